@@ -1,0 +1,1 @@
+// Text and file helpers shared by the viewer and the estimator.

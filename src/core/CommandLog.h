@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace tess {
+
+struct ProgramState;
+struct Services;
+
+// Run log file name for a start at `when`: "RunLog" + ddMMMyy + "_" + hhmm + ".vud".
+QString runLogFileName(const QDateTime &when);
+// First line of the run log: "*Date=" + ddMMMyyyy + "-" + hh:mm:ss + AM/PM.
+QString runLogFirstLine(const QDateTime &when);
+
+// Creates this run's log in `folder` (replacing a file of the same name) with its first
+// line, and records its name and folder in the state. False when it cannot be written.
+bool CreateRunLog(ProgramState &state, const QString &folder,
+                  const QDateTime &now = QDateTime::currentDateTime());
+
+// Full path of the run log, or empty when none was created.
+QString runLogPath(const ProgramState &state);
+
+// Records one command line: appends it to CommandHistory and to the run log file (CR-LF),
+// and shows it numbered in the history box. A line that cannot be written to the file
+// never stops the caller; the person is warned once per run.
+void LogCommand(const Services &services, const QString &line);
+
+} // namespace tess

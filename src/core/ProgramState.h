@@ -1,0 +1,213 @@
+#pragma once
+
+// The program-wide state of Tessaline: the design tables and every program-wide value,
+// owned by one ProgramState that main creates and hands by reference to every controller
+// and executor. Tests make a fresh one.
+//
+// Conventions for everyone who adds to or uses it:
+// - Names are the design's own names (Pads, Tiers, DiePrecision, ScriptRunning, ...).
+// - Growable tables are std::vector holding exactly their entries (no spare element);
+//   fixed tables are std::array. Flags are bool, Integer values int, Single values float
+//   (so written numbers round as in the files), Double values double, dates QDateTime.
+// - ProgramState holds no Prompter and no ViewHooks. Logic that must talk to the person or
+//   ask for a redraw takes a `Services` (core/Services.h: {ProgramState&, Prompter&,
+//   ViewHooks&}); logic that needs neither takes ProgramState& alone.
+// - Flags that a handler sets around a call (CalledByCode, FileFromCommand, SaveAsPreset,
+//   ScriptRunning, NoClear, SuppressRedraw) are set with ScopedValue (core/ScopedValue.h).
+
+#include "core/DiePad.h"
+#include "core/Records.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace tess {
+
+struct ProgramState {
+    ProgramState()
+    {
+        for (Tier &t : Tiers)
+            t.setDefaults();
+    }
+
+    // ---- Design tables -------------------------------------------------------------
+    std::vector<DiePad> Pads;        // the pads of the project
+    std::vector<DiePad> PadWork;     // scratch list to rebuild or reorder Pads
+    std::vector<DiePad> QedPads;     // second scratch list (Quick Edit, net-list views)
+    std::vector<DiePad> LeftPads;    // per die side, in side order (GetEdges, fan-out)
+    std::vector<DiePad> BottomPads;
+    std::vector<DiePad> RightPads;
+    std::vector<DiePad> TopPads;
+
+    std::array<Tier, TierCount> Tiers; // index t is shown as Tier t+1
+    std::vector<RingSplit> SplitRings;
+    std::array<bool, TierCount> TierHasSplit{};
+    std::vector<NamePair> Stitches;    // Name1 stacked-die pad, Name2 base-die pad
+    std::vector<NamePair> Components;  // Name1 reference, Name2 part, Flag counted
+    std::vector<QString> ComponentParts;
+    std::vector<NetNode> NetNodes;
+    std::vector<NetNode> SingleNodeNets;
+    std::vector<NetSummary> Nets;
+    std::vector<QString> NetWork1;
+    std::vector<QString> NetWork2;
+    std::vector<PinListPin> PinListPins;
+    std::vector<DocLink> DocLinks;
+    std::array<QString, FKeyCount> FKeys; // FKeys[i]: command line of key F(i + 2)
+    std::vector<LanguageEntry> LabelTable;
+    std::vector<LanguageEntry> ToolTipTable;
+    std::vector<HistoryEntry> CommandHistory; // every line logged in this run, oldest first
+    std::array<std::vector<int>, 4> LayoutSideWork; // per-side work lists of the layout export
+
+    // Per-tier fan-out statistics.
+    std::array<QString, TierCount> StatMaxLenPin;
+    std::array<QString, TierCount> StatMinLenPin;
+    std::array<QString, TierCount> StatMaxAnglePin;
+    std::array<float, TierCount> StatMaxLen{};
+    std::array<float, TierCount> StatMinLen{};
+    std::array<float, TierCount> StatLenError{};
+    std::array<float, TierCount> StatMaxAngle{};
+    std::array<float, TierCount> StatAngleError{};
+
+    // Tokens of the last SplitLine (no spare element; at least one token).
+    QStringList Tokens{QString()};
+
+    // ---- Die, die picture and view scale ------------------------------------------
+    QString DieWidth, DieHeight, DieThickness;          // user units as typed or read
+    float DieOutlineSX = 0, DieOutlineSY = 0;           // picture units; all 0 = no outline
+    float DieOutlineEX = 0, DieOutlineEY = 0;
+    float ScaleX = 0, ScaleY = 0;                       // picture units per user unit; 0 = none
+    float BMPwidth = 0, BMPheight = 0, BMPratio = 0;
+    QString DieFileName;                                // not empty = a die picture is loaded
+    QDateTime DieDateTime;
+    QString DiePicFile;
+    float DiePicWidth = 0, DiePicHeight = 0;
+    float Zoom = 1;
+    std::array<float, 2> ZoomWinScratch{};
+    std::array<float, 2> ZoomWinScratch2{};             // [1]: picture aspect ratio on load
+    float BandX1 = 0, BandY1 = 0, BandX2 = 0, BandY2 = 0;
+    bool Technology = false;                            // true = flip chip, false = wire bond
+    QString Bias;
+    QString DieFontSize = QStringLiteral("8");
+    QString DiePrecision = QStringLiteral("0.000");
+    bool Center = false;                                // user origin at the die centre
+
+    // ---- Stacked (second) die -----------------------------------------------------
+    QString SD_FileName;                                // not empty = a stacked die is present
+    QString SD_Part;
+    QString SD_Width, SD_Height, SD_Thick;
+    float SD_DDSX = 0, SD_DDSY = 0, SD_DDEX = 0, SD_DDEY = 0;
+    QString SD_Bias;
+    bool SD_Flip = false;
+    float SD_LLx = 0, SD_LLy = 0, SD_LRx = 0, SD_LRy = 0;
+    float SD_URx = 0, SD_URy = 0, SD_ULx = 0, SD_ULy = 0;
+    float SD_Rotation = 0;
+    QString StitchFilePath;
+
+    // ---- Files of the project -----------------------------------------------------
+    QString CurrentProjectFile;   // empty = not saved yet
+    QString ProjectPath;          // shown in the caption
+    QString WorkFolder;           // with its trailing separator; not empty = something loaded or saved
+    QString NLFiln;
+    QDateTime NLDateTime;
+    QString NetListPath;          // not empty = a net list is loaded
+    QString NetListName;
+    QString PinList;
+    QString PinListShown;
+    QDateTime PinListDateTime;
+    QString Part;                 // current component of the net list
+    int PinOpt = 0;               // tier assignment key: 0 pin, 1 package pin, 2 net
+
+    // ---- Options stored with the project (New keeps them) -------------------------
+    bool ColorCode = false;
+    bool ClickDrag = false;
+    bool DynamicSnap = false;
+    bool ToolTip = false;
+    bool ToolsAlwaysOnTop = false;
+    // View > Objects check marks; all on at start.
+    bool ViewDieAttachPad = true;
+    bool ViewCBPNumbers = true;
+    bool ViewSBPNumbers = true;
+    bool ViewPadsAndPins = true;
+    // Die attach pad.
+    std::array<int, 2> DieAttachGrid{}; // hatch rows, columns
+    float DieAttachStyleWidth = 0;
+    float DieAttachStyleMargin = 0;
+    float DieAttachRingWidth = 0;
+    int DieAttachRingCount = 0;
+    bool DieAttachOrtho = false;
+    QString DieAttachStyle = QStringLiteral("None"); // "Solid", "Hatch", "None" (New resets)
+    QString DieAttachRing = QStringLiteral("None");  // "Corner", "Side", "Both", "None" (New resets)
+
+    // ---- Settings kept across runs in the settings file (New never touches them) ---
+    bool LoadLast = false;
+    QString WordPath, ExcelPath, AdobePath, BrowserPath, PicturePath, PowerPointPath, DXFPath;
+    QStringList recentProjects{QString(), QString(), QString(), QString()}; // [0] most recent
+
+    // ---- Run flags ----------------------------------------------------------------
+    QString EditMode;             // current die-view tool
+    bool CalledByCode = false;
+    bool FileFromCommand = false;
+    bool PinListFromCommand = false;
+    bool DieFileFromCommand = false;
+    bool KLDFileFromCommand = false;
+    bool SaveAsPreset = false;
+    bool ScriptRunning = false;
+    bool SuppressRedraw = false;
+    std::array<bool, 2> NoClear{};
+    QString DebugSwitch;
+    QString RunLogName;           // file name of this run's log
+    QString RunLogFolder;         // folder of the run log (the program folder)
+    bool RunLogWarned = false;    // the person was told the run log cannot be written
+    bool Closing = false;
+    QString PendingPinList;
+    QString PreviewFile;
+    QString NavMode;
+    bool MouseOverDie = false;
+    bool StopScript = false;
+    // File names of the main window's two file dialogs: the handover between commands,
+    // handlers and readers.
+    QString FilnFileName;
+    QString CDBFileName;
+
+    // ---- Constants fixed at start-up ----------------------------------------------
+    QString FieldSeparator = QStringLiteral(",");
+    bool CommaSeparated = true;
+    QString CrLf = QStringLiteral("\r\n");
+    QString FormFeed = QString(QChar(12));
+    int TwipsPerPixelX = 15;
+    int TwipsPerPixelY = 15;
+    float NoNeighbour = 1e27f;
+    float Pi = float(4 * std::atan(1.0));
+    double HalfPi = double(float(4 * std::atan(1.0))) / 180 * 90;
+
+    // ---- Tool work values (New resets) --------------------------------------------
+    int SplitRingMove = 0;
+    int PickPlaceMode = 0, PickPlaceStep = 0;
+    int StitchMode = 0, StitchStep = 0;
+    QString PickArmed;
+    std::array<int, 2> PickedPads{-1, -1};
+    QString RenumberDirection;    // "N" = clockwise, empty = counter-clockwise
+    QString DieHandle;
+    float CurTier = 0;
+    float OriginLineX1 = 0, OriginLineX2 = 0, OriginLineY1 = 0, OriginLineY2 = 0;
+
+    // ---- Net-list parser and report work values (New resets) ----------------------
+    int NetSection = 0;
+    QString NetParseState;        // "C", "V", "N" or empty
+    QString CurNet;
+    int NetSortDigits = 0;
+    QString LastNet;
+    std::vector<int> ReportColWidths;
+    int ReportColWidth3 = 0;
+    QString ReportHeader;
+    QString NetListDateText;
+    QString LineBuf, TextScratch, TextScratch2;
+    int LoopIndex = 0;
+};
+
+} // namespace tess

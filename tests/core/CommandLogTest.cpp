@@ -1,0 +1,81 @@
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+struct LogFixture : ::testing::Test {
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services svc{state, prompter, view};
+
+    QStringList fileLines()
+    {
+        QFile f(runLogPath(state));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return splitLinesAnyEol(f.readAll());
+    }
+};
+} // namespace
+
+TEST(RunLogName, NameAndFirstLineForms)
+{
+    const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 37, 45));
+    EXPECT_EQ(runLogFileName(afternoon), "RunLog05Mar24_1437.vud");
+    EXPECT_EQ(runLogFirstLine(afternoon), "*Date=05Mar2024-02:37:45PM");
+    const QDateTime morning(QDate(2025, 12, 31), QTime(0, 5, 9));
+    EXPECT_EQ(runLogFileName(morning), "RunLog31Dec25_0005.vud");
+    EXPECT_EQ(runLogFirstLine(morning), "*Date=31Dec2025-12:05:09AM");
+}
+
+TEST_F(LogFixture, LinesFollowTheDateLineInOrderWithCrLf)
+{
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 5), QTime(14, 37, 45))));
+    LogCommand(svc, "FN>FileNew");
+    LogCommand(svc, "*Run .vud File x.vud");
+    LogCommand(svc, "WAIT=2");
+
+    QFile f(runLogPath(state));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("*Date=05Mar2024-02:37:45PM\r\nFN>FileNew\r\n*Run .vud File x.vud\r\nWAIT=2\r\n"));
+    ASSERT_EQ(state.CommandHistory.size(), 3u);
+    EXPECT_EQ(state.CommandHistory[0].Command, "FN>FileNew");
+    EXPECT_EQ(view.calls.first(), "History 0 FN>FileNew");
+    EXPECT_EQ(view.calls.last(), "History 2 WAIT=2");
+}
+
+TEST_F(LogFixture, SecondStartInTheSameMinuteEmptiesTheFile)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 37, 1));
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), t));
+    LogCommand(svc, "FN>FileNew");
+    ProgramState second;
+    ASSERT_TRUE(CreateRunLog(second, dir.path(), t.addSecs(30)));
+    EXPECT_EQ(fileLines(), QStringList{"*Date=05Mar2024-02:37:31PM"});
+}
+
+// A log that cannot be written keeps the history, never stops the caller and warns once.
+TEST_F(LogFixture, UnwritableLogWarnsOnceAndKeepsHistory)
+{
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 5), QTime(9, 0))));
+    state.RunLogFolder = dir.path() + "/missing-folder";
+    LogCommand(svc, "FN>FileNew");
+    LogCommand(svc, "ZA>ZoomAll");
+    EXPECT_EQ(state.CommandHistory.size(), 2u);
+    EXPECT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Run Log");
+    EXPECT_EQ(view.calls, (QStringList{"History 0 FN>FileNew", "History 1 ZA>ZoomAll"}));
+}

@@ -1,0 +1,366 @@
+#include "core/TextHelpers.h"
+
+#include "core/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tess {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "&H1F" / "&O17": a whole number in base 16 or 8. Up to 32 bits; more reads 0.
+float readRadixNumber(const std::string &s, std::size_t pos, int base)
+{
+    quint64 value = 0;
+    bool any = false;
+    for (; pos < s.size(); ++pos) {
+        const char c = s[pos];
+        int d;
+        if (isDigit(c))
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        if (d >= base)
+            break;
+        value = value * quint64(base) + quint64(d);
+        if (value > 0xFFFFFFFFull)
+            return 0.0f;
+        any = true;
+    }
+    return any ? float(value) : 0.0f;
+}
+
+} // namespace
+
+float TextToNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return 0.0f;
+
+    // Latin-1 copy without the characters the reader skips; the first "," reads as ".".
+    std::string s;
+    s.reserve(std::size_t(text.size()));
+    bool commaSeen = false;
+    for (const QChar qc : text) {
+        const char16_t u = qc.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n')
+            continue;
+        char c = u < 128 ? char(u) : '\x7f';
+        if (c == ',' && !commaSeen) {
+            commaSeen = true;
+            c = '.';
+        }
+        s.push_back(c);
+    }
+
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h')
+            return readRadixNumber(s, 2, 16);
+        if (s[1] == 'O' || s[1] == 'o')
+            return readRadixNumber(s, 2, 8);
+        return 0.0f;
+    }
+
+    // Collect the leading number in the form from_chars reads.
+    std::string num;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-')
+            num.push_back('-');
+        ++i;
+    }
+    bool digits = false;
+    bool dot = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) {
+            digits = true;
+            num.push_back(s[i]);
+        } else if (s[i] == '.' && !dot) {
+            dot = true;
+            num.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0f;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exp.push_back(s[j++]);
+        const std::size_t firstExpDigit = j;
+        while (j < s.size() && isDigit(s[j]))
+            exp.push_back(s[j++]);
+        if (j > firstExpDigit)
+            num += exp;
+    }
+
+    double value = 0.0;
+    const auto res = std::from_chars(num.data(), num.data() + num.size(), value,
+                                     std::chars_format::general);
+    if (res.ec != std::errc() || !std::isfinite(value))
+        return 0.0f;
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return 0.0f;
+    return float(value);
+}
+
+int PrecisionDecimals(const QString &precisionText)
+{
+    const qsizetype dot = precisionText.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = dot + 1; i < precisionText.size(); ++i) {
+        const QChar c = precisionText.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+            ++n;
+        else
+            break;
+    }
+    return n;
+}
+
+QString FormatNumber(float value, const QString &precisionText)
+{
+    if (!std::isfinite(value))
+        return QString();
+    const int decimals = PrecisionDecimals(precisionText);
+
+    // Seven significant digits: the precision a float carries.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(double(value)),
+                                   std::chars_format::scientific, 6);
+    if (res.ec != std::errc())
+        return QString();
+    const std::string sci(buf, res.ptr);
+    const std::size_t e = sci.find('e');
+    std::string mant;
+    for (std::size_t k = 0; k < e; ++k)
+        if (sci[k] != '.')
+            mant.push_back(sci[k]);
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exponent);
+
+    // Plain decimal digits: intPart . frac
+    const int pointPos = exponent + 1; // digits before the decimal point
+    std::string intPart, frac;
+    const int m = int(mant.size());
+    if (pointPos <= 0) {
+        intPart = "0";
+        frac = std::string(std::size_t(-pointPos), '0') + mant;
+    } else if (pointPos >= m) {
+        intPart = mant + std::string(std::size_t(pointPos - m), '0');
+    } else {
+        intPart = mant.substr(0, std::size_t(pointPos));
+        frac = mant.substr(std::size_t(pointPos));
+    }
+
+    // Round half away from zero (we work on the magnitude).
+    const bool roundUp = int(frac.size()) > decimals && frac[std::size_t(decimals)] >= '5';
+    frac.resize(std::size_t(decimals), '0');
+    std::string digitsOut = intPart + frac;
+    if (roundUp) {
+        int k = int(digitsOut.size()) - 1;
+        while (k >= 0 && digitsOut[std::size_t(k)] == '9') {
+            digitsOut[std::size_t(k)] = '0';
+            --k;
+        }
+        if (k >= 0)
+            ++digitsOut[std::size_t(k)];
+        else
+            digitsOut.insert(digitsOut.begin(), '1');
+    }
+    const std::size_t intLen = digitsOut.size() - std::size_t(decimals);
+    std::string out = digitsOut.substr(0, intLen);
+    // No leading zeros beyond the one before the point.
+    const std::size_t nz = out.find_first_not_of('0');
+    out = nz == std::string::npos ? "0" : out.substr(nz);
+    if (decimals > 0)
+        out += "." + digitsOut.substr(intLen);
+
+    const bool isZero = digitsOut.find_first_not_of('0') == std::string::npos;
+    if (value < 0 && !isZero)
+        out.insert(out.begin(), '-');
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QStringList SplitLine(const QString &line, const QString &delimiter)
+{
+    return SplitLine(line, delimiter.isEmpty() ? QChar() : delimiter.at(0));
+}
+
+QStringList SplitLine(const QString &line, QChar delimiter)
+{
+    const QChar blank = QLatin1Char(' ');
+    const QChar tab = QLatin1Char('\t');
+    QString text = line;
+    if (delimiter != tab)
+        text.replace(tab, blank);
+
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    QStringList tokens;
+    qsizetype pos = 0;
+    for (;;) {
+        while (pos < n && d[pos] == blank)
+            ++pos;
+        qsizetype end = n;
+        while (end > pos && d[end - 1] == blank)
+            --end;
+        if (pos >= end) {
+            tokens << QString();
+            return tokens;
+        }
+        qsizetype hit = -1;
+        if (!delimiter.isNull()) {
+            for (qsizetype k = pos; k < end; ++k) {
+                if (d[k] == delimiter) {
+                    hit = k;
+                    break;
+                }
+            }
+        }
+        if (hit < 0) {
+            tokens << text.mid(pos, end - pos);
+            return tokens;
+        }
+        qsizetype tokEnd = hit;
+        while (tokEnd > pos && d[tokEnd - 1] == blank)
+            --tokEnd;
+        tokens << text.mid(pos, tokEnd - pos);
+        pos = hit + 1;
+    }
+}
+
+namespace {
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+} // namespace
+
+QString PathOnly(const QString &path)
+{
+    return path.left(lastSeparator(path) + 1);
+}
+
+QString FileNameOnly(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString StripExtension(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > lastSeparator(path))
+        return path.left(dot + 1);
+    return path + QLatin1Char('.');
+}
+
+QString SlashPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString name = FileNameOnly(path);
+    if (name.isEmpty())
+        return false;
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        const QString folder = PathOnly(path);
+        QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+        return !dir.entryList({name}, QDir::Files).isEmpty();
+    }
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+QString FindFileInTree(const QString &startFolder, const QString &fileName, int attributeMask)
+{
+    if (fileName.isEmpty())
+        return QString();
+    QString start = SlashPath(startFolder);
+    if (start.isEmpty())
+        start = QStringLiteral("./");
+    if (!start.endsWith(QLatin1Char('/')))
+        start += QLatin1Char('/');
+
+    const bool descend = (attributeMask & kFolderAttribute) != 0;
+    QStringList folders{start};
+    QSet<QString> seen;
+    {
+        const QString c = QFileInfo(start).canonicalFilePath();
+        if (c.isEmpty())
+            return QString();
+        seen.insert(c);
+    }
+    // Breadth first: a folder's sub-folders go to the end of the list, so a copy of the
+    // file higher up is found before one deeper down.
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QDir dir(folders.at(i));
+        const QStringList hits = dir.entryList({fileName}, QDir::Files, QDir::Name);
+        if (!hits.isEmpty())
+            return folders.at(i) + hits.first();
+        if (!descend)
+            break;
+        const QFileInfoList subs =
+            dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &sub : subs) {
+            const QString c = sub.canonicalFilePath();
+            if (c.isEmpty() || seen.contains(c))
+                continue;
+            seen.insert(c);
+            folders << folders.at(i) + sub.fileName() + QLatin1Char('/');
+        }
+    }
+    return QString();
+}
+
+int PadNumberAfterPrefix(const QString &padName)
+{
+    const QString rest = (padName + QStringLiteral("  ")).mid(2);
+    const double v = std::rint(double(TextToNumber(rest)));
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+bool SamePadNumber(const QString &a, const QString &b)
+{
+    if (!b.startsWith(QStringLiteral("SD"), Qt::CaseSensitive))
+        return TextToNumber(a) == TextToNumber(b);
+    return PadNumberAfterPrefix(a) == PadNumberAfterPrefix(b);
+}
+
+void ReportFileNotFound(Prompter &prompter, const QString &fileName)
+{
+    prompter.message(QStringLiteral("File ") + fileName + QStringLiteral(" not found!"),
+                     QStringLiteral("File access error"), MsgIcon::Warning);
+}
+
+} // namespace tess

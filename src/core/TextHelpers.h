@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tess {
+
+class Prompter;
+
+// Reads the leading number of a text as users, project files and commands write it:
+// "," or "." as decimal point (the first "," counts as "."), blanks, TABs and line feeds
+// anywhere are ignored, an optional sign, an exponent with "E" or "D", and "&H"/"&O"
+// for hexadecimal and octal whole numbers. Text that does not start with a number,
+// and a value outside the float range, reads 0: the result is always finite.
+float TextToNumber(const QString &text);
+
+// Formats a value with a precision text such as "0.0", "0.00" or "0.000": as many decimals
+// as the text has zeros after its ".", "." as decimal separator whatever the locale, a
+// leading "-" for negatives, no grouping. The float is taken at its own precision (seven
+// significant digits) and rounded half away from zero. A value that rounds to zero is
+// written without "-". An infinite or NaN value gives an empty text.
+QString FormatNumber(float value, const QString &precisionText);
+
+// Number of decimals a precision text such as "0.000" asks for.
+int PrecisionDecimals(const QString &precisionText);
+
+// Cuts a record line into its fields at a one-character delimiter.
+// The line is trimmed of blanks; unless the delimiter is TAB, TABs count as blanks.
+// With a blank delimiter a run of blanks is one separator; with any other delimiter empty
+// fields stay ("a,,b" gives a, "", b) and a trailing delimiter leaves an empty last field.
+// Fields carry no surrounding blanks. The result always holds at least one field.
+QStringList SplitLine(const QString &line, const QString &delimiter);
+QStringList SplitLine(const QString &line, QChar delimiter);
+
+// Path helpers. Both "/" and "\" separate folders (paths read from files may use either).
+// The folder part including its last separator; an empty text for a bare name.
+QString PathOnly(const QString &path);
+// The part after the last separator; the whole text for a bare name.
+QString FileNameOnly(const QString &path);
+// The path cut after the last "." of its file name, keeping the dot, so that a new
+// extension is appended without one. A file name without "." gets a "." appended
+// (a dot in a folder name is never taken for the extension).
+QString StripExtension(const QString &path);
+// The path with every "\" turned into "/".
+QString SlashPath(const QString &path);
+
+// True for an existing ordinary file (not a folder). "*" and "?" in the file name match as
+// in a directory listing. Never fails: any error gives false.
+bool FileExists(const QString &path);
+
+// Attribute masks of FindFileInTree: with the folder bit the whole tree below the start
+// folder is searched, without it the start folder alone.
+constexpr int kFolderAttribute = 16;
+constexpr int kSystemAttribute = 4;
+
+// Looks for a file (name compared without regard to letter case) in the start folder and,
+// with the folder bit in the mask, in every folder below it, level by level: a copy higher
+// up wins over one deeper down. Each folder is visited once, so links that loop end.
+// Returns the folder path followed by the name as the folder spells it, or an empty text.
+QString FindFileInTree(const QString &startFolder, const QString &fileName,
+                       int attributeMask = kFolderAttribute);
+
+// The number of a pad name after its first two characters ("SD12" gives 12), rounded to the
+// nearest whole number with halves to even.
+int PadNumberAfterPrefix(const QString &padName);
+
+// Whether two pad names carry the same pad number: as numbers ("5a", "5b" and "5" are all 5),
+// or, when b starts with "SD", by the number after the first two characters of each.
+bool SamePadNumber(const QString &a, const QString &b);
+
+// "File <name> not found!" as a warning.
+void ReportFileNotFound(Prompter &prompter, const QString &fileName);
+
+} // namespace tess

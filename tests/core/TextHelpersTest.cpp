@@ -1,0 +1,310 @@
+#include "core/LineReader.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <unistd.h>
+
+using namespace tess;
+
+TEST(TextToNumber, ReadsTheLeadingNumber)
+{
+    struct Case {
+        const char *text;
+        float value;
+    };
+    const Case cases[] = {
+        {"", 0.0f},
+        {"1,5", 1.5f},
+        {"-1,25", -1.25f},
+        {"1.5.3", 1.5f},
+        {" 7 ", 7.0f},
+        {"3 4", 34.0f},
+        {"1 234", 1234.0f},
+        {"\t5\n", 5.0f},
+        {"2E2", 200.0f},
+        {"1.5e3", 1500.0f},
+        {"1.5D3", 1500.0f},
+        {"2.5d-1", 0.25f},
+        {"2E", 2.0f},
+        {"2E+", 2.0f},
+        {".5", 0.5f},
+        {"-.5", -0.5f},
+        {"+8", 8.0f},
+        {"12.5mm", 12.5f},
+        {"1,234.5", 1.234f},
+        {"x1", 0.0f},
+        {"abc", 0.0f},
+        {"-", 0.0f},
+        {".", 0.0f},
+        {"mm12", 0.0f},
+        {"--5", 0.0f},
+        {"5a", 5.0f},
+        {"&H1F", 31.0f},
+        {"&hff", 255.0f},
+        {"&O17", 15.0f},
+        {"&Hxyz", 0.0f},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextToNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(TextToNumber("12.3456789"), 12.3456789f);
+}
+
+TEST(TextToNumber, IsAlwaysFinite)
+{
+    const char *texts[] = {"1e39", "-1e39", "1e400", "1e-400", "nan", "inf", "-inf",
+                           "99999999999999999999999999999999999999999999999999",
+                           "&HFFFFFFFFFF"};
+    for (const char *t : texts) {
+        const float v = TextToNumber(QString::fromLatin1(t));
+        EXPECT_TRUE(std::isfinite(v)) << t;
+    }
+    EXPECT_EQ(TextToNumber("1e39"), 0.0f);
+    EXPECT_EQ(TextToNumber("3e38"), 3e38f);
+}
+
+TEST(FormatNumber, RoundsHalfAwayFromZeroWithPoint)
+{
+    struct Case {
+        float value;
+        const char *precision;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.0f, "0.000", "0.000"},
+        {1.0f, "0.0", "1.0"},
+        {2000.0f, "0.000", "2000.000"},
+        {-5.0f, "0.000", "-5.000"},
+        {0.125f, "0.00", "0.13"},
+        {-0.125f, "0.00", "-0.13"},
+        {0.25f, "0.0", "0.3"},
+        {2.0005f, "0.000", "2.001"},
+        {1.05f, "0.0", "1.1"},
+        {9.9996f, "0.000", "10.000"},
+        {0.5f, "0", "1"},
+        {-0.0004f, "0.000", "0.000"},
+        {1234567.8f, "0.0", "1234568.0"},
+        {0.000123f, "0.000", "0.000"},
+        {123.456f, "0.00", "123.46"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.precision)), QString::fromLatin1(c.text))
+            << c.value << " " << c.precision;
+    EXPECT_EQ(FormatNumber(std::numeric_limits<float>::infinity(), "0.000"), "");
+    EXPECT_EQ(FormatNumber(std::nanf(""), "0.000"), "");
+}
+
+TEST(FormatNumber, IgnoresTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char *old = setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    setlocale(LC_NUMERIC, "de_DE.UTF-8"); // may be missing; then this checks the C locale only
+    EXPECT_EQ(FormatNumber(1.5f, "0.000"), "1.500");
+    EXPECT_EQ(TextToNumber(FormatNumber(-2.25f, "0.00")), -2.25f);
+    setlocale(LC_ALL, saved.c_str());
+    QLocale::setDefault(before);
+}
+
+TEST(SplitLine, GivesExactlyTheTokens)
+{
+    struct Case {
+        QString line;
+        QChar delimiter;
+        QStringList tokens;
+    };
+    const QChar comma = ',', blank = ' ', tab = '\t', semi = ';', eq = '=';
+    const Case cases[] = {
+        {"a , b", comma, {"a", "b"}},
+        {"a,,", comma, {"a", "", ""}},
+        {",", comma, {"", ""}},
+        {"a,,b", comma, {"a", "", "b"}},
+        {",a", comma, {"", "a"}},
+        {"a,b,", comma, {"a", "b", ""}},
+        {"x", comma, {"x"}},
+        {"x,y", comma, {"x", "y"}},
+        {"", comma, {""}},
+        {"   ", comma, {""}},
+        {"", blank, {""}},
+        {"  x   y ", blank, {"x", "y"}},
+        {"a\tb", blank, {"a", "b"}},
+        {"a\t\tb", tab, {"a", "", "b"}},
+        {" a \t b ", tab, {"a", "b"}},
+        {"\ta", tab, {"", "a"}},
+        {"a\t,\tb", comma, {"a", "b"}},
+        {"Key=Value = x", eq, {"Key", "Value", "x"}},
+        {"1;2 ;3", semi, {"1", "2", "3"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitLine(c.line, c.delimiter), c.tokens) << c.line.toStdString();
+    EXPECT_EQ(SplitLine("a,b", QStringLiteral(",")), QStringList({"a", "b"}));
+    EXPECT_EQ(SplitLine("x,y", QStringLiteral(",")).size() - 1, 1);
+}
+
+TEST(SplitLine, LeavesItsArgumentAlone)
+{
+    const QString line = " a\tb ";
+    SplitLine(line, ',');
+    EXPECT_EQ(line, " a\tb ");
+}
+
+TEST(PathHelpers, TakePathsApartAtEitherSeparator)
+{
+    EXPECT_EQ(PathOnly("C:\\p\\f.prj"), "C:\\p\\");
+    EXPECT_EQ(PathOnly("C:\\p\\"), "C:\\p\\");
+    EXPECT_EQ(PathOnly("/home/u/f.prj"), "/home/u/");
+    EXPECT_EQ(PathOnly("/home/u\\sub\\f.prj"), "/home/u\\sub\\");
+    EXPECT_EQ(PathOnly("f.prj"), "");
+
+    EXPECT_EQ(FileNameOnly("C:\\p\\f.prj"), "f.prj");
+    EXPECT_EQ(FileNameOnly("/home/u/f.prj"), "f.prj");
+    EXPECT_EQ(FileNameOnly("f.prj"), "f.prj");
+    EXPECT_EQ(FileNameOnly("C:\\p\\"), "");
+
+    EXPECT_EQ(StripExtension("C:\\a\\b.PinList"), "C:\\a\\b.");
+    EXPECT_EQ(StripExtension("C:\\p\\f.prj"), "C:\\p\\f.");
+    EXPECT_EQ(StripExtension("/a/b.c.d"), "/a/b.c.");
+    EXPECT_EQ(SlashPath("C:\\a\\b"), "C:/a/b");
+}
+
+TEST(PathHelpers, ExtensionNeverComesFromAFolderName)
+{
+    // A file name without a dot keeps its folder: the new extension lands on the file.
+    EXPECT_EQ(StripExtension("C:\\x.y\\pins") + "wrl", "C:\\x.y\\pins.wrl");
+    EXPECT_EQ(StripExtension("/x.y/pins") + "wrl", "/x.y/pins.wrl");
+    EXPECT_EQ(StripExtension("pins") + "wrl", "pins.wrl");
+}
+
+TEST(FileExists, OrdinaryFilesOnly)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = tmp.filePath("f.prj");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(tmp.path()));
+    EXPECT_FALSE(FileExists(tmp.path() + "/"));
+    EXPECT_FALSE(FileExists(tmp.filePath("missing.prj")));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(FileExists(tmp.filePath("*.prj")));
+    EXPECT_TRUE(FileExists(tmp.filePath("f.pr?")));
+    EXPECT_FALSE(FileExists(tmp.filePath("*.wrl")));
+    EXPECT_FALSE(FileExists(tmp.filePath("nofolder/f.prj")));
+}
+
+namespace {
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(FindFileInTree, HigherCopiesWinAndOnlyFolderMaskDescends)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/";
+    touch(root + "a/b/tool.exe");
+    touch(root + "z/Tool.EXE");
+    EXPECT_EQ(FindFileInTree(root, "tool.exe"), root + "z/Tool.EXE");
+    touch(root + "tool.exe");
+    EXPECT_EQ(FindFileInTree(root, "tool.exe"), root + "tool.exe");
+    EXPECT_EQ(FindFileInTree(tmp.path(), "TOOL.exe"), root + "tool.exe");
+
+    EXPECT_EQ(FindFileInTree(root + "a/", "tool.exe", kSystemAttribute), "");
+    EXPECT_EQ(FindFileInTree(root + "a/", "tool.exe", kFolderAttribute), root + "a/b/tool.exe");
+    EXPECT_EQ(FindFileInTree(root, "other.exe"), "");
+    EXPECT_EQ(FindFileInTree(root + "missing/", "tool.exe"), "");
+}
+
+TEST(FindFileInTree, LinkLoopsEnd)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/";
+    QDir().mkpath(root + "a/b");
+    // b/up points back at the top: without a visited set the search never ends.
+    ASSERT_EQ(symlink(tmp.path().toLocal8Bit().constData(), (root + "a/b/up").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink((root + "a").toLocal8Bit().constData(), (root + "a/b/again").toLocal8Bit().constData()), 0);
+    EXPECT_EQ(FindFileInTree(root, "absent.exe"), "");
+    touch(root + "a/b/deep.exe");
+    EXPECT_EQ(FindFileInTree(root, "deep.exe"), root + "a/b/deep.exe");
+}
+
+TEST(PadNumbers, CompareAsTheirNumbers)
+{
+    EXPECT_EQ(PadNumberAfterPrefix("SD12"), 12);
+    EXPECT_EQ(PadNumberAfterPrefix("SD2.5"), 2);
+    EXPECT_EQ(PadNumberAfterPrefix("SD3.5"), 4);
+    EXPECT_EQ(PadNumberAfterPrefix("5"), 0);
+    EXPECT_EQ(PadNumberAfterPrefix(""), 0);
+    EXPECT_EQ(PadNumberAfterPrefix("SD40000"), 40000);
+
+    struct Case {
+        const char *a;
+        const char *b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"SD3", "SD3", true},
+        {"7", "7b", true},
+        {"5a", "5b", true},
+        {"5", "5a", true},
+        {"SD3", "3", false},
+        {"3", "SD3", false},
+        {"XY3", "SD3", true},
+        {"abc", "xyz", true},
+        {"1,5", "1.5", true},
+        {"6", "7", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SamePadNumber(c.a, c.b), c.same) << c.a << " " << c.b;
+
+    const QString a = "SD3", b = "SD3";
+    SamePadNumber(a, b);
+    EXPECT_EQ(a, "SD3");
+    EXPECT_EQ(b, "SD3");
+}
+
+TEST(ReportFileNotFound, WarnsWithTheName)
+{
+    ScriptedPrompter p;
+    ReportFileNotFound(p, "x.prj");
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_EQ(p.shown[0].text, "File x.prj not found!");
+    EXPECT_EQ(p.shown[0].title, "File access error");
+    EXPECT_EQ(p.shown[0].icon, MsgIcon::Warning);
+}
+
+TEST(LineReader, ReadsFilesWithAnyLineEnd)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString path = tmp.filePath("mixed.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a\r\nb\nc\rd");
+    }
+    LineReader r;
+    ASSERT_TRUE(r.open(path));
+    QStringList lines;
+    while (!r.atEnd())
+        lines << ReadLineAnyEol(r);
+    EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(ReadLineAnyEol(r), "");
+}

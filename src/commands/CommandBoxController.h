@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tess {
+
+class CommandInterpreter;
+
+// The command box below the die view: the typed line, history recall with Up and Down and
+// "!n", and the focus flag that keeps the die view's keyboard tools quiet while the person
+// types. The window binds a line edit to it.
+class CommandBoxController : public QObject {
+    Q_OBJECT
+public:
+    explicit CommandBoxController(CommandInterpreter &interp, QObject *parent = nullptr);
+    ~CommandBoxController() override;
+
+    QString text() const { return text_; }
+    void setText(const QString &text);
+    void requestFocus() { emit focusRequested(); }
+
+    // Focus flag: true while the command box has the keyboard focus.
+    bool hasFocus() const { return focusFlag_; }
+    void setFocusFlag(bool focused) { focusFlag_ = focused; }
+
+    // Recall index: 0 = the newest history entry, k = k places before it.
+    int recallIndex() const { return recallIndex_; }
+
+    // Keys of the command box. Each returns true when the key was consumed.
+    void recallOlder();   // Up
+    void recallNewer();   // Down
+    void clearBox();      // Ctrl+Backspace
+    void showTab(int n);  // Ctrl+1, Ctrl+2, Ctrl+3
+    // Enter (on key up): "!n" recall, then execute. Result of the command.
+    bool enter();
+
+signals:
+    void textChanged(const QString &text);
+    void focusRequested();
+
+private:
+    int historyCount() const;
+    QString historyEntry(int n) const;
+
+    CommandInterpreter &interp_;
+    QString text_;
+    bool focusFlag_ = false;
+    int recallIndex_ = 0;
+};
+
+} // namespace tess

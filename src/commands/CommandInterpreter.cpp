@@ -1,0 +1,82 @@
+#include "commands/CommandInterpreter.h"
+
+#include "commands/CommandBoxController.h"
+#include "core/ViewHooks.h"
+
+namespace tess {
+
+bool CommandContext::execute(const QString &line)
+{
+    return interpreter ? interpreter->ExecuteCommand(line) : false;
+}
+
+CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, ViewHooks &view)
+    : ctx_(state, prompter, view)
+{
+    ctx_.interpreter = this;
+    sinceEvents_.start();
+}
+
+bool CommandInterpreter::ExecuteCommand(const QString &line)
+{
+    CommandSplit cmd;
+    if (!SplitCommandLine(line, cmd)) {
+        failed(false);
+        return false;
+    }
+    const Executor *exec = CommandTable::find(cmd.code) ? registry_.find(cmd.code) : nullptr;
+    if (!exec) {
+        failed(true);
+        return false;
+    }
+    // The executor is copied: a nested command may register or replace executors.
+    const Executor fn = *exec;
+    bool ok = false;
+    try {
+        ok = fn(ctx_, cmd);
+    } catch (const std::exception &) {
+        // A fault inside an executor's own steps is a failed command, not a crash.
+        ok = false;
+    }
+    if (cmd.code == QLatin1String("DA"))
+        ok = true;
+    if (ok)
+        succeeded();
+    else
+        failed(true);
+    return ok;
+}
+
+void CommandInterpreter::succeeded()
+{
+    if (scriptDepth_ == 0 || scriptEventIntervalMs <= 0
+        || sinceEvents_.elapsed() >= scriptEventIntervalMs)
+        letEventsThrough();
+    if (box_) {
+        box_->setText(QString());
+        box_->requestFocus();
+    }
+}
+
+void CommandInterpreter::failed(bool moveFocus)
+{
+    if (box_ && moveFocus)
+        box_->requestFocus();
+    ctx_.view.beep();
+}
+
+void CommandInterpreter::letEventsThrough()
+{
+    sinceEvents_.restart();
+    ctx_.view.processEvents();
+}
+
+void CommandInterpreter::leaveScript()
+{
+    if (scriptDepth_ > 0)
+        --scriptDepth_;
+    if (scriptDepth_ == 0)
+        letEventsThrough();
+}
+
+} // namespace tess

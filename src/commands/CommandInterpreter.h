@@ -1,0 +1,60 @@
+#pragma once
+
+#include "commands/CommandContext.h"
+#include "commands/CommandLine.h"
+#include "commands/CommandTable.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace tess {
+
+class CommandBoxController;
+
+// ExecuteCommand: runs one command line by its code's executor.
+// Success lets pending window events through, empties the command box and focuses it;
+// failure (empty line, unknown code, code without executor, executor false) beeps, keeps the
+// command box's text and focuses it (an empty line does not move the focus). The
+// interpreter itself logs nothing.
+class CommandInterpreter {
+public:
+    CommandInterpreter(ProgramState &state, Prompter &prompter, ViewHooks &view);
+    CommandInterpreter(const CommandInterpreter &) = delete;
+    CommandInterpreter &operator=(const CommandInterpreter &) = delete;
+
+    CommandContext &context() { return ctx_; }
+    ExecutorRegistry &registry() { return registry_; }
+
+    bool ExecuteCommand(const QString &line);
+
+    void setCommandBox(CommandBoxController *box) { box_ = box; }
+    CommandBoxController *commandBox() const { return box_; }
+
+    // STOP sets it; the script loops test and clear it after each line.
+    bool StopScript = false;
+
+    // While a script replays, window events (and with them painting) are let through at most
+    // once per this many milliseconds, so replay is not bound by painting; 0 lets them through
+    // after every line.
+    int scriptEventIntervalMs = 40;
+
+    // Script nesting, kept by the script runner.
+    int scriptDepth() const { return scriptDepth_; }
+    void enterScript() { ++scriptDepth_; }
+    void leaveScript();
+
+    // Lets pending window events through now (the end of a script flushes this way).
+    void letEventsThrough();
+
+private:
+    void succeeded();
+    void failed(bool moveFocus);
+
+    CommandContext ctx_;
+    ExecutorRegistry registry_;
+    CommandBoxController *box_ = nullptr;
+    int scriptDepth_ = 0;
+    QElapsedTimer sinceEvents_;
+};
+
+} // namespace tess

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tess {
+
+// One command line split into its parts: SHORT>LongName=arguments.
+// Each call of ExecuteCommand splits its own line into its own CommandSplit, so a command
+// run from inside another (a function key, a script line) cannot overwrite the caller's.
+struct CommandSplit {
+    QString code;            // upper case
+    QString args;            // text after the first "=", trimmed of blanks, case kept
+    QStringList tokens;      // plain tokens, upper case, empty ones dropped
+    QStringList parenTokens; // tokens written inside "(" and ")", upper case
+
+    bool hasArgs() const { return !tokens.isEmpty() || !parenTokens.isEmpty(); }
+};
+
+// Cuts an argument text into plain and parenthesised tokens. Blanks (outside parentheses),
+// ":" and ")" separate; "," never does; TABs are dropped; a "(" switches to the
+// parenthesised list until its ")". Never fails.
+void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &parenTokens);
+
+// Splits a whole command line. False for an empty line (no command).
+bool SplitCommandLine(const QString &line, CommandSplit &out);
+
+// The number check of command arguments: only digits, "+" and "-" (and "." and "," unless
+// integerOnly). True for the empty text.
+bool IsNumberText(const QString &text, bool integerOnly);
+
+// Text with the blanks (not other white space) at both ends removed.
+QString trimBlanks(const QString &text);
+
+} // namespace tess

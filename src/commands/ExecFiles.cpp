@@ -1,0 +1,9 @@
+#include "commands/CommandTable.h"
+
+namespace tess {
+
+void registerFileExecutors(ExecutorRegistry &)
+{
+}
+
+} // namespace tess

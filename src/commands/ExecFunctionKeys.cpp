@@ -1,0 +1,9 @@
+#include "commands/CommandTable.h"
+
+namespace tess {
+
+void registerFunctionKeyExecutors(ExecutorRegistry &)
+{
+}
+
+} // namespace tess

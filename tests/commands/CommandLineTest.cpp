@@ -1,0 +1,102 @@
+#include "commands/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+TEST(CommandTokenizer, SplitsArgumentTexts)
+{
+    struct Case {
+        QString args;
+        QStringList plain;
+        QStringList paren;
+    };
+    const Case cases[] = {
+        {"(10:20) (30:40)", {}, {"10", "20", "30", "40"}},
+        {"p12 3 (1.5:-2)", {"P12", "3"}, {"1.5", "-2"}},
+        {"Shift (1:2) (3:4)", {"SHIFT"}, {"1", "2", "3", "4"}},
+        {"7:8:9", {"7", "8", "9"}, {}},
+        {"7  8", {"7", "8"}, {}},
+        {"1,5", {"1,5"}, {}},
+        {"( 1 : 2 )", {}, {" 1 ", " 2 "}},
+        {"a\tb", {"AB"}, {}},
+        {"a)b", {"AB"}, {}},
+        {"ZW=(1:2) (3:4)", {"ZW="}, {"1", "2", "3", "4"}},
+        {"pad7(1:2)", {"PAD7"}, {"1", "2"}},
+        {"(1:2)x(3:4)", {"X"}, {"1", "2", "3", "4"}},
+        {"()", {}, {}},
+        {"  a  ::  b  ", {"A", "B"}, {}},
+        {"a (b c", {"A"}, {"B C"}},
+        {"((1:2))", {}, {"1", "2"}},
+        {"\xe9t\xe9", {"\xc9T\xc9"}, {}},
+        {"", {}, {}},
+    };
+    for (const Case &c : cases) {
+        QStringList plain{"junk"}, paren{"junk"};
+        SplitCommandArgs(c.args, plain, paren);
+        EXPECT_EQ(plain, c.plain) << c.args.toStdString();
+        EXPECT_EQ(paren, c.paren) << c.args.toStdString();
+    }
+}
+
+TEST(CommandTokenizer, UnclosedParenthesisDoesNotCarryOver)
+{
+    QStringList plain, paren;
+    SplitCommandArgs("a (1 2", plain, paren);
+    EXPECT_EQ(paren, QStringList{"1 2"});
+    SplitCommandArgs("b 3", plain, paren);
+    EXPECT_EQ(plain, (QStringList{"B", "3"}));
+    EXPECT_TRUE(paren.isEmpty());
+}
+
+TEST(CommandTokenizer, SplitsLinesIntoCodeAndArguments)
+{
+    struct Case {
+        QString line;
+        QString code;
+        QString args;
+        QStringList plain;
+    };
+    const Case cases[] = {
+        {"ZA>ZoomAll", "ZA", "", {}},
+        {"za", "ZA", "", {}},
+        {" ZA ", " ZA ", "", {}},               // no "=" and no ">": not trimmed
+        {" ZA >ZoomAll", "ZA", "", {}},
+        {" za =", "ZA", "", {}},
+        {"OPCC>OptionPadColorCode=Yes", "OPCC", "Yes", {"YES"}},
+        {"DXFDV>DXFDV>DXFDefaultValues", "DXFDV", "", {}},
+        {"FKey5>FunctionKey=ZA>ZoomAll", "FKEY5", "ZA>ZoomAll", {"ZA>ZOOMALL"}},
+        {"FKEY6=OP=2", "FKEY6", "OP=2", {"OP=2"}},
+        {"RUN=  My.vud  ", "RUN", "My.vud", {"MY.VUD"}},
+        {"WAIT=1.5", "WAIT", "1.5", {"1.5"}},
+        {"RACancel", "RACANCEL", "", {}},
+        {"*Date=x", "*DATE", "x", {"X"}},
+    };
+    for (const Case &c : cases) {
+        CommandSplit s;
+        ASSERT_TRUE(SplitCommandLine(c.line, s)) << c.line.toStdString();
+        EXPECT_EQ(s.code, c.code) << c.line.toStdString();
+        EXPECT_EQ(s.args, c.args) << c.line.toStdString();
+        EXPECT_EQ(s.tokens, c.plain) << c.line.toStdString();
+    }
+    CommandSplit s;
+    EXPECT_FALSE(SplitCommandLine(QString(), s));
+}
+
+TEST(CommandTokenizer, NumberCheck)
+{
+    struct Case {
+        QString text;
+        bool integerOnly;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"", true, true},        {"", false, true},         {"12", true, true},
+        {"1.5", true, false},    {"1.5", false, true},      {"-0,25", false, true},
+        {"1-2", true, true},     {"+-+", true, true},       {" 1", false, false},
+        {"1e5", false, false},   {"x", false, false},       {"1 2", true, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsNumberText(c.text, c.integerOnly), c.ok)
+            << c.text.toStdString() << " " << c.integerOnly;
+}

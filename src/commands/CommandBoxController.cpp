@@ -1,6 +1,11 @@
 #include "commands/CommandBoxController.h"
 
 #include "commands/CommandInterpreter.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+
+#include <cmath>
 
 namespace tess {
 
@@ -26,20 +31,38 @@ void CommandBoxController::setText(const QString &text)
 
 int CommandBoxController::historyCount() const
 {
-    return 0;
+    return int(interp_.context().state.CommandHistory.size());
 }
 
-QString CommandBoxController::historyEntry(int) const
+QString CommandBoxController::historyEntry(int n) const
 {
-    return {};
+    const auto &h = interp_.context().state.CommandHistory;
+    return n >= 0 && n < int(h.size()) ? h[size_t(n)].Command : QString();
 }
 
 void CommandBoxController::recallOlder()
 {
+    const int n = historyCount();
+    if (n == 0)
+        return;
+    if (text_.isEmpty())
+        recallIndex_ = 0;
+    else
+        recallIndex_ = std::min(recallIndex_ + 1, n - 1);
+    setText(historyEntry(n - 1 - recallIndex_));
 }
 
 void CommandBoxController::recallNewer()
 {
+    if (text_.isEmpty())
+        return;
+    const int n = historyCount();
+    if (recallIndex_ > 0 && n > 0) {
+        recallIndex_ = std::min(recallIndex_ - 1, n - 1);
+        setText(historyEntry(n - 1 - recallIndex_));
+    } else {
+        setText(QString());
+    }
 }
 
 void CommandBoxController::clearBox()
@@ -49,15 +72,30 @@ void CommandBoxController::clearBox()
     requestFocus();
 }
 
-void CommandBoxController::showTab(int)
+void CommandBoxController::showTab(int n)
 {
+    emit tabRequested(n);
     clearBox();
 }
 
 bool CommandBoxController::enter()
 {
     recallIndex_ = 0;
-    return interp_.ExecuteCommand(text_);
+    if (text_.startsWith(QLatin1Char('!'))) {
+        const double number = std::nearbyint(double(TextToNumber(text_.mid(1))));
+        if (!(number >= 0 && number < historyCount())) {
+            // Outside the history: a failed command, the text stays.
+            requestFocus();
+            interp_.context().view.beep();
+            return false;
+        }
+        const int n = int(number);
+        setText(historyEntry(n));
+        emit historyShown(n);
+    }
+    // A copy: the command may change the box while it runs.
+    const QString line = text_;
+    return interp_.ExecuteCommand(line);
 }
 
 } // namespace tess

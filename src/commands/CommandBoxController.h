@@ -31,13 +31,17 @@ public:
     void recallOlder();   // Up
     void recallNewer();   // Down
     void clearBox();      // Ctrl+Backspace
-    void showTab(int n);  // Ctrl+1, Ctrl+2, Ctrl+3
+    void showTab(int n);  // Ctrl+1 (net list), Ctrl+2 (die pads), Ctrl+3 (bond pads)
     // Enter (on key up): "!n" recall, then execute. Result of the command.
     bool enter();
 
 signals:
     void textChanged(const QString &text);
     void focusRequested();
+    // Ctrl+1..3: 1 net list tab, 2 die view with the die pad tab, 3 with the bond pad tab.
+    void tabRequested(int n);
+    // "!n" recalled history entry n: the history box shows it.
+    void historyShown(int n);
 
 private:
     int historyCount() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Services.h"
+
 #include <QString>
 #include <typeindex>
 #include <unordered_map>
@@ -24,6 +26,10 @@ public:
     ProgramState &state;
     Prompter &prompter;
     ViewHooks &view;
+
+    Services services() const { return Services{state, prompter, view}; }
+    // LogCommand with this context's services.
+    void log(const QString &line) const;
 
     // Runs a nested command line (a function key's binding, a script line) with the full
     // success and failure outcome. False when no interpreter is attached.

@@ -1,6 +1,7 @@
 #include "commands/CommandInterpreter.h"
 
 #include "commands/CommandBoxController.h"
+#include "core/CommandLog.h"
 #include "core/ViewHooks.h"
 
 namespace tess {
@@ -8,6 +9,11 @@ namespace tess {
 bool CommandContext::execute(const QString &line)
 {
     return interpreter ? interpreter->ExecuteCommand(line) : false;
+}
+
+void CommandContext::log(const QString &line) const
+{
+    LogCommand(services(), line);
 }
 
 CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, ViewHooks &view)

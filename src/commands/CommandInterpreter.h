@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace tess {
 
@@ -30,9 +32,6 @@ public:
     void setCommandBox(CommandBoxController *box) { box_ = box; }
     CommandBoxController *commandBox() const { return box_; }
 
-    // STOP sets it; the script loops test and clear it after each line.
-    bool StopScript = false;
-
     // While a script replays, window events (and with them painting) are let through at most
     // once per this many milliseconds, so replay is not bound by painting; 0 lets them through
     // after every line.
@@ -45,6 +44,11 @@ public:
 
     // Lets pending window events through now (the end of a script flushes this way).
     void letEventsThrough();
+
+    // Scripts now running, outermost first (canonical paths): a script cannot run inside itself.
+    QStringList runningScripts;
+    // Called with every script line that failed, at any nesting depth (--run-script prints them).
+    std::function<void(const QString &line)> scriptLineFailed;
 
 private:
     void succeeded();

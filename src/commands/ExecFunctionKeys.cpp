@@ -1,9 +1,73 @@
+#include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
+#include "commands/FunctionKeys.h"
+#include "commands/ScriptRunner.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 
 namespace tess {
 
-void registerFunctionKeyExecutors(ExecutorRegistry &)
+QString runSelectEntryText(const ProgramState &state, int keyNumber)
 {
+    if (keyNumber < 2 || keyNumber > 12)
+        return {};
+    return QStringLiteral("F%1 %2").arg(keyNumber).arg(state.FKeys[keyNumber - 2]);
+}
+
+bool RunFunctionKey(CommandContext &ctx, int keyNumber)
+{
+    if (keyNumber < 2 || keyNumber > 12)
+        return false;
+    // A copy: the binding stays as it is whatever the command does.
+    const QString line = ctx.state.FKeys[keyNumber - 2];
+    return ctx.execute(line);
+}
+
+namespace {
+
+bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
+{
+    const int key = cmd.code.mid(4).toInt();
+    if (key < 2 || key > 12)
+        return false;
+    const int index = key - 2;
+    ctx.state.FKeys[index] = cmd.args;
+    ctx.state.RunSelectImage = 97 + index;
+    const QString line = cmd.args;
+    if (!ctx.execute(line))
+        return false;
+    ctx.log(QStringLiteral("FKey%1>FunctionKey=%2").arg(key).arg(line));
+    return true;
+}
+
+bool ExecRunScript(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (cmd.tokens.size() != 1 || !cmd.parenTokens.isEmpty())
+        return false;
+    // The name keeps its case: file names on this system are case-sensitive.
+    const QString path = ResolveScriptName(ctx.state.WorkFolder, cmd.args);
+    if (path.isEmpty() || !ctx.interpreter)
+        return false;
+    const ScriptEnd end =
+        RunScriptFile(*ctx.interpreter, path, QStringLiteral("*Run .vud File ") + FileNameOnly(path));
+    return end == ScriptEnd::Finished || end == ScriptEnd::Stopped;
+}
+
+bool ExecUndoRedo(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ctx.log(cmd.code == QLatin1String("UD") ? QStringLiteral("UD>Undo") : QStringLiteral("RD>Redo"));
+    return true;
+}
+
+} // namespace
+
+void registerFunctionKeyExecutors(ExecutorRegistry &reg)
+{
+    for (int key = 2; key <= 12; ++key)
+        reg.registerExecutor(QStringLiteral("FKEY%1").arg(key).toLatin1().constData(), ExecFunctionKey);
+    reg.registerExecutor("RUN", ExecRunScript);
+    reg.registerExecutor("UD", ExecUndoRedo);
+    reg.registerExecutor("RD", ExecUndoRedo);
 }
 
 } // namespace tess

@@ -1,0 +1,123 @@
+#include "commands/ScriptRunner.h"
+
+#include "commands/CommandInterpreter.h"
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tess {
+
+namespace {
+
+QString canonical(const QString &path)
+{
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
+}
+
+bool hasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// Leaves the interpreter's script bookkeeping on every way out.
+class ScriptFrame {
+public:
+    ScriptFrame(CommandInterpreter &interp, const QString &path) : interp_(interp)
+    {
+        interp_.runningScripts.append(path);
+        interp_.enterScript();
+    }
+    ~ScriptFrame()
+    {
+        interp_.runningScripts.removeLast();
+        interp_.leaveScript();
+    }
+
+private:
+    CommandInterpreter &interp_;
+};
+
+} // namespace
+
+QString ResolveScriptName(const QString &workFolder, const QString &name)
+{
+    if (name.isEmpty() || hasWildcard(name))
+        return {};
+    QStringList names{name};
+    if (!name.toUpper().endsWith(QLatin1String(".VUD")))
+        names << name + QStringLiteral(".vud");
+    for (const QString &n : names)
+        if (FileExists(n))
+            return n;
+    QStringList folders;
+    if (!workFolder.isEmpty())
+        folders << workFolder;
+    folders << programFolder() + QLatin1Char('/');
+    for (const QString &folder : folders) {
+        QString f = folder;
+        if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
+            f += QLatin1Char('/');
+        for (const QString &n : names)
+            if (FileExists(f + FileNameOnly(n)))
+                return f + FileNameOnly(n);
+    }
+    return {};
+}
+
+ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark)
+{
+    CommandContext &ctx = interp.context();
+    ProgramState &state = ctx.state;
+
+    const QString key = canonical(path);
+    if (interp.runningScripts.contains(key))
+        return ScriptEnd::Recursive;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ScriptEnd::NotOpened;
+    const QStringList lines = splitLinesAnyEol(file.readAll());
+    file.close();
+
+    ScriptFrame frame(interp, key);
+    ctx.log(startMark);
+    state.StopScript = false;
+    ScopedValue<bool> running(state.ScriptRunning, true);
+
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('*'))) {
+            ctx.log(line);
+            continue;
+        }
+        if (!interp.ExecuteCommand(line) && interp.scriptLineFailed)
+            interp.scriptLineFailed(line);
+        if (state.StopScript) {
+            ctx.log(QStringLiteral("*Stop Run .vud File"));
+            state.StopScript = false;
+            return ScriptEnd::Stopped;
+        }
+    }
+    ctx.log(QStringLiteral("*End Run .vud File"));
+    return ScriptEnd::Finished;
+}
+
+void RunScriptCommand(CommandInterpreter &interp)
+{
+    CommandContext &ctx = interp.context();
+    const QString path = ctx.prompter.openFile(QStringLiteral("Run .vud File"),
+                                               ctx.state.WorkFolder + QStringLiteral("*.vud"),
+                                               QStringLiteral(".vud File (*.vud);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    RunScriptFile(interp, path, QStringLiteral("*Run .vud File ") + path);
+}
+
+} // namespace tess

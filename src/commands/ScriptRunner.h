@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace tess {
+
+class CommandInterpreter;
+
+// How a script run ended.
+enum class ScriptEnd {
+    Finished,   // "*End Run .vud File" logged
+    Stopped,    // a STOP ended it: "*Stop Run .vud File" logged
+    NotOpened,  // the file could not be read: nothing logged, nothing run
+    Recursive,  // the script is already running further out: nothing logged, nothing run
+};
+
+// The script loop shared by RUN, the menu's Run .vud File and --run-script: logs startMark,
+// runs every line (CR-LF, LF or CR ends), copies "*" lines into the log, and ends at the end
+// of the file or after a line that set StopScript. ScriptRunning is set for the run and
+// given back its earlier value afterwards, so a nested run leaves the outer one running.
+ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark);
+
+// File > Run .vud File: chooses a script in a file dialog and runs it with the full path in
+// its start line. A cancelled dialog does nothing.
+void RunScriptCommand(CommandInterpreter &interp);
+
+// Where RUN finds its script: the name itself, the name with ".vud", then the same file name
+// in WorkFolder and in the program folder. Empty when it is in none of them.
+QString ResolveScriptName(const QString &workFolder, const QString &name);
+
+} // namespace tess

@@ -1,0 +1,166 @@
+#include "CommandFixture.h"
+
+#include "commands/FunctionKeys.h"
+#include "commands/ScriptRunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+using namespace tess;
+using tess::test::CommandFixture;
+
+using InterpreterTest = CommandFixture;
+
+TEST_F(InterpreterTest, SuccessEmptiesTheBoxFailureKeepsItAndBeeps)
+{
+    box.setText(QStringLiteral("za"));
+    EXPECT_TRUE(box.enter());
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(view.eventRounds, 1);
+    EXPECT_EQ(view.beeps(), 0);
+
+    box.setText(QStringLiteral("ZZ"));
+    EXPECT_FALSE(box.enter());
+    EXPECT_EQ(box.text(), "ZZ");
+    EXPECT_EQ(view.beeps(), 1);
+    EXPECT_EQ(history(), QStringList{"ZA>ZoomAll"});
+    EXPECT_EQ(runLog(), QStringList{"ZA>ZoomAll"});
+
+    EXPECT_FALSE(run(QString()));
+    EXPECT_EQ(view.beeps(), 2);
+}
+
+TEST_F(InterpreterTest, CodesOfUnbuiltSubsystemsFailLikeUnknownCodes)
+{
+    for (const char *line : {"ZI", "SREND>StepRepeatEnd", " ZA ", "DPD=1"}) {
+        EXPECT_FALSE(run(QString::fromLatin1(line))) << line;
+    }
+    EXPECT_TRUE(run(QStringLiteral(" ZA >ZoomAll")));
+    EXPECT_TRUE(history() == QStringList{"ZA>ZoomAll"});
+}
+
+TEST_F(InterpreterTest, ExecutorFaultIsAFailedCommand)
+{
+    interp.registry().registerExecutor("M", [](CommandContext &, const CommandSplit &) -> bool {
+        throw std::runtime_error("boom");
+    });
+    EXPECT_FALSE(run(QStringLiteral("M")));
+    EXPECT_EQ(view.beeps(), 1);
+}
+
+TEST_F(InterpreterTest, UndoRedoOnlyLog)
+{
+    EXPECT_TRUE(run(QStringLiteral("UD")));
+    EXPECT_TRUE(run(QStringLiteral("rd>Redo=whatever")));
+    EXPECT_EQ(history(), (QStringList{"UD>Undo", "RD>Redo"}));
+}
+
+TEST_F(InterpreterTest, WaitSleepsAndLogsOrFails)
+{
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(run(QStringLiteral("WAIT=0,05")));
+    EXPECT_GE(t.elapsed(), 45);
+    for (const char *bad : {"WAIT", "WAIT=0", "WAIT=-1", "WAIT=1 2", "WAIT=(1)", "WAIT=x",
+                            "WAIT=99999999", "WAIT=1e30"})
+        EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(history(), QStringList{"WAIT=0,05"});
+}
+
+TEST_F(InterpreterTest, StopOutsideAScriptStaysSetUntilTheNextRun)
+{
+    EXPECT_TRUE(run(QStringLiteral("STOP")));
+    EXPECT_TRUE(state.StopScript);
+    EXPECT_TRUE(history().isEmpty());
+    const QString script = writeFile("a.vud", "ZA\r\nZA\r\n");
+    EXPECT_EQ(RunScriptFile(interp, script, "*Run .vud File a.vud"), ScriptEnd::Finished);
+    EXPECT_FALSE(state.StopScript);
+    EXPECT_EQ(history().count("ZA>ZoomAll"), 2);
+}
+
+TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsAfterTheCommand)
+{
+    EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
+    EXPECT_EQ(state.FKeys[3], "ZA");
+    EXPECT_EQ(state.RunSelectImage, 100);
+    EXPECT_EQ(runSelectEntryText(state, 5), "F5 ZA");
+    EXPECT_EQ(history(), (QStringList{"ZA>ZoomAll", "FKey5>FunctionKey=ZA"}));
+
+    box.setText(QStringLiteral("typed"));
+    EXPECT_TRUE(RunFunctionKey(interp.context(), 5));
+    EXPECT_EQ(box.text(), ""); // a success from a key empties the box too
+    EXPECT_EQ(history().last(), "ZA>ZoomAll");
+
+    // The logged form binds again on replay; the bound line keeps its case and "=".
+    EXPECT_TRUE(run(QStringLiteral("FKey6>FunctionKey=WAIT=0.001")));
+    EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
+
+    // An empty binding beeps and fails, but the key keeps it.
+    EXPECT_FALSE(run(QStringLiteral("FKEY3=")));
+    EXPECT_EQ(state.FKeys[1], "");
+    EXPECT_EQ(state.RunSelectImage, 98);
+    EXPECT_FALSE(RunFunctionKey(interp.context(), 3));
+    EXPECT_FALSE(history().last().startsWith("FKey3"));
+}
+
+TEST_F(InterpreterTest, HistoryRecallWithUpDownAndBang)
+{
+    for (const char *l : {"UD", "RD", "ZA"})
+        ASSERT_TRUE(run(QString::fromLatin1(l)));
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "ZA>ZoomAll");
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "RD>Redo");
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "UD>Undo");
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "UD>Undo");
+    box.recallNewer();
+    EXPECT_EQ(box.text(), "RD>Redo");
+    box.recallNewer();
+    EXPECT_EQ(box.text(), "ZA>ZoomAll");
+    box.recallNewer();
+    EXPECT_EQ(box.text(), "");
+    box.recallNewer();
+    EXPECT_EQ(box.text(), "");
+
+    box.setText(QStringLiteral("typed"));
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "RD>Redo");
+
+    box.setText(QStringLiteral("!0"));
+    EXPECT_TRUE(box.enter());
+    EXPECT_EQ(history().last(), "UD>Undo");
+    EXPECT_EQ(history().size(), 4);
+
+    // Outside the history: a failed command, not a fault; the text stays.
+    for (const char *bad : {"!4", "!-1", "!99999999999", "!x1"}) {
+        box.setText(QString::fromLatin1(bad));
+        const int beeps = view.beeps();
+        EXPECT_EQ(box.enter(), QByteArray(bad) == "!x1") << bad; // "!x1" reads 0: entry 0
+        if (QByteArray(bad) != "!x1") {
+            EXPECT_EQ(box.text(), QString::fromLatin1(bad));
+            EXPECT_EQ(view.beeps(), beeps + 1);
+        }
+    }
+
+    // A recalled line that fails stays in the box.
+    interp.registry().registerExecutor("M", [](CommandContext &ctx, const CommandSplit &) {
+        ctx.log(QStringLiteral("M>Measure"));
+        return true;
+    });
+    ASSERT_TRUE(run(QStringLiteral("M")));
+    const int measureEntry = history().size() - 1;
+    interp.registry().registerExecutor("M", [](CommandContext &, const CommandSplit &) { return false; });
+    box.setText(QStringLiteral("!%1").arg(measureEntry));
+    EXPECT_FALSE(box.enter());
+    EXPECT_EQ(box.text(), "M>Measure");
+}
+
+TEST_F(InterpreterTest, EmptyHistoryRecallDoesNothing)
+{
+    box.recallOlder();
+    EXPECT_EQ(box.text(), "");
+    box.setText(QStringLiteral("!0"));
+    EXPECT_FALSE(box.enter());
+}

@@ -1,0 +1,117 @@
+#include "CommandFixture.h"
+
+#include "commands/ScriptRunner.h"
+#include "core/ProgramFolder.h"
+
+#include <QDir>
+
+using namespace tess;
+using tess::test::CommandFixture;
+
+using ScriptRunnerTest = CommandFixture;
+
+TEST_F(ScriptRunnerTest, RunsEveryLineWhateverItsLineEnd)
+{
+    for (const QByteArray eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        state.CommandHistory.clear();
+        const int beeps = view.beeps();
+        const QString path = writeFile("ends.vud", "* note" + eol + "ZA" + eol + eol + "UD" + eol);
+        ASSERT_TRUE(run(QStringLiteral("RUN=") + path));
+        EXPECT_EQ(history(), (QStringList{"*Run .vud File ends.vud", "* note", "ZA>ZoomAll", "UD>Undo",
+                                          "*End Run .vud File"}))
+            << eol.toHex().toStdString();
+        EXPECT_EQ(view.beeps(), beeps + 1); // the empty line
+    }
+}
+
+TEST_F(ScriptRunnerTest, ForeignCodesOnlyBeepAndStopEndsTheRun)
+{
+    const QString path = writeFile("s.vud", "*c\r\nZA\r\nSREND>StepRepeatEnd\r\nSTOP\r\nUD\r\n");
+    QStringList failed;
+    interp.scriptLineFailed = [&](const QString &l) { failed << l; };
+    ASSERT_TRUE(run(QStringLiteral("RUN=") + path));
+    EXPECT_EQ(history(), (QStringList{"*Run .vud File s.vud", "*c", "ZA>ZoomAll", "*Stop Run .vud File"}));
+    EXPECT_EQ(failed, QStringList{"SREND>StepRepeatEnd"});
+    EXPECT_FALSE(state.StopScript);
+    EXPECT_FALSE(state.ScriptRunning);
+}
+
+TEST_F(ScriptRunnerTest, FindsTheScriptByNameAndExtension)
+{
+    writeFile("Proj.vud", "UD\r\n");
+    state.WorkFolder = dir.path() + "/";
+    EXPECT_TRUE(run(QStringLiteral("RUN=Proj")));
+    EXPECT_TRUE(run(QStringLiteral("RUN=Proj.vud")));
+    EXPECT_EQ(history().count("UD>Undo"), 2);
+    EXPECT_EQ(history().first(), "*Run .vud File Proj.vud");
+    // Case is kept: the file is named Proj, not PROJ.
+    EXPECT_FALSE(run(QStringLiteral("RUN=proj")));
+    for (const char *bad : {"RUN", "RUN=a b", "RUN=(x)", "RUN=C:Proj", "RUN=nothere", "RUN=*"})
+        EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+    // And beside the program.
+    const QString home = QDir(programFolder()).filePath("ProgFolderScript.vud");
+    QFile f(home);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write("RD\r\n");
+        f.close();
+        EXPECT_TRUE(run(QStringLiteral("RUN=ProgFolderScript")));
+        QFile::remove(home);
+    }
+}
+
+TEST_F(ScriptRunnerTest, NestedRunRestoresTheOuterStateAndCannotRecurse)
+{
+    bool runningDuringOuterTail = false;
+    interp.registry().registerExecutor("M", [&](CommandContext &ctx, const CommandSplit &) {
+        runningDuringOuterTail = ctx.state.ScriptRunning;
+        return true;
+    });
+    writeFile("inner.vud", "UD\r\nSTOP\r\nUD\r\n");
+    const QString outer = writeFile("outer.vud", "RUN=inner\r\nM\r\nRUN=outer\r\nRD\r\n");
+    state.WorkFolder = dir.path() + "/";
+    QStringList failed;
+    interp.scriptLineFailed = [&](const QString &l) { failed << l; };
+    ASSERT_EQ(RunScriptFile(interp, outer, "*Run .vud File " + outer), ScriptEnd::Finished);
+    EXPECT_TRUE(runningDuringOuterTail);
+    EXPECT_FALSE(state.ScriptRunning);
+    EXPECT_EQ(failed, QStringList{"RUN=outer"});
+    EXPECT_EQ(history(), (QStringList{"*Run .vud File " + outer, "*Run .vud File inner.vud", "UD>Undo",
+                                      "*Stop Run .vud File", "RD>Redo", "*End Run .vud File"}));
+    EXPECT_TRUE(interp.runningScripts.isEmpty());
+}
+
+TEST_F(ScriptRunnerTest, MenuRunUsesTheChosenFileAndACancelDoesNothing)
+{
+    const QString path = writeFile("m.vud", "UD");
+    prompter.files.push_back(path);
+    RunScriptCommand(interp);
+    EXPECT_EQ(history(), (QStringList{"*Run .vud File " + path, "UD>Undo", "*End Run .vud File"}));
+    RunScriptCommand(interp); // cancelled: no file queued
+    EXPECT_EQ(history().size(), 3);
+}
+
+TEST_F(ScriptRunnerTest, ReplayedRunLogCopiesItsDateLine)
+{
+    ASSERT_TRUE(run(QStringLiteral("UD")));
+    const QString log = runLogPath(state);
+    ProgramState fresh;
+    CommandInterpreter other(fresh, prompter, view);
+    registerAllExecutors(other.registry());
+    ASSERT_EQ(RunScriptFile(other, log, "*Run .vud File x"), ScriptEnd::Finished);
+    ASSERT_EQ(fresh.CommandHistory.size(), 4u);
+    EXPECT_TRUE(fresh.CommandHistory[1].Command.startsWith("*Date="));
+    EXPECT_EQ(fresh.CommandHistory[2].Command, "UD>Undo");
+}
+
+TEST_F(ScriptRunnerTest, ReplayLetsEventsThroughOnlyNowAndThen)
+{
+    interp.scriptEventIntervalMs = 60000;
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "UD\r\n";
+    const QString path = writeFile("many.vud", text);
+    const int before = view.eventRounds;
+    ASSERT_EQ(RunScriptFile(interp, path, "*Run"), ScriptEnd::Finished);
+    // One round at the first line and one when the run ends, not one per line.
+    EXPECT_LE(view.eventRounds - before, 3);
+}

@@ -19,6 +19,7 @@
 #include "core/Records.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -196,6 +197,33 @@ struct ProgramState {
     QString DieHandle;
     float CurTier = 0;
     float OriginLineX1 = 0, OriginLineX2 = 0, OriginLineY1 = 0, OriginLineY2 = 0;
+
+    // ---- Net list tab of the main window (the controls' values) --------------------
+    // Text shown in the net list view, its selection, the view option (0 Net List, 1 Sort by
+    // Net, 2 Sort by RefDes, 3 Statistics, 4 Target), the component box's list and text.
+    struct NetListTabState {
+        QString Text;
+        int Caret = 0;
+        int SelStart = 0;
+        int SelLength = 0;
+        int View = 0;
+        bool TargetEnabled = true;
+        QStringList PartsList; // sorted as plain text without regard to case
+        QString PartsText;
+    } NetListTab;
+
+    // ---- Pin list header values: the last pin list read (New keeps them) ----------
+    QString PinListComponent, PinListPart, PinListOrigin;
+    QString PinListDieWidth, PinListDieHeight, PinListDieThickness, PinListBias;
+    bool PinListTechnology = false; // true = flip chip
+
+    // The die picture as loaded (natural size: 15 picture units per pixel); null = none.
+    QImage DiePicture;
+    // The last options dialog (the die size dialog among them) was cancelled.
+    bool DialogCancelled = false;
+    // Fan-out options that GetEdges reads: keep the edge letters, keep the pin order.
+    bool FoKeepEdges = false;
+    bool FoKeepPinOrder = false;
 
     // ---- Net-list parser and report work values (New resets) ----------------------
     int NetSection = 0;

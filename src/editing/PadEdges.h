@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tess {
+
+struct ProgramState;
+
+// Gives every die pad its side of the die picture ("L", "B", "R", "T"), fills the four edge
+// lists and rebuilds Pads side by side: left (top to bottom), bottom (left to right), right
+// (bottom to top), top (right to left). With FoKeepEdges on and edge lists from an earlier
+// call the pads keep their edge letters; with FoKeepPinOrder on each side keeps the order
+// the pads had in Pads.
+void GetEdges(ProgramState &state);
+
+// Puts the corners of every pad box in order: X1 <= X2 and Y1 <= Y2.
+void CkBPData(ProgramState &state);
+
+} // namespace tess

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tess {
+
+struct ProgramState;
+
+// Outcome of reading a net list text. A format error names the line (counted from 1).
+struct NetListReadResult {
+    bool ok = true;
+    int errorLine = 0;
+    QString errorText; // the offending line
+};
+
+// Parses net list lines into Components, NetNodes and NetListName (the keys stay empty).
+// Reading ends at the file's closing lines; lines after them are not read. On a format error
+// (a node line without a comma, a path line without its "(") the tables are emptied, so that
+// no half-read net list is left behind.
+NetListReadResult ReadEdWinXP(ProgramState &state, const QStringList &lines);
+
+// Natural-sort key of a name: every run of digits filled on the left with "0" to `digits`.
+QString NaturalKey(const QString &name, int digits);
+
+// Gives every node its RefDesKey, NetKey and PinKey; raises the three key widths.
+void BuildSortData(ProgramState &state);
+
+// Which key fields a sort uses, in order.
+enum class NodeSort { ByNet, ByRef };
+
+// Node indexes sorted as the report sorter orders them: the chosen key fields, each filled
+// to its key width, compared without regard to case; equal entries keep file order.
+// Only nodes whose RefDes equals `onlyRef` take part when it is given.
+std::vector<int> SortedNodes(const ProgramState &state, NodeSort order,
+                             const QString *onlyRef = nullptr);
+
+// Report texts (lines, each later written with CR-LF). `now` is the creation time printed in
+// the banner; the net list file's own time comes from NetListDateText.
+QString NetListDateText(const QDateTime &fileTime);
+QStringList ReportBanner(const ProgramState &state, const QString &outputLine,
+                         const QString &suffix, const QDateTime &now);
+// Sorted by net; rebuilds Nets.
+QStringList SortByNetReport(ProgramState &state, const QDateTime &now);
+QStringList SortByRefReport(ProgramState &state, const QDateTime &now);
+// Statistics; fills ComponentParts and SingleNodeNets and sets the components' counted marks.
+QStringList NetListStatsReport(ProgramState &state, const QDateTime &now);
+
+// The part of a reference: Name2 of the last Components entry named so, or empty.
+QString PartOfReference(const ProgramState &state, const QString &ref);
+
+// The components box's order: plain text without regard to case.
+void SortComponentList(QStringList &list);
+
+} // namespace tess

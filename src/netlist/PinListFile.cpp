@@ -1,0 +1,271 @@
+#include "netlist/PinListFile.h"
+
+#include "core/DiePad.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+
+#include <cmath>
+
+namespace tess {
+
+namespace {
+
+bool onlyBlanks(const QString &line)
+{
+    for (QChar c : line)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+bool keyIs(const QString &line, const char *key)
+{
+    const QLatin1String k(key);
+    return line.left(k.size()).toUpper() == k;
+}
+
+} // namespace
+
+PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
+{
+    PinListReadResult result;
+    QChar sep = u' ';
+    bool rows = false;
+    s.PinListPins.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (onlyBlanks(line))
+            continue;
+        if (keyIs(line, "COMPONENT")) {
+            if (line.contains(u'\t'))
+                sep = u'\t';
+            else if (line.contains(u';'))
+                sep = u';';
+            else if (line.contains(u',') && s.CommaSeparated)
+                sep = u',';
+        }
+        const QStringList f = SplitLine(line, sep);
+        if (keyIs(line, "COMPONENT")) {
+            if (f.size() == 2)
+                s.PinListComponent = f[1];
+            continue;
+        }
+        if (keyIs(line, "ORIGIN")) {
+            if (f.size() == 2)
+                s.PinListOrigin = f[1];
+            continue;
+        }
+        if (keyIs(line, "PIN")) {
+            rows = true;
+            continue;
+        }
+        if (keyIs(line, "DIE")) {
+            if (f.size() == 3) {
+                const QChar which = f[1].isEmpty() ? QChar() : f[1].at(0).toUpper();
+                if (which == u'W')
+                    s.PinListDieWidth = f[2];
+                else if (which == u'H')
+                    s.PinListDieHeight = f[2];
+                else if (which == u'T')
+                    s.PinListDieThickness = f[2];
+            }
+            continue;
+        }
+        if (keyIs(line, "PART")) {
+            if (f.size() == 2)
+                s.PinListPart = f[1];
+            continue;
+        }
+        if (keyIs(line, "BACK BIAS")) {
+            if (f.size() == 2)
+                s.PinListBias = f[1];
+            continue;
+        }
+        if (keyIs(line, "TECHNOLOGY") && f.size() == 2) {
+            s.PinListTechnology = f[1].startsWith(u'F', Qt::CaseInsensitive);
+            continue;
+        }
+        if (!rows)
+            continue;
+        QStringList r = f;
+        while (r.size() < 9)
+            r << QString();
+        const double pin = std::nearbyint(double(TextToNumber(r[0])));
+        if (pin < -32768 || pin > 32767) {
+            s.PinListPins.clear();
+            return {false, i + 1, line};
+        }
+        PinListPin row;
+        row.Pin = int(pin);
+        row.Height = TextToNumber(r[1]);
+        row.Width = TextToNumber(r[2]);
+        row.X = TextToNumber(r[3]);
+        row.Y = TextToNumber(r[4]);
+        row.PkgPin = r[5];
+        row.Type = r[6];
+        row.Net = r[7];
+        row.Shape = r[8];
+        s.PinListPins.push_back(std::move(row));
+    }
+    return result;
+}
+
+QStringList NetListFromPins(ProgramState &s)
+{
+    const QString &comp = s.PinListComponent;
+    const QString &part = s.PinListPart;
+    QStringList out;
+    out << QStringLiteral("PATH,") + part + QStringLiteral("(MAINHIER)")
+        << QStringLiteral("(COMPONENTS") << comp + QStringLiteral(",") + part << QStringLiteral(")")
+        << QStringLiteral("(VALUES") << comp + QStringLiteral(",NONE") << QStringLiteral(")")
+        << QStringLiteral("(NODES");
+    int counter = 0;
+    for (PinListPin &row : s.PinListPins) {
+        if (row.Net.isEmpty())
+            row.Net = QStringLiteral("NET") + QString::number(++counter);
+        out << QStringLiteral("(") + row.Net << comp + QStringLiteral(",") + PinName(row)
+            << QStringLiteral(")");
+    }
+    out << QStringLiteral(")") << QStringLiteral("),") + part;
+    return out;
+}
+
+bool ComputeDieScale(ProgramState &s)
+{
+    const float w = TextToNumber(s.DieWidth);
+    const float h = TextToNumber(s.DieHeight);
+    if (w == 0 || h == 0)
+        return false;
+    s.ScaleX = (s.DieOutlineEX - s.DieOutlineSX) / w;
+    s.ScaleY = (s.DieOutlineEY - s.DieOutlineSY) / h;
+    return true;
+}
+
+DiePad PadFromPinRow(const ProgramState &s, const PinListPin &row)
+{
+    const double sx = s.ScaleX;
+    const double sy = s.ScaleY;
+    const double hw = double(row.Width) / 2;
+    const double hh = double(row.Height) / 2;
+    const double h = TextToNumber(s.DieHeight);
+    double left = s.DieOutlineSX + sx * (row.X - hw);
+    double right = s.DieOutlineSX + sx * (row.X + hw);
+    double lower = s.DieOutlineSY + h * sy - sy * (row.Y - hh);
+    double upper = s.DieOutlineSY + h * sy - sy * (row.Y + hh);
+    if (s.Center) {
+        const double halfW = std::abs(double(s.DieOutlineSX) - s.DieOutlineEX) / 2;
+        const double halfH = std::abs(double(s.DieOutlineSY) - s.DieOutlineEY) / 2;
+        left += halfW;
+        right += halfW;
+        lower -= halfH;
+        upper -= halfH;
+    }
+    DiePad p;
+    p.X1 = float(left);
+    p.X2 = float(right);
+    p.X = (p.X1 + p.X2) / 2;
+    p.Y1 = float(lower);
+    p.Y2 = float(upper);
+    p.Y = (p.Y1 + p.Y2) / 2;
+    if (p.X1 > p.X2)
+        std::swap(p.X1, p.X2);
+    if (p.Y1 > p.Y2)
+        std::swap(p.Y1, p.Y2);
+    p.PadName = PinName(row);
+    p.PckagePin = row.PkgPin;
+    p.Net = row.Net;
+    p.Typ = row.Type;
+    p.Shape = row.Shape;
+    return p;
+}
+
+bool PinListBody(const ProgramState &s, QStringList &out)
+{
+    const QString &prec = s.DiePrecision;
+    QString part;
+    bool found = false;
+    for (const NamePair &c : s.Components) {
+        if (c.Name1 == s.Part) {
+            part = c.Name2;
+            found = true;
+            break;
+        }
+    }
+    out << QString();
+    out << QStringLiteral("Component  ") + (s.Part.isEmpty() ? QStringLiteral("U1") : s.Part);
+    out << (found ? QStringLiteral("Part  ") + part : QStringLiteral("Part   Dummy"));
+    out << QString();
+    out << QStringLiteral("Die Width  ") + FormatNumber(TextToNumber(s.DieWidth), prec);
+    out << QStringLiteral("Die Height  ") + FormatNumber(TextToNumber(s.DieHeight), prec);
+    out << QStringLiteral("Die Thickness  ")
+            + (s.DieThickness.isEmpty() ? QStringLiteral("??")
+                                        : FormatNumber(TextToNumber(s.DieThickness), prec));
+    out << QString();
+    out << QStringLiteral("Origin  ") + (s.Center ? QStringLiteral("Center") : QStringLiteral("LLC"));
+    out << QString();
+    out << (s.Technology ? QStringLiteral("Technology Flip_Chip")
+                         : QStringLiteral("Technology Wire_Bond"));
+    out << QStringLiteral("Back Bias  ") + (s.Bias.isEmpty() ? QStringLiteral("??") : s.Bias);
+    out << QString();
+
+    // Column widths: a value never gets cut; a column grows past its usual width only when
+    // a value needs it, and then keeps one blank before the next column.
+    int pinW = 4, pkgW = 8, typW = 8, netW = 8;
+    for (const DiePad &p : s.Pads) {
+        pinW = std::max(pinW, int(p.PadName.size()));
+        if (p.PckagePin.size() >= 8)
+            pkgW = std::max(pkgW, int(p.PckagePin.size()) + 1);
+        if (p.Typ.size() >= 8)
+            typW = std::max(typW, int(p.Typ.size()) + 1);
+        netW = std::max(netW, int(p.Net.isEmpty() ? p.PadName.size() + 2 : p.Net.size()));
+    }
+    out << QStringLiteral("Pin") + QString(pinW - 4, u' ')
+            + QStringLiteral(" ").repeated(13) + QStringLiteral("Height")
+            + QStringLiteral(" ").repeated(13) + QStringLiteral("Width")
+            + QStringLiteral(" ").repeated(17) + QStringLiteral("X")
+            + QStringLiteral(" ").repeated(17) + QStringLiteral("Y") + QStringLiteral("  ")
+            + QStringLiteral("PkgPin").leftJustified(pkgW) + QStringLiteral("Type").leftJustified(typW)
+            + QStringLiteral("Net").leftJustified(netW) + QStringLiteral("  Shape");
+    if (s.Pads.empty())
+        return true;
+    if (s.ScaleX == 0 || s.ScaleY == 0)
+        return false;
+
+    const float dieW = TextToNumber(s.DieWidth);
+    const float dieH = TextToNumber(s.DieHeight);
+    auto number = [&](float v) {
+        const QString t = FormatNumber(v, prec);
+        return t.size() < 16 ? QString(16 - t.size(), u' ') + t : t;
+    };
+    auto textColumn = [](const QString &v, int width) {
+        return v.isEmpty() ? QStringLiteral("??").leftJustified(width) : v.leftJustified(width);
+    };
+    const QString gap = QStringLiteral("  ");
+    for (const DiePad &p : s.Pads) {
+        const float w = std::abs(p.X1 - p.X2) / s.ScaleX;
+        const float h = std::abs(p.Y1 - p.Y2) / s.ScaleY;
+        float x = (p.X - s.DieOutlineSX) / s.ScaleX;
+        float y = (p.Y - s.DieOutlineSY) / s.ScaleY;
+        if (s.Center) {
+            x -= dieW / 2;
+            y -= dieH / 2;
+        } else {
+            // Y upwards from the bottom edge of the outline, as the reader places pads.
+            y -= dieH;
+        }
+        y = -y;
+        const QString net = p.Net.isEmpty() ? QStringLiteral("??") + p.PadName : p.Net;
+        out << p.PadName.leftJustified(pinW) + gap + number(h) + gap + number(w) + gap + number(x)
+                + gap + number(y) + gap + textColumn(p.PckagePin, pkgW) + textColumn(p.Typ, typW)
+                + (net + QString(16, u' ')).left(netW) + gap
+                + (p.Shape.isEmpty() ? QStringLiteral("Rectangle") : p.Shape);
+    }
+    return true;
+}
+
+QString ProjectNameForPinList(const QString &pinListPath)
+{
+    return StripExtension(pinListPath) + QStringLiteral("prj");
+}
+
+} // namespace tess

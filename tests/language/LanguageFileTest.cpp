@@ -1,0 +1,164 @@
+#include "language/LanguageFile.h"
+#include "language/MainLanguage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+QString textFor(const QVector<ControlText> &list, const QString &control)
+{
+    QString text = QStringLiteral("<none>");
+    for (const ControlText &c : list)
+        if (c.control == control)
+            text = c.text; // the last one wins, as when applied in order
+    return text;
+}
+
+} // namespace
+
+TEST(LanguageFile, SectionsCommentsAndEntryShapes)
+{
+    const LanguageTables t = parseLanguageText("Main.Menu.Files=Ignored before the marker\r\n"
+                                               "*TOOL TIPS\r\n"
+                                               "Main.TB.1.New=Lost tool tip\r\n"
+                                               "*text and lables\r\n"
+                                               "\r\n"
+                                               "* a comment\r\n"
+                                               "Main.Menu.Files=File=Datei\r\n"
+                                               "\t Main . Menu . Files . Save . Project  =  Save it \r\n"
+                                               "Main.Menu.Tools=\r\n"
+                                               "Main.Menu=two parts\r\n"
+                                               "A.B.C.D.E.F=six parts\r\n"
+                                               "no equals sign\r\n"
+                                               "Main.Menu.=trailing dot\n"
+                                               "*TOOL TIPS \r\n" // trailing blank: a comment, not the marker
+                                               "Main.F.0.Frame0=Still a label\r"
+                                               "*TOOL TIPS\r\n"
+                                               "main.tb.1.new=New project\r\n"
+                                               "*TEXT AND LABLES\r\n" // no way back
+                                               "Main. TB.1.New=Inner blank\r\n"
+                                               "Main.TB.1.New=Second\r\n");
+    ASSERT_EQ(t.labels.size(), 5);
+    EXPECT_EQ(t.labels[0].key, "MAIN.MENU.FILES");
+    EXPECT_EQ(t.labels[0].text, "File");
+    EXPECT_EQ(t.labels[0].form, "MAIN");
+    EXPECT_EQ(t.labels[0].control, "MENU");
+    EXPECT_EQ(t.labels[0].index1, "");
+    EXPECT_EQ(t.labels[0].item, "FILES");
+
+    const LanguageEntry &five = t.labels[1];
+    EXPECT_EQ(five.key, "MAIN . MENU . FILES . SAVE . PROJECT");
+    EXPECT_EQ(five.index1, "FILES");
+    EXPECT_EQ(five.index2, "SAVE");
+    EXPECT_EQ(five.item, "PROJECT");
+    EXPECT_EQ(five.text, "Save it");
+
+    EXPECT_EQ(t.labels[2].text, "");
+    EXPECT_EQ(t.labels[3].key, "MAIN.MENU.");
+    EXPECT_EQ(t.labels[3].item, "");
+    EXPECT_EQ(t.labels[4].key, "MAIN.F.0.FRAME0");
+
+    ASSERT_EQ(t.toolTips.size(), 3);
+    EXPECT_EQ(getTT(t, "Main.TB.1.New"), "New project"); // first match wins
+    EXPECT_EQ(getTT(t, "MAIN. TB.1.NEW"), "Inner blank");
+    EXPECT_EQ(getLT(t, "main.menu.files"), "File");
+    EXPECT_EQ(getLT(t, "Main.TB.1.New"), "");
+    EXPECT_EQ(getTT(t, "Main.Menu.Files"), "");
+}
+
+TEST(LanguageFile, WithoutMarkersTheTablesStayEmpty)
+{
+    EXPECT_TRUE(parseLanguageText("Main.Menu.Files=File\r\n").labels.isEmpty());
+    const LanguageTables onlyLabels = parseLanguageText("*TEXT AND LABLES\r\nMain.TB.1.New=x\r\n");
+    EXPECT_EQ(onlyLabels.labels.size(), 1);
+    EXPECT_TRUE(onlyLabels.toolTips.isEmpty());
+}
+
+TEST(LanguageFile, MissingFileKeepsTheTables)
+{
+    LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\nMain.Menu.Files=File\r\n");
+    EXPECT_FALSE(loadLanguageFile(QStringLiteral("/nonexistent/English.ini"), t));
+    EXPECT_EQ(getLT(t, "MAIN.MENU.FILES"), "File");
+}
+
+TEST(LanguageFile, MainWindowLabelsByParts)
+{
+    const LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\n"
+                                               "Main.F.0.Frame0=View\r\n"
+                                               "Main.Menu.Files.Save=Save\r\n"
+                                               "Main.Menu.Files.Save.Project=Save Project\r\n"
+                                               "Main.Menu.Load.NetList=four parts names nothing\r\n"
+                                               "Main.Menu.Files.Load.NetList=Net List ...\r\n"
+                                               "Main.Menu.Files=File\r\n"
+                                               "Main.Menu.Files=Second File\r\n"
+                                               "Main.NLopt.0.X.NetList=five parts on an array\r\n"
+                                               "Main.SST1.1.DieWireBond=Die\r\n"
+                                               "Other.Menu.Files=other window\r\n");
+    const QVector<ControlText> labels = mainWindowLabels(t);
+    EXPECT_EQ(textFor(labels, "F(0)"), "View ");
+    EXPECT_EQ(textFor(labels, "DoSaveX"), "Save");
+    EXPECT_EQ(textFor(labels, "DoSave"), "Save Project");
+    EXPECT_EQ(textFor(labels, "DoLoadNetList"), "Net List ...");
+    EXPECT_EQ(textFor(labels, "DoFile"), "Second File");
+    EXPECT_EQ(textFor(labels, "NLopt(0)"), "<none>");
+    EXPECT_EQ(textFor(labels, "SST1(1)"), "Die");
+    EXPECT_EQ(labels.size(), 7);
+}
+
+TEST(LanguageFile, MainWindowToolTipsByParts)
+{
+    const LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\n*TOOL TIPS\r\n"
+                                               "Main.TB.1.New=New\r\n"
+                                               "Main.TB.1.X.New=five parts on a toolbar\r\n"
+                                               "Main.NLopt.0.X.NetList=Net list\r\n"
+                                               "Main. TB.3.Save=Save\r\n"
+                                               "Main.NLopt.4.Component=label key only\r\n"
+                                               "Main.NLopt.4.Target=Target\r\n"
+                                               "Main.Tlog.0.Tlog=History\r\n"
+                                               "Main.Nav.9.Pan=Pan\r\n"
+                                               "Main.TB5.7.EnableTT=Tips\r\n"
+                                               "Main.TB2.1.1.DieOutline=by key only\r\n");
+    const QVector<ControlText> tips = mainWindowToolTips(t);
+    EXPECT_EQ(textFor(tips, "TB(1)"), "New");
+    EXPECT_EQ(textFor(tips, "NLopt(0)"), "Net list");
+    EXPECT_EQ(textFor(tips, "TB(3)"), "Save");
+    EXPECT_EQ(textFor(tips, "NLopt(4)"), "Target");
+    EXPECT_EQ(textFor(tips, "Tlog"), "History");
+    EXPECT_EQ(textFor(tips, "NavTB(9)"), "Pan");
+    EXPECT_EQ(textFor(tips, "TB5(7)"), "Tips");
+    EXPECT_EQ(tips.size(), 7);
+    EXPECT_EQ(getTT(t, "Main.TB2.1.1.DieOutline"), "by key only");
+}
+
+TEST(LanguageFile, ShippedFileCoversTheMainWindow)
+{
+    LanguageTables t;
+    ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), t));
+
+    QSet<QString> labelled;
+    for (const ControlText &c : mainWindowLabels(t))
+        labelled.insert(c.control);
+    for (const MainLabelKey &k : mainLabelKeys())
+        EXPECT_TRUE(labelled.contains(QLatin1String(k.control))) << k.key;
+
+    QSet<QString> tipped;
+    for (const ControlText &c : mainWindowToolTips(t)) {
+        tipped.insert(c.control);
+        EXPECT_FALSE(c.text.isEmpty()) << c.control.toStdString();
+    }
+    for (const MainToolTipKey &k : mainToolTipKeys())
+        EXPECT_TRUE(tipped.contains(QLatin1String(k.control))) << k.key;
+
+    for (const QString &key : subToolbarToolTipKeys())
+        EXPECT_FALSE(getTT(t, key).isEmpty()) << key.toStdString();
+    EXPECT_EQ(getLT(t, "PROP.TREE.Tier3.DRC"), "DRC");
+    EXPECT_EQ(getLT(t, "ASSIGN.FORM.CAPTION.TIERASSIGNMENT"), "Tier Assignment");
+    EXPECT_FALSE(getTT(t, "URL.LK.2.COMMENTTXT").isEmpty());
+}

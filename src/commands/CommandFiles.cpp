@@ -1,0 +1,30 @@
+#include "commands/CommandFiles.h"
+
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+
+namespace tess {
+
+QString CommandWorkFolder(ProgramState &state)
+{
+    if (state.WorkFolder.isEmpty())
+        state.WorkFolder = programFolder() + QLatin1Char('/');
+    return state.WorkFolder;
+}
+
+QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension)
+{
+    const QString folder = CommandWorkFolder(state);
+    QString path = name;
+    if (!path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/'))) {
+        path = folder;
+        if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+            path += QLatin1Char('/');
+        path += name;
+    }
+    if (!extension.isEmpty() && !path.toUpper().endsWith(extension.toUpper()))
+        path += extension.toLower();
+    return path;
+}
+
+} // namespace tess

@@ -120,4 +120,22 @@ void RunScriptCommand(CommandInterpreter &interp)
     RunScriptFile(interp, path, QStringLiteral("*Run .vud File ") + path);
 }
 
+int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
+                           const std::function<void(const QString &line)> &failed)
+{
+    bool anyFailed = false;
+    const auto previous = interp.scriptLineFailed;
+    interp.scriptLineFailed = [&](const QString &line) {
+        anyFailed = true;
+        if (failed)
+            failed(line);
+    };
+    const ScriptEnd end =
+        RunScriptFile(interp, path, QStringLiteral("*Run .vud File ") + FileNameOnly(path));
+    interp.scriptLineFailed = previous;
+    if (end == ScriptEnd::NotOpened || end == ScriptEnd::Recursive)
+        return 1;
+    return anyFailed ? 1 : 0;
+}
+
 } // namespace tess

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tess {
 
 class CommandInterpreter;
@@ -23,6 +25,12 @@ ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const Q
 // File > Run .vud File: chooses a script in a file dialog and runs it with the full path in
 // its start line. A cancelled dialog does nothing.
 void RunScriptCommand(CommandInterpreter &interp);
+
+// tessaline --run-script FILE: runs FILE as the command RUN does (FILE as given, relative to
+// the current folder) and hands every line that failed, at any depth, to `failed`. Returns
+// the exit status: 0 when every line succeeded, 1 otherwise or when FILE cannot be read.
+int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
+                           const std::function<void(const QString &line)> &failed);
 
 // Where RUN finds its script: the name itself, the name with ".vud", then the same file name
 // in WorkFolder and in the program folder. Empty when it is in none of them.

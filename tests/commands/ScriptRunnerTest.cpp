@@ -115,3 +115,18 @@ TEST_F(ScriptRunnerTest, ReplayLetsEventsThroughOnlyNowAndThen)
     // One round at the first line and one when the run ends, not one per line.
     EXPECT_LE(view.eventRounds - before, 3);
 }
+
+TEST_F(ScriptRunnerTest, AutomationRunReportsFailedLinesAndItsStatus)
+{
+    const QString good = writeFile("good.vud", "*x\nUD\n");
+    EXPECT_EQ(RunScriptForAutomation(interp, good, nullptr), 0);
+    EXPECT_EQ(history().first(), "*Run .vud File good.vud");
+
+    writeFile("inner.vud", "QQ\n");
+    state.WorkFolder = dir.path() + "/";
+    const QString bad = writeFile("bad.vud", "UD\nZZ=1\nRUN=inner\n");
+    QStringList failed;
+    EXPECT_EQ(RunScriptForAutomation(interp, bad, [&](const QString &l) { failed << l; }), 1);
+    EXPECT_EQ(failed, (QStringList{"ZZ=1", "QQ"}));
+    EXPECT_EQ(RunScriptForAutomation(interp, dir.filePath("none.vud"), nullptr), 1);
+}

@@ -14,8 +14,11 @@
 //   ViewHooks&}); logic that needs neither takes ProgramState& alone.
 // - Flags that a handler sets around a call (CalledByCode, FileFromCommand, SaveAsPreset,
 //   ScriptRunning, NoClear, SuppressRedraw) are set with ScopedValue (core/ScopedValue.h).
+// - `Hooks` (core/ProjectHooks.h) holds the services of other subsystems that New and the
+//   project load call; each subsystem installs its own when it is built.
 
 #include "core/DiePad.h"
+#include "core/ProjectHooks.h"
 #include "core/Records.h"
 
 #include <QDateTime>
@@ -35,6 +38,8 @@ struct ProgramState {
         for (Tier &t : Tiers)
             t.setDefaults();
     }
+
+    ProjectHooks Hooks;
 
     // ---- Design tables -------------------------------------------------------------
     std::vector<DiePad> Pads;        // the pads of the project

@@ -1,0 +1,400 @@
+#include "core/ProjectFile.h"
+
+#include "core/LineReader.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace tess {
+
+namespace {
+const QString kTab = QStringLiteral("\t");
+
+const QLocale &dateLocale()
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english;
+}
+const QString kDateFormat = QStringLiteral("M/d/yyyy h:mm:ss AP");
+
+QString fixedNumber(float value, const QString &precision)
+{
+    return FormatNumber(value, precision.isEmpty() ? QStringLiteral("0.000") : precision);
+}
+} // namespace
+
+QString GeneralNumber(float value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(double(value), 'G', 7);
+}
+
+QString FlagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString DateText(const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    return dateLocale().toString(value, kDateFormat);
+}
+
+bool ReadFlag(const QString &text, bool &value)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return false;
+    value = d != 0;
+    return true;
+}
+
+bool ReadLocaleNumber(const QString &text, float &value)
+{
+    bool ok = false;
+    const float f = QLocale::c().toFloat(text.trimmed(), &ok);
+    if (!ok)
+        return false;
+    value = f;
+    return true;
+}
+
+bool ReadInteger(const QString &text, int &value)
+{
+    const double r = std::nearbyint(double(TextToNumber(text)));
+    if (r < -32768 || r > 32767)
+        return false;
+    value = int(r);
+    return true;
+}
+
+bool ReadDate(const QString &text, QDateTime &value)
+{
+    const QString t = text.trimmed();
+    for (const QString &format : {kDateFormat, QStringLiteral("M/d/yyyy"),
+                                  QStringLiteral("M/d/yyyy h:mm AP")}) {
+        const QDateTime d = dateLocale().toDateTime(t, format);
+        if (d.isValid()) {
+            value = d;
+            return true;
+        }
+    }
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid()) {
+        value = iso;
+        return true;
+    }
+    return false;
+}
+
+QString JoinRecordFields(const QStringList &fields, const QString &separator)
+{
+    if (separator != kTab) {
+        for (const QString &f : fields) {
+            if (f.contains(separator))
+                return fields.join(kTab);
+        }
+    }
+    return fields.join(separator);
+}
+
+namespace {
+// The forms of the record fields and the pad members they hold, in field order.
+enum class Form { Text, General, Locale, Flag };
+struct PadField {
+    Form form;
+    QString DiePad::*text = nullptr;
+    float DiePad::*number = nullptr;
+    bool DiePad::*flag = nullptr;
+};
+PadField T(QString DiePad::*m) { return {Form::Text, m, nullptr, nullptr}; }
+PadField G(float DiePad::*m) { return {Form::General, nullptr, m, nullptr}; }
+PadField L(float DiePad::*m) { return {Form::Locale, nullptr, m, nullptr}; }
+PadField F(bool DiePad::*m) { return {Form::Flag, nullptr, nullptr, m}; }
+
+const std::vector<PadField> &padFields()
+{
+    static const std::vector<PadField> fields = {
+        T(&DiePad::Net), T(&DiePad::PadName), T(&DiePad::PckagePin), T(&DiePad::Typ),
+        G(&DiePad::X1), G(&DiePad::Y1), G(&DiePad::X2), G(&DiePad::Y2),
+        T(&DiePad::Edge), G(&DiePad::WBPX), G(&DiePad::WBPY), G(&DiePad::WBPAux), G(&DiePad::WBPRot),
+        T(&DiePad::Tier),
+        G(&DiePad::WBPX1), G(&DiePad::WBPX2), G(&DiePad::WBPY1), G(&DiePad::WBPY2),
+        G(&DiePad::WBPCornerX1), G(&DiePad::WBPCornerY1), G(&DiePad::WBPCornerX2), G(&DiePad::WBPCornerY2),
+        G(&DiePad::WBPCornerX3), G(&DiePad::WBPCornerY3), G(&DiePad::WBPCornerX4), G(&DiePad::WBPCornerY4),
+        G(&DiePad::WBPCoreX1), G(&DiePad::WBPCoreY1), G(&DiePad::WBPCoreX2), G(&DiePad::WBPCoreY2),
+        G(&DiePad::WBPCoreX3), G(&DiePad::WBPCoreY3), G(&DiePad::WBPCoreX4), G(&DiePad::WBPCoreY4),
+        T(&DiePad::Shape),
+        L(&DiePad::CBPOffsetX), L(&DiePad::CBPOffsetY), F(&DiePad::CBPUseOffset),
+        L(&DiePad::CBPSiteX), L(&DiePad::CBPSiteY),
+        L(&DiePad::SBPOffsetX), L(&DiePad::SBPOffsetY), F(&DiePad::SBPUseOffset),
+        L(&DiePad::SBPSiteX), L(&DiePad::SBPSiteY),
+        L(&DiePad::SDPOffsetX), L(&DiePad::SDPOffsetY), F(&DiePad::SDPUseOffset),
+        L(&DiePad::SDPSiteX), L(&DiePad::SDPSiteY),
+        L(&DiePad::BDPOffsetX), L(&DiePad::BDPOffsetY), F(&DiePad::BDPUseOffset),
+        L(&DiePad::BDPSiteX), L(&DiePad::BDPSiteY),
+        T(&DiePad::SDEdge), T(&DiePad::SDSiteEdge), T(&DiePad::SplitSuffix), T(&DiePad::SplitPos),
+        F(&DiePad::MergeSBP),
+    };
+    return fields;
+}
+
+const std::vector<PadField> &stackedPadFields()
+{
+    static const std::vector<PadField> fields = {
+        T(&DiePad::PadName), F(&DiePad::PlaceBefore), T(&DiePad::Placed), F(&DiePad::SDPad),
+        G(&DiePad::SDX), G(&DiePad::SDY),
+        G(&DiePad::SDBoxX1), G(&DiePad::SDBoxX2), G(&DiePad::SDBoxY1), G(&DiePad::SDBoxY2),
+        G(&DiePad::SDCornerX1), G(&DiePad::SDCornerY1), G(&DiePad::SDCornerX2), G(&DiePad::SDCornerY2),
+        G(&DiePad::SDCornerX3), G(&DiePad::SDCornerY3), G(&DiePad::SDCornerX4), G(&DiePad::SDCornerY4),
+        T(&DiePad::SDEdge), T(&DiePad::SDSiteEdge),
+    };
+    return fields;
+}
+
+QStringList rowFields(const DiePad &p, const std::vector<PadField> &table)
+{
+    QStringList out;
+    out.reserve(int(table.size()));
+    for (const PadField &f : table) {
+        switch (f.form) {
+        case Form::Text: out << p.*f.text; break;
+        case Form::General:
+        case Form::Locale: out << GeneralNumber(p.*f.number); break;
+        case Form::Flag: out << FlagText(p.*f.flag); break;
+        }
+    }
+    return out;
+}
+
+void storeField(DiePad &p, const PadField &f, const QString &text)
+{
+    switch (f.form) {
+    case Form::Text: p.*f.text = text; break;
+    case Form::General: p.*f.number = TextToNumber(text); break;
+    case Form::Locale: ReadLocaleNumber(text, p.*f.number); break;
+    case Form::Flag: ReadFlag(text, p.*f.flag); break;
+    }
+}
+} // namespace
+
+QStringList PadRowFields(const DiePad &p) { return rowFields(p, padFields()); }
+QStringList StackedPadRowFields(const DiePad &p) { return rowFields(p, stackedPadFields()); }
+
+QChar RowSeparator(const QString &rowText)
+{
+    return rowText.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+}
+
+DiePad PadFromRowFields(const QStringList &fields)
+{
+    DiePad p;
+    const auto &table = padFields();
+    const int n = std::min<int>(int(fields.size()), int(table.size()));
+    for (int i = 0; i < n; ++i)
+        storeField(p, table[i], fields[i]);
+    if (fields.size() <= 34)
+        p.Shape = QStringLiteral("Rectangle");
+    if (fields.size() > 56 && fields[56].isEmpty())
+        p.SDSiteEdge = fields[55];
+    p.recomputeCentre();
+    if (p.X1 > p.X2)
+        std::swap(p.X1, p.X2);
+    if (p.Y1 > p.Y2)
+        std::swap(p.Y1, p.Y2);
+    return p;
+}
+
+void ApplyStackedPadRowFields(DiePad &p, QStringList fields)
+{
+    while (fields.size() < 20)
+        fields << QString();
+    const auto &table = stackedPadFields();
+    for (int i = 1; i < 20; ++i) {
+        if (table[i].form == Form::Flag && fields[i].isEmpty())
+            continue;
+        storeField(p, table[i], fields[i]);
+    }
+    if (fields[19].isEmpty())
+        p.SDSiteEdge = fields[18];
+}
+
+void SaveHeadLines(ProgramState &s, QStringList &out)
+{
+    if (!s.NetListPath.isEmpty()) {
+        out << QStringLiteral("NLFiln=") + s.NLFiln;
+        out << QStringLiteral("NLDateTime=") + DateText(s.NLDateTime);
+    }
+    if (!s.PinList.isEmpty()) {
+        out << QStringLiteral("PinList=") + s.PinList;
+        out << QStringLiteral("PinListDateTime=") + DateText(s.PinListDateTime);
+    }
+    if (s.DieFontSize.isEmpty())
+        s.DieFontSize = QStringLiteral("8");
+    out << QStringLiteral("DieFontSize=") + s.DieFontSize;
+}
+
+void SaveDieData(ProgramState &s, QStringList &out)
+{
+    const auto g = GeneralNumber;
+    if (!s.DieFileName.isEmpty()) {
+        out << QStringLiteral("DieFileName=") + s.DieFileName;
+        out << QStringLiteral("DieDateTime=") + DateText(s.DieDateTime);
+    }
+    out << QStringLiteral("BMPwidth=") + g(s.BMPwidth);
+    out << QStringLiteral("BMPheight=") + g(s.BMPheight);
+    out << QStringLiteral("BMPratio=") + g(s.BMPratio);
+    out << QStringLiteral("DieOutlineSX=") + g(s.DieOutlineSX);
+    out << QStringLiteral("DieOutlineSY=") + g(s.DieOutlineSY);
+    out << QStringLiteral("DieOutlineEX=") + g(s.DieOutlineEX);
+    out << QStringLiteral("DieOutlineEY=") + g(s.DieOutlineEY);
+    if (!s.DieWidth.isEmpty())
+        out << QStringLiteral("DieWidth=") + s.DieWidth;
+    if (!s.DieHeight.isEmpty())
+        out << QStringLiteral("DieHeight=") + s.DieHeight;
+    if (!s.DieThickness.isEmpty())
+        out << QStringLiteral("DieThickness=") + s.DieThickness;
+    out << QStringLiteral("Center=") + FlagText(s.Center);
+    out << (s.Technology ? QStringLiteral("Technology=Flip_Chip") : QStringLiteral("Technology=Wire_Bond"));
+    out << QStringLiteral("ClickDrag=") + FlagText(s.ClickDrag);
+    out << QStringLiteral("DynamicSnap=") + FlagText(s.DynamicSnap);
+    out << QStringLiteral("ToolTip=") + FlagText(s.ToolTip);
+    out << QStringLiteral("ColorCode=") + FlagText(s.ColorCode);
+    out << QStringLiteral("ViewDieAttachPad=") + FlagText(s.ViewDieAttachPad);
+    out << QStringLiteral("ViewCBPNumbers=") + FlagText(s.ViewCBPNumbers);
+    out << QStringLiteral("ViewsBPNumbers=") + FlagText(s.ViewSBPNumbers);
+    out << QStringLiteral("ViewPadsAndPins=") + FlagText(s.ViewPadsAndPins);
+    out << QStringLiteral("ToolsAlwaysOnTop=") + FlagText(s.ToolsAlwaysOnTop);
+    if (!s.Bias.isEmpty())
+        out << QStringLiteral("Bias=") + s.Bias;
+    out << QStringLiteral("DiePrecision=")
+            + (s.DiePrecision.isEmpty() ? QStringLiteral("0.000") : s.DiePrecision);
+
+    for (int t = 0; t < TierCount; ++t) {
+        Tier &tier = s.Tiers[t];
+        if (!tier.isActive())
+            continue;
+        if (tier.Net.isEmpty())
+            tier.Net = QStringLiteral("Signal");
+        const QString k = QStringLiteral("Tier") + QString::number(t);
+        out << k + QStringLiteral("Net=") + tier.Net;
+        out << k + QStringLiteral("PadRing=") + tier.PadRing;
+        out << k + QStringLiteral("FlatArc=") + tier.FlatArc;
+        out << k + QStringLiteral("OrthoAngle=") + tier.OrthoAngle;
+        out << k + QStringLiteral("BPEnds=") + tier.BPEnds;
+        out << k + QStringLiteral("Wire=") + g(tier.Wire);
+        out << k + QStringLiteral("W2W=") + g(tier.W2W);
+        out << k + QStringLiteral("W2P=") + g(tier.W2P);
+        out << k + QStringLiteral("P2P=") + g(tier.P2P);
+        out << k + QStringLiteral("Dist=") + g(tier.Dist);
+        out << k + QStringLiteral("Bulge=") + g(tier.Bulge);
+        out << k + QStringLiteral("NetName=") + tier.NetName;
+        out << k + QStringLiteral("BPW=") + g(tier.BPW);
+        out << k + QStringLiteral("BPH=") + g(tier.BPH);
+        out << k + QStringLiteral("BPOffset=") + g(tier.BPOffset);
+        out << k + QStringLiteral("=Active");
+        out << k + QStringLiteral("MaxLen=") + g(tier.MaxLen);
+        out << k + QStringLiteral("MaxAngle=") + g(tier.MaxAngle);
+    }
+
+    out << QStringLiteral("Part=") + s.Part;
+    out << QStringLiteral("PinOpt=") + QString::number(s.PinOpt);
+    if (s.DieAttachStyle.isEmpty())
+        s.DieAttachStyle = QStringLiteral("None");
+    out << QStringLiteral("DieAttachStyle=") + s.DieAttachStyle;
+    out << QStringLiteral("DieAttachStyleRows=") + QString::number(s.DieAttachGrid[0]);
+    out << QStringLiteral("DieAttachStyleCols=") + QString::number(s.DieAttachGrid[1]);
+    out << QStringLiteral("DieAttachStyleWidth=") + fixedNumber(s.DieAttachStyleWidth, s.DiePrecision);
+    out << QStringLiteral("DieAttachStyleMargin=") + fixedNumber(s.DieAttachStyleMargin, s.DiePrecision);
+    if (s.DieAttachRing.isEmpty())
+        s.DieAttachRing = QStringLiteral("None");
+    out << QStringLiteral("DieAttachRing=") + s.DieAttachRing;
+    out << QStringLiteral("DieAttachRingWidth=") + fixedNumber(s.DieAttachRingWidth, s.DiePrecision);
+    out << QStringLiteral("DieAttachRingCount=") + QString::number(s.DieAttachRingCount);
+    out << QStringLiteral("DieAttachOrtho=") + FlagText(s.DieAttachOrtho);
+
+    for (const DocLink &d : s.DocLinks)
+        out << QStringLiteral("URL=") + d.Title + kTab + d.Link + kTab + d.Comment;
+    for (int i = 0; i < FKeyCount; ++i) {
+        if (!s.FKeys[i].isEmpty())
+            out << QStringLiteral("FKey") + QString::number(i + 2) + QLatin1Char('=') + s.FKeys[i];
+    }
+    for (const DiePad &p : s.Pads)
+        out << QStringLiteral("Pad=") + JoinRecordFields(PadRowFields(p), s.FieldSeparator);
+}
+
+void SaveSDData(const ProgramState &s, QStringList &out)
+{
+    const auto g = GeneralNumber;
+    out << QStringLiteral("SD_FileName=") + s.SD_FileName;
+    out << QStringLiteral("SD_Part=") + s.SD_Part;
+    out << QStringLiteral("SD_Width=") + s.SD_Width;
+    out << QStringLiteral("SD_Height=") + s.SD_Height;
+    out << QStringLiteral("SD_Thick=") + s.SD_Thick;
+    out << QStringLiteral("SD_Flip=") + FlagText(s.SD_Flip);
+    out << QStringLiteral("SD_DDSX=") + g(s.SD_DDSX);
+    out << QStringLiteral("SD_DDEX=") + g(s.SD_DDEX);
+    out << QStringLiteral("SD_DDSY=") + g(s.SD_DDSY);
+    out << QStringLiteral("SD_DDEY=") + g(s.SD_DDEY);
+    out << QStringLiteral("SD_Bias=") + s.SD_Bias;
+    out << QStringLiteral("SD_Rotation=") + g(s.SD_Rotation);
+    out << QStringLiteral("SD_LLx=") + g(s.SD_LLx);
+    out << QStringLiteral("SD_LLy=") + g(s.SD_LLy);
+    out << QStringLiteral("SD_LRx=") + g(s.SD_LRx);
+    out << QStringLiteral("SD_LRy=") + g(s.SD_LRy);
+    out << QStringLiteral("SD_URx=") + g(s.SD_URx);
+    out << QStringLiteral("SD_URy=") + g(s.SD_URy);
+    out << QStringLiteral("SD_ULx=") + g(s.SD_ULx);
+    out << QStringLiteral("SD_ULy=") + g(s.SD_ULy);
+    for (const DiePad &p : s.Pads) {
+        if (p.SDPad)
+            out << QStringLiteral("SD_Pad=") + JoinRecordFields(StackedPadRowFields(p), s.FieldSeparator);
+    }
+    for (const NamePair &st : s.Stitches)
+        out << QStringLiteral("SD_Stich=") + JoinRecordFields({st.Name1, st.Name2}, s.FieldSeparator);
+}
+
+void SaveSRing(const ProgramState &s, QStringList &out)
+{
+    for (const RingSplit &r : s.SplitRings) {
+        out << QStringLiteral("SRing=")
+                + JoinRecordFields({r.Edge, GeneralNumber(r.Gap), QString::number(r.Tier), GeneralNumber(r.Pos)},
+                                   s.FieldSeparator);
+    }
+}
+
+QStringList ProjectFileLines(ProgramState &s)
+{
+    QStringList out;
+    out.reserve(80 + int(s.Pads.size()) * 2 + int(s.SplitRings.size()));
+    SaveHeadLines(s, out);
+    SaveDieData(s, out);
+    if (!s.SD_FileName.isEmpty())
+        SaveSDData(s, out);
+    if (!s.SplitRings.empty())
+        SaveSRing(s, out);
+    return out;
+}
+
+QByteArray ProjectFileBytes(ProgramState &s)
+{
+    return joinLinesCrLf(ProjectFileLines(s));
+}
+
+} // namespace tess

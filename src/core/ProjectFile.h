@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tess {
+
+struct ProgramState;
+struct DiePad;
+
+// Value forms of the project file.
+// A float with at most seven significant digits, no trailing zeros, "." as decimal point,
+// exponent form ("1.5E-07") for very large or small values.
+QString GeneralNumber(float value);
+QString FlagText(bool value);          // "True" / "False"
+QString DateText(const QDateTime &value);
+// Readers: false when the text cannot be converted (the caller keeps its old value).
+bool ReadFlag(const QString &text, bool &value);
+bool ReadLocaleNumber(const QString &text, float &value);
+bool ReadInteger(const QString &text, int &value); // TextToNumber, halves to even, 16-bit
+bool ReadDate(const QString &text, QDateTime &value);
+
+// Joins the fields of a record row. A field that holds the separator would shift every later
+// field when read back, so such a row is written with TAB (the reader splits a row at TAB
+// whenever it holds one).
+QString JoinRecordFields(const QStringList &fields, const QString &separator);
+
+// The 60 fields of a "Pad=" row and the 20 of an "SD_Pad=" row.
+QStringList PadRowFields(const DiePad &pad);
+QStringList StackedPadRowFields(const DiePad &pad);
+// Reading them back: a "Pad=" row gives a new pad (missing fields keep the empty values,
+// Shape "Rectangle" when its field is missing); an "SD_Pad=" row updates a pad.
+DiePad PadFromRowFields(const QStringList &fields);
+void ApplyStackedPadRowFields(DiePad &pad, QStringList fields);
+// The record separator of a row read from a file: TAB when it holds one, else ",".
+QChar RowSeparator(const QString &rowText);
+
+// Writers. They also store the defaults they write (an empty DieFontSize becomes "8", an
+// empty Net of an active tier "Signal", an empty die attach style or ring "None").
+void SaveHeadLines(ProgramState &state, QStringList &out);
+void SaveDieData(ProgramState &state, QStringList &out);
+void SaveSDData(const ProgramState &state, QStringList &out);
+void SaveSRing(const ProgramState &state, QStringList &out);
+// The whole project file: head lines, die data, stacked die (when present), split rings.
+QStringList ProjectFileLines(ProgramState &state);
+// The same as bytes: Latin-1, every line ended by CR-LF.
+QByteArray ProjectFileBytes(ProgramState &state);
+
+} // namespace tess

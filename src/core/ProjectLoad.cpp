@@ -1,0 +1,407 @@
+#include "core/ProjectLoad.h"
+
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+#include "core/NewProject.h"
+#include "core/ProgramState.h"
+#include "core/ProjectFile.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+
+#include <QFileInfo>
+
+namespace tess {
+
+namespace {
+
+enum class LineResult { Next, Stop };
+
+struct Loader {
+    Services &svc;
+    ProgramState &s;
+    QStringList unavailable; // what this build could not restore
+
+    explicit Loader(Services &services) : svc(services), s(services.state) {}
+
+    static QDateTime modified(const QString &path)
+    {
+        QFileInfo fi(SlashPath(path));
+        return fi.exists() ? fi.lastModified() : QDateTime();
+    }
+
+    void readFlag(const QString &value, bool &target) { ReadFlag(value, target); }
+
+    LineResult dieFileName(const QString &value)
+    {
+        s.DieFileName = s.WorkFolder + FileNameOnly(value);
+        s.DiePicFile = s.DieFileName;
+        if (!FileExists(s.DieFileName)) {
+            ReportFileNotFound(svc.prompter, s.DieFileName);
+            s.DiePicFile.clear();
+            s.DieFileName.clear();
+            s.DieDateTime = QDateTime();
+            DoNewX(svc);
+            return LineResult::Stop;
+        }
+        const QDateTime written = modified(value);
+        if (written.isValid())
+            s.DieDateTime = written;
+        if (s.Hooks.loadDiePicture)
+            s.Hooks.loadDiePicture(svc);
+        else
+            unavailable << QStringLiteral("the die picture ") + s.DieFileName;
+        return LineResult::Next;
+    }
+
+    void netList(const QString &value)
+    {
+        s.NetListPath = s.WorkFolder + FileNameOnly(value);
+        s.NLFiln = s.NetListPath;
+        if (s.Hooks.loadNetList)
+            s.Hooks.loadNetList(svc);
+        else
+            unavailable << QStringLiteral("the net list ") + s.NetListPath;
+    }
+
+    void pinList(const QString &value)
+    {
+        s.PinList = s.WorkFolder + FileNameOnly(value);
+        s.PinListShown = s.PinList;
+        const QDateTime d = modified(s.PinList);
+        if (d.isValid())
+            s.PinListDateTime = d;
+        if (s.Hooks.loadPinList)
+            s.Hooks.loadPinList(svc, s.PinList);
+        else
+            unavailable << QStringLiteral("the pin list ") + s.PinList;
+    }
+
+    bool tierLine(const QString &line)
+    {
+        if (line.size() < 5 || !line.startsWith(QLatin1String("Tier")))
+            return false;
+        const QChar digit = line.at(4);
+        if (digit < QLatin1Char('0') || digit > QLatin1Char('3'))
+            return false;
+        Tier &t = s.Tiers[digit.unicode() - '0'];
+        const QString rest = line.mid(5);
+        auto value = [&](QLatin1String key, QString &v) {
+            if (!rest.startsWith(key))
+                return false;
+            v = rest.mid(key.size());
+            return true;
+        };
+        QString v;
+        if (rest.startsWith(QLatin1String("=Active")))
+            t.Active = QStringLiteral("Active");
+        else if (value(QLatin1String("Net="), v))
+            t.Net = v;
+        else if (value(QLatin1String("PadRing="), v))
+            t.PadRing = v;
+        else if (value(QLatin1String("FlatArc="), v))
+            t.FlatArc = v;
+        else if (value(QLatin1String("OrthoAngle="), v))
+            t.OrthoAngle = v;
+        else if (value(QLatin1String("BPEnds="), v))
+            t.BPEnds = v;
+        else if (value(QLatin1String("Wire="), v))
+            t.Wire = TextToNumber(v);
+        else if (value(QLatin1String("W2W="), v))
+            t.W2W = TextToNumber(v);
+        else if (value(QLatin1String("W2P="), v))
+            t.W2P = TextToNumber(v);
+        else if (value(QLatin1String("P2P="), v))
+            ReadLocaleNumber(v, t.P2P);
+        else if (value(QLatin1String("Dist="), v))
+            t.Dist = TextToNumber(v);
+        else if (value(QLatin1String("Bulge="), v))
+            t.Bulge = TextToNumber(v);
+        else if (value(QLatin1String("NetName="), v))
+            t.NetName = v;
+        else if (value(QLatin1String("BPW="), v))
+            t.BPW = TextToNumber(v);
+        else if (value(QLatin1String("BPH="), v))
+            t.BPH = TextToNumber(v);
+        else if (value(QLatin1String("BPOffset="), v))
+            t.BPOffset = TextToNumber(v);
+        else if (value(QLatin1String("MaxLen="), v))
+            t.MaxLen = TextToNumber(v);
+        else if (value(QLatin1String("MaxAngle="), v))
+            t.MaxAngle = TextToNumber(v);
+        else
+            return false;
+        return true;
+    }
+
+    void stackedPad(const QString &rowText)
+    {
+        const QStringList f = SplitLine(rowText, RowSeparator(rowText));
+        for (DiePad &p : s.Pads) {
+            if (p.PadName == f[0]) {
+                ApplyStackedPadRowFields(p, f);
+                return;
+            }
+        }
+    }
+
+    LineResult line(const QString &line)
+    {
+        // Pad rows first: they are most of a large file.
+        if (line.startsWith(QLatin1String("Pad"))) {
+            const QString rowText = line.mid(4);
+            s.Pads.push_back(PadFromRowFields(SplitLine(rowText, RowSeparator(rowText))));
+            return LineResult::Next;
+        }
+        if (tierLine(line))
+            return LineResult::Next;
+
+        QString v;
+        auto key = [&](QLatin1String k) {
+            if (!line.startsWith(k))
+                return false;
+            v = line.mid(k.size());
+            return true;
+        };
+        // Keys matched without their "=": the value starts one character after them.
+        auto bare = [&](QLatin1String k) {
+            if (!line.startsWith(k))
+                return false;
+            v = line.mid(k.size() + 1);
+            return true;
+        };
+        auto g = [&](float &target) { target = TextToNumber(v); };
+        auto integer = [&](int &target) { ReadInteger(v, target); };
+
+        if (bare(QLatin1String("DieFileName")))
+            return dieFileName(v);
+        if (bare(QLatin1String("DieOutlineSX"))) g(s.DieOutlineSX);
+        else if (bare(QLatin1String("DieOutlineSY"))) g(s.DieOutlineSY);
+        else if (bare(QLatin1String("DieOutlineEX"))) g(s.DieOutlineEX);
+        else if (bare(QLatin1String("DieOutlineEY"))) g(s.DieOutlineEY);
+        else if (bare(QLatin1String("BMPwidth"))) g(s.BMPwidth);
+        else if (bare(QLatin1String("BMPheight"))) g(s.BMPheight);
+        else if (bare(QLatin1String("BMPratio"))) g(s.BMPratio);
+        else if (key(QLatin1String("NLFiln="))) netList(v);
+        else if (key(QLatin1String("NLDateTime="))) ReadDate(v, s.NLDateTime);
+        else if (key(QLatin1String("PinList="))) pinList(v);
+        else if (key(QLatin1String("PinListDateTime="))) ReadDate(v, s.PinListDateTime);
+        else if (key(QLatin1String("DieFontSize="))) s.DieFontSize = v;
+        else if (key(QLatin1String("DieWidth="))) s.DieWidth = v;
+        else if (key(QLatin1String("DieHeight="))) s.DieHeight = v;
+        else if (key(QLatin1String("DieThickness="))) s.DieThickness = v;
+        else if (key(QLatin1String("Center="))) readFlag(v, s.Center);
+        else if (key(QLatin1String("Technology="))) s.Technology = (v == QLatin1String("Flip_Chip"));
+        else if (key(QLatin1String("ClickDrag="))) readFlag(v, s.ClickDrag);
+        else if (key(QLatin1String("DynamicSnap="))) readFlag(v, s.DynamicSnap);
+        else if (key(QLatin1String("ToolTip="))) readFlag(v, s.ToolTip);
+        else if (key(QLatin1String("ColorCode="))) readFlag(v, s.ColorCode);
+        else if (key(QLatin1String("ViewDieAttachPad="))) readFlag(v, s.ViewDieAttachPad);
+        else if (key(QLatin1String("ViewCBPNumbers="))) readFlag(v, s.ViewCBPNumbers);
+        else if (key(QLatin1String("ViewsBPNumbers="))) readFlag(v, s.ViewSBPNumbers);
+        else if (key(QLatin1String("ViewPadsAndPins="))) readFlag(v, s.ViewPadsAndPins);
+        else if (key(QLatin1String("ToolsAlwaysOnTop="))) readFlag(v, s.ToolsAlwaysOnTop);
+        else if (key(QLatin1String("Bias="))) s.Bias = v;
+        else if (key(QLatin1String("DiePrecision="))) s.DiePrecision = v;
+        else if (key(QLatin1String("Part="))) s.Part = v;
+        else if (key(QLatin1String("PinOpt="))) integer(s.PinOpt);
+        else if (key(QLatin1String("DieAttachStyle="))) s.DieAttachStyle = v;
+        else if (key(QLatin1String("DieAttachStyleRows="))) integer(s.DieAttachGrid[0]);
+        else if (key(QLatin1String("DieAttachStyleCols="))) integer(s.DieAttachGrid[1]);
+        else if (key(QLatin1String("DieAttachStyleWidth="))) g(s.DieAttachStyleWidth);
+        else if (key(QLatin1String("DieAttachStyleMargin="))) g(s.DieAttachStyleMargin);
+        else if (key(QLatin1String("DieAttachRing="))) s.DieAttachRing = v;
+        else if (key(QLatin1String("DieAttachRingWidth="))) g(s.DieAttachRingWidth);
+        else if (key(QLatin1String("DieAttachRingCount="))) integer(s.DieAttachRingCount);
+        else if (key(QLatin1String("DieAttachOrtho="))) readFlag(v, s.DieAttachOrtho);
+        else if (key(QLatin1String("URL="))) {
+            QStringList f = SplitLine(v, QLatin1Char('\t'));
+            while (f.size() < 3)
+                f << QString();
+            s.DocLinks.push_back(DocLink{f[0], f[1], f[2]});
+        } else if (key(QLatin1String("FKey"))) {
+            const int eq = v.indexOf(QLatin1Char('='));
+            int n = 0;
+            if (eq >= 0 && ReadInteger(v, n) && n >= 2 && n <= 12)
+                s.FKeys[n - 2] = v.mid(eq + 1);
+        } else if (key(QLatin1String("SD_FileName="))) s.SD_FileName = v;
+        else if (key(QLatin1String("SD_Part="))) s.SD_Part = v;
+        else if (key(QLatin1String("SD_Width="))) s.SD_Width = v;
+        else if (key(QLatin1String("SD_Height="))) s.SD_Height = v;
+        else if (key(QLatin1String("SD_Thick="))) s.SD_Thick = v;
+        else if (key(QLatin1String("SD_Flip="))) readFlag(v, s.SD_Flip);
+        else if (key(QLatin1String("SD_DDSX="))) g(s.SD_DDSX);
+        else if (key(QLatin1String("SD_DDEX="))) g(s.SD_DDEX);
+        else if (key(QLatin1String("SD_DDSY="))) g(s.SD_DDSY);
+        else if (key(QLatin1String("SD_DDEY="))) g(s.SD_DDEY);
+        else if (key(QLatin1String("SD_Bias="))) s.SD_Bias = v;
+        else if (key(QLatin1String("SD_Rotation="))) g(s.SD_Rotation);
+        else if (key(QLatin1String("SD_LLx="))) g(s.SD_LLx);
+        else if (key(QLatin1String("SD_LLy="))) g(s.SD_LLy);
+        else if (key(QLatin1String("SD_LRx="))) g(s.SD_LRx);
+        else if (key(QLatin1String("SD_LRy="))) g(s.SD_LRy);
+        else if (key(QLatin1String("SD_URx="))) g(s.SD_URx);
+        else if (key(QLatin1String("SD_URy="))) g(s.SD_URy);
+        else if (key(QLatin1String("SD_ULx="))) g(s.SD_ULx);
+        else if (key(QLatin1String("SD_ULy="))) g(s.SD_ULy);
+        else if (key(QLatin1String("SD_Pad="))) stackedPad(v);
+        else if (key(QLatin1String("SD_Stich="))) {
+            const QStringList f = SplitLine(v, RowSeparator(v));
+            s.Stitches.push_back(NamePair{f[0], f.size() > 1 ? f[1] : QString(), false});
+        } else if (key(QLatin1String("SRing="))) {
+            const QStringList f = SplitLine(v, RowSeparator(v));
+            RingSplit r;
+            r.Edge = f[0];
+            if (f.size() > 1)
+                r.Gap = TextToNumber(f[1]);
+            if (f.size() > 2)
+                ReadInteger(f[2], r.Tier);
+            if (f.size() > 3)
+                r.Pos = TextToNumber(f[3]);
+            s.SplitRings.push_back(r);
+        }
+        // Any other line (DieDateTime= among them) is ignored.
+        return LineResult::Next;
+    }
+
+    void afterReading()
+    {
+        auto &h = s.Hooks;
+        if (s.Technology) {
+            if (h.showToolTab)
+                h.showToolTab(svc, 0);
+            if (h.flipDiePicture)
+                h.flipDiePicture(svc);
+            else if (!s.DieFileName.isEmpty())
+                unavailable << QStringLiteral("the mirrored flip-chip die picture");
+            if (h.enableWireBondTab)
+                h.enableWireBondTab(svc, false);
+        } else {
+            if (h.showToolTab)
+                h.showToolTab(svc, 1);
+            if (h.enableWireBondTab)
+                h.enableWireBondTab(svc, true);
+        }
+
+        const float w = TextToNumber(s.DieWidth);
+        const float ht = TextToNumber(s.DieHeight);
+        // A die size of 0 leaves the scale unset (0) rather than infinite.
+        s.ScaleX = w != 0 ? (s.DieOutlineEX - s.DieOutlineSX) / w : 0;
+        s.ScaleY = ht != 0 ? (s.DieOutlineEY - s.DieOutlineSY) / ht : 0;
+
+        bool anyActive = false;
+        for (Tier &t : s.Tiers) {
+            if (t.Active != QLatin1String("Active"))
+                continue;
+            anyActive = true;
+            t.RingX1 = s.DieOutlineSX - s.ScaleX * t.Dist;
+            t.RingX2 = s.DieOutlineEX + s.ScaleX * t.Dist;
+            t.RingY1 = s.DieOutlineSY - s.ScaleY * t.Dist;
+            t.RingY2 = s.DieOutlineEY + s.ScaleY * t.Dist;
+        }
+        if (anyActive && h.showToolTab)
+            h.showToolTab(svc, 1);
+        if (h.fitView)
+            h.fitView(svc);
+
+        if (s.ToolTip) {
+            if (h.loadLanguage)
+                h.loadLanguage(svc);
+            else
+                unavailable << QStringLiteral("the tool tips of the language file");
+        } else if (h.clearToolTips) {
+            h.clearToolTips(svc);
+        }
+
+        s.LeftPads.clear();
+        s.BottomPads.clear();
+        s.RightPads.clear();
+        s.TopPads.clear();
+        for (const DiePad &p : s.Pads) {
+            const QString first = p.Edge.left(1).toUpper();
+            if (first == QLatin1String("L"))
+                s.LeftPads.push_back(p);
+            else if (first == QLatin1String("B"))
+                s.BottomPads.push_back(p);
+            else if (first == QLatin1String("R"))
+                s.RightPads.push_back(p);
+            else if (first == QLatin1String("T"))
+                s.TopPads.push_back(p);
+        }
+
+        if (h.showOuterTab)
+            h.showOuterTab(svc, 1);
+        svc.view.updateMenus();
+        {
+            ScopedValue<bool> quiet(s.CalledByCode, true);
+            if (h.zoomAllQuietly)
+                h.zoomAllQuietly(svc);
+        }
+        if (!s.SD_FileName.isEmpty()) {
+            if (h.fixStackedPadBoxes)
+                h.fixStackedPadBoxes(svc);
+            else
+                unavailable << QStringLiteral("the stacked-die pad boxes");
+        }
+    }
+
+    void reportUnavailable()
+    {
+        if (unavailable.isEmpty())
+            return;
+        svc.prompter.message(QStringLiteral("The project was read, but this version cannot restore yet:\n")
+                                 + unavailable.join(QLatin1Char('\n')),
+                             QStringLiteral("Load Project"), MsgIcon::Information);
+    }
+};
+
+} // namespace
+
+bool DoDoOpen(Services &services)
+{
+    ProgramState &s = services.state;
+    const QString path = s.FilnFileName;
+    s.CurrentProjectFile = path;
+    s.ProjectPath = path;
+    s.DieOutlineEX = s.DieOutlineEY = s.DieOutlineSX = s.DieOutlineSY = 0;
+    s.DieHeight = QStringLiteral("0");
+    s.DieWidth = QStringLiteral("0");
+    s.Zoom = 0;
+    s.Pads.clear();
+    s.Stitches.clear();
+    s.SplitRings.clear();
+    s.SplitRingMove = 0;
+    s.WorkFolder = PathOnly(path);
+    if (s.Hooks.showToolTab)
+        s.Hooks.showToolTab(services, 0);
+
+    LineReader reader;
+    QString error;
+    if (!reader.open(SlashPath(path), &error)) {
+        // Leave a consistent empty design rather than half a project.
+        services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
+                                  QStringLiteral("File access error"), MsgIcon::Warning);
+        DoNewX(services);
+        return false;
+    }
+    if (!s.ScriptRunning)
+        LogCommand(services, QStringLiteral("FLP>FileLoadProject=") + path);
+
+    for (Tier &t : s.Tiers)
+        t.Active.clear();
+    s.DieAttachStyle = QStringLiteral("None");
+    s.DieAttachRing = QStringLiteral("None");
+
+    Loader loader(services);
+    while (!reader.atEnd()) {
+        if (loader.line(reader.readLine()) == LineResult::Stop)
+            return false;
+    }
+    loader.afterReading();
+    loader.reportUnavailable();
+    return true;
+}
+
+} // namespace tess

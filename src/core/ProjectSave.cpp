@@ -1,0 +1,124 @@
+#include "core/ProjectSave.h"
+
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectOpen.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+
+#include <QSaveFile>
+
+namespace tess {
+
+namespace {
+const QString kTitle = QStringLiteral("Save Project");
+
+void saveFailed(Services &svc, const QString &text)
+{
+    svc.prompter.message(text, kTitle, MsgIcon::Warning);
+    svc.view.updateMenus();
+}
+} // namespace
+
+bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText)
+{
+    const QByteArray bytes = ProjectFileBytes(state);
+    QSaveFile file(SlashPath(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    // A short write (disk full, size limit) can slip through commit(); flush and check the
+    // size first so that a truncated file never replaces the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        if (errorText)
+            *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveProjectAsCommand(Services &svc)
+{
+    ProgramState &s = svc.state;
+    QString name;
+    QString logLine;
+    if (!s.FileFromCommand) {
+        if (s.SaveAsPreset) {
+            // Without a project file there is nothing to save to; writing "<folder>*.prj"
+            // would leave a stray file.
+            if (s.CurrentProjectFile.isEmpty()) {
+                saveFailed(svc, QStringLiteral("The project has no file yet. Use \"Save Project as ...\" "
+                                               "to choose one."));
+                return false;
+            }
+            name = s.CurrentProjectFile;
+            if (!s.CalledByCode)
+                logLine = QStringLiteral("FSP>FileSaveProject=") + name;
+        } else {
+            const QString start = !s.CurrentProjectFile.isEmpty() ? s.CurrentProjectFile
+                                                                  : s.WorkFolder + QStringLiteral("*.prj");
+            name = svc.prompter.saveFile(kTitle, start,
+                                         QStringLiteral("Project File (*.prj);;All Files (*)"));
+            if (name.isEmpty()) {
+                svc.view.updateMenus();
+                return false;
+            }
+            if (!FileNameOnly(name).contains(QLatin1Char('.')))
+                name += QStringLiteral(".prj");
+            if (!s.CalledByCode)
+                logLine = QStringLiteral("FSPA>FileSaveProjectAs=") + name;
+        }
+        if (name == QLatin1String("*.prj"))
+            return false;
+        s.FilnFileName = name;
+    } else {
+        name = s.FilnFileName;
+    }
+
+    const QString fileName = FileNameOnly(name);
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('*')) || fileName.contains(QLatin1Char('?'))) {
+        saveFailed(svc, QStringLiteral("The project cannot be saved as \"%1\".").arg(name));
+        return false;
+    }
+
+    QString error;
+    if (!WriteProjectFile(s, name, &error)) {
+        saveFailed(svc, QStringLiteral("The project file %1 could not be written: %2\n"
+                                       "The file on disk is unchanged.").arg(name, error));
+        return false;
+    }
+
+    if (!logLine.isEmpty())
+        LogCommand(svc, logLine);
+    if (!s.SaveAsPreset)
+        CheckFileList(svc);
+    s.recentProjects[0] = name;
+    svc.view.updateMenus();
+    return true;
+}
+
+bool SaveProjectCommand(Services &svc)
+{
+    bool ok = false;
+    {
+        ScopedValue<bool> preset(svc.state.SaveAsPreset, true);
+        ok = SaveProjectAsCommand(svc);
+    }
+    if (svc.state.Hooks.layOutMainWindow)
+        svc.state.Hooks.layOutMainWindow(svc);
+    return ok;
+}
+
+} // namespace tess

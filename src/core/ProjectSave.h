@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tess {
+
+struct ProgramState;
+struct Services;
+
+// Writes the project file through QSaveFile: on any failure the previous file stays whole
+// and errorText says why.
+bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText = nullptr);
+
+// File > Save > "Save Project as ...". With FileFromCommand the name in FilnFileName is used
+// without a dialog and without a log line; with SaveAsPreset the current project file is
+// written without a dialog and logged in the short form; CalledByCode suppresses the log.
+// The log line and the recent list follow only a save that succeeded. True when written.
+bool SaveProjectAsCommand(Services &services);
+
+// File > Save > "Save Project": the preset save of the current project file.
+bool SaveProjectCommand(Services &services);
+
+} // namespace tess

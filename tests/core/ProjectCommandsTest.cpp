@@ -1,0 +1,281 @@
+#include "core/ProjectFixtures.h"
+
+#include "core/CommandLog.h"
+#include "core/NewProject.h"
+#include "core/ProgramState.h"
+#include "core/ProjectOpen.h"
+#include "core/ProjectSave.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tess;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ProjectCommands : ::testing::Test {
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services svc{state, prompter, view};
+
+    QString file(const QString &name) const { return dir.path() + "/" + name; }
+
+    QStringList logged() const
+    {
+        QStringList out;
+        for (const HistoryEntry &h : state.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+
+    // A small saved project whose name is recognisable by its Part= line.
+    QString makeProject(const QString &name)
+    {
+        ProgramState s;
+        s.Part = name;
+        s.DieWidth = "100";
+        const QString path = file(name + ".prj");
+        EXPECT_TRUE(WriteProjectFile(s, path));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectCommands, NewKeepsOptionsAndResetsTheDesign)
+{
+    fixtures::fillRichDesign(state, dir.path());
+    state.DieFontSize = "12";
+    state.Zoom = 4;
+    state.WorkFolder = dir.path() + "/";
+    state.LoadLast = true;
+    state.recentProjects[0] = "a.prj";
+    state.FKeys[3] = "ZA>ZoomAll";
+    LogCommand(svc, "ZA>ZoomAll");
+
+    DoNewX(svc);
+
+    EXPECT_TRUE(state.Pads.empty());
+    EXPECT_TRUE(state.SplitRings.empty());
+    EXPECT_TRUE(state.Stitches.empty());
+    EXPECT_TRUE(state.DocLinks.empty());
+    EXPECT_TRUE(state.SD_FileName.isEmpty());
+    EXPECT_TRUE(state.WorkFolder.isEmpty());
+    EXPECT_EQ(state.DieFontSize, "8");
+    EXPECT_EQ(state.Zoom, 1);
+    EXPECT_EQ(state.DieAttachStyle, "None");
+    EXPECT_EQ(state.DieAttachRing, "None");
+    for (const Tier &t : state.Tiers) {
+        EXPECT_FALSE(t.isActive());
+        EXPECT_EQ(t.FlatArc, "Flat");
+        EXPECT_EQ(t.Dist, 1);
+        EXPECT_EQ(t.RingX2, 1);
+    }
+    // Kept: options, settings, function keys, history, tier net names.
+    EXPECT_EQ(state.Tiers[1].NetName, "VDD");
+    EXPECT_EQ(state.DiePrecision, "0.00");
+    EXPECT_TRUE(state.Center);
+    EXPECT_TRUE(state.ClickDrag);
+    EXPECT_FLOAT_EQ(state.DieAttachStyleWidth, 12.345f);
+    EXPECT_TRUE(state.LoadLast);
+    EXPECT_EQ(state.recentProjects[0], "a.prj");
+    EXPECT_EQ(state.FKeys[3], "ZA>ZoomAll");
+    EXPECT_EQ(state.CommandHistory.size(), 1u);
+    EXPECT_EQ(view.calls.mid(1), (QStringList{"UpdateMenus", "DrawDieData"}));
+}
+
+TEST_F(ProjectCommands, NewAsksOnlyAfterSomethingWasLoaded)
+{
+    EXPECT_TRUE(NewProjectCommand(svc));
+    EXPECT_EQ(prompter.count("question"), 0);
+    EXPECT_EQ(logged(), QStringList{"FN>FileNew"});
+
+    state.WorkFolder = "/x/";
+    state.DieWidth = "5";
+    prompter.answers.push_back(Answer::No);
+    EXPECT_FALSE(NewProjectCommand(svc));
+    EXPECT_EQ(prompter.shown.back().text, "This will clear the current project.  Do you want to continue?");
+    EXPECT_EQ(prompter.shown.back().title, "Create New Project");
+    EXPECT_EQ(state.DieWidth, "5");
+    EXPECT_EQ(logged(), QStringList{"FN>FileNew"});
+}
+
+TEST_F(ProjectCommands, SaveAsLogsReopensAndHeadsTheRecentList)
+{
+    state.recentProjects = QStringList{file("a.prj"), file("b.prj"), "", ""};
+    state.DieWidth = "100";
+    prompter.files.push_back(file("chip01"));
+    ASSERT_TRUE(SaveProjectAsCommand(svc));
+    const QString path = file("chip01.prj");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(prompter.shown[0].kind, "save");
+    EXPECT_EQ(prompter.shown[0].text, "*.prj");
+    EXPECT_EQ(logged(), (QStringList{"FSPA>FileSaveProjectAs=" + path, "FLP>FileLoadProject=" + path}));
+    EXPECT_EQ(state.recentProjects, (QStringList{path, file("a.prj"), file("b.prj"), ""}));
+    EXPECT_EQ(state.CurrentProjectFile, path);
+    EXPECT_EQ(QuickPickText(state, 0), "chip01");
+
+    // File > Save then writes the same file without a dialog and logs the short form.
+    state.recentProjects[0] = file("other.prj");
+    ASSERT_TRUE(SaveProjectCommand(svc));
+    EXPECT_EQ(prompter.count("save"), 1);
+    EXPECT_EQ(logged().last(), "FSP>FileSaveProject=" + path);
+    EXPECT_EQ(state.recentProjects[0], path);
+    EXPECT_FALSE(state.SaveAsPreset);
+}
+
+TEST_F(ProjectCommands, CancelledOrQuietSavesLogNothing)
+{
+    EXPECT_FALSE(SaveProjectAsCommand(svc)); // the dialog answers with a cancel
+    EXPECT_TRUE(logged().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    state.FileFromCommand = true;
+    state.FilnFileName = file("cmd.prj");
+    state.ScriptRunning = true;
+    ASSERT_TRUE(SaveProjectAsCommand(svc));
+    EXPECT_TRUE(QFileInfo::exists(file("cmd.prj")));
+    EXPECT_EQ(prompter.count("save"), 1);
+    EXPECT_TRUE(logged().isEmpty());
+}
+
+// Saving with no project file yet must not create "*.prj" in the work folder.
+TEST_F(ProjectCommands, PresetSaveWithoutProjectFileFailsBeforeLogging)
+{
+    state.WorkFolder = dir.path() + "/";
+    EXPECT_FALSE(SaveProjectCommand(svc));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(logged().isEmpty());
+    EXPECT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Save Project");
+}
+
+// A failed write leaves the previous file whole and claims nothing.
+TEST_F(ProjectCommands, FailedSaveKeepsTheOldFileAndTheRecentList)
+{
+    const QString path = makeProject("keep");
+    const QByteArray before = readAll(path);
+    state.CurrentProjectFile = path;
+    state.recentProjects = QStringList{file("x.prj"), "", "", ""};
+    fixtures::fillRichDesign(state, dir.path());
+
+    // Let the file system refuse anything beyond a few hundred bytes.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = SaveProjectCommand(svc);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(state.recentProjects[0], file("x.prj"));
+    EXPECT_TRUE(logged().isEmpty());
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("unchanged"));
+}
+
+TEST_F(ProjectCommands, OpenProjectPutsItOnTopAndReadsItTwice)
+{
+    const QString a = makeProject("a"), b = makeProject("b"), c = makeProject("c"), d = makeProject("d"),
+                  e = makeProject("e");
+    struct Case {
+        QStringList before;
+        QString open;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{a, b, "", ""}, c, {c, a, b, ""}},
+        {{a, b, c, d}, e, {e, a, b, c}},
+        {{a, b, c, ""}, b, {b, a, c, ""}},
+        {{"", "", "", ""}, a, {a, "", "", ""}},
+    };
+    for (const Case &k : cases) {
+        state.recentProjects = k.before;
+        state.CommandHistory.clear();
+        state.WorkFolder.clear();
+        prompter.files.push_back(k.open);
+        OpenProjectCommand(svc);
+        EXPECT_EQ(state.recentProjects, k.after) << k.open.toStdString();
+        EXPECT_EQ(logged(), (QStringList{"FLP>FileLoadProject=" + k.open, "FLP>FileLoadProject=" + k.open}));
+        EXPECT_EQ(state.Part, QFileInfo(k.open).baseName());
+        EXPECT_EQ(state.ProjectPath, k.open);
+        EXPECT_FALSE(state.SuppressRedraw);
+    }
+    EXPECT_EQ(prompter.shown.back().text, "*.prj");
+}
+
+TEST_F(ProjectCommands, OpenAsksFirstAndACancelLeavesAnEmptyDesign)
+{
+    state.WorkFolder = "/somewhere/";
+    state.DieWidth = "5";
+    prompter.answers.push_back(Answer::No);
+    OpenProjectCommand(svc);
+    EXPECT_EQ(state.DieWidth, "5");
+    EXPECT_EQ(prompter.shown.back().title, "Load Project");
+
+    OpenProjectCommand(svc); // Yes, then Cancel in the file dialog
+    EXPECT_TRUE(state.DieWidth.isEmpty());
+    EXPECT_FALSE(state.SuppressRedraw);
+    EXPECT_TRUE(logged().isEmpty());
+}
+
+// A recent entry whose file is gone says so and leaves the design on screen.
+TEST_F(ProjectCommands, MissingRecentProjectKeepsTheDesign)
+{
+    state.recentProjects = QStringList{file("gone.prj"), "", "", ""};
+    state.DieWidth = "42";
+    state.Pads.push_back(fixtures::samplePad(0));
+    EXPECT_FALSE(OpenRecentProjectCommand(svc, 0));
+    EXPECT_EQ(state.DieWidth, "42");
+    EXPECT_EQ(state.Pads.size(), 1u);
+    EXPECT_EQ(state.recentProjects[0], file("gone.prj"));
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.shown[0].text, "File " + file("gone.prj") + " not found!");
+}
+
+TEST_F(ProjectCommands, RecentEntryMovesToTheTop)
+{
+    const QString a = makeProject("a"), b = makeProject("b"), c = makeProject("c");
+    state.recentProjects = QStringList{a, b, c, ""};
+    EXPECT_TRUE(OpenRecentProjectCommand(svc, 2));
+    EXPECT_EQ(state.recentProjects, (QStringList{c, a, b, ""}));
+    EXPECT_EQ(state.Part, "c");
+    EXPECT_EQ(logged(), QStringList{"FLP>FileLoadProject=" + c});
+    EXPECT_FALSE(OpenRecentProjectCommand(svc, 3)); // empty entry: nothing happens
+    EXPECT_EQ(state.Part, "c");
+}
+
+TEST_F(ProjectCommands, QuickPickAndLoadLast)
+{
+    state.recentProjects = QStringList{"/p/q/chip01.prj", "", "a.b", ""};
+    EXPECT_EQ(QuickPickText(state, 0), "chip01");
+    EXPECT_EQ(QuickPickText(state, 1), "");
+    EXPECT_EQ(QuickPickText(state, 2), "a.b");
+
+    ToggleLoadLastProjectCommand(svc);
+    ToggleLoadLastProjectCommand(svc);
+    EXPECT_FALSE(state.LoadLast);
+    EXPECT_EQ(logged(), (QStringList{"OLL>LoadLastOnStart=Yes", "OLL>LoadLastOnStart=No"}));
+}

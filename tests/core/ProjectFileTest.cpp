@@ -1,0 +1,328 @@
+#include "core/ProjectFixtures.h"
+
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+#include "core/NewProject.h"
+#include "core/ProgramState.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectLoad.h"
+#include "core/ProjectSave.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program state with services whose outside subsystems answer as built ones would.
+struct Session {
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services svc{state, prompter, view};
+    QStringList hookCalls;
+
+    void installHooks()
+    {
+        state.Hooks.loadNetList = [this](Services &) { hookCalls << "net list " + state.NetListPath; return true; };
+        state.Hooks.loadPinList = [this](Services &, const QString &p) { hookCalls << "pin list " + p; return true; };
+        state.Hooks.loadDiePicture = [this](Services &) { hookCalls << "picture " + state.DieFileName; return true; };
+        state.Hooks.fixStackedPadBoxes = [this](Services &) { hookCalls << "fix stacked"; };
+        state.Hooks.loadLanguage = [this](Services &) { hookCalls << "language"; return true; };
+    }
+
+    bool load(const QString &path)
+    {
+        state.FilnFileName = path;
+        return DoDoOpen(svc);
+    }
+};
+
+struct ProjectFileTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString file(const QString &name) const { return dir.path() + "/" + name; }
+};
+
+} // namespace
+
+TEST(ProjectValueForms, GeneralNumbersFlagsAndIntegers)
+{
+    const std::pair<float, const char *> numbers[] = {
+        {120.0f, "120"}, {12.5f, "12.5"}, {-0.375f, "-0.375"}, {0.0f, "0"}, {-0.0f, "0"},
+        {0.1f, "0.1"}, {1e-5f, "1E-05"}, {12345678.0f, "1.234568E+07"}, {7.0f / 3.0f, "2.333333"},
+        {1234567.0f, "1234567"}};
+    for (const auto &[value, text] : numbers)
+        EXPECT_EQ(GeneralNumber(value), QString::fromLatin1(text)) << text;
+
+    EXPECT_EQ(FlagText(true), "True");
+    EXPECT_EQ(FlagText(false), "False");
+    bool flag = false;
+    EXPECT_TRUE(ReadFlag("True", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(ReadFlag("0", flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(ReadFlag("-1", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(ReadFlag("maybe", flag));
+    EXPECT_TRUE(flag) << "an unconvertible flag keeps its value";
+
+    int n = 7;
+    EXPECT_TRUE(ReadInteger("2.5", n));
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(ReadInteger("3.5", n));
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(ReadInteger("40000", n));
+    EXPECT_EQ(n, 4);
+
+    QDateTime d(QDate(2024, 3, 5), QTime(14, 37, 45));
+    QDateTime back;
+    ASSERT_TRUE(ReadDate(DateText(d), back));
+    EXPECT_EQ(back, d);
+}
+
+// The file of an empty design after New, line by line.
+TEST_F(ProjectFileTest, EmptyDesignWritesOnlyTheFixedLines)
+{
+    Session s;
+    DoNewX(s.svc);
+    s.state.DiePrecision.clear();
+    const QStringList lines = ProjectFileLines(s.state);
+    const QStringList expected = {
+        "DieFontSize=8", "BMPwidth=0", "BMPheight=0", "BMPratio=0", "DieOutlineSX=0", "DieOutlineSY=0",
+        "DieOutlineEX=0", "DieOutlineEY=0", "Center=False", "Technology=Wire_Bond", "ClickDrag=False",
+        "DynamicSnap=False", "ToolTip=False", "ColorCode=False", "ViewDieAttachPad=True",
+        "ViewCBPNumbers=True", "ViewsBPNumbers=True", "ViewPadsAndPins=True", "ToolsAlwaysOnTop=False",
+        "DiePrecision=0.000", "Part=", "PinOpt=0", "DieAttachStyle=None", "DieAttachStyleRows=0",
+        "DieAttachStyleCols=0", "DieAttachStyleWidth=0.000", "DieAttachStyleMargin=0.000",
+        "DieAttachRing=None", "DieAttachRingWidth=0.000", "DieAttachRingCount=0", "DieAttachOrtho=False"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(s.state.DiePrecision.isEmpty()) << "the written default is not stored";
+}
+
+TEST_F(ProjectFileTest, ActiveTierWritesItsBlockAndStoresSignal)
+{
+    Session s;
+    s.state.Tiers[2].Active = "Y";
+    s.state.Tiers[2].NetName = "VDD";
+    const QStringList lines = ProjectFileLines(s.state);
+    const int at = int(lines.indexOf("Tier2Net=Signal"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.mid(at, 18),
+              (QStringList{"Tier2Net=Signal", "Tier2PadRing=", "Tier2FlatArc=Flat", "Tier2OrthoAngle=Ortho",
+                           "Tier2BPEnds=Flat", "Tier2Wire=1", "Tier2W2W=1", "Tier2W2P=1", "Tier2P2P=0",
+                           "Tier2Dist=1", "Tier2Bulge=1", "Tier2NetName=VDD", "Tier2BPW=1", "Tier2BPH=1",
+                           "Tier2BPOffset=0", "Tier2=Active", "Tier2MaxLen=0", "Tier2MaxAngle=0"}));
+    EXPECT_EQ(s.state.Tiers[2].Net, "Signal");
+    EXPECT_EQ(lines.filter("Tier0").size() + lines.filter("Tier1").size() + lines.filter("Tier3").size(), 0);
+}
+
+// Written, read and written again: the same bytes, for a design that uses every section.
+TEST_F(ProjectFileTest, WriteReadWriteIsByteIdentical)
+{
+    writeFile(file("die.bmp"), "BM");
+    writeFile(file("pins.PinList"), "PIN\r\n");
+    Session a;
+    fixtures::fillRichDesign(a.state, dir.path());
+    a.state.DieFileName = file("die.bmp");
+    a.state.DieDateTime = QFileInfo(file("die.bmp")).lastModified();
+    a.state.DieDateTime.setTime(QTime(a.state.DieDateTime.time().hour(), a.state.DieDateTime.time().minute(),
+                                      a.state.DieDateTime.time().second()));
+    a.state.NetListPath = a.state.NLFiln = file("board.wrl");
+    a.state.NLDateTime = QDateTime(QDate(2023, 11, 2), QTime(9, 15, 0));
+    a.state.PinList = file("pins.PinList");
+    a.state.PinListDateTime = QDateTime(QDate(2022, 1, 31), QTime(23, 59, 59));
+
+    ASSERT_TRUE(WriteProjectFile(a.state, file("one.prj")));
+    const QByteArray first = readAll(file("one.prj"));
+    EXPECT_TRUE(first.contains("\r\n"));
+    EXPECT_EQ(first.count('\n'), first.count("\r\n"));
+
+    Session b;
+    b.installHooks();
+    ASSERT_TRUE(b.load(file("one.prj")));
+    EXPECT_EQ(b.prompter.count("message"), 0) << b.prompter.messages().join("|").toStdString();
+    ASSERT_TRUE(WriteProjectFile(b.state, file("two.prj")));
+    const QByteArray second = readAll(file("two.prj"));
+    EXPECT_EQ(second, first);
+
+    // The separator inside a net name made its row TAB-separated, and it reads back whole.
+    EXPECT_EQ(b.state.Pads[5].Net, "DATA<3,0>");
+    EXPECT_EQ(b.state.Pads[6].Net, a.state.Pads[6].Net);
+    EXPECT_TRUE(first.contains("Pad=DATA<3,0>\t6\t"));
+    // The outside files were found by name beside the project.
+    EXPECT_EQ(b.hookCalls, (QStringList{"net list " + file("board.wrl"), "pin list " + file("pins.PinList"),
+                                        "picture " + file("die.bmp"), "fix stacked"}));
+    EXPECT_EQ(b.state.Pads.size(), 12u);
+    EXPECT_EQ(b.state.Stitches.size(), 2u);
+    EXPECT_EQ(b.state.SplitRings.size(), 2u);
+    EXPECT_EQ(b.state.DocLinks[1].Comment, "");
+    EXPECT_EQ(b.state.FKeys[10], "FSP>FileSaveProject=x.prj");
+    EXPECT_TRUE(b.state.Pads[9].isRound());
+    EXPECT_TRUE(b.state.Pads[4].BDPUseOffset);
+    EXPECT_FLOAT_EQ(b.state.Pads[4].CBPOffsetY, -2.25f);
+    EXPECT_EQ(b.state.CurrentProjectFile, file("one.prj"));
+    EXPECT_EQ(b.state.WorkFolder, dir.path() + "/");
+    // Derived after reading: scale, ring rectangles, edge lists.
+    EXPECT_FLOAT_EQ(b.state.ScaleX, 7000.0f / 3500.5f);
+    EXPECT_FLOAT_EQ(b.state.Tiers[1].RingX1, 120 - b.state.ScaleX * 400);
+    EXPECT_EQ(b.state.TopPads.size() + b.state.LeftPads.size() + b.state.BottomPads.size()
+                  + b.state.RightPads.size(), 12u);
+    EXPECT_EQ(b.state.CommandHistory.back().Command, "FLP>FileLoadProject=" + file("one.prj"));
+}
+
+// A hand-made file with the tolerances the reader allows.
+TEST_F(ProjectFileTest, ReaderToleratesHandMadeFiles)
+{
+    const QByteArray text =
+        "DieWidth=1000\r\n"
+        "Unknown=whatever\n"                                // unknown key, LF line end
+        "DieHeight=500\r"                                   // CR line end
+        "DieOutlineSX=100\r\nDieOutlineEX=2100\r\nDieOutlineSY=50\r\nDieOutlineEY=1050\r\n"
+        "Bias= VDD \r\n"                                    // value lines keep their blanks
+        "Center=perhaps\r\n"                                // unconvertible: unchanged
+        "ClickDrag=-1\r\n"
+        "Technology=Flip_Chip\r\n"
+        "SD_Pad=7,True,Y,True,1,2,3,4,5,6\r\n"              // before its pad row: ignored
+        "Pad=n1\t7\tpp\tSignal\t300\t90\t200\t10\tT\r\n"    // TAB row, X1 > X2, Y1 > Y2, 9 fields
+        "Pad= n2 , 7 ,,Power,0,0,10,10,l\r\n"               // same name, blanks around fields
+        "SD_Pad=7,,Y,True,11,12,13,14,15,16,1,2,3,4,5,6,7,8,R,\r\n"
+        "Pad=a,8,,,0,0,1,1,B,0,0,0,0,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,Oval,x,1.5,maybe,"
+        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,L,,s,F,True,extra\r\n"
+        "Tier1Net=Power\r\nTier1Wire=2,5\r\nTier1P2P=oops\r\n"   // block without its Active line
+        "Tier3=Active\r\n"
+        "Tier4Net=Ground\r\n"
+        "FKey1=ZA>ZoomAll\r\nFKey12=ZI>ZoomIn\r\nFKey13=ZO>ZoomOut\r\n"
+        "URL=Only title\r\n"
+        "URL=Pad notes\thttp://x\tc\textra\r\n"
+        "SD_Stich=SD1\r\n"
+        "SRing=T,5\r\n"
+        "DieAttachStyleRows=2.5\r\n";
+    writeFile(file("hand.prj"), text);
+
+    Session s;
+    s.state.Center = true;
+    ASSERT_TRUE(s.load(file("hand.prj")));
+    const ProgramState &st = s.state;
+
+    EXPECT_EQ(st.Bias, " VDD ");
+    EXPECT_TRUE(st.Center);
+    EXPECT_TRUE(st.ClickDrag);
+    EXPECT_TRUE(st.Technology);
+    EXPECT_EQ(st.DieHeight, "500");
+    EXPECT_FLOAT_EQ(st.ScaleX, 2.0f);
+    EXPECT_FLOAT_EQ(st.ScaleY, 2.0f);
+    EXPECT_EQ(st.DiePrecision, "0.000");
+    EXPECT_EQ(st.DieAttachStyle, "None");
+    EXPECT_EQ(st.DieAttachGrid[0], 2);
+
+    ASSERT_EQ(st.Pads.size(), 3u);
+    const DiePad &p0 = st.Pads[0];
+    EXPECT_EQ(p0.Net, "n1");
+    EXPECT_FLOAT_EQ(p0.X1, 200);
+    EXPECT_FLOAT_EQ(p0.X2, 300);
+    EXPECT_FLOAT_EQ(p0.Y1, 10);
+    EXPECT_FLOAT_EQ(p0.Y2, 90);
+    EXPECT_FLOAT_EQ(p0.X, 250);
+    EXPECT_FLOAT_EQ(p0.Y, 50);
+    EXPECT_EQ(p0.Shape, "Rectangle");
+    EXPECT_TRUE(p0.SDPad) << "the first pad of a shared name gets the stacked-die row";
+    EXPECT_FALSE(p0.PlaceBefore) << "an empty flag field leaves the flag";
+    EXPECT_FLOAT_EQ(p0.SDX, 11);
+    EXPECT_EQ(p0.SDEdge, "R");
+    EXPECT_EQ(p0.SDSiteEdge, "R");
+    EXPECT_EQ(st.Pads[1].Net, "n2");
+    EXPECT_EQ(st.Pads[1].PadName, "7");
+    EXPECT_FALSE(st.Pads[1].SDPad);
+    const DiePad &p2 = st.Pads[2];
+    EXPECT_EQ(p2.Shape, "Oval");
+    EXPECT_FLOAT_EQ(p2.CBPOffsetX, 0) << "an unreadable locale number keeps the empty value";
+    EXPECT_FLOAT_EQ(p2.CBPOffsetY, 1.5f);
+    EXPECT_FALSE(p2.CBPUseOffset);
+    EXPECT_EQ(p2.SDEdge, "L");
+    EXPECT_EQ(p2.SDSiteEdge, "L");
+    EXPECT_EQ(p2.SplitSuffix, "s");
+    EXPECT_TRUE(p2.MergeSBP);
+
+    EXPECT_EQ(st.LeftPads.size(), 1u) << "edge letters are upper-cased";
+    EXPECT_EQ(st.TopPads.size(), 1u);
+    EXPECT_EQ(st.BottomPads.size(), 1u);
+
+    EXPECT_FALSE(st.Tiers[1].isActive());
+    EXPECT_EQ(st.Tiers[1].Net, "Power");
+    EXPECT_FLOAT_EQ(st.Tiers[1].Wire, 2.5f);
+    EXPECT_FLOAT_EQ(st.Tiers[1].P2P, 0);
+    EXPECT_EQ(st.Tiers[3].Active, "Active");
+    EXPECT_EQ(st.Tiers[0].Net, "") << "Tier4 keys belong to no tier";
+
+    EXPECT_EQ(st.FKeys[10], "ZI>ZoomIn");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(st.FKeys[i].isEmpty());
+    ASSERT_EQ(st.DocLinks.size(), 2u);
+    EXPECT_EQ(st.DocLinks[0].Title, "Only title");
+    EXPECT_EQ(st.DocLinks[0].Link, "");
+    EXPECT_EQ(st.DocLinks[1].Title, "Pad notes");
+    EXPECT_EQ(st.DocLinks[1].Comment, "c");
+    ASSERT_EQ(st.Stitches.size(), 1u);
+    EXPECT_EQ(st.Stitches[0].Name2, "");
+    ASSERT_EQ(st.SplitRings.size(), 1u);
+    EXPECT_FLOAT_EQ(st.SplitRings[0].Gap, 5);
+    EXPECT_EQ(st.SplitRings[0].Tier, 0);
+}
+
+TEST_F(ProjectFileTest, MissingDiePictureEndsWithAnEmptyDesign)
+{
+    writeFile(file("p.prj"), "NLFiln=C:\\old\\board.wrl\r\nDieFileName=C:\\old\\die.bmp\r\nDieWidth=5\r\n"
+                             "Pad=a,1,,,0,0,1,1,T\r\n");
+    Session s;
+    ASSERT_FALSE(s.load(file("p.prj")));
+    ASSERT_EQ(s.prompter.shown.size(), 1u);
+    EXPECT_EQ(s.prompter.shown[0].text, "File " + file("die.bmp") + " not found!");
+    EXPECT_EQ(s.prompter.shown[0].title, "File access error");
+    EXPECT_TRUE(s.state.NetListPath.isEmpty());
+    EXPECT_TRUE(s.state.DieWidth.isEmpty());
+    EXPECT_TRUE(s.state.Pads.empty());
+    EXPECT_TRUE(s.state.WorkFolder.isEmpty());
+}
+
+// Without the subsystems that bring back the net list and the picture, the load says so.
+TEST_F(ProjectFileTest, UnbuiltServicesAreReportedNotFaked)
+{
+    writeFile(file("die.bmp"), "BM");
+    writeFile(file("p.prj"), "NLFiln=D:\\x\\board.wrl\r\nDieFileName=D:\\x\\die.bmp\r\n");
+    Session s;
+    ASSERT_TRUE(s.load(file("p.prj")));
+    EXPECT_EQ(s.state.NetListPath, file("board.wrl"));
+    EXPECT_EQ(s.state.DieFileName, file("die.bmp"));
+    ASSERT_EQ(s.prompter.count("message"), 1);
+    EXPECT_TRUE(s.prompter.shown[0].text.contains("the net list " + file("board.wrl")));
+    EXPECT_TRUE(s.prompter.shown[0].text.contains("the die picture"));
+}
+
+TEST_F(ProjectFileTest, ScriptLoadWritesNoLogLine)
+{
+    writeFile(file("p.prj"), "DieWidth=5\r\n");
+    Session s;
+    s.state.ScriptRunning = true;
+    ASSERT_TRUE(s.load(file("p.prj")));
+    EXPECT_TRUE(s.state.CommandHistory.empty());
+}

@@ -1,12 +1,64 @@
+#include "estimator/ZephController.h"
+#include "estimator/ui/QtPrompter.h"
 #include "estimator/ui/ZephWindow.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+// Messages of a run without a window go to standard error.
+class ErrorPrompter : public tess::ScriptedPrompter {
+public:
+    void message(const QString &text, const QString &, tess::MsgIcon) override
+    {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+};
+
+int processWithoutWindow(const QString &setupPath)
+{
+    ErrorPrompter prompter;
+    zeph::ZephController c(prompter);
+    if (!c.startUp({setupPath})) {
+        std::fprintf(stderr, "The setup file %s was not found.\n", setupPath.toLocal8Bit().constData());
+        return 1;
+    }
+    QString fault;
+    if (!c.processData(&fault)) {
+        std::fprintf(stderr, "%s\n", fault.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    const QStringList raw = [&] {
+        QStringList l;
+        for (int i = 1; i < argc; ++i)
+            l << QString::fromLocal8Bit(argv[i]);
+        return l;
+    }();
+    if (!raw.isEmpty() && raw.first() == QLatin1String("--process")) {
+        QCoreApplication app(argc, argv);
+        if (raw.size() < 2) {
+            std::fprintf(stderr, "Usage: zeph --process SETUP\n");
+            return 1;
+        }
+        return processWithoutWindow(raw.at(1));
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zeph"));
-    zeph::ZephWindow w;
+    zeph::QtPrompter prompter;
+    zeph::ZephController controller(prompter);
+    controller.startUp(raw);
+    zeph::ZephWindow w(controller);
+    prompter.setOwner(&w);
     w.show();
     return app.exec();
 }

@@ -1,0 +1,518 @@
+#include "estimator/ZephController.h"
+
+#include "core/LineReader.h"
+#include "core/ProgramFolder.h"
+#include "estimator/Electrical.h"
+#include "estimator/EstimatorKld.h"
+#include "estimator/EstimatorNumbers.h"
+#include "estimator/Report.h"
+#include "estimator/SetupText.h"
+#include "estimator/WireDistance.h"
+#include "estimator/WirePaths.h"
+#include "viewer/ViewerText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace zeph {
+
+using vantrel::TextToNumber;
+
+namespace {
+
+const QString Title = QStringLiteral("Zeph Estimator");
+
+// The frame of each LH option: options of one frame exclude each other.
+constexpr int LHFrame[11] = {2, 2, 6, 6, 9, 9, 9, 8, 8, 7, 7};
+
+} // namespace
+
+ZephController::ZephController(tess::Prompter &prompter) : prompter_(prompter) { setInitialStates(); }
+
+void ZephController::setInitialStates()
+{
+    F.fill(true);
+    MEnabled.fill(true);
+    WDEnabled.fill(true);
+    FQEnabled.fill(true);
+    LHEnabled.fill(true);
+    WDcEnabled = false;
+    LHcEnabled.fill(false);
+    LEcEnabled.fill(false);
+    CMDEnabled.fill(true);
+}
+
+void ZephController::selectLH(int index)
+{
+    if (index < 0 || index > 10)
+        return;
+    for (int i = 0; i < 11; ++i)
+        if (LHFrame[i] == LHFrame[index])
+            LH[size_t(i)] = i == index;
+}
+
+bool ZephController::startUp(const QStringList &arguments)
+{
+    SetupPath = tess::programFolder() + QStringLiteral("/AAAc.zeph");
+    if (!arguments.isEmpty()) {
+        QString arg = arguments.first();
+        // The shell has already taken the quotes off; a quoted argument passed through as is loses them here.
+        if (arg.size() >= 2 && arg.startsWith(QLatin1Char('"')) && arg.endsWith(QLatin1Char('"')))
+            arg = arg.mid(1, arg.size() - 2);
+        SetupPath = arg;
+    }
+    if (SetupPath.isEmpty() || !vantrel::FileExists(SetupPath)) {
+        SetupPath.clear();
+        return false;
+    }
+    ReadLCR();
+    UpdateVals();
+    Caption = captionFor(SetupPath);
+    L0 = vantrel::PathOnly(SetupPath);
+    return true;
+}
+
+void ZephController::ReadLCR()
+{
+    if (SetupPath.isEmpty())
+        return;
+    tess::LineReader reader;
+    if (!reader.open(SetupPath))
+        return;
+    auto matches = [](const QString &line, const char *key) {
+        const QString k = QString::fromLatin1(key);
+        return line.left(k.size()).toUpper() == k;
+    };
+    while (!reader.atEnd()) {
+        const QString line = tess::ReadLineAnyEol(reader);
+        auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
+        if (matches(line, "KLDFILE=")) {
+            KLDPath = vantrel::PathOnly(SetupPath) + valueAfter("KLDFILE=");
+            ReadEstimatorKLD();
+        } else if (matches(line, "MATERIAL=")) {
+            vals.Material = line.right(2);
+            const QString m = vals.Material.toUpper();
+            if (m == QLatin1String("AU"))
+                M = 0;
+            else if (m == QLatin1String("AL"))
+                M = 1;
+            else if (m == QLatin1String("CU"))
+                M = 2;
+        } else if (matches(line, "WIREDIAMETER=")) {
+            WDc = valueAfter("WIREDIAMETER=");
+            vals.WireDiameter = TextToNumber(WDc);
+            const float presets[6] = {0.5f, 0.7f, 0.8f, 1.0f, 1.25f, 1.5f};
+            WD = 6;
+            for (int i = 0; i < 6; ++i)
+                if (vals.WireDiameter == presets[i])
+                    WD = i;
+        } else if (matches(line, "FREQUENCY=")) {
+            const float f = TextToNumber(valueAfter("FREQUENCY="));
+            vals.Frequency = f;
+            if (f < 1000.0f) {
+                FQ = 3;
+                FQc = generalSingle(f);
+            } else if (f < 1000000.0f) {
+                FQ = 0;
+                FQc = generalSingle(f / 1000.0f);
+            } else if (f < 1000000000.0f) {
+                FQ = 1;
+                FQc = generalDouble(double(f) / 1000000.0);
+            } else {
+                FQ = 2;
+                FQc = generalDouble(double(f) / 1000000000.0);
+            }
+        } else if (matches(line, "BASELOOPHEIGHT=")) {
+            const float v = TextToNumber(valueAfter("BASELOOPHEIGHT="));
+            vals.BaseLoopHeight = v;
+            LHc[0] = format000(v);
+            selectLH(v == design.CompZ ? 0 : 1);
+        } else if (matches(line, "BASEEXTENSION=")) {
+            const float v = TextToNumber(valueAfter("BASEEXTENSION="));
+            vals.BaseExtension = v;
+            LEc[0] = format000(v);
+            selectLH(v == design.CompZ ? 2 : 3);
+        } else if (matches(line, "STACKLOOPHEIGHT=")) {
+            // "Default to Die Height" takes the base die's height, so only a value equal to it
+            // may select that choice; any other value stays as read, under "Custom".
+            const float v = TextToNumber(valueAfter("STACKLOOPHEIGHT="));
+            vals.StackLoopHeight = v;
+            LHc[1] = format000(v);
+            selectLH(v == design.CompZ ? 7 : 8);
+        } else if (matches(line, "STACKEXTENSION=")) {
+            const float v = TextToNumber(valueAfter("STACKEXTENSION="));
+            vals.StackExtension = v;
+            LEc[1] = format000(v);
+            if (v == design.CompZ) {
+                selectLH(4);
+            } else if (v == -1.0f) {
+                selectLH(5);
+                LEc[1] = format000(design.SDCompZ);
+            } else {
+                selectLH(6);
+            }
+        } else if (matches(line, "STICHEXTENSION=")) {
+            const float v = TextToNumber(valueAfter("STICHEXTENSION="));
+            vals.StichExtension = v;
+            LEc[2] = format000(v);
+            selectLH(v == design.CompZ ? 9 : 10);
+        }
+    }
+}
+
+bool ZephController::ReadEstimatorKLD()
+{
+    WirePaths.clear();
+    if (!readEstimatorKld(KLDPath, design))
+        return false;
+    EstimateWireDistance();
+    Caption = captionFor(SetupPath);
+    L0 = vantrel::PathOnly(SetupPath);
+    return true;
+}
+
+void ZephController::EstimateWireDistance()
+{
+    // Sides with fewer than two pads say nothing about the pitch; with no usable side the
+    // distance in the box stays.
+    if (const auto d = estimateWireDistance(design)) {
+        vals.WireDistance = *d;
+        WtoW = format000(double(*d));
+    }
+}
+
+void ZephController::UpdateVals()
+{
+    if (M >= 0 && M <= 2) {
+        const char *names[3] = {"Au", "Al", "Cu"};
+        vals.Material = QString::fromLatin1(names[M]);
+    }
+    const float diameters[6] = {0.5f, 0.7f, 0.8f, 1.0f, 1.25f, 1.5f};
+    if (WD >= 0 && WD <= 5)
+        vals.WireDiameter = diameters[WD];
+    else if (WD == 6)
+        vals.WireDiameter = TextToNumber(WDc);
+    const float compZ = design.CompZ;
+    if (LH[0])
+        vals.BaseLoopHeight = compZ;
+    else if (LH[1])
+        vals.BaseLoopHeight = TextToNumber(LHc[0]);
+    if (LH[2])
+        vals.BaseExtension = compZ;
+    else if (LH[3])
+        vals.BaseExtension = TextToNumber(LEc[0]);
+    if (LH[4])
+        vals.StackExtension = compZ;
+    else if (LH[5])
+        vals.StackExtension = -1.0f;
+    else if (LH[6])
+        vals.StackExtension = TextToNumber(LEc[1]);
+    if (LH[7])
+        vals.StackLoopHeight = compZ;
+    else if (LH[8])
+        vals.StackLoopHeight = TextToNumber(LHc[1]);
+    if (LH[9])
+        vals.StichExtension = compZ;
+    else if (LH[10])
+        vals.StichExtension = TextToNumber(LEc[2]);
+    const double units[4] = {1000.0, 1000000.0, 1000000000.0, 1.0};
+    if (FQ >= 0 && FQ <= 3)
+        vals.Frequency = float(double(TextToNumber(FQc)) * units[FQ]);
+    vals.WireDistance = TextToNumber(WtoW);
+    UpdatePic();
+}
+
+void ZephController::UpdatePic()
+{
+    WireProfile &w = Pic;
+    const bool stacked = design.hasStackedDie();
+
+    // Step 1: the stitch extension lies on the stacked-die extension until redrawn.
+    w.sbw[3] = w.sbw[1];
+
+    if (design.CompZ == 0.0f) {
+        w.DieEnabled = {false, false};
+        w.DieColor = {GreyedColor, GreyedColor};
+        w.SBPColor.fill(GreyedColor);
+        w.sbwColor.fill(GreyedColor);
+        w.BbwColor.fill(GreyedColor);
+        F.fill(false);
+        MEnabled.fill(false);
+        WDEnabled.fill(false);
+        FQEnabled.fill(false);
+        LHEnabled.fill(false);
+        WDcEnabled = false;
+        LHcEnabled.fill(false);
+        LEcEnabled.fill(false);
+        F[5] = true;
+    } else {
+        w.DieEnabled = {true, true};
+        w.DieColor = {QColor(0, 192, 192), QColor(0, 255, 0)};
+        w.SBPColor.fill(Qt::black);
+        w.sbwColor.fill(Qt::black);
+        w.BbwColor.fill(Qt::black);
+        F.fill(true);
+        MEnabled.fill(true);
+        WDEnabled.fill(true);
+        FQEnabled.fill(true);
+        LHEnabled.fill(true);
+        WDcEnabled = WD == 6;
+        LHcEnabled[0] = LH[1];
+        LEcEnabled[0] = LH[3];
+        LHcEnabled[1] = false;
+        LEcEnabled[1] = false;
+        LEcEnabled[2] = false;
+        if (stacked) {
+            LHcEnabled[1] = LH[8];
+            LEcEnabled[1] = LH[6];
+            LEcEnabled[2] = LH[10];
+        } else {
+            w.DieEnabled[1] = false;
+            w.DieColor[1] = GreyedColor;
+            w.sbwColor.fill(GreyedColor);
+            w.SBPColor[1] = GreyedColor;
+            for (int i = 4; i <= 10; ++i)
+                LHEnabled[size_t(i)] = false;
+            F[7] = F[8] = F[9] = false;
+        }
+
+        // Step 4: the profile to scale.
+        const double kB = w.Die[0].height() / double(design.CompZ);
+        const double h = LH[0] ? double(vals.BaseLoopHeight) : double(TextToNumber(LHc[0]));
+        const double top = w.Bbw[0].y1() - h * kB;
+        w.Bbw[0].setP2(QPointF(w.Bbw[0].x2(), top));
+        w.Bbw[1].setLine(w.Bbw[1].x1(), top, w.Bbw[1].x2(), top);
+        w.Bbw[2].setP1(QPointF(w.Bbw[2].x1(), top));
+        const double e = LH[2] ? double(vals.BaseExtension) : double(TextToNumber(LEc[0]));
+        w.Bbw[1].setP2(QPointF(w.Bbw[1].x1() + e * kB, top));
+        w.Bbw[2].setP1(QPointF(w.Bbw[1].x2(), top));
+        if (F[8] && design.SDCompZ != 0.0f) {
+            const double kS = w.Die[1].height() / double(design.SDCompZ);
+            const double hs = LH[7] ? double(vals.StackLoopHeight) : double(TextToNumber(LHc[1]));
+            const double stop = w.sbw[0].y1() - hs * kS;
+            w.sbw[0].setP2(QPointF(w.sbw[0].x2(), stop));
+            w.sbw[1].setLine(w.sbw[1].x1(), stop, w.sbw[1].x2(), stop);
+            w.sbw[2].setP1(QPointF(w.sbw[2].x1(), stop));
+            w.sbw[3].setLine(w.sbw[3].x1(), stop, w.sbw[3].x2(), stop);
+            w.sbw[4].setP1(QPointF(w.sbw[4].x1(), stop));
+            double ex;
+            if (LH[4])
+                ex = w.sbw[1].x1() + double(vals.StackExtension) * kS;
+            else if (LH[5])
+                ex = w.Die[0].left() + w.Die[0].width();
+            else
+                ex = w.sbw[1].x1() + double(TextToNumber(LEc[1])) * kS;
+            w.sbw[1].setP2(QPointF(ex, stop));
+            w.sbw[2].setP1(QPointF(ex, stop));
+            const double se = LH[9] ? double(vals.StichExtension) : double(TextToNumber(LEc[2]));
+            const double sx = w.sbw[1].x1() + se * kS;
+            w.sbw[3].setP2(QPointF(sx, stop));
+            w.sbw[4].setP1(QPointF(sx, stop));
+        }
+
+        Vu = QString::fromLatin1(tess::joinLinesCrLf(setupTextLines(KLDPath, vals, stacked)));
+    }
+
+    CMDEnabled[2] = processBlocker().isEmpty();
+    CMDEnabled[4] = !SetupPath.isEmpty();
+}
+
+QString ZephController::processBlocker() const
+{
+    if (KLDPath.isEmpty())
+        return QStringLiteral("The setup names no KLD file.");
+    if (!(vals.WireDiameter > 0.0f))
+        return QStringLiteral("The wire diameter is 0 or less.");
+    if (!(vals.BaseLoopHeight > 0.0f))
+        return QStringLiteral("The base loop height is 0 or less.");
+    if (!(vals.StackLoopHeight > 0.0f))
+        return QStringLiteral("The stack loop height is 0 or less.");
+    // A frequency of 0 is a DC run.
+    if (!(vals.Frequency >= 0.0f))
+        return QStringLiteral("The frequency is below 0.");
+    return {};
+}
+
+void ZephController::M_Click(int index)
+{
+    if (index >= 0 && index <= 2)
+        M = index;
+    UpdateVals();
+}
+
+void ZephController::WD_Click(int index)
+{
+    if (index >= 0 && index <= 6)
+        WD = index;
+    WDcEnabled = index == 6;
+}
+
+void ZephController::WD_MouseUp(int) { UpdateVals(); }
+
+void ZephController::FQ_Click(int index)
+{
+    if (index >= 0 && index <= 3)
+        FQ = index;
+    UpdateVals();
+}
+
+void ZephController::LH_Click(int index)
+{
+    selectLH(index);
+    switch (index) {
+    case 0:
+    case 1: LHcEnabled[0] = index == 1; break;
+    case 2:
+    case 3: LEcEnabled[0] = index == 3; break;
+    case 4:
+    case 5:
+    case 6: LEcEnabled[1] = index == 6; break;
+    case 7:
+    case 8: LHcEnabled[1] = index == 8; break;
+    case 9:
+    case 10: LEcEnabled[2] = index == 10; break;
+    default: break;
+    }
+    UpdateVals();
+}
+
+void ZephController::WDc_Change(const QString &text)
+{
+    WDc = text;
+    UpdateVals();
+}
+
+void ZephController::FQc_Change(const QString &text)
+{
+    FQc = text;
+    UpdateVals();
+}
+
+void ZephController::LHc_Change(int index, const QString &text)
+{
+    if (index < 0 || index > 1)
+        return;
+    LHc[size_t(index)] = text;
+    UpdateVals();
+}
+
+void ZephController::LEc_Change(int index, const QString &text)
+{
+    if (index < 0 || index > 2)
+        return;
+    LEc[size_t(index)] = text;
+    UpdateVals();
+}
+
+void ZephController::CMD_Click(int index)
+{
+    switch (index) {
+    case 0: load(); break;
+    case 1:
+        if (closeRequested)
+            closeRequested();
+        break;
+    case 2: processDataClick(); break;
+    case 3: reset(); break;
+    case 4: save(); break;
+    default: break;
+    }
+}
+
+void ZephController::load()
+{
+    Vu.clear();
+    const QString name = prompter_.openFile(QStringLiteral("Load Zeph Setup File"), QStringLiteral("*.zeph"),
+                                            QStringLiteral("Zeph Files (*.zeph);;All Files (*)"));
+    if (name.isEmpty())
+        return;
+    SetupPath = name;
+    if (!QFileInfo(SetupPath).isFile())
+        return;
+    ReadLCR();
+    UpdateVals();
+}
+
+void ZephController::reset()
+{
+    M = 0;
+    WDc = QStringLiteral("1");
+    WD = 3;
+    for (int i : {0, 2, 4, 7, 9})
+        selectLH(i);
+    FQc = QStringLiteral("1.000");
+    FQ = 1;
+    LHc[0] = format000(design.CompZ);
+    LHc[1] = format000(design.CompZ);
+    LEc[0] = format000(design.CompZ);
+    LEc[1] = format000(design.SDCompZ);
+    LEc[2] = format000(design.SDCompZ);
+    EstimateWireDistance();
+    UpdateVals();
+}
+
+void ZephController::save()
+{
+    UpdateVals();
+    QString name = prompter_.saveFile(QStringLiteral("Save Zeph File"), SetupPath,
+                                      QStringLiteral("zeph files (*.zeph);;all files (*)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".zeph");
+    QString error;
+    if (!writeTextFile(name, Vu.toLatin1(), &error))
+        prompter_.message(QStringLiteral("The setup file %1 could not be written: %2").arg(name, error), Title,
+                          tess::MsgIcon::Warning);
+}
+
+void ZephController::processDataClick()
+{
+    QString fault;
+    if (!processData(&fault))
+        prompter_.message(QStringLiteral("The run stopped: %1").arg(fault), Title, tess::MsgIcon::Warning);
+}
+
+bool ZephController::processData(QString *faultText)
+{
+    auto fail = [&](const QString &text) {
+        if (faultText)
+            *faultText = text;
+        return false;
+    };
+    if (KLDPath.isEmpty())
+        return fail(QStringLiteral("The setup names no KLD file."));
+    if (!ReadEstimatorKLD())
+        return fail(QStringLiteral("The KLD file %1 was not found or could not be read.").arg(KLDPath));
+    UpdateVals();
+    const QString blocker = processBlocker();
+    if (!blocker.isEmpty())
+        return fail(blocker);
+    if (SetupPath.isEmpty())
+        return fail(QStringLiteral("No setup file is loaded, so the report has no name."));
+    try {
+        WirePaths = buildWirePaths(design, vals);
+        calcResistance(WirePaths, vals);
+        calcInductance(WirePaths, vals, design);
+    } catch (const RunFault &f) {
+        return fail(f.text());
+    }
+    for (const WirePath &w : WirePaths) {
+        for (float v : {w.Length, w.Resistance, w.InductanceDC, w.InductanceAC, w.InductanceSelf, w.InductanceMutual})
+            if (!std::isfinite(v))
+                return fail(QStringLiteral("Wire %1: a result is not a finite number.").arg(w.Label));
+    }
+    const QStringList lines =
+        reportLines(SetupPath, vals, design.hasStackedDie(), !design.EstStitches.empty(), WirePaths);
+    QString error;
+    if (!writeTextFile(reportPath(), lines, &error))
+        return fail(QStringLiteral("The report %1 could not be written: %2").arg(reportPath(), error));
+    QFile f(reportPath());
+    if (f.open(QIODevice::ReadOnly))
+        Vu = QString::fromLatin1(f.readAll());
+    return true;
+}
+
+} // namespace zeph

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/Prompter.h"
+#include "estimator/EstimatorTypes.h"
+#include "estimator/WireProfile.h"
+
+#include <array>
+#include <functional>
+
+namespace zeph {
+
+// The estimator's main window without its widgets: the values of its controls, the setup
+// values, the design read from the KLD file, the wire paths and the handlers.
+class ZephController {
+public:
+    explicit ZephController(tess::Prompter &prompter);
+
+    // --- program state ---
+    SetupValues vals;
+    QString KLDPath;
+    QString SetupPath;
+    EstDesign design;
+    std::vector<WirePath> WirePaths;
+
+    // --- controls ---
+    int M = 0;                 // Au, Al, Cu; -1 none
+    int WD = 3;                // 0.5, 0.7, 0.8, 1.0, 1.25, 1.5, Custom
+    QString WDc = QStringLiteral("1");
+    int FQ = 1;                // 0 Khz, 1 Mhz, 2 Ghz, 3 hz; -1 none
+    QString FQc = QStringLiteral("1");
+    std::array<bool, 11> LH{true, false, true, false, true, false, false, true, false, true, false};
+    std::array<QString, 2> LHc;
+    std::array<QString, 3> LEc;
+    QString WtoW;
+
+    std::array<bool, 10> F{};
+    std::array<bool, 3> MEnabled{};
+    std::array<bool, 7> WDEnabled{};
+    std::array<bool, 4> FQEnabled{};
+    std::array<bool, 11> LHEnabled{};
+    bool WDcEnabled = false;
+    std::array<bool, 2> LHcEnabled{};
+    std::array<bool, 3> LEcEnabled{};
+    std::array<bool, 5> CMDEnabled{};
+
+    QString Vu;                // the text view: setup text or report, CR-LF line ends
+    QString Caption = QStringLiteral("Zeph Estimator");
+    QString L0;                // work path
+    WireProfile Pic;
+
+    // Asked for by Cancel; the window closes itself.
+    std::function<void()> closeRequested;
+
+    // --- start-up ---
+    // Takes the setup path from the arguments (program folder's AAAc.zeph without one) and reads
+    // it; false when the file is not there (the window then keeps its initial state).
+    bool startUp(const QStringList &arguments);
+
+    // --- handlers ---
+    void UpdateVals();
+    void UpdatePic();
+    void ReadLCR();
+    bool ReadEstimatorKLD();
+    void EstimateWireDistance();
+    void M_Click(int index);
+    void WD_Click(int index);
+    void WD_MouseUp(int index);
+    void FQ_Click(int index);
+    void LH_Click(int index);
+    void WDc_Change(const QString &text);
+    void FQc_Change(const QString &text);
+    void LHc_Change(int index, const QString &text);
+    void LEc_Change(int index, const QString &text);
+    void CMD_Click(int index); // 0 Load, 1 Cancel, 2 Process Data, 3 Reset, 4 Save
+
+    // The Process Data sequence. On a fault returns false and sets faultText to its cause;
+    // no report is written then.
+    bool processData(QString *faultText);
+    // What keeps Process Data from running, or an empty text when nothing does.
+    QString processBlocker() const;
+    QString reportPath() const { return SetupPath + QStringLiteral(".doc"); }
+
+    // Selects one option of an LH frame, clearing the others of that frame.
+    void selectLH(int index);
+
+private:
+    void setInitialStates();
+    void processDataClick();
+    void load();
+    void reset();
+    void save();
+
+    tess::Prompter &prompter_;
+};
+
+} // namespace zeph

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Small text and file helpers shared by the viewer and the estimator.
+namespace vantrel {
+
+// Cuts a line into tokens at the separator. With a blank separator TABs count as blanks and a
+// run of blanks is one separator; otherwise two separators in a row give an empty token.
+// An empty or blank line gives one empty token.
+QStringList SplitLine(const QString &line, const QString &separator);
+
+// The leading number of a text, read in double and returned as a single. The first "," counts
+// as the decimal point; blanks are skipped; anything unreadable (or beyond a single's range) gives 0.
+float TextToNumber(const QString &text);
+
+// True when the path names an ordinary file (not a folder, not hidden).
+bool FileExists(const QString &path);
+
+// The text after the last "/" or "\"; the whole text when it holds neither.
+QString FileNameOnly(const QString &path);
+
+// The folder part of a path, up to and including its last "/" or "\"; empty without one.
+QString PathOnly(const QString &path);
+
+} // namespace vantrel

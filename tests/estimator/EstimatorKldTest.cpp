@@ -1,0 +1,150 @@
+#include "estimator/EstimatorKld.h"
+#include "EstimatorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zeph;
+using namespace zephtest;
+
+namespace {
+
+QStringList names(const std::vector<EstPad> &pads)
+{
+    QStringList out;
+    for (const auto &p : pads)
+        out << p.Name;
+    return out;
+}
+
+} // namespace
+
+TEST(EstimatorKld, ReadsTheSmallDesign)
+{
+    EstDesign d;
+    ASSERT_TRUE(readEstimatorKld(fixture("small.kld"), d));
+    EXPECT_FLOAT_EQ(d.CompL, 1000);
+    EXPECT_FLOAT_EQ(d.CompW, 1000);
+    EXPECT_FLOAT_EQ(d.CompZ, 200);
+    EXPECT_FLOAT_EQ(d.SDCompZ, 150);
+    ASSERT_EQ(d.EstCBPs.size(), 11u);
+    ASSERT_EQ(d.EstSDPads.size(), 2u);
+    ASSERT_EQ(d.EstStitches.size(), 1u);
+
+    const EstPad &t1 = d.EstCBPs[0];
+    EXPECT_EQ(t1.Name, "T1");
+    EXPECT_EQ(t1.Edge, "T");
+    EXPECT_FLOAT_EQ(t1.Y, 480);
+    EXPECT_FLOAT_EQ(t1.SBPY, 900);
+    EXPECT_FLOAT_EQ(t1.PadEndY, 480);
+    EXPECT_FLOAT_EQ(t1.PadEndZ, 200);
+    EXPECT_FLOAT_EQ(t1.PinEndY, 900);
+    EXPECT_FLOAT_EQ(d.EstCBPs[1].PadEndX, 0); // no wire row
+
+    const EstPad &s1 = d.EstSDPads[0];
+    EXPECT_FLOAT_EQ(s1.SBPX, 700);
+    EXPECT_FLOAT_EQ(s1.PadEndZ, 350);
+
+    const EstStitch &st = d.EstStitches[0];
+    EXPECT_EQ(st.Pad1Name, "S2");
+    EXPECT_EQ(st.Pad2Name, "L1");
+    EXPECT_FLOAT_EQ(st.X1, -100);
+    EXPECT_FLOAT_EQ(st.X2, -400);
+    EXPECT_FLOAT_EQ(st.Z1, 350);
+    EXPECT_FLOAT_EQ(st.Z2, 200);
+
+    // Side lists ordered along their side; they carry no wire ends.
+    EXPECT_EQ(names(d.EstTopPads), QStringList({"T3", "T1", "T2"}));
+    EXPECT_EQ(names(d.EstBottomPads), QStringList({"B1", "B2"}));
+    EXPECT_EQ(names(d.EstRightPads), QStringList({"R1", "R2", "R3", "R4"}));
+    EXPECT_FLOAT_EQ(d.EstTopPads[1].PadEndY, 0);
+}
+
+TEST(EstimatorKld, EveryLineEndReadsAlike)
+{
+    const QByteArray crlf = readAll(fixture("small.kld"));
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = crlf;
+    cr.replace("\r\n", "\r");
+    QTemporaryDir dir;
+    EstDesign base;
+    ASSERT_TRUE(readEstimatorKld(fixture("small.kld"), base));
+    for (const auto &[name, bytes] : {std::pair{"lf.kld", lf}, std::pair{"cr.kld", cr}}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        writeFile(path, bytes);
+        EstDesign d;
+        ASSERT_TRUE(readEstimatorKld(path, d)) << name;
+        EXPECT_EQ(d.EstCBPs.size(), base.EstCBPs.size()) << name;
+        EXPECT_EQ(d.EstSDPads.size(), base.EstSDPads.size()) << name;
+        EXPECT_EQ(d.EstStitches.size(), base.EstStitches.size()) << name;
+        EXPECT_FLOAT_EQ(d.CompZ, 200) << name;
+        EXPECT_FLOAT_EQ(d.EstSDPads[0].PadEndZ, 350) << name;
+    }
+}
+
+TEST(EstimatorKld, HeaderBodyAndNameRules)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rules.kld"));
+    writeFile(path, "CBP  X0  1 1 CBP-NS 1 1 N B Rectangle\r\n" // before CompZ: ignored
+                    "CompL 500\r\n"
+                    "CompZ\r\n"                                  // blank height reads as 1
+                    "CompL 900\r\n"                              // after CompZ: ignored
+                    "cbp  P1  10 5 CBP-NS 1 1 N b Rectangle\r\n" // keyword in any case
+                    "WB   P2  1 1 P2 9 9 5 0\r\n"                // before its pad: ignored
+                    "CBP  P1  20 5 CBP-NS 1 1 N B Rectangle\r\n" // second P1
+                    "CBP  P2  30 5 CBP-NS 1 1 N B Rectangle\r\n"
+                    "CBP  P3  30 5 CBP-NS 1 1 N B Rectangle\r\n" // same place as P2
+                    "CBP  PADLONG  40 5 CBP-NS 1 1 N x Rectangle\r\n"
+                    "SD_CBP P1 0 0 CBP-NS 1 1 N L Rectangle\r\n"
+                    "SBP  P1  7 8 SBP-NS 1 1 0 Rectangle N 1\r\n"
+                    "WB   P1  1 2 P1 3 4 5 6\r\n"
+                    "WB   PADL  1 2 PADL 3 4 5 6\r\n"
+                    "WB   p1  9 9 p1 9 9 9 9\r\n"); // names match case
+    EstDesign d;
+    d.CompW = 77; // kept: no CompW line
+    ASSERT_TRUE(readEstimatorKld(path, d));
+    EXPECT_FLOAT_EQ(d.CompL, 500);
+    EXPECT_FLOAT_EQ(d.CompZ, 1);
+    EXPECT_FLOAT_EQ(d.CompW, 77);
+    ASSERT_EQ(d.EstCBPs.size(), 5u);
+    EXPECT_FLOAT_EQ(d.EstCBPs[0].SBPX, 7);
+    EXPECT_FLOAT_EQ(d.EstCBPs[0].PadEndZ, 5);
+    EXPECT_FLOAT_EQ(d.EstCBPs[0].PinEndZ, 6);
+    EXPECT_FLOAT_EQ(d.EstCBPs[1].SBPX, 0);      // only the first P1 takes rows
+    EXPECT_FLOAT_EQ(d.EstCBPs[2].PadEndX, 0);   // its row came first
+    EXPECT_FLOAT_EQ(d.EstCBPs[4].PadEndX, 0);   // long name: the cut name matches nothing
+    EXPECT_FLOAT_EQ(d.EstSDPads[0].SBPX, 0);    // the base-die pad of that name took it
+    // "b" and "B" both count as bottom; "x" is on no side; equal places keep file order.
+    EXPECT_EQ(names(d.EstBottomPads), QStringList({"P1", "P1", "P2", "P3"}));
+}
+
+TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)
+{
+    EstDesign d;
+    ASSERT_TRUE(readEstimatorKld(fixture("small.kld"), d));
+    EXPECT_FALSE(readEstimatorKld(fixture("missing.kld"), d));
+    EXPECT_TRUE(d.EstCBPs.empty());
+    EXPECT_TRUE(d.EstTopPads.empty());
+    EXPECT_FALSE(readEstimatorKld(QString(), d));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("noz.kld"));
+    writeFile(path, "CompL 10\r\nCBP P1 1 1 CBP-NS 1 1 N B Rectangle\r\n");
+    ASSERT_TRUE(readEstimatorKld(path, d));
+    EXPECT_TRUE(d.EstCBPs.empty());
+}
+
+TEST(EstimatorKld, SortKeepsNegativeAndFractionalOrder)
+{
+    std::vector<EstPad> side;
+    for (float y : {5.5f, -1000.25f, 5.25f, 0.0f, -3.0f}) {
+        EstPad p;
+        p.Edge = QStringLiteral("L");
+        p.Y = y;
+        p.X = -y; // would order the other way
+        p.Name = QString::number(y);
+        side.push_back(p);
+    }
+    EXPECT_EQ(names(sortEdgePads(side)), QStringList({"-1000.25", "-3", "0", "5.25", "5.5"}));
+}

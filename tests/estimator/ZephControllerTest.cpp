@@ -1,0 +1,319 @@
+#include "estimator/ZephController.h"
+#include "EstimatorTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace zeph;
+using namespace zephtest;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    tess::ScriptedPrompter prompter;
+    ZephController c{prompter};
+    QString setup = copySmall(dir);
+
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Replaces the setup file's text and reads it.
+    bool start(const QByteArray &text)
+    {
+        writeFile(setup, text);
+        return c.startUp({setup});
+    }
+};
+
+const QByteArray SmallSetup = "KLDFile=small.kld\r\nMaterial=Au\r\nWireDiameter=1.000\r\nWireDistance=300.000\r\n"
+                              "Frequency=1000000.000\r\nBaseLoopHeight=200.000\r\nBaseExtension=200.000\r\n"
+                              "StackLoopHeight=100.000\r\nStackExtension=-1.000\r\nStichExtension=50.000\r\n";
+
+} // namespace
+
+TEST(ZephController, SetupReadAndWrittenBackUnchanged)
+{
+    Fixture f;
+    ASSERT_EQ(readAll(f.setup), SmallSetup);
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    EXPECT_EQ(f.c.Caption, "Zeph Estimator - " + QString::fromLatin1(TESSALINE_VERSION).section('.', 0, 0) + "." +
+                               QString::fromLatin1(TESSALINE_VERSION).section('.', 1, 1).repeated(2) + "." +
+                               QString::fromLatin1(TESSALINE_VERSION).section('.', 2, 2) + " - small.zeph");
+    EXPECT_EQ(f.c.L0, f.dir.path() + "/");
+    const QString copy = f.path("copy.zeph");
+    f.prompter.files.push_back(copy);
+    f.c.CMD_Click(4);
+    EXPECT_EQ(readAll(copy), SmallSetup);
+
+    // Every line end reads alike.
+    for (const char *eol : {"\n", "\r"}) {
+        QByteArray text = SmallSetup;
+        text.replace("\r\n", eol);
+        Fixture g;
+        ASSERT_TRUE(g.start(text));
+        const QString out = g.path("out.zeph");
+        g.prompter.files.push_back(out);
+        g.c.CMD_Click(4);
+        EXPECT_EQ(readAll(out), SmallSetup) << (eol[0] == '\n' ? "LF" : "CR");
+    }
+}
+
+TEST(ZephController, SetupLinesSetTheControls)
+{
+    Fixture f;
+    ASSERT_TRUE(f.start("KLDFile=small.kld\r\nmaterial=cu\r\nWIREDIAMETER=0,8\r\nFrequency=2400000000\r\n"
+                        "BaseLoopHeight=75\r\n BaseExtension=10\r\nStackExtension=-1\r\n"));
+    EXPECT_EQ(f.c.M, 2);
+    EXPECT_EQ(f.c.WD, 2);
+    EXPECT_EQ(f.c.WDc, "0,8");
+    EXPECT_EQ(f.c.FQ, 2);
+    EXPECT_EQ(f.c.FQc, "2.4");
+    EXPECT_FLOAT_EQ(f.c.vals.Frequency, 2.4e9f);
+    EXPECT_TRUE(f.c.LH[1]);
+    EXPECT_EQ(f.c.LHc[0], "75.000");
+    EXPECT_FLOAT_EQ(f.c.vals.BaseLoopHeight, 75);
+    EXPECT_TRUE(f.c.LH[2]); // the line with a blank before its key is skipped
+    EXPECT_TRUE(f.c.LH[5]);
+    EXPECT_EQ(f.c.LEc[1], "150.000"); // the stacked die's height
+    EXPECT_FLOAT_EQ(f.c.vals.StackExtension, -1);
+
+    struct Case {
+        const char *line;
+        int option;       // WD or FQ index
+        const char *text; // WDc or FQc
+    };
+    for (const Case c : {Case{"WireDiameter=2", 6, "2"}, Case{"WireDiameter=1.0", 3, "1.0"}}) {
+        Fixture g;
+        ASSERT_TRUE(g.start(QByteArray(c.line) + "\r\n"));
+        EXPECT_EQ(g.c.WD, c.option) << c.line;
+        EXPECT_EQ(g.c.WDc, c.text) << c.line;
+    }
+    for (const Case c : {Case{"Frequency=999", 3, "999"}, Case{"Frequency=1000", 0, "1"},
+                         Case{"Frequency=2500", 0, "2.5"}, Case{"Frequency=0", 3, "0"}}) {
+        Fixture g;
+        ASSERT_TRUE(g.start(QByteArray(c.line) + "\r\n"));
+        EXPECT_EQ(g.c.FQ, c.option) << c.line;
+        EXPECT_EQ(g.c.FQc, c.text) << c.line;
+    }
+    for (const char *line : {"Material=Gold", "Material=Au "}) {
+        Fixture g;
+        g.c.M = 1;
+        ASSERT_TRUE(g.start(QByteArray(line) + "\r\n"));
+        EXPECT_EQ(g.c.M, 1) << line;
+    }
+}
+
+TEST(ZephController, StackedValueEqualToStackedDieHeightStays)
+{
+    Fixture f;
+    // The stacked die is 150 thick, the base die 200.
+    ASSERT_TRUE(f.start("KLDFile=small.kld\r\nStackLoopHeight=150.000\r\nStackExtension=150.000\r\n"
+                        "StichExtension=150.000\r\n"));
+    EXPECT_FLOAT_EQ(f.c.vals.StackLoopHeight, 150);
+    EXPECT_FLOAT_EQ(f.c.vals.StackExtension, 150);
+    EXPECT_FLOAT_EQ(f.c.vals.StichExtension, 150);
+    // A value equal to the base die's height is what "Default to Die Height" gives.
+    Fixture g;
+    ASSERT_TRUE(g.start("KLDFile=small.kld\r\nStackLoopHeight=200.000\r\n"));
+    EXPECT_TRUE(g.c.LH[7]);
+    EXPECT_FLOAT_EQ(g.c.vals.StackLoopHeight, 200);
+}
+
+TEST(ZephController, UpdateValsReadsTheControls)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    f.c.FQ = 2;
+    f.c.FQc_Change(QStringLiteral("1.5"));
+    EXPECT_FLOAT_EQ(f.c.vals.Frequency, 1.5e9f);
+    f.c.FQc = QStringLiteral("2,5");
+    f.c.FQ_Click(0);
+    EXPECT_FLOAT_EQ(f.c.vals.Frequency, 2500);
+    f.c.WD_Click(6);
+    EXPECT_TRUE(f.c.WDcEnabled);
+    f.c.WDc_Change(QString());
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0);
+    EXPECT_FALSE(f.c.CMDEnabled[2]);
+    f.c.WD_Click(1); // keyboard: no update yet
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0);
+    f.c.WD_MouseUp(1);
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0.7f);
+    f.c.LEc_Change(1, QStringLiteral("33"));
+    f.c.LH_Click(5);
+    EXPECT_FLOAT_EQ(f.c.vals.StackExtension, -1);
+    EXPECT_FALSE(f.c.LEcEnabled[1]);
+    f.c.LH_Click(6);
+    EXPECT_FLOAT_EQ(f.c.vals.StackExtension, 33);
+    EXPECT_TRUE(f.c.LEcEnabled[1]);
+    f.c.LH_Click(1);
+    f.c.LHc_Change(0, QStringLiteral("0"));
+    EXPECT_FALSE(f.c.CMDEnabled[2]); // loop height 0
+}
+
+TEST(ZephController, ProfileFollowsTheSetup)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    f.c.LH_Click(0);
+    f.c.LH_Click(2);
+    const WireProfile &p = f.c.Pic;
+    // 200 microns of base die on 195 twips.
+    EXPECT_DOUBLE_EQ(p.Bbw[0].y2(), 1005);
+    EXPECT_DOUBLE_EQ(p.Bbw[1].x2(), 1455);
+    EXPECT_DOUBLE_EQ(p.Bbw[2].p1().x(), 1455);
+    EXPECT_DOUBLE_EQ(p.sbw[1].x2(), 1455); // edge of base die
+    EXPECT_DOUBLE_EQ(p.sbw[0].y2(), 1020 - 100 * 195.0 / 150);
+    EXPECT_EQ(p.DieColor[1], QColor(0, 255, 0));
+
+    // A design without a stacked die greys the stacked parts.
+    writeFile(f.path("small.kld"), readAll(fixture("small.kld")).replace("SD_CBP", "*SD_CBP").replace("STCH", "*STCH"));
+    f.c.ReadEstimatorKLD();
+    f.c.UpdateVals();
+    EXPECT_EQ(f.c.Pic.DieColor[1], GreyedColor);
+    EXPECT_FALSE(f.c.F[8]);
+    EXPECT_FALSE(f.c.LHEnabled[8]);
+    EXPECT_FALSE(f.c.LEcEnabled[2]);
+    EXPECT_EQ(f.c.Vu.count(QStringLiteral("\r\n")), 7);
+}
+
+TEST(ZephController, StartUpPaths)
+{
+    QTemporaryDir home;
+    qputenv("TESSALINE_HOME", home.path().toUtf8());
+    {
+        tess::ScriptedPrompter p;
+        ZephController c(p);
+        EXPECT_FALSE(c.startUp({}));
+        EXPECT_TRUE(c.SetupPath.isEmpty());
+        EXPECT_EQ(c.Caption, "Zeph Estimator");
+    }
+    for (const char *name : {"small.kld", "small.zeph"})
+        QFile::copy(fixture(name), home.filePath(QString::fromLatin1(name)));
+    QFile::rename(home.filePath(QStringLiteral("small.zeph")), home.filePath(QStringLiteral("AAAc.zeph")));
+    {
+        tess::ScriptedPrompter p;
+        ZephController c(p);
+        EXPECT_TRUE(c.startUp({}));
+        EXPECT_TRUE(c.Caption.endsWith(QStringLiteral(" - AAAc.zeph")));
+    }
+    {
+        tess::ScriptedPrompter p;
+        ZephController c(p);
+        EXPECT_TRUE(c.startUp({"\"" + home.filePath(QStringLiteral("AAAc.zeph")) + "\""}));
+        EXPECT_FALSE(c.startUp({QStringLiteral("\"\"")}));
+    }
+    qunsetenv("TESSALINE_HOME");
+}
+
+TEST(ZephController, ResetAndLoad)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    f.c.M_Click(2);
+    f.c.WtoW = QStringLiteral("7");
+    f.c.CMD_Click(3);
+    EXPECT_EQ(f.c.M, 0);
+    EXPECT_EQ(f.c.WD, 3);
+    EXPECT_EQ(f.c.FQ, 1);
+    EXPECT_EQ(f.c.FQc, "1.000");
+    for (int i : {0, 2, 4, 7, 9})
+        EXPECT_TRUE(f.c.LH[size_t(i)]) << i;
+    EXPECT_EQ(f.c.LHc[0], "200.000");
+    EXPECT_EQ(f.c.LEc[2], "150.000");
+    EXPECT_EQ(f.c.WtoW, "300.000");
+
+    // A cancelled load empties the view and keeps the setup.
+    const QString before = f.c.SetupPath;
+    f.c.CMD_Click(0);
+    EXPECT_TRUE(f.c.Vu.isEmpty());
+    EXPECT_EQ(f.c.SetupPath, before);
+    writeFile(f.path("other.zeph"), "KLDFile=small.kld\r\nMaterial=Al\r\n");
+    f.prompter.files.push_back(f.path("other.zeph"));
+    f.c.CMD_Click(0);
+    EXPECT_EQ(f.c.M, 1);
+    EXPECT_TRUE(f.c.Vu.contains(QStringLiteral("Material=Al")));
+}
+
+TEST(ZephController, ProcessDataWritesTheReport)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    f.c.WtoW = QStringLiteral("1"); // replaced by the estimate
+    f.c.CMD_Click(2);
+    EXPECT_EQ(f.prompter.count(QStringLiteral("message")), 0);
+    const QByteArray report = readAll(f.setup + ".doc");
+    EXPECT_TRUE(report.startsWith("*Input File: small.zeph\r\n*Output File: small.zeph.doc\r\n"));
+    EXPECT_TRUE(report.contains("*Wire Distance:             300.000 Microns\r\n"));
+    EXPECT_EQ(f.c.Vu, QString::fromLatin1(report));
+    EXPECT_EQ(f.c.WirePaths.size(), 3u);
+}
+
+TEST(ZephController, ProcessFaultsNameTheirCause)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Fixture &)> spoil;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"missing KLD", [](Fixture &f) { QFile::remove(f.path("small.kld")); }, "small.kld"},
+        {"zero diameter",
+         [](Fixture &f) {
+             f.c.WD = 6;
+             f.c.WDc = QStringLiteral("0");
+         },
+         "diameter"},
+        {"zero loop height",
+         [](Fixture &f) {
+             f.c.selectLH(8);
+             f.c.LHc[1] = QStringLiteral("0");
+         },
+         "loop height"},
+        {"degenerate path",
+         [](Fixture &f) {
+             writeFile(f.path("small.kld"),
+                       readAll(fixture("small.kld")).replace("           0.000           900.000", "           0.000           480.000"));
+         },
+         "T1"},
+        {"no wire distance",
+         [](Fixture &f) {
+             // Pads on no side: nothing to estimate from, and the box is empty.
+             QByteArray k = readAll(fixture("small.kld"));
+             for (const char *e : {"  T    ", "  B    ", "  L    ", "  R    "})
+                 k.replace(e, "  X    ");
+             writeFile(f.path("small.kld"), k);
+             f.c.WtoW.clear();
+         },
+         "wire distance"},
+    };
+    for (const auto &c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.c.startUp({f.setup})) << c.name;
+        c.spoil(f);
+        QString fault;
+        EXPECT_FALSE(f.c.processData(&fault)) << c.name;
+        EXPECT_TRUE(fault.contains(QString::fromLatin1(c.cause))) << c.name << ": " << fault.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f.setup + ".doc")) << c.name;
+        // The button shows the cause.
+        f.c.CMD_Click(2);
+        ASSERT_EQ(f.prompter.messages().size(), 1) << c.name;
+        EXPECT_TRUE(f.prompter.messages().first().contains(QString::fromLatin1(c.cause))) << c.name;
+    }
+}
+
+TEST(ZephController, SidesWithFewPadsAndDcRuns)
+{
+    Fixture f;
+    // Only one pad on the bottom side: the other three sides give the distance.
+    writeFile(f.path("small.kld"), readAll(fixture("small.kld")).replace("NETB2       B    ", "NETB2       X    "));
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    EXPECT_EQ(f.c.WtoW, "300.000"); // (200 + 300 + 100) / 3 x 1.5
+    f.c.FQc_Change(QStringLiteral("0"));
+    EXPECT_TRUE(f.c.CMDEnabled[2]);
+    QString fault;
+    ASSERT_TRUE(f.c.processData(&fault)) << fault.toStdString();
+    EXPECT_NEAR(f.c.WirePaths[0].Resistance, 39.2715, 1e-3);
+    const QString report = QString::fromLatin1(readAll(f.setup + ".doc"));
+    EXPECT_FALSE(report.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    EXPECT_FALSE(report.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+}

@@ -67,8 +67,18 @@ bool ReadFlag(const QString &text, bool &value)
 
 bool ReadLocaleNumber(const QString &text, float &value)
 {
+    static const QLocale numbers = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
     bool ok = false;
-    const float f = QLocale::c().toFloat(text.trimmed(), &ok);
+    QString t = text.trimmed();
+    float f = numbers.toFloat(t, &ok);
+    // A file from a system with a decimal comma holds "1,5" here; read it as meant
+    // instead of dropping the value.
+    if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        f = numbers.toFloat(t.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     if (!ok)
         return false;
     value = f;

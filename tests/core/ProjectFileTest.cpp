@@ -94,6 +94,19 @@ TEST(ProjectValueForms, GeneralNumbersFlagsAndIntegers)
     EXPECT_FALSE(ReadInteger("40000", n));
     EXPECT_EQ(n, 4);
 
+    // Locale numbers: unreadable text keeps the value; a decimal comma reads as meant.
+    float f = 3;
+    EXPECT_FALSE(ReadLocaleNumber("", f));
+    EXPECT_FALSE(ReadLocaleNumber("x1", f));
+    EXPECT_FALSE(ReadLocaleNumber("1,234.5", f));
+    EXPECT_EQ(f, 3);
+    EXPECT_TRUE(ReadLocaleNumber("1,500", f));
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_TRUE(ReadLocaleNumber("-1,25", f));
+    EXPECT_EQ(f, -1.25f);
+    EXPECT_TRUE(ReadLocaleNumber("1E-05", f));
+    EXPECT_EQ(f, 1e-5f);
+
     QDateTime d(QDate(2024, 3, 5), QTime(14, 37, 45));
     QDateTime back;
     ASSERT_TRUE(ReadDate(DateText(d), back));
@@ -325,4 +338,30 @@ TEST_F(ProjectFileTest, ScriptLoadWritesNoLogLine)
     s.state.ScriptRunning = true;
     ASSERT_TRUE(s.load(file("p.prj")));
     EXPECT_TRUE(s.state.CommandHistory.empty());
+}
+
+// Flip chip without tiers stays on the die tools with the wire-bond tab disabled; any
+// active tier, or a wire-bond die, ends on the wire-bond tools.
+TEST_F(ProjectFileTest, TechnologyAndTiersChooseTheToolTab)
+{
+    struct Case {
+        const char *text;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"Technology=Flip_Chip\r\n", {"tab 0", "tab 0", "flip", "wirebond 0", "outer 1"}},
+        {"Technology=Flip_Chip\r\nTier0=Active\r\n", {"tab 0", "tab 0", "flip", "wirebond 0", "tab 1", "outer 1"}},
+        {"Technology=Wire_Bond\r\n", {"tab 0", "tab 1", "wirebond 1", "outer 1"}},
+    };
+    for (const Case &c : cases) {
+        writeFile(file("t.prj"), c.text);
+        Session s;
+        QStringList calls;
+        s.state.Hooks.showToolTab = [&](Services &, int t) { calls << QString("tab %1").arg(t); };
+        s.state.Hooks.enableWireBondTab = [&](Services &, bool e) { calls << QString("wirebond %1").arg(e); };
+        s.state.Hooks.showOuterTab = [&](Services &, int t) { calls << QString("outer %1").arg(t); };
+        s.state.Hooks.flipDiePicture = [&](Services &) { calls << "flip"; };
+        ASSERT_TRUE(s.load(file("t.prj")));
+        EXPECT_EQ(calls, c.calls) << c.text;
+    }
 }

@@ -365,3 +365,15 @@ TEST_F(ProjectFileTest, TechnologyAndTiersChooseTheToolTab)
         EXPECT_EQ(calls, c.calls) << c.text;
     }
 }
+
+TEST_F(ProjectFileTest, UnreadableProjectLeavesAnEmptyDesign)
+{
+    Session s;
+    s.state.DieWidth = "9";
+    ASSERT_FALSE(s.load(file("nowhere.prj")));
+    EXPECT_EQ(s.prompter.count("message"), 1);
+    EXPECT_TRUE(s.state.DieWidth.isEmpty());
+    EXPECT_TRUE(s.state.WorkFolder.isEmpty());
+    EXPECT_TRUE(s.state.CurrentProjectFile.isEmpty());
+    EXPECT_TRUE(s.state.CommandHistory.empty());
+}

@@ -2,6 +2,7 @@
 
 #include "core/LineReader.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "mainwin/HelperPrograms.h"
 
@@ -318,6 +319,33 @@ void restoreDefaultSettings(Settings &s)
           &Settings::stepRepLeft, &Settings::stepRepTop, &Settings::ttmpLeft, &Settings::ttmpTop,
           &Settings::urlLeft, &Settings::urlTop})
         s.*m = 0;
+}
+
+void copySettingsToState(const Settings &s, ProgramState &state)
+{
+    state.ExcelPath = s.excelPath;
+    state.WordPath = s.wordPath;
+    state.AdobePath = s.adobePath;
+    state.BrowserPath = s.browserPath;
+    state.PicturePath = s.picturePath;
+    state.PowerPointPath = s.powerPointPath;
+    state.DXFPath = s.dxfPath;
+    state.recentProjects = QStringList(s.recent.begin(), s.recent.end());
+    state.LoadLast = s.loadLast;
+}
+
+void copyStateToSettings(const ProgramState &state, Settings &s)
+{
+    s.excelPath = state.ExcelPath;
+    s.wordPath = state.WordPath;
+    s.adobePath = state.AdobePath;
+    s.browserPath = state.BrowserPath;
+    s.picturePath = state.PicturePath;
+    s.powerPointPath = state.PowerPointPath;
+    s.dxfPath = state.DXFPath;
+    for (size_t i = 0; i < s.recent.size(); ++i)
+        s.recent[i] = int(i) < state.recentProjects.size() ? state.recentProjects.at(int(i)) : QString();
+    s.loadLast = state.LoadLast;
 }
 
 } // namespace tess

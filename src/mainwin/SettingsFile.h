@@ -12,6 +12,7 @@ namespace tess {
 
 class Prompter;
 class ProgramLocator;
+struct ProgramState;
 
 // The installation's settings kept in "Tessaline.ini" in the program folder. Geometry
 // values are whole twips; every value starts at 0 / empty until the file has been read.
@@ -102,6 +103,11 @@ bool writeRegistryCopy(const QString &path, const Settings &settings, QString *e
 // off, the windows put back to their default places (the main window's minimum size is the
 // window's business).
 void restoreDefaultSettings(Settings &settings);
+
+// The settings that the rest of the program reads from the program state (helper paths,
+// recent projects, load-last) go there after loadSys and come back before writing.
+void copySettingsToState(const Settings &settings, ProgramState &state);
+void copyStateToSettings(const ProgramState &state, Settings &settings);
 
 // The question of Clear History / Restore Defaults.
 inline constexpr const char *kClearHistoryQuestion =

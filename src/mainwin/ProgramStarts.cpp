@@ -1,0 +1,164 @@
+#include "mainwin/ProgramStarts.h"
+
+#include "core/CommandLog.h"
+#include "core/DiePad.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "mainwin/HelperPrograms.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tess {
+
+bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
+{
+    // A bare name is looked for on the PATH; a path must name an executable file.
+    const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(resolved);
+    if (resolved.isEmpty() || !info.isFile()) {
+        if (errorText)
+            *errorText = QStringLiteral("The program was not found.");
+        return false;
+    }
+    if (!info.isExecutable()) {
+        if (errorText)
+            *errorText = QStringLiteral("The file is not an executable program.");
+        return false;
+    }
+    if (!QProcess::startDetached(resolved, arguments)) {
+        if (errorText)
+            *errorText = QStringLiteral("The system refused to start it.");
+        return false;
+    }
+    return true;
+}
+
+ProgramStarts::ProgramStarts(const Services &services, ProcessStarter &starter, ProgramStartHooks hooks,
+                             QString programFolderPath)
+    : services_(services), starter_(starter), hooks_(std::move(hooks)),
+      folder_(programFolderPath.isEmpty() ? programFolder() : std::move(programFolderPath))
+{
+}
+
+bool ProgramStarts::addOnAvailable() const
+{
+    return FileExists(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram));
+}
+
+bool ProgramStarts::guideAvailable(const QString &guide) const
+{
+    return FileExists(folder_ + QLatin1Char('/') + guide);
+}
+
+QString ProgramStarts::viewerKldPath() const
+{
+    const QString project = services_.state.CurrentProjectFile;
+    if (project.isEmpty())
+        return QString();
+    const QString name = FileNameOnly(project);
+    return folder_ + QLatin1Char('/') + name.left(qMax(0, name.size() - 3)) + QStringLiteral("kld");
+}
+
+bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &title)
+{
+    QString reason;
+    if (starter_.startDetached(program, arguments, &reason))
+        return true;
+    services_.prompter.message(QStringLiteral("%1 could not be started.\n%2\n%3").arg(title, program, reason), title,
+                               MsgIcon::Critical);
+    return false;
+}
+
+bool ProgramStarts::startVantrel()
+{
+    ProgramState &state = services_.state;
+    if (state.CurrentProjectFile.isEmpty()) {
+        services_.prompter.message(QLatin1String(kSaveBeforeViewerText), QLatin1String(kSaveBeforeViewerTitle),
+                                   MsgIcon::Warning);
+        if (hooks_.saveProjectAs)
+            hooks_.saveProjectAs(services_);
+        return false; // the person chooses the item again once the project is saved
+    }
+
+    const QString kldPath = viewerKldPath();
+    // The writer takes the file from the command; both are put back on every way out.
+    ScopedValue<bool> fromCommand(state.FileFromCommand, true);
+    ScopedValue<QString> filn(state.FilnFileName, kldPath);
+
+    QString reason;
+    const bool exported = hooks_.exportKld ? hooks_.exportKld(services_, kldPath, &reason) : false;
+    if (!exported) {
+        if (reason.isEmpty())
+            reason = QStringLiteral("The KLD export is not available in this version.");
+        services_.prompter.message(QStringLiteral("The design could not be exported for the Vantrel.\n%1\n%2")
+                                       .arg(kldPath, reason),
+                                   QLatin1String(kSaveBeforeViewerTitle), MsgIcon::Critical);
+        return false;
+    }
+
+    const QString typeListPath = kldPath + QStringLiteral(".vu");
+    if (!writePadTypeList(typeListPath, state.Pads, &reason)) {
+        services_.prompter.message(QStringLiteral("The pad type list could not be written.\n%1\n%2")
+                                       .arg(typeListPath, reason),
+                                   QLatin1String(kSaveBeforeViewerTitle), MsgIcon::Critical);
+        return false;
+    }
+
+    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kViewerProgram), {kldPath}, QStringLiteral("Vantrel")))
+        return false; // the files written stay for a later start
+    LogCommand(services_, QStringLiteral("3D>Vantrel"));
+    return true;
+}
+
+bool ProgramStarts::startAddOn()
+{
+    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram), {}, QStringLiteral("Rimshaper")))
+        return false;
+    LogCommand(services_, QStringLiteral("RSH>Rimshaper"));
+    return true;
+}
+
+bool ProgramStarts::openGuide(const QString &guide)
+{
+    // Without a known PDF reader the desktop's own choice opens the guide.
+    const QString &reader = services_.state.AdobePath;
+    const QString program = helperPathSet(reader) ? reader : QStringLiteral("xdg-open");
+    return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"));
+}
+
+bool ProgramStarts::openFastStart()
+{
+    return openGuide(QLatin1String(kFastStartGuide));
+}
+
+bool ProgramStarts::openCommandList()
+{
+    return openGuide(QLatin1String(kCommandListGuide));
+}
+
+QByteArray padTypeListText(const std::vector<DiePad> &pads)
+{
+    QByteArray out;
+    for (const DiePad &pad : pads)
+        out += (pad.PadName + QLatin1Char(' ') + pad.Typ).toLatin1() + "\r\n";
+    return out;
+}
+
+bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(padTypeListText(pads)) < 0 || !file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tess

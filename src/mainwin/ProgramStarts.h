@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/Services.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace tess {
+
+struct DiePad;
+
+// Starts another program as a separate process with an argument list (never a shell) and
+// does not wait for it. False, with a reason, when it could not be started.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    virtual bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) = 0;
+};
+
+class QtProcessStarter : public ProcessStarter {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override;
+};
+
+// What the starts need from other parts of the program. An unset KLD export fails with a
+// message; an unset Save As does nothing after its message.
+struct ProgramStartHooks {
+    // Writes the KLD file of the design in memory to `path` (FileFromCommand is set, and
+    // FilnFileName holds the path); false with a reason.
+    std::function<bool(const Services &, const QString &path, QString *errorText)> exportKld;
+    // File > Save Project As ... with its file dialog.
+    std::function<void(const Services &)> saveProjectAs;
+};
+
+// The programs and guides in the program folder.
+inline constexpr const char *kViewerProgram = "vantrel";
+inline constexpr const char *kAddOnProgram = "Rimshaper";
+inline constexpr const char *kFastStartGuide = "FastStart.pdf";
+inline constexpr const char *kCommandListGuide = "CommandList.pdf";
+
+// The starts of the Add-ons and Help menus.
+class ProgramStarts {
+public:
+    ProgramStarts(const Services &services, ProcessStarter &starter, ProgramStartHooks hooks = {},
+                  QString programFolder = QString());
+
+    // Menu states, each time the menu opens.
+    bool addOnAvailable() const;                  // the add-on program lies in the program folder
+    bool guideAvailable(const QString &guide) const; // the guide lies in the program folder
+
+    // Add-ons > Vantrel (command "3D"): exports the design beside the program as
+    // <project name>.kld with its pad-type list <...>.kld.vu and starts the viewer with it.
+    // True when the viewer was started.
+    bool startVantrel();
+    // Add-ons > Rimshaper ... (command "RSH").
+    bool startAddOn();
+    // Help > Fast Start ... and Help > Command List ...
+    bool openFastStart();
+    bool openCommandList();
+
+    // The KLD path that startVantrel writes for the current project (empty without one).
+    QString viewerKldPath() const;
+
+private:
+    bool openGuide(const QString &guide);
+    bool start(const QString &program, const QStringList &arguments, const QString &title);
+
+    Services services_;
+    ProcessStarter &starter_;
+    ProgramStartHooks hooks_;
+    QString folder_;
+};
+
+// The pad-type list: one line per pad, its name, one blank and its type; CR-LF after each.
+QByteArray padTypeListText(const std::vector<DiePad> &pads);
+bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText = nullptr);
+
+inline constexpr const char *kSaveBeforeViewerText = "Save the project before Exporting to the Vantrel";
+inline constexpr const char *kSaveBeforeViewerTitle = "Export Error";
+
+} // namespace tess

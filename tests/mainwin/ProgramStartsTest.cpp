@@ -1,0 +1,207 @@
+#include "mainwin/ProgramStarts.h"
+
+#include "core/DiePad.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ViewHooks.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+class RecordingStarter : public ProcessStarter {
+public:
+    struct Call {
+        QString program;
+        QStringList arguments;
+    };
+    bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override
+    {
+        calls.push_back({program, arguments});
+        if (!succeed && errorText)
+            *errorText = QStringLiteral("The program was not found.");
+        return succeed;
+    }
+    bool succeed = true;
+    std::vector<Call> calls;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DiePad pad(const QString &name, const QString &type)
+{
+    DiePad p;
+    p.PadName = name;
+    p.Typ = type;
+    return p;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    RecordingStarter starter;
+    Services services{state, prompter, view};
+    QStringList exported;
+
+    ProgramStartHooks hooks(bool exportOk = true)
+    {
+        ProgramStartHooks h;
+        h.exportKld = [this, exportOk](const Services &s, const QString &path, QString *error) {
+            // What the writer sees while it runs.
+            exported << path;
+            EXPECT_TRUE(s.state.FileFromCommand);
+            EXPECT_EQ(s.state.FilnFileName, path);
+            if (!exportOk) {
+                *error = QStringLiteral("disk full");
+                return false;
+            }
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write("[KLD]\r\n") > 0;
+        };
+        return h;
+    }
+    QStringList logged() const
+    {
+        QStringList out;
+        for (const HistoryEntry &h : state.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ProgramStarts, ViewerGetsTheKldWrittenBesideTheProgram)
+{
+    Fixture f;
+    f.state.CurrentProjectFile = QStringLiteral("/work/projects/Chip12.prj");
+    f.state.Pads = {pad("A1", "Power"), pad("A2", ""), pad("B 1", "Signal")};
+    f.state.FilnFileName = QStringLiteral("/earlier/choice.prj");
+    ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
+
+    EXPECT_TRUE(starts.startVantrel());
+    const QString kld = f.dir.path() + "/Chip12.kld";
+    EXPECT_EQ(f.exported, QStringList{kld});
+    EXPECT_EQ(readAll(kld + ".vu"), QByteArray("A1 Power\r\nA2 \r\nB 1 Signal\r\n"));
+    ASSERT_EQ(f.starter.calls.size(), 1u);
+    EXPECT_EQ(f.starter.calls[0].program, f.dir.path() + "/vantrel");
+    EXPECT_EQ(f.starter.calls[0].arguments, QStringList{kld});
+    EXPECT_EQ(f.logged(), QStringList{"3D>Vantrel"});
+    EXPECT_FALSE(f.state.FileFromCommand);
+    EXPECT_EQ(f.state.FilnFileName, "/earlier/choice.prj");
+}
+
+TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)
+{
+    Fixture f;
+    int saveAsCalls = 0;
+    ProgramStartHooks hooks = f.hooks();
+    hooks.saveProjectAs = [&](const Services &) { ++saveAsCalls; };
+    ProgramStarts starts(f.services, f.starter, hooks, f.dir.path());
+
+    EXPECT_FALSE(starts.startVantrel());
+    ASSERT_EQ(f.prompter.count("message"), 1);
+    EXPECT_EQ(f.prompter.shown[0].text, "Save the project before Exporting to the Vantrel");
+    EXPECT_EQ(f.prompter.shown[0].title, "Export Error");
+    EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(saveAsCalls, 1);
+    EXPECT_TRUE(f.exported.isEmpty());
+    EXPECT_TRUE(f.starter.calls.empty());
+    EXPECT_TRUE(f.logged().isEmpty());
+}
+
+TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
+{
+    // The viewer does not start: the files stay, nothing is logged, the flag is clear.
+    {
+        Fixture f;
+        f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        f.state.Pads = {pad("1", "Ground")};
+        f.starter.succeed = false;
+        ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
+        EXPECT_FALSE(starts.startVantrel());
+        EXPECT_FALSE(f.state.FileFromCommand);
+        EXPECT_EQ(f.prompter.count("message"), 1);
+        EXPECT_TRUE(f.prompter.shown[0].text.contains("Vantrel could not be started"));
+        EXPECT_TRUE(QFile::exists(f.dir.path() + "/Die.kld"));
+        EXPECT_EQ(readAll(f.dir.path() + "/Die.kld.vu"), QByteArray("1 Ground\r\n"));
+        EXPECT_TRUE(f.logged().isEmpty());
+    }
+    // The export fails (or is not there yet): no start, a message, the flag clear.
+    for (bool withExporter : {true, false}) {
+        Fixture f;
+        f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        ProgramStarts starts(f.services, f.starter, withExporter ? f.hooks(false) : ProgramStartHooks{},
+                             f.dir.path());
+        EXPECT_FALSE(starts.startVantrel());
+        EXPECT_FALSE(f.state.FileFromCommand);
+        EXPECT_TRUE(f.starter.calls.empty());
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Critical);
+        EXPECT_TRUE(f.logged().isEmpty());
+    }
+    // The add-on and a guide that do not start.
+    {
+        Fixture f;
+        f.starter.succeed = false;
+        ProgramStarts starts(f.services, f.starter, {}, f.dir.path());
+        EXPECT_FALSE(starts.startAddOn());
+        EXPECT_FALSE(starts.openFastStart());
+        EXPECT_EQ(f.prompter.count("message"), 2);
+        EXPECT_TRUE(f.logged().isEmpty());
+    }
+}
+
+TEST(ProgramStarts, AddOnAndGuides)
+{
+    Fixture f;
+    ProgramStarts starts(f.services, f.starter, {}, f.dir.path());
+    EXPECT_FALSE(starts.addOnAvailable());
+    EXPECT_FALSE(starts.guideAvailable("FastStart.pdf"));
+    QFile(f.dir.path() + "/Rimshaper").open(QIODevice::WriteOnly);
+    QFile(f.dir.path() + "/FastStart.pdf").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(starts.addOnAvailable());
+    EXPECT_TRUE(starts.guideAvailable("FastStart.pdf"));
+    EXPECT_FALSE(starts.guideAvailable("CommandList.pdf"));
+
+    EXPECT_TRUE(starts.startAddOn());
+    EXPECT_EQ(f.starter.calls.back().program, f.dir.path() + "/Rimshaper");
+    EXPECT_TRUE(f.starter.calls.back().arguments.isEmpty());
+    EXPECT_EQ(f.logged(), QStringList{"RSH>Rimshaper"});
+
+    // Guides open with the PDF reader, or with the desktop's choice when none is known.
+    f.state.AdobePath = QStringLiteral("/usr/bin/evince");
+    EXPECT_TRUE(starts.openCommandList());
+    EXPECT_EQ(f.starter.calls.back().program, "/usr/bin/evince");
+    EXPECT_EQ(f.starter.calls.back().arguments, QStringList{f.dir.path() + "/CommandList.pdf"});
+    for (const char *none : {"NONE", ""}) {
+        f.state.AdobePath = QLatin1String(none);
+        EXPECT_TRUE(starts.openFastStart());
+        EXPECT_EQ(f.starter.calls.back().program, "xdg-open");
+        EXPECT_EQ(f.starter.calls.back().arguments, QStringList{f.dir.path() + "/FastStart.pdf"});
+    }
+    EXPECT_EQ(f.logged(), QStringList{"RSH>Rimshaper"}); // guides log nothing
+}
+
+TEST(ProgramStarts, RealStarterReportsAMissingProgram)
+{
+    QtProcessStarter starter;
+    QString error;
+    EXPECT_FALSE(starter.startDetached(QStringLiteral("/nonexistent/vantrel"), {"x.kld"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QTemporaryDir dir;
+    const QString notExecutable = dir.filePath("Rimshaper");
+    QFile(notExecutable).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(starter.startDetached(notExecutable, {}, &error));
+}

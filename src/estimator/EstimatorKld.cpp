@@ -3,6 +3,8 @@
 #include "core/LineReader.h"
 #include "viewer/ViewerText.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace zeph {
@@ -22,17 +24,21 @@ void EstDesign::clearTables()
 
 namespace {
 
-// The first pad of that exact name on the base die, else on the stacked die.
-EstPad *findPad(EstDesign &d, const QString &name)
-{
-    for (auto &p : d.EstCBPs)
-        if (p.Name == name)
-            return &p;
-    for (auto &p : d.EstSDPads)
-        if (p.Name == name)
-            return &p;
-    return nullptr;
-}
+// Where the first pad of each name stands in its table, so that rows find their pad at once
+// on dies of thousands of pads.
+struct PadIndex {
+    QHash<QString, size_t> base, stacked;
+
+    // The first pad of that exact name on the base die, else on the stacked die.
+    EstPad *find(EstDesign &d, const QString &name) const
+    {
+        if (auto it = base.constFind(name); it != base.cend())
+            return &d.EstCBPs[*it];
+        if (auto it = stacked.constFind(name); it != stacked.cend())
+            return &d.EstSDPads[*it];
+        return nullptr;
+    }
+};
 
 EstPad padFromRow(const QStringList &f)
 {
@@ -56,6 +62,7 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
         return false;
 
     bool header = true;
+    PadIndex index;
     while (!reader.atEnd()) {
         const QString line = tess::ReadLineAnyEol(reader);
         if (line.isEmpty())
@@ -84,6 +91,8 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
 
         if (key == QLatin1String("CBP")) {
             const EstPad p = padFromRow(f);
+            if (!index.base.contains(p.Name)) // rows of a name go to its first pad
+                index.base.insert(p.Name, d.EstCBPs.size());
             d.EstCBPs.push_back(p);
             const QString edge = p.Edge.toUpper();
             if (edge == QLatin1String("L"))
@@ -95,14 +104,17 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
             else if (edge == QLatin1String("T"))
                 d.EstTopPads.push_back(p);
         } else if (key == QLatin1String("SD_CBP")) {
-            d.EstSDPads.push_back(padFromRow(f));
+            const EstPad p = padFromRow(f);
+            if (!index.stacked.contains(p.Name))
+                index.stacked.insert(p.Name, d.EstSDPads.size());
+            d.EstSDPads.push_back(p);
         } else if (key == QLatin1String("SBP")) {
-            if (EstPad *p = findPad(d, f[1])) {
+            if (EstPad *p = index.find(d, f[1])) {
                 p->SBPX = TextToNumber(f[2]);
                 p->SBPY = TextToNumber(f[3]);
             }
         } else if (key == QLatin1String("WB")) {
-            if (EstPad *p = findPad(d, f[1])) {
+            if (EstPad *p = index.find(d, f[1])) {
                 p->PadEndX = TextToNumber(f[2]);
                 p->PadEndY = TextToNumber(f[3]);
                 p->PadEndZ = TextToNumber(f[7]);

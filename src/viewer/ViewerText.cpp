@@ -32,22 +32,17 @@ QStringList SplitLine(const QString &line, const QString &separator)
     QString copy = trimBlanks(line);
     if (separator != QLatin1String("\t"))
         copy.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    QStringList tokens{QString()};
     copy = trimBlanks(copy);
-    if (separator.isEmpty()) {
-        tokens.last() = copy;
-        return tokens;
-    }
-    while (!copy.isEmpty()) {
-        const qsizetype at = copy.indexOf(separator);
-        if (at < 0) {
-            tokens.last() = copy;
-            break;
-        }
-        tokens.last() = trimBlanks(copy.left(at));
+    if (separator.isEmpty() || copy.isEmpty())
+        return {copy};
+    // Each piece is trimmed of blanks, so with a blank separator a run of blanks is one separator.
+    const bool blank = separator == QLatin1String(" ");
+    QStringList tokens = copy.split(separator, blank ? Qt::SkipEmptyParts : Qt::KeepEmptyParts);
+    if (!blank)
+        for (QString &t : tokens)
+            t = trimBlanks(t);
+    if (tokens.isEmpty())
         tokens << QString();
-        copy = trimBlanks(copy.mid(at + separator.size()));
-    }
     return tokens;
 }
 

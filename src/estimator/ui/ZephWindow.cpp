@@ -61,7 +61,7 @@ void ZephWindow::build()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(7230), px(7125));
     QFont small = font();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     setFont(small);
     setStyleSheet(QStringLiteral("QGroupBox { margin-top: 6px; } "
                                  "QGroupBox::title { subcontrol-origin: margin; left: 4px; padding: 0 1px; } "
@@ -75,6 +75,7 @@ void ZephWindow::build()
     auto radio = [](QWidget *parent, const char *text, int l, int t, int w) {
         auto *r = new ReleaseRadio(QString::fromLatin1(text), parent);
         r->setGeometry(box(l, t, w, 240));
+        r->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: 11px; height: 11px; }"));
         return r;
     };
     auto edit = [](QWidget *parent, int l, int t, int w) {
@@ -114,7 +115,7 @@ void ZephWindow::build()
         auto caption = captions.begin();
         for (int idx : options) {
             const bool custom = QString::fromLatin1(*caption) == QLatin1String("Custom");
-            LH[size_t(idx)] = radio(F[size_t(frameIndex)], *caption, 120, 240 + row * 270, custom ? 900 : 2100);
+            LH[size_t(idx)] = radio(F[size_t(frameIndex)], *caption, 120, 240 + row * 270, custom ? 900 : 2160);
             if (custom)
                 text = edit(F[size_t(frameIndex)], 1080, 240 + row * 270, 1080);
             ++row;
@@ -172,7 +173,10 @@ void ZephWindow::act(Fn fn)
 void ZephWindow::connectAll()
 {
     for (int i = 0; i < 3; ++i)
-        connect(M[size_t(i)], &QRadioButton::clicked, this, [this, i] { act([&] { c_.M_Click(i); }); });
+        connect(M[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                act([&] { c_.M_Click(i); });
+        });
     for (int i = 0; i < 7; ++i) {
         auto *r = static_cast<ReleaseRadio *>(WD[size_t(i)]);
         connect(r, &QRadioButton::toggled, this, [this, i](bool on) {

@@ -332,6 +332,8 @@ QString ZephController::processBlocker() const
     // A frequency of 0 is a DC run.
     if (!(vals.Frequency >= 0.0f))
         return QStringLiteral("The frequency is below 0.");
+    if (!std::isfinite(vals.Frequency))
+        return QStringLiteral("The frequency is too large.");
     return {};
 }
 

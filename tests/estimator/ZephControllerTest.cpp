@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zeph;
@@ -241,10 +242,60 @@ TEST(ZephController, ProcessDataWritesTheReport)
     f.c.WtoW = QStringLiteral("1"); // replaced by the estimate
     f.c.CMD_Click(2);
     EXPECT_EQ(f.prompter.count(QStringLiteral("message")), 0);
-    const QByteArray report = readAll(f.setup + ".doc");
-    EXPECT_TRUE(report.startsWith("*Input File: small.zeph\r\n*Output File: small.zeph.doc\r\n"));
-    EXPECT_TRUE(report.contains("*Wire Distance:             300.000 Microns\r\n"));
-    EXPECT_EQ(f.c.Vu, QString::fromLatin1(report));
+    const QByteArray bytes = readAll(f.setup + ".doc");
+    EXPECT_EQ(f.c.Vu, QString::fromLatin1(bytes));
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last line end
+
+    const QStringList header = {
+        "*Input File: small.zeph",
+        "*Output File: small.zeph.doc",
+        "*",
+        "*Material:                       Au",
+        "*Frequency:                   1.000 Mhz",
+        "*Wire Diameter:               1.000 Mils",
+        "*Wire Distance:             300.000 Microns",
+        "*",
+        "*Base Loop Height:          200.000 Microns",
+        "*Base Extension:            200.000 Microns",
+        "*",
+        "*Stack Loop Height:         100.000 Microns",
+        "*Stack Extension:            -1.000 Microns",
+        "*Stich Extension:            50.000 Microns",
+        "*",
+    };
+    ASSERT_EQ(lines.size(), header.size() + 3 * 8);
+    EXPECT_EQ(lines.mid(0, header.size()), header);
+
+    // Each wire's block against values computed by hand from the formulas, in double precision.
+    struct Wire {
+        const char *label;
+        double values[6]; // length, resistance, DC, AC, self, mutual
+    };
+    const Wire wires[] = {
+        {"T1", {815.5391, 39.2715, 0.6696, 0.6288, 0.5928, 0.1731}},
+        {"S1", {951.4735, 45.8173, 0.8106, 0.7630, 0.6639, 0.2213}},
+        {"(S2:L1)", {491.2254, 23.6545, 0.3535, 0.3290, 0.3420, 0.0783}},
+    };
+    const char *labels[6] = {"  Length:              ", "  Resistance:          ", "  Inductance DC:       ",
+                             "  Inductance AC:       ", "  Inductance Self:     ", "  Inductance Mutual:   "};
+    const char *units[6] = {" Microns", " mOhms", " nH", " nH", " nH", " nH"};
+    const QRegularExpression field(QStringLiteral("^ *-?\\d+\\.\\d{3}$"));
+    qsizetype at = header.size();
+    for (const Wire &w : wires) {
+        EXPECT_EQ(lines.at(at++), QStringLiteral("Pad: ") + QString::fromLatin1(w.label));
+        for (int k = 0; k < 6; ++k) {
+            const QString line = lines.at(at++);
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(line.left(23), QString::fromLatin1(labels[k]));
+            const QString number = line.mid(23, 12);
+            EXPECT_TRUE(field.match(number).hasMatch());
+            EXPECT_EQ(line.mid(35), QString::fromLatin1(units[k]));
+            EXPECT_NEAR(number.toDouble(), w.values[k], 1e-3);
+        }
+        EXPECT_EQ(lines.at(at++), QString());
+    }
     EXPECT_EQ(f.c.WirePaths.size(), 3u);
 }
 
@@ -269,6 +320,13 @@ TEST(ZephController, ProcessFaultsNameTheirCause)
              f.c.LHc[1] = QStringLiteral("0");
          },
          "loop height"},
+        {"frequency beyond a single",
+         [](Fixture &f) {
+             f.c.FQ = 2;
+             f.c.FQc = QStringLiteral("1e35");
+         },
+         "frequency"},
+        {"negative frequency", [](Fixture &f) { f.c.FQc = QStringLiteral("-1"); }, "frequency"},
         {"degenerate path",
          [](Fixture &f) {
              writeFile(f.path("small.kld"),
@@ -316,4 +374,27 @@ TEST(ZephController, SidesWithFewPadsAndDcRuns)
     const QString report = QString::fromLatin1(readAll(f.setup + ".doc"));
     EXPECT_FALSE(report.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     EXPECT_FALSE(report.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+}
+
+TEST(ZephController, ReadsTheViewersSetupText)
+{
+    // The viewer writes plain general numbers, leaves out the distance and gives the stacked
+    // values the stacked die's height by default.
+    Fixture f;
+    ASSERT_TRUE(f.start("KLDFile=small.kld\r\nMaterial=Au\r\nWireDiameter=1.25\r\nFrequency=1E+09\r\n"
+                        "BaseLoopHeight=200\r\nBaseExtension=200\r\nStackLoopHeight=150\r\nStackExtension=150\r\n"
+                        "StichExtension=150\r\n"));
+    EXPECT_EQ(f.c.WD, 4);
+    EXPECT_EQ(f.c.FQ, 2);
+    EXPECT_EQ(f.c.FQc, "1");
+    EXPECT_TRUE(f.c.LH[0]);
+    EXPECT_TRUE(f.c.LH[2]);
+    EXPECT_FLOAT_EQ(f.c.vals.Frequency, 1e9f);
+    EXPECT_FLOAT_EQ(f.c.vals.StackLoopHeight, 150);
+    EXPECT_FLOAT_EQ(f.c.vals.StackExtension, 150);
+    EXPECT_FLOAT_EQ(f.c.vals.StichExtension, 150);
+    EXPECT_TRUE(f.c.Vu.endsWith(QStringLiteral("StackLoopHeight=150.000\r\nStackExtension=150.000\r\n"
+                                                "StichExtension=150.000\r\n")));
+    QString fault;
+    EXPECT_TRUE(f.c.processData(&fault)) << fault.toStdString();
 }

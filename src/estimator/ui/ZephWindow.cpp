@@ -2,7 +2,6 @@
 
 #include "estimator/ZephController.h"
 
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -261,11 +260,6 @@ void ZephWindow::refresh()
         Vu->setPlainText(shown);
     Pic->update();
     refreshing_ = false;
-}
-
-void ZephWindow::closeEvent(QCloseEvent *event)
-{
-    event->accept();
 }
 
 } // namespace zeph

@@ -52,9 +52,6 @@ public:
     QPlainTextEdit *Vu = nullptr;
     ProfileBox *Pic = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void build();
     void connectAll();

@@ -86,4 +86,19 @@ TEST(ZephWindow, WithoutADesignOnlyTheWorkPathFrameIsAvailable)
     EXPECT_FALSE(w.CMD[2]->isEnabled()); // no KLD file named
     EXPECT_FALSE(w.CMD[4]->isEnabled()); // no setup file
     EXPECT_TRUE(w.CMD[0]->isEnabled());
+
+    const QString shot = qEnvironmentVariable("ZEPH_SHOT_EMPTY");
+    if (!shot.isEmpty())
+        w.grab().save(shot);
+}
+
+TEST(ZephWindow, CancelClosesTheWindow)
+{
+    tess::ScriptedPrompter prompter;
+    ZephController c(prompter);
+    ZephWindow w(c);
+    w.show();
+    ASSERT_TRUE(w.isVisible());
+    w.CMD[1]->click();
+    EXPECT_FALSE(w.isVisible());
 }

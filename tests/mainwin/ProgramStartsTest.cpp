@@ -205,3 +205,15 @@ TEST(ProgramStarts, RealStarterReportsAMissingProgram)
     QFile(notExecutable).open(QIODevice::WriteOnly);
     EXPECT_FALSE(starter.startDetached(notExecutable, {}, &error));
 }
+
+TEST(ProgramStarts, BuildPutsBothGuidesIntoTheProgramFolder)
+{
+    Fixture f;
+    ProgramStarts starts(f.services, f.starter, {}, QStringLiteral(BIN_DIR));
+    for (const char *guide : {kFastStartGuide, kCommandListGuide}) {
+        EXPECT_TRUE(starts.guideAvailable(QLatin1String(guide))) << guide;
+        const QByteArray pdf = readAll(QStringLiteral(BIN_DIR "/") + QLatin1String(guide));
+        EXPECT_TRUE(pdf.startsWith("%PDF")) << guide;
+        EXPECT_GT(pdf.size(), 10000) << guide;
+    }
+}

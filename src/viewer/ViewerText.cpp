@@ -2,9 +2,9 @@
 #include "viewer/ViewerText.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include <cmath>
@@ -147,9 +147,11 @@ float TextToNumber(const QString &text)
                 num += ex;
         }
     }
-    bool ok = false;
-    const double v = QLocale::c().toDouble(QString::fromLatin1(num.c_str()), &ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    // from_chars takes no leading "+" and reads "." whatever the locale.
+    const char *first = num.data() + (num.front() == '+' ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, num.data() + num.size(), v);
+    if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return 0.0f;
     return float(v);
 }

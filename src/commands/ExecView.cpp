@@ -1,11 +1,93 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "dieview/Navigation.h"
 
 namespace tess {
 
-// Executors of the view, zoom and pan commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerViewExecutors(ExecutorRegistry &)
+namespace {
+
+Services servicesOf(CommandContext &ctx) { return Services{ctx.state, ctx.prompter, ctx.view}; }
+
+Executor navKey(const char *key)
 {
+    const QString k = QString::fromLatin1(key);
+    return [k](CommandContext &ctx, const CommandSplit &) {
+        NavTBclk(servicesOf(ctx), k);
+        return true;
+    };
+}
+
+bool execZoomWindow(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (cmd.parenTokens.size() != 4)
+        return false;
+    for (const QString &t : cmd.parenTokens)
+        if (!IsNumberText(t, false))
+            return false;
+    ZoomWindowUser(servicesOf(ctx), cmd.parenTokens[0], cmd.parenTokens[1], cmd.parenTokens[2],
+                   cmd.parenTokens[3]);
+    return true;
+}
+
+// PAN (dx:dy), PANX dx, PANY dy: moves the die picture by a distance in user units.
+bool execPan(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ProgramState &s = ctx.state;
+    DieViewState &v = s.DieView;
+    v.ZoomBoxX1 = v.ZoomBoxY1 = v.ZoomBoxX2 = v.ZoomBoxY2 = 0;
+    float dx = 0, dy = 0;
+    QString line;
+    if (cmd.code == QLatin1String("PAN")) {
+        if (cmd.tokens.isEmpty() && cmd.parenTokens.size() == 2) {
+            if (!IsNumberText(cmd.parenTokens[0], false) || !IsNumberText(cmd.parenTokens[1], false))
+                return false;
+            dx = TextToNumber(cmd.parenTokens[0]);
+            dy = TextToNumber(cmd.parenTokens[1]);
+        }
+        line = QStringLiteral("PAN>Pan=") + cmd.args;
+    } else {
+        const bool isX = cmd.code == QLatin1String("PANX");
+        if (cmd.tokens.size() == 1 && cmd.parenTokens.isEmpty()) {
+            if (!IsNumberText(cmd.tokens[0], false))
+                return false;
+            (isX ? dx : dy) = TextToNumber(cmd.tokens[0]);
+        }
+        line = (isX ? QStringLiteral("PANX>PanX=") : QStringLiteral("PANY>PanY="))
+            + (cmd.tokens.isEmpty() ? QString() : cmd.tokens[0]);
+    }
+    v.ZoomBoxX2 = s.ScaleX * dx;
+    v.ZoomBoxY2 = -dy * s.ScaleY;
+    if (v.ZoomBoxX2 == 0 && v.ZoomBoxY2 == 0)
+        return false;
+    const Services sv = servicesOf(ctx);
+    LogCommand(sv, line);
+    MovePictureByUser(s, dx, dy);
+    sv.view.drawDieData();
+    return true;
+}
+
+} // namespace
+
+// Executors of the view, zoom and pan commands. The View > Objects toggles (VALL, VDAP, VPN,
+// VSN, VPNP) belong to the main window's handlers.
+void registerViewExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("ZA", navKey("ZoomAll"));
+    reg.registerExecutor("ZI", navKey("ZIn"));
+    reg.registerExecutor("ZO", navKey("ZOut"));
+    reg.registerExecutor("PU", navKey("PanUp"));
+    reg.registerExecutor("PD", navKey("PanDown"));
+    reg.registerExecutor("PL", navKey("PanLeft"));
+    reg.registerExecutor("PR", navKey("PanRight"));
+    reg.registerExecutor("ZW", execZoomWindow);
+    reg.registerExecutor("PAN", execPan);
+    reg.registerExecutor("PANX", execPan);
+    reg.registerExecutor("PANY", execPan);
 }
 
 } // namespace tess

@@ -20,6 +20,7 @@
 #include "core/DiePad.h"
 #include "core/ProjectHooks.h"
 #include "core/Records.h"
+#include "dieview/DieViewState.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -101,6 +102,8 @@ struct ProgramState {
     QString DieFontSize = QStringLiteral("8");
     QString DiePrecision = QStringLiteral("0.000");
     bool Center = false;                                // user origin at the die centre
+    QImage DiePicture;                                  // the loaded die picture (DiePicFile)
+    DieViewState DieView;                               // placement, navigation and overview
 
     // ---- Stacked (second) die -----------------------------------------------------
     QString SD_FileName;                                // not empty = a stacked die is present

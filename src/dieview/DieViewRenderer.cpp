@@ -1,0 +1,116 @@
+#include "dieview/DieViewRenderer.h"
+
+#include "core/ProgramState.h"
+#include "dieview/DieCanvas.h"
+#include "dieview/DieDraw.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tess {
+
+DieViewRenderer::DieViewRenderer(ProgramState &state) : m_state(state) {}
+
+void DieViewRenderer::clearBackground()
+{
+    m_layer = QImage();
+    m_cleared = true;
+}
+
+void DieViewRenderer::rebuildBackground(bool writeFlag)
+{
+    ++m_builds;
+    render(writeFlag);
+}
+
+void DieViewRenderer::render(bool writeFlag)
+{
+    const DieViewState &v = m_state.DieView;
+    const int tpp = m_state.TwipsPerPixelX > 0 ? m_state.TwipsPerPixelX : 15;
+    const int w = std::max(1, int(std::ceil(v.ViewWidth / tpp)));
+    const int h = std::max(1, int(std::ceil(v.ViewHeight / tpp)));
+    const int mx = w / 2, my = h / 2;
+    m_layer = QImage(w + 2 * mx, h + 2 * my, QImage::Format_RGB32);
+    m_layer.fill(Qt::black);
+    m_zoom = m_state.Zoom;
+    m_viewW = v.ViewWidth;
+    m_viewH = v.ViewHeight;
+    // The layer's pixel (0, 0) lies half a view left of and above the view's corner.
+    m_originX = -double(v.PicLeft) / tpp - mx;
+    m_originY = -double(v.PicTop) / tpp - my;
+    m_cleared = false;
+    QPainter p(&m_layer);
+    DieCanvas c(p, m_state);
+    c.setPictureOrigin(v.PicLeft + float(mx * tpp), v.PicTop + float(my * tpp));
+    DrawBackgroundLayer(c, writeFlag);
+}
+
+QRectF DieViewRenderer::layerTarget() const
+{
+    const int tpp = m_state.TwipsPerPixelX > 0 ? m_state.TwipsPerPixelX : 15;
+    return QRectF(m_originX + double(m_state.DieView.PicLeft) / tpp, m_originY + double(m_state.DieView.PicTop) / tpp,
+                  m_layer.width(), m_layer.height());
+}
+
+bool DieViewRenderer::covers(const QSize &device) const
+{
+    if (m_layer.isNull())
+        return false;
+    if (m_zoom != m_state.Zoom || m_viewW != m_state.DieView.ViewWidth || m_viewH != m_state.DieView.ViewHeight)
+        return false;
+    const QRectF t = layerTarget();
+    return t.left() <= 0.5 && t.top() <= 0.5 && t.right() >= device.width() - 0.5 && t.bottom() >= device.height() - 0.5;
+}
+
+void DieViewRenderer::paintLayers(QPainter &p, const QSize &device)
+{
+    p.fillRect(QRect(QPoint(0, 0), device), Qt::black);
+    if (!m_cleared && !covers(device)) {
+        ++m_late;
+        render(false);
+    }
+    if (!m_cleared && !m_layer.isNull()) {
+        const QRectF t = layerTarget();
+        p.drawImage(QPointF(std::round(t.left()), std::round(t.top())), m_layer);
+    }
+    // The die picture, only the part inside the view, from its source rectangle.
+    const QImage &pic = m_state.DiePicture;
+    const DieViewState &v = m_state.DieView;
+    const int tpp = m_state.TwipsPerPixelX > 0 ? m_state.TwipsPerPixelX : 15;
+    if (!pic.isNull() && v.PicWidth > 0 && v.PicHeight > 0) {
+        const QRectF shown(double(v.PicLeft) / tpp, double(v.PicTop) / tpp, double(v.PicWidth) / tpp,
+                           double(v.PicHeight) / tpp);
+        const QRectF target = shown.intersected(QRectF(QPointF(0, 0), QSizeF(device)));
+        if (!target.isEmpty()) {
+            const double sx = pic.width() / shown.width(), sy = pic.height() / shown.height();
+            const QRectF source((target.left() - shown.left()) * sx, (target.top() - shown.top()) * sy,
+                                target.width() * sx, target.height() * sy);
+            p.drawImage(target, pic, source);
+        }
+    }
+}
+
+void DieViewRenderer::paint(QPainter &p, const QSize &device)
+{
+    paintLayers(p, device);
+    DrawDieData(p, m_state);
+}
+
+QImage DieViewRenderer::backgroundSnapshot(const QSize &device)
+{
+    QImage img(device, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    if (m_cleared)
+        return img;
+    if (!covers(device)) {
+        ++m_late;
+        render(false);
+    }
+    QPainter p(&img);
+    const QRectF t = layerTarget();
+    p.drawImage(QPointF(std::round(t.left()), std::round(t.top())), m_layer);
+    return img;
+}
+
+} // namespace tess

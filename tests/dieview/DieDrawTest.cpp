@@ -1,0 +1,207 @@
+#include "DieFixture.h"
+
+#include "dieview/DieCanvas.h"
+#include "dieview/DieDraw.h"
+#include "dieview/DieViewRenderer.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+using namespace tess::testdie;
+
+namespace {
+
+// Device pixel of a picture point with the fixture's view (zoom 1, picture 100 px in).
+QPoint px(double x, double y) { return QPoint(int(x / 15 + 100), int(y / 15 + 100)); }
+
+QImage render(ProgramState &s)
+{
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    DieViewRenderer r(s);
+    r.rebuildBackground();
+    QPainter p(&img);
+    r.paint(p, img.size());
+    return img;
+}
+
+// Whether a colour appears within a few pixels of a point.
+bool near(const QImage &img, QPoint at, QColor want, int radius = 2)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint q = at + QPoint(dx, dy);
+            if (img.rect().contains(q) && QColor(img.pixel(q)) == want)
+                return true;
+        }
+    return false;
+}
+
+const QColor kYellow(255, 255, 0), kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255),
+    kMagenta(255, 0, 255), kGrey(0xA0, 0xA0, 0xA0), kBlack(0, 0, 0), kPicture(0x30, 0x30, 0x30);
+
+} // namespace
+
+TEST(DieDraw, EveryElementWhereThePartsPlaceIt)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    const QImage img = render(s);
+    const QString out = QStringLiteral(BIN_DIR "/../dieview-sample.png");
+    img.save(out);
+
+    EXPECT_EQ(QColor(img.pixel(5, 5)), kBlack);
+    EXPECT_EQ(QColor(img.pixel(px(5000, 5000))), kPicture);
+    // Die outline in yellow along its left edge.
+    EXPECT_TRUE(near(img, px(150, 5000), kYellow, 1));
+    // Pads filled by type: power red, ground round green, signal and untyped blue.
+    EXPECT_EQ(QColor(img.pixel(px(480, 1880))), kRed);
+    EXPECT_EQ(QColor(img.pixel(px(600, 4110))), kGreen);
+    EXPECT_EQ(QColor(img.pixel(px(3880, 8280))), kBlue);
+    EXPECT_EQ(QColor(img.pixel(px(11280, 5880))), kBlue);
+    EXPECT_EQ(QColor(img.pixel(px(5880, 480))), kRed);
+    // Pad labels in magenta at the pads.
+    EXPECT_TRUE(near(img, px(600, 2000), kMagenta, 6));
+    // Wires: white, yellow for the selected pad.
+    EXPECT_TRUE(near(img, px(100, 2000), kWhite, 1));
+    EXPECT_TRUE(near(img, px(125, 3950), kYellow, 1));
+    // Flat axis-aligned bond pad of pad 1: its outer side at x = -150.
+    EXPECT_TRUE(near(img, px(-150, 2000), kWhite, 1));
+    // Round ends of pad 2's bond pad (tier 1): the outer cap's far point at -350 - 50.
+    EXPECT_TRUE(near(img, px(-400, 3900), kYellow, 1));
+    // Bond pad labels beyond the outer end of the bond pad.
+    bool label = false;
+    for (int x = 40; x < 90 && !label; ++x)
+        for (int y = 215; y < 250 && !label; ++y)
+            label = QColor(img.pixel(x, y)) == kMagenta;
+    EXPECT_TRUE(label);
+    // Stitch between pads 5 and 6.
+    EXPECT_TRUE(near(img, px(7000, 600), kWhite, 1));
+    // Tier 0: flat ring band half a BPH outside its rectangle; its split gap is black.
+    EXPECT_EQ(QColor(img.pixel(px(5000, -100))), kGrey);
+    EXPECT_EQ(QColor(img.pixel(px(3000, -100))), kBlack);
+    // Tier 1: arc guide line, bulging 15 microns in the middle of the top side.
+    EXPECT_TRUE(near(img, px(6000, -500), kGrey, 1));
+    EXPECT_FALSE(near(img, px(6000, -350), kGrey, 1));
+    // Tier 2: arc ring band. Tier 3: flat guide line.
+    EXPECT_TRUE(near(img, px(6000, -720), kGrey, 1));
+    EXPECT_TRUE(near(img, px(5000, -850), kGrey, 1));
+    // Origin cross at the lower-left corner of the outline, its arm outside the picture.
+    EXPECT_TRUE(near(img, px(-150, 8850), kRed, 1));
+}
+
+TEST(DieDraw, DieTabShowsNoWiresAndOnlyRingStyleRingsWithSplits)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Tab = 0;
+    const QImage img = render(s);
+    EXPECT_FALSE(near(img, px(100, 2000), kWhite, 1)); // no wire
+    EXPECT_FALSE(near(img, px(7000, 600), kWhite, 1)); // no stitch
+    EXPECT_EQ(QColor(img.pixel(px(5000, -100))), kGrey);  // ring tier 0, redrawn for the splits
+    EXPECT_EQ(QColor(img.pixel(px(3000, -100))), kGrey);  // ... without its gap
+    EXPECT_FALSE(near(img, px(6000, -500), kGrey, 1));   // guide tier 1 not drawn
+    // Selected pad 2 is round: three red handles (left, right, centre) on the die tab.
+    EXPECT_EQ(QColor(img.pixel(px(600 - 140, 4000))), kRed);
+    const HandleBox &centre = s.DieView.Handles[8];
+    EXPECT_FLOAT_EQ((centre.X1 + centre.X2) / 2, 600);
+}
+
+TEST(DieDraw, PadsAndPinsOffLeavesPictureAndBackground)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.ViewPadsAndPins = false;
+    const QImage img = render(s);
+    EXPECT_EQ(QColor(img.pixel(px(480, 1880))), kPicture);
+    EXPECT_EQ(QColor(img.pixel(px(5000, -100))), kGrey);
+}
+
+TEST(DieDraw, FlipChipDrawsRoundPadsAndTheFlippedMark)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Tab = 0;
+    s.Technology = true;
+    const QImage img = render(s);
+    // Pad 1's box corner is outside its circle now: the picture shows there.
+    EXPECT_EQ(QColor(img.pixel(px(470, 1870))), kPicture);
+    EXPECT_EQ(QColor(img.pixel(px(600, 2110))), kRed);
+    int yellow = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 150; x < 850; ++x)
+            yellow += QColor(img.pixel(x, y)) == kYellow;
+    EXPECT_GT(yellow, 500); // the outline alone gives far fewer
+}
+
+TEST(DieDraw, LabelsVanishBelowThreePoints)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieFontSize = "2";
+    const QImage img = render(s);
+    int magenta = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            magenta += QColor(img.pixel(x, y)) == kMagenta;
+    EXPECT_EQ(magenta, 0);
+}
+
+TEST(DieDraw, SuppressedRedrawDrawsNothingAndKeepsHandles)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Tab = 0;
+    s.SuppressRedraw = true;
+    s.DieView.Handles[3] = HandleBox{1, 2, 3, 4};
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    DrawDieData(p, s);
+    p.end();
+    EXPECT_EQ(s.DieView.Handles[3].X2, 3);
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            ASSERT_EQ(QColor(img.pixel(x, y)), kBlack);
+}
+
+TEST(DieDraw, SplitBandsStoreTheirBoxNormalised)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    QPainter p(&img);
+    DieCanvas c(p, s);
+    DrawSplitRings(c);
+    const RingSplit &g = s.SplitRings[0];
+    EXPECT_FLOAT_EQ(g.BoxX1, 2800);
+    EXPECT_FLOAT_EQ(g.BoxX2, 3200);
+    EXPECT_FLOAT_EQ(g.BoxY1, s.Tiers[0].RingY1 - 100);
+    EXPECT_FLOAT_EQ(g.BoxY2, s.Tiers[0].RingY1);
+}
+
+TEST(DieViewRenderer, APanMovesTheKeptBackgroundWithoutRebuildingIt)
+{
+    Env env;
+    makeSampleDesign(env.state);
+    DieViewRenderer r(env.state);
+    r.rebuildBackground();
+    QImage before(kViewW, kViewH, QImage::Format_RGB32), after = before;
+    {
+        QPainter p(&before);
+        r.paint(p, before.size());
+    }
+    NavTBclk(env.sv, "PanRight"); // a quarter view: 250 pixels
+    {
+        QPainter p(&after);
+        r.paint(p, after.size());
+    }
+    EXPECT_EQ(r.backgroundBuilds(), 1);
+    EXPECT_EQ(r.lateRenders(), 0);
+    // The ring band moved 250 pixels left with the picture.
+    const QPoint ring = px(5000, -100);
+    EXPECT_EQ(QColor(before.pixel(ring)), kGrey);
+    EXPECT_EQ(QColor(after.pixel(ring - QPoint(250, 0))), kGrey);
+}

@@ -1,0 +1,112 @@
+#include "DieFixture.h"
+
+#include "dieview/DieCanvas.h"
+#include "dieview/DieDraw.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+using namespace tess::testdie;
+
+namespace {
+double radius(double sagitta, double chord) { return (sagitta * sagitta + chord * chord / 4) / (2 * sagitta); }
+} // namespace
+
+// The outline is 11700 x 8700 picture units for 1170 x 870 microns: both scales 10.
+TEST(TierArcs, RadiiAndCentresFromTheTierData)
+{
+    const struct {
+        float dist, bph, bulge;
+    } tiers[] = {{20, 10, 15}, {45, 6, 40}, {100, 25, 3}, {0, 0, 1}};
+    for (const auto &t : tiers) {
+        ProgramState s;
+        makeDie(s);
+        s.Tiers[0].Active = "Y";
+        s.Tiers[0].FlatArc = "Arc";
+        s.Tiers[0].BPH = t.bph;
+        s.Tiers[0].Bulge = t.bulge;
+        placeRing(s, 0, t.dist);
+        // Whatever an earlier drawing left in the record plays no part.
+        s.Tiers[0].ArcTopR = s.Tiers[0].ArcLeftR = 12345;
+        const auto g = TierArcs(s, 0);
+        ASSERT_TRUE(g.has_value());
+        const double sag = 10.0 * t.bulge;
+        const double chordTB = 11700 + 20.0 * t.dist + 10.0 * t.bph;
+        const double chordLR = 8700 + 20.0 * t.dist + 10.0 * t.bph;
+        const double R = radius(sag, chordTB), R2 = radius(sag, chordLR);
+        EXPECT_NEAR(g->topBottomR, R, R * 1e-6) << t.dist;
+        EXPECT_NEAR(g->leftRightR, R2, R2 * 1e-6) << t.dist;
+        EXPECT_NEAR(g->topBottomChord, chordTB, 1e-3);
+        // The outermost point of each arc lies the bulge plus half a BPH beyond the ring side.
+        const Tier &tier = s.Tiers[0];
+        const double half = 5.0 * t.bph;
+        EXPECT_NEAR(g->topC - R, tier.RingY1 - sag - half, 1e-3);
+        EXPECT_NEAR(g->bottomC + R, tier.RingY2 + sag + half, 1e-3);
+        EXPECT_NEAR(g->leftC - R2, tier.RingX1 - sag - half, 1e-3);
+        EXPECT_NEAR(g->rightC + R2, tier.RingX2 + sag + half, 1e-3);
+        EXPECT_NEAR(g->centreX, 6000, 1e-6);
+        EXPECT_NEAR(g->centreY, 4500, 1e-6);
+    }
+}
+
+TEST(TierArcs, NoArcWithoutBulgeOrDieSize)
+{
+    ProgramState s;
+    makeDie(s);
+    makeTiers(s);
+    EXPECT_FALSE(TierArcs(s, 0).has_value()); // bulge 0
+    EXPECT_TRUE(TierArcs(s, 1).has_value());
+    EXPECT_FALSE(TierDrawnAsArc(s, 0));
+    EXPECT_TRUE(TierDrawnAsArc(s, 1));
+    s.Tiers[3].Bulge = 5;
+    s.Tiers[3].FlatArc = "Curved"; // neither Flat nor Arc: bent
+    EXPECT_TRUE(TierDrawnAsArc(s, 3));
+    s.DieWidth = "0";
+    EXPECT_FALSE(TierArcs(s, 1).has_value());
+}
+
+TEST(TierArcs, DrawingStoresTheComputedGeometry)
+{
+    ProgramState s;
+    makeDie(s);
+    makeTiers(s);
+    s.DieView.Tab = 1;
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    QPainter p(&img);
+    DieCanvas c(p, s);
+    DrawTierRing(c, 1);
+    const auto g = TierArcs(s, 1);
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(s.Tiers[1].ArcTopR, g->topBottomR);
+    EXPECT_DOUBLE_EQ(s.Tiers[1].ArcLeftR, g->leftRightR);
+    EXPECT_DOUBLE_EQ(s.Tiers[1].ArcBottomC, g->bottomC);
+    EXPECT_DOUBLE_EQ(s.Tiers[1].ArcRightC, g->rightC);
+}
+
+TEST(SplitRingArcOffset, FullBulgeInTheMiddleNoneAtTheEnds)
+{
+    ProgramState s;
+    makeDie(s);
+    makeTiers(s);
+    const auto g = TierArcs(s, 2);
+    ASSERT_TRUE(g);
+    RingSplit mid;
+    mid.Tier = 2;
+    mid.Edge = "t"; // lower case reads as T
+    mid.Pos = 6000;
+    RingSplit end = mid;
+    end.Pos = float(6000 - g->topBottomChord / 2);
+    RingSplit side = mid;
+    side.Edge = "L";
+    side.Pos = 4500;
+    s.SplitRings = {mid, end, side};
+    EXPECT_NEAR(SplitRingArcOffset(s, 0), 10 * s.Tiers[2].Bulge, 0.05);
+    EXPECT_NEAR(SplitRingArcOffset(s, 1), 0, 0.5);
+    EXPECT_NEAR(SplitRingArcOffset(s, 2), 10 * s.Tiers[2].Bulge, 0.05);
+    // A tier without bulge has no arc to follow, whatever an earlier drawing stored.
+    s.Tiers[2].Bulge = 0;
+    s.Tiers[2].ArcTopR = 5000;
+    EXPECT_FLOAT_EQ(SplitRingArcOffset(s, 0), 0);
+}

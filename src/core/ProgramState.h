@@ -102,7 +102,6 @@ struct ProgramState {
     QString DieFontSize = QStringLiteral("8");
     QString DiePrecision = QStringLiteral("0.000");
     bool Center = false;                                // user origin at the die centre
-    QImage DiePicture;                                  // the loaded die picture (DiePicFile)
     DieViewState DieView;                               // placement, navigation and overview
 
     // ---- Stacked (second) die -----------------------------------------------------

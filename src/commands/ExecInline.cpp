@@ -1,8 +1,10 @@
 #include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
 #include "commands/DocumentOutput.h"
+#include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/ProjectSave.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -79,10 +81,27 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+bool ExecFileNew(CommandContext &ctx, const CommandSplit &)
+{
+    Services svc = ctx.services();
+    DoNewX(svc);
+    ctx.log(QStringLiteral("FN>FileNew"));
+    return true;
+}
+
+bool ExecSaveProject(CommandContext &ctx, const CommandSplit &)
+{
+    Services svc = ctx.services();
+    SaveProjectCommand(svc);
+    return true;
+}
+
 } // namespace
 
 void registerInlineExecutors(ExecutorRegistry &reg)
 {
+    reg.registerExecutor("FN", ExecFileNew);
+    reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);
     reg.registerExecutor("PREVIEW", ExecDocument);

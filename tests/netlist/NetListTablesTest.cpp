@@ -1,6 +1,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "netlist/NetListTables.h"
+#include "netlist/QtPrint.h"
 
 #include <QFile>
 
@@ -58,13 +59,13 @@ TEST(NetListReader, ReadsComponentsNodesAndNameUpToTheClosingLines)
     ProgramState s;
     NetListReadResult r = ReadEdWinXP(s, fixtureLines("board.wrl"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(s.NetListName, "board");
+    EXPECT_EQ(S(s.NetListName), S("board"));
     ASSERT_EQ(s.Components.size(), 4u);
-    EXPECT_EQ(s.Components[3].Name1, "U2");
-    EXPECT_EQ(s.Components[3].Name2, "DIE,A");
+    EXPECT_EQ(S(s.Components[3].Name1), S("U2"));
+    EXPECT_EQ(S(s.Components[3].Name2), S("DIE,A"));
     // Values lines add nothing; nothing after the final ")" is read.
-    EXPECT_EQ(nodeTexts(s), QStringList({"U1|GND|3", "R7|GND|2", "U10|GND|1", "U1|VDD|1",
-                                         "U2|VDD|10", "U2|VDD|9", "U1|CLK|01"}));
+    EXPECT_EQ(S(nodeTexts(s)), S(QStringList({"U1|GND|3", "R7|GND|2", "U10|GND|1", "U1|VDD|1",
+                                         "U2|VDD|10", "U2|VDD|9", "U1|CLK|01"})));
 }
 
 TEST(NetListReader, LineRules)
@@ -92,7 +93,7 @@ TEST(NetListReader, LineRules)
         ProgramState s;
         NetListReadResult r = ReadEdWinXP(s, c.lines);
         EXPECT_TRUE(r.ok) << c.name;
-        EXPECT_EQ(nodeTexts(s), c.nodes) << c.name;
+        EXPECT_EQ(S(nodeTexts(s)), S(c.nodes)) << c.name;
         EXPECT_EQ(int(s.Components.size()), c.components) << c.name;
         EXPECT_TRUE(s.NetListName.isEmpty()) << c.name;
     }
@@ -105,7 +106,7 @@ TEST(NetListReader, FormatErrorNamesTheLineAndLeavesNoHalfTables)
         ReadEdWinXP(s, {"(COMPONENTS", "U1,DIE", ")", "(NODES", "(GND", "U1,1", "U1 2", ")", ")"});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorLine, 7);
-    EXPECT_EQ(r.errorText, "U1 2");
+    EXPECT_EQ(S(r.errorText), S("U1 2"));
     EXPECT_TRUE(s.Components.empty());
     EXPECT_TRUE(s.NetNodes.empty());
 
@@ -117,10 +118,10 @@ TEST(NetListReader, FormatErrorNamesTheLineAndLeavesNoHalfTables)
 
 TEST(NaturalSort, KeysFillDigitRuns)
 {
-    EXPECT_EQ(NaturalKey("U2", 3), "U002");
-    EXPECT_EQ(NaturalKey("P1Q22", 3), "P001Q022");
-    EXPECT_EQ(NaturalKey("VCC", 3), "VCC");
-    EXPECT_EQ(NaturalKey("100", 3), "100");
+    EXPECT_EQ(S(NaturalKey("U2", 3)), S("U002"));
+    EXPECT_EQ(S(NaturalKey("P1Q22", 3)), S("P001Q022"));
+    EXPECT_EQ(S(NaturalKey("VCC", 3)), S("VCC"));
+    EXPECT_EQ(S(NaturalKey("100", 3)), S("100"));
 
     ProgramState s;
     for (const char *ref : {"U10", "U2", "U100", "U1"})
@@ -130,7 +131,7 @@ TEST(NaturalSort, KeysFillDigitRuns)
     QStringList order;
     for (int i : SortedNodes(s, NodeSort::ByRef))
         order << s.NetNodes[std::size_t(i)].RefDesKey;
-    EXPECT_EQ(order, QStringList({"U001", "U002", "U010", "U100"}));
+    EXPECT_EQ(S(order), S(QStringList({"U001", "U002", "U010", "U100"})));
 }
 
 TEST(NaturalSort, CaseIgnoredAndEqualKeysKeepFileOrder)
@@ -143,8 +144,8 @@ TEST(NaturalSort, CaseIgnoredAndEqualKeysKeepFileOrder)
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
     // A header at every change of the exact net name: gnd and GND interleave.
     QStringList rep = SortByNetReport(s, QDateTime::currentDateTime());
-    EXPECT_EQ(rep.mid(12), QStringList({"Net List Name - ", "", "(GND)", "U1,  1", "", "(gnd)",
-                                        "U1,  1", "U1,  2"}));
+    EXPECT_EQ(S(rep.mid(12)), S(QStringList({"Net List Name - ", "", "(GND)", "U1,  1", "", "(gnd)",
+                                        "U1,  1", "U1,  2"})));
     EXPECT_EQ(s.Nets.size(), 2u);
 }
 
@@ -156,32 +157,29 @@ TEST(NetListReports, SortedAndStatisticsReports)
     BuildSortData(s);
     const QDateTime now = QDateTime::currentDateTime();
 
-    EXPECT_EQ(masked(SortByNetReport(s, now)),
-              banner("* Output - Sorted By Net - board.wrl_SBN")
+    EXPECT_EQ(S(masked(SortByNetReport(s, now))), S(banner("* Output - Sorted By Net - board.wrl_SBN")
                   + QStringList({"Net List Name - board", "", "(CLK)", "U1,  01", "", "(GND)",
                                  "R7,  2", "U1,  3", "U10,  1", "", "(VDD)", "U1,  1", "U2,  9",
-                                 "U2,  10"}));
+                                 "U2,  10"})));
     ASSERT_EQ(s.Nets.size(), 3u);
-    EXPECT_EQ(s.Nets[1].Net, "GND");
+    EXPECT_EQ(S(s.Nets[1].Net), S("GND"));
     EXPECT_EQ(s.Nets[1].Nodes, 3);
 
-    EXPECT_EQ(masked(SortByRefReport(s, now)),
-              banner("* Output - Sorted By Ref - board.wrl_SBR")
+    EXPECT_EQ(S(masked(SortByRefReport(s, now))), S(banner("* Output - Sorted By Ref - board.wrl_SBR")
                   + QStringList({"Net List Name - board", "", "(R7,  RES)", "2,  GND", "",
                                  "(U1,  DIE)", "01,  CLK", "1,  VDD", "3,  GND", "",
                                  "(U2,  DIE,A)", "9,  VDD", "10,  VDD", "", "(U10,  DIE)",
-                                 "1,  GND"}));
+                                 "1,  GND"})));
 
-    EXPECT_EQ(masked(NetListStatsReport(s, now)),
-              banner("* Output - Net List Stastics - board.wrl_NLS")
+    EXPECT_EQ(S(masked(NetListStatsReport(s, now))), S(banner("* Output - Net List Stastics - board.wrl_NLS")
                   + QStringList({"Total Parts - 3", "    DIE,  2", "    RES,  1", "    DIE,A,  1",
                                  "", "Total Components - 4", "    U1,  DIE", "    R7,  RES",
                                  "    U10,  DIE", "    U2,  DIE,A", "Total Nets - 3", "    CLK",
                                  "    GND", "    VDD", "Total Nodes - 7", "",
-                                 "Single Node Nets - 1", "    CLK - U1,  01", ""}));
+                                 "Single Node Nets - 1", "    CLK - U1,  01", ""})));
     EXPECT_EQ(s.ComponentParts, (std::vector<QString>{"DIE", "RES", "DIE,A"}));
     ASSERT_EQ(s.SingleNodeNets.size(), 1u);
-    EXPECT_EQ(s.SingleNodeNets[0].Pin, "01");
+    EXPECT_EQ(S(s.SingleNodeNets[0].Pin), "01");
 }
 
 TEST(NetListReports, EmptyNetListStillReports)
@@ -190,10 +188,9 @@ TEST(NetListReports, EmptyNetListStillReports)
     s.NetListPath = "/w/board.wrl";
     BuildSortData(s);
     const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_EQ(SortByNetReport(s, now).mid(12), QStringList({"Net List Name - "}));
-    EXPECT_EQ(NetListStatsReport(s, now).mid(12),
-              QStringList({"Total Parts - 0", "", "Total Components - 0", "Total Nets - 0",
-                           "Total Nodes - 0", "", "Single Node Nets - 0", ""}));
+    EXPECT_EQ(S(SortByNetReport(s, now).mid(12)), S(QStringList({"Net List Name - "})));
+    EXPECT_EQ(S(NetListStatsReport(s, now).mid(12)), S(QStringList({"Total Parts - 0", "", "Total Components - 0", "Total Nets - 0",
+                           "Total Nodes - 0", "", "Single Node Nets - 0", ""})));
 }
 
 TEST(NetListReports, BannerDateFormats)
@@ -202,16 +199,16 @@ TEST(NetListReports, BannerDateFormats)
     s.NetListPath = "/w/sub/board.wrl";
     const QDateTime t(QDate(2026, 12, 3), QTime(18, 38, 6));
     s.NetListDateText = NetListDateText(t);
-    EXPECT_EQ(s.NetListDateText, "03Dec2026 - 06:38:06 PM");
+    EXPECT_EQ(S(s.NetListDateText), S("03Dec2026 - 06:38:06 PM"));
     QStringList b = ReportBanner(s, "* Output - Sorted By Net - ", "_SBN", t);
-    EXPECT_EQ(b[3], "* Work Path - /w/sub/");
-    EXPECT_EQ(b[6], "* Created - 03,Dec,2026 - 06:38:06 PM");
-    EXPECT_EQ(b[9], "* Created - 03Dec2026 - 06:38:06 PM");
+    EXPECT_EQ(S(b[3]), S("* Work Path - /w/sub/"));
+    EXPECT_EQ(S(b[6]), S("* Created - 03,Dec,2026 - 06:38:06 PM"));
+    EXPECT_EQ(S(b[9]), S("* Created - 03Dec2026 - 06:38:06 PM"));
 }
 
 TEST(NetListReports, ComponentBoxOrderIsPlainText)
 {
     QStringList parts{"U2", "u10", "R1"};
     SortComponentList(parts);
-    EXPECT_EQ(parts, QStringList({"R1", "u10", "U2"}));
+    EXPECT_EQ(S(parts), S(QStringList({"R1", "u10", "U2"})));
 }

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace tess {
+
+struct Services;
+struct ProgramState;
+struct DiePad;
+class InputDatController;
+
+// The net list and pin list part of the main window: the net list tab (its view, view options
+// and component box, whose values live in ProgramState::NetListTab), File > Load Net List,
+// Pin List and Die Picture, File > Save Pin List and the net list extraction.
+class NetListController {
+public:
+    explicit NetListController(Services &services);
+
+    // The die size dialog, and the window's way of showing it modally over the main window.
+    // Without them (no windows) the dialog is skipped as in a script.
+    InputDatController *inputDat = nullptr;
+    std::function<void()> showInputDatModal;
+    // The net list tab's values changed.
+    std::function<void()> tabChanged;
+    // Lists a net's connections in the Properties window; false when it has no node for it.
+    std::function<bool(const QString &net)> showNetInProperties;
+    // Shows a pad in the Properties pad page.
+    std::function<void(int padIndex)> showPadInProperties;
+
+    // File > Load > Net List.
+    void LoadNetListCommand();
+    // Reads NetListPath into the net list tables, writes the reports and shows the file.
+    bool DoDoLoadNetlist();
+    // The click of a view option (0 Net List .. 4 Target).
+    void ShowNetListView(int view);
+    // Program code choosing a view option: its click runs when the choice changes.
+    void SelectViewOption(int view);
+    // The click of the component box.
+    void SelectComponent();
+    // The click in the net list view (caret in NetListTab.Caret).
+    void HandleNetListClick();
+
+    // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
+    void LoadPinListCommand();
+    // Writes the net list made from the pin rows to NLFiln and loads it.
+    bool CreateNetFromPin();
+    // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).
+    bool LoadDiePictureCommand();
+    // File > Save > Save Pin List (FileFromCommand: the name is in FilnFileName).
+    bool SavePinListCommand();
+    // The extraction: true only when the file was written. With `preset` the name is in
+    // FilnFileName; otherwise the "Netlist Extractor" dialog asks for it.
+    bool ExtractNetList(bool update, bool preset);
+    // The menu items and buttons of the extraction: extract, then log when written.
+    void ExtractNetListCommand(bool update);
+
+    // New empties the net list tab.
+    void ResetTab();
+    // Installs the net list, pin list and die picture loaders into the project load's hooks.
+    void InstallProjectHooks();
+
+    // Reads a whole text file as Latin-1 lines; false when it cannot be read.
+    static bool ReadTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
+    // Writes lines with CR-LF ends through QSaveFile.
+    static bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+private:
+    void changed();
+    bool showFileInView(const QString &path);
+    bool writeReport(const QString &path, const QStringList &lines);
+    bool makePadsFromRows();
+    void keepOrRecreatePads(const std::vector<DiePad> &previous);
+    void showSettings();
+
+    Services &sv_;
+    ProgramState &s_;
+};
+
+} // namespace tess

@@ -1,0 +1,145 @@
+#include "paddialogs/InputDatController.h"
+
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+
+namespace tess {
+
+InputDatController::InputDatController(Services &services) : sv_(services) {}
+
+void InputDatController::notify()
+{
+    if (changed)
+        changed();
+}
+
+void InputDatController::Load()
+{
+    T = {QString(), QString()};
+    LabelRed = {false, false, false};
+    Org = 1;
+    TD.clear();
+    Loaded = true;
+    CheckDieSizeEntries();
+}
+
+void InputDatController::EnsureLoaded()
+{
+    if (!Loaded)
+        Load();
+}
+
+void InputDatController::CheckDieSizeEntries()
+{
+    for (int i = 0; i < 2; ++i)
+        if (T[std::size_t(i)].isEmpty())
+            LabelRed[std::size_t(i)] = true;
+    OkEnabled = !(LabelRed[0] || LabelRed[1] || LabelRed[2]);
+    notify();
+}
+
+void InputDatController::SetText(int box, const QString &text)
+{
+    EnsureLoaded();
+    T[std::size_t(box)] = text;
+    LabelRed[std::size_t(box)] = TextToNumber(text) == 0;
+    CheckDieSizeEntries();
+}
+
+void InputDatController::FocusIn(int box)
+{
+    EnsureLoaded();
+    SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
+    TD = T[std::size_t(box)];
+}
+
+void InputDatController::FocusOut(int box)
+{
+    EnsureLoaded();
+    SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
+    if (T[std::size_t(box)] != TD)
+        CommitDieSizeValue(box);
+}
+
+int InputDatController::EnterReleased(int box)
+{
+    if (box == 0)
+        return 1;
+    if (OkEnabled)
+        return 2;
+    if (TextToNumber(T[0]) == 0)
+        return 0;
+    return box;
+}
+
+void InputDatController::ChooseOrigin(int org)
+{
+    EnsureLoaded();
+    if (Org == org)
+        return;
+    Org = org;
+    LabelRed[2] = false;
+    sv_.state.Center = org == 1;
+    LogCommand(sv_, org == 1 ? QStringLiteral("IDO>InputDataOrigin=Center")
+                             : QStringLiteral("IDO>InputDataOrigin=LLC"));
+    CheckDieSizeEntries();
+}
+
+void InputDatController::ClearOrigin()
+{
+    EnsureLoaded();
+    Org = -1;
+    notify();
+}
+
+void InputDatController::CommitDieSizeValue(int box)
+{
+    const QString &text = T[std::size_t(box)];
+    if (text == TD)
+        return;
+    TD = text;
+    // The height box logs under IDW and the width box under IDH; the replay writes them back
+    // into the same boxes, so a logged run replays to the same die size.
+    LogCommand(sv_, box == 0 ? QStringLiteral("IDW>InputDataWidth=") + text
+                             : QStringLiteral("IDH>InputDataHeight=") + text);
+}
+
+void InputDatController::HandleDieSizeButton(int index)
+{
+    EnsureLoaded();
+    ProgramState &s = sv_.state;
+    if (index == 1) {
+        s.DialogCancelled = true;
+        Close();
+        return;
+    }
+    if (TextToNumber(T[0]) == 0 || TextToNumber(T[1]) == 0)
+        return;
+    s.PinListDieHeight = T[0];
+    s.PinListDieWidth = T[1];
+    s.DieHeight = T[0];
+    s.DieWidth = T[1];
+    s.Center = Org != 0;
+    LogCommand(sv_, QStringLiteral("IDOK>InputDataOK"));
+    if (s.Hooks.showSettingsInProperties)
+        s.Hooks.showSettingsInProperties(sv_);
+    sv_.view.updateMenus(); // the origin menu item and toolbar button follow Center
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+    Close();
+}
+
+void InputDatController::Close()
+{
+    if (!Loaded)
+        return;
+    Loaded = false;
+    LogCommand(sv_, QStringLiteral("IDCANCEL>InputDataCancel"));
+    if (closeWindow)
+        closeWindow();
+}
+
+} // namespace tess

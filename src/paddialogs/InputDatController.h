@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace tess {
+
+struct Services;
+
+// The die size dialog "Die Data": die height and width in microns and the origin of the user
+// coordinates. OK stores the size as the project's and the pin list's die size.
+// Box 0 holds the height, box 1 the width; origin 0 is "LLC", 1 "Center", -1 none chosen.
+class InputDatController {
+public:
+    explicit InputDatController(Services &services);
+
+    // Control values.
+    std::array<QString, 2> T;                  // the two value boxes
+    std::array<bool, 3> LabelRed{};            // Height, Width, Origin marked missing
+    int Org = 1;
+    QString TD;                                // the focused box's text when it got the focus
+    bool OkEnabled = false;
+    bool Loaded = false;
+
+    // Load set-up: design state (both boxes empty, "Center" chosen).
+    void Load();
+    // Creates the dialog hidden when it is not loaded.
+    void EnsureLoaded();
+
+    // Change of a box's text (typed or set by code).
+    void SetText(int box, const QString &text);
+    // A box gets or loses the focus.
+    void FocusIn(int box);
+    void FocusOut(int box);
+    // Enter released in a box: the index of the control that gets the focus (0, 1 = boxes,
+    // 2 = OK), or the box itself when the focus stays.
+    int EnterReleased(int box);
+    // Choosing an origin option (only acts when the choice changes).
+    void ChooseOrigin(int org);
+    // Code clears both options.
+    void ClearOrigin();
+
+    void CheckDieSizeEntries();
+    void CommitDieSizeValue(int box);
+    // 0 = OK, 1 = Cancel.
+    void HandleDieSizeButton(int index);
+    // Every close (OK, Cancel, close box, unload by the main window).
+    void Close();
+
+    // Window side: the values changed; the dialog must close.
+    std::function<void()> changed;
+    std::function<void()> closeWindow;
+
+private:
+    void notify();
+    Services &sv_;
+};
+
+} // namespace tess

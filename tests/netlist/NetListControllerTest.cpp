@@ -1,0 +1,395 @@
+#include "core/LineReader.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+#include "netlist/NetListController.h"
+#include "netlist/NetListTables.h"
+#include "netlist/PinListFile.h"
+#include "netlist/QtPrint.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+struct Ctl : ::testing::Test {
+    QTemporaryDir dir;
+    ProgramState s;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services sv{s, prompter, view};
+    NetListController nl{sv};
+    QByteArray home = qgetenv("TESSALINE_HOME");
+    void SetUp() override
+    {
+        // The blank die picture comes from the program folder of the built programs.
+        qputenv("TESSALINE_HOME", BIN_DIR);
+        nl.InstallProjectHooks();
+    }
+    void TearDown() override { qputenv("TESSALINE_HOME", home); }
+
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    void write(const QString &name, const QStringList &lines)
+    {
+        ASSERT_TRUE(NetListController::WriteTextLines(path(name), lines));
+    }
+    QStringList read(const QString &name)
+    {
+        QStringList lines;
+        NetListController::ReadTextLines(path(name), lines);
+        return lines;
+    }
+    QStringList history() const
+    {
+        QStringList out;
+        for (const HistoryEntry &h : s.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+    QStringList pads() const
+    {
+        QStringList out;
+        for (const DiePad &p : s.Pads)
+            out << p.PadName + QLatin1Char('|') + p.Net;
+        return out;
+    }
+    void netList()
+    {
+        write("board.wrl", {"(PATH,board(MAINHIER)", "(COMPONENTS", "U1,DIE", "R7,RES", ")",
+                            "(NODES", "(VDD", "U1,1", ")", "(GND", "U1,10", "U1,2", "R7,1", ")",
+                            ")"});
+    }
+};
+
+} // namespace
+
+TEST_F(Ctl, CancelledNetListLoadKeepsTheDesign)
+{
+    s.Pads.push_back(DiePad());
+    s.WorkFolder = dir.path() + "/";
+    nl.LoadNetListCommand();
+    EXPECT_EQ(s.Pads.size(), 1u);
+    EXPECT_EQ(S(s.WorkFolder), S(dir.path() + "/"));
+    EXPECT_TRUE(s.CommandHistory.empty());
+}
+
+TEST_F(Ctl, NetListLoadFillsTablesReportsAndTargetPads)
+{
+    netList();
+    s.Pads.push_back(DiePad());
+    prompter.files.push_back(path("board.wrl"));
+    nl.LoadNetListCommand();
+    EXPECT_EQ(S(history()), S(QStringList{"FLNL>FileLoadNetList=" + path("board.wrl")}));
+    EXPECT_EQ(S(s.NetListTab.PartsList), S(QStringList({"R7", "U1"})));
+    EXPECT_EQ(S(s.Part), "R7");
+    for (const char *suffix : {"_SBN", "_SBR", "_NLS", "_SBT"})
+        EXPECT_TRUE(QFileInfo::exists(path("board.wrl") + suffix)) << suffix;
+    // The Target view of R7 made its one pin the pads (the old pad is gone with the reset).
+    EXPECT_EQ(S(pads()), S(QStringList({"1|GND"})));
+
+    // Target for U1: pins in natural order; a matching pad keeps its geometry.
+    DiePad kept;
+    kept.PadName = "2";
+    kept.Net = "GND";
+    kept.X1 = 42;
+    s.Pads = {kept};
+    s.NetListTab.PartsText = "U1";
+    nl.SelectComponent();
+    EXPECT_EQ(S(pads()), S(QStringList({"1|VDD", "2|GND", "10|GND"})));
+    EXPECT_EQ(s.Pads[1].X1, 42);
+    EXPECT_EQ(S(history().last()), "PROPCOMP>PropertiesComponent=U1");
+    EXPECT_EQ(S(read("board.wrl_SBT").mid(12)),
+              S(QStringList({"Net List Name - board", "", "(U1,  DIE)", "1,  VDD", "2,  GND",
+                             "10,  GND"})));
+}
+
+TEST_F(Ctl, NetListFormatErrorIsReported)
+{
+    write("bad.wrl", {"(COMPONENTS", "U1,DIE", ")", "(NODES", "(N", "U1 1", ")", ")"});
+    s.NetListPath = path("bad.wrl");
+    EXPECT_FALSE(nl.DoDoLoadNetlist());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("line 6")) << S(prompter.messages()[0]);
+    EXPECT_TRUE(s.Components.empty());
+
+    s.NetListPath = path("missing.wrl");
+    EXPECT_FALSE(nl.DoDoLoadNetlist());
+    EXPECT_EQ(prompter.messages().size(), 2);
+}
+
+TEST_F(Ctl, NetListClickSelectsThePadOfANodeLine)
+{
+    netList();
+    s.NetListPath = path("board.wrl");
+    ASSERT_TRUE(nl.DoDoLoadNetlist());
+    s.Part = "U1";
+    DiePad a, b;
+    a.PadName = "1";
+    b.PadName = "2";
+    s.Pads = {a, b};
+    const QString &t = s.NetListTab.Text;
+    s.NetListTab.Caret = int(t.indexOf("U1,10")) + 2;
+    nl.HandleNetListClick();
+    EXPECT_EQ(S(t.mid(s.NetListTab.SelStart, s.NetListTab.SelLength)), "U1,10");
+    EXPECT_TRUE(s.Pads[0].Selected.isEmpty());
+    s.NetListTab.Caret = int(t.indexOf("U1,2")) + 1;
+    nl.HandleNetListClick();
+    EXPECT_EQ(S(s.Pads[1].Selected), "Y");
+    // Before the nodes section nothing is selected.
+    s.NetListTab.Caret = 3;
+    s.NetListTab.SelLength = 0;
+    nl.HandleNetListClick();
+    EXPECT_EQ(s.NetListTab.SelLength, 0);
+}
+
+namespace {
+
+QStringList pinList(const QString &origin)
+{
+    return {"Component  U1", "Part  ABC", "Die Width  1000", "Die Height  500", "Origin  " + origin,
+            "Technology Wire_Bond", "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape",
+            "1  50  40  100  100  A1  POWER  VDD  Rect",
+            "2  50  40  900  400  A2  SIG  ''  Rect",
+            "3  50  40  500  250  A3  SIG"};
+}
+
+} // namespace
+
+TEST_F(Ctl, PinListInAScriptBuildsAndSavesTheProject)
+{
+    write("chip.PinList", pinList("LLC"));
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    nl.LoadPinListCommand();
+    EXPECT_TRUE(prompter.shown.empty()) << S(prompter.messages());
+    // Net list made from the pins: row 3 without a net gets NET1.
+    EXPECT_EQ(S(read("chip.wrl")),
+              S(QStringList({"PATH,ABC(MAINHIER)", "(COMPONENTS", "U1,ABC", ")", "(VALUES",
+                             "U1,NONE", ")", "(NODES", "(VDD", "U1,1", ")", "(''", "U1,2", ")",
+                             "(NET1", "U1,3", ")", ")", "),ABC"})));
+    EXPECT_TRUE(QFileInfo::exists(path("chip.prj")));
+    EXPECT_EQ(S(s.CurrentProjectFile), S(path("chip.prj")));
+    EXPECT_EQ(S(QFileInfo(s.DiePicFile).path()), S(dir.path()));
+    EXPECT_TRUE(QFileInfo(s.DiePicFile).fileName().startsWith("Die_"));
+    // A blank die twice as wide as high (1000 x 500).
+    QImage die(s.DiePicFile);
+    EXPECT_EQ(die.width(), 2 * die.height());
+    EXPECT_EQ(S(pads()), S(QStringList({"1|VDD", "2|''", "3|NET1"})));
+    EXPECT_EQ(S(s.DieWidth), "1000");
+    // Pad 1 at (100, 100) from the lower-left corner.
+    const float scale = s.ScaleX;
+    EXPECT_NEAR(s.Pads[0].X, 100 * scale, 0.01);
+    EXPECT_NEAR(s.Pads[0].Y, s.DieOutlineEY - 100 * s.ScaleY, 0.01);
+    EXPECT_TRUE(s.CommandHistory.empty());
+}
+
+TEST_F(Ctl, PinListIntoADesignWithADieKeepsOrPlacesPads)
+{
+    // A design with a die picture and a net list whose pads were edited.
+    write("chip.PinList", pinList("Center"));
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    ASSERT_TRUE(img.save(path("die.bmp")));
+    s.DiePicFile = path("die.bmp");
+    s.DieFileName = s.DiePicFile;
+    s.DieOutlineEX = 3000;
+    s.DieOutlineEY = 1500;
+    s.DiePicWidth = 3000;
+    s.DiePicHeight = 1500;
+    write("chip.wrl", {"(COMPONENTS", "U1,ABC", ")", "(NODES", "(VDD", "U1,1", ")", "(N2", "U1,2",
+                       ")", "(N3", "U1,3", ")", ")"});
+    s.NetListPath = path("chip.wrl");
+    s.NLFiln = s.NetListPath;
+    s.WorkFolder = dir.path() + "/";
+    ASSERT_TRUE(nl.DoDoLoadNetlist());
+    DiePad edited;
+    edited.PadName = "1";
+    edited.Net = "VDD";
+    edited.X1 = 11;
+    edited.X2 = 21;
+    edited.Tier = "2";
+    s.Pads = {edited};
+
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    nl.LoadPinListCommand();
+    EXPECT_TRUE(prompter.shown.empty()) << S(prompter.messages());
+    EXPECT_EQ(S(pads()), S(QStringList({"1|VDD", "2|N2", "3|N3"})));
+    EXPECT_EQ(s.Pads[0].X1, 11); // the edited pad is kept whole
+    EXPECT_EQ(S(s.Pads[0].Tier), "2");
+    // Pad 3 placed from its row (500, 250) from the die centre: 3 picture units per micron.
+    EXPECT_NEAR(s.Pads[2].X, 1500 + 500 * 3, 0.01);
+    EXPECT_NEAR(s.Pads[2].Y, 750 - 250 * 3, 0.01);
+    EXPECT_NE(s.Pads[2].X1, s.Pads[2].X2);
+}
+
+TEST_F(Ctl, PinListProblemsAreReported)
+{
+    write("chip.txt", {"Component U1", "PIN", "1", "99999"});
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.txt");
+    nl.LoadPinListCommand();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("line 4"));
+    EXPECT_TRUE(s.PinListPins.empty());
+    EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
+
+    // A blank die with no die size in the pin list.
+    write("nosize.PinList", {"Component U1", "PIN", "1 10 10 5 5"});
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("nosize.PinList");
+    nl.LoadPinListCommand();
+    EXPECT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].contains("die size")) << S(prompter.messages()[1]);
+}
+
+TEST_F(Ctl, MissingBlankDieIsReported)
+{
+    qputenv("TESSALINE_HOME", dir.path().toLocal8Bit());
+    write("chip.PinList", pinList("LLC"));
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    nl.LoadPinListCommand();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("BlankDie.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(path("chip.wrl"))); // the pin list read, the net list written
+    EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
+}
+
+TEST_F(Ctl, DieSizeDialogShownForAPinListAndItsOkStoresTheSize)
+{
+    InputDatController dlg(sv);
+    nl.inputDat = &dlg;
+    int shown = 0;
+    nl.showInputDatModal = [&] {
+        ++shown;
+        EXPECT_EQ(S(dlg.T[0]), "500");
+        EXPECT_EQ(S(dlg.T[1]), "1000");
+        EXPECT_EQ(dlg.Org, 0);
+        EXPECT_TRUE(dlg.OkEnabled);
+        dlg.SetText(0, "600");
+        dlg.HandleDieSizeButton(0);
+    };
+    write("chip.PinList", pinList("LLC"));
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    prompter.answers = {Answer::Yes, Answer::No};       // make a net list; blank die
+    prompter.files.push_back(path("chip.prj"));         // the project save
+    nl.LoadPinListCommand();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(S(s.DieHeight), "600");
+    EXPECT_TRUE(QFileInfo::exists(path("chip.prj")));
+    QStringList h = history();
+    EXPECT_TRUE(h.contains("IDOK>InputDataOK"));
+    EXPECT_TRUE(h.contains("FLDP>FileLoadDiePicture=" + s.DiePicFile)) << S(h);
+}
+
+TEST_F(Ctl, SavedPinListReadsBackAfterAScriptLoad)
+{
+    write("chip.PinList", pinList("LLC"));
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    nl.LoadPinListCommand();
+    ASSERT_EQ(s.Pads.size(), 3u);
+    s.FileFromCommand = true;
+    s.FilnFileName = path("out.PinList");
+    ASSERT_TRUE(nl.SavePinListCommand());
+    QStringList lines = read("out.PinList");
+    EXPECT_EQ(S(lines[0]), S("File Path: " + path("out.PinList")));
+    ProgramState r;
+    QStringList in = read("out.PinList");
+    ASSERT_TRUE(LoadPinList(r, in).ok);
+    ASSERT_EQ(r.PinListPins.size(), 3u);
+    EXPECT_NEAR(r.PinListPins[0].X, 100, 0.001);
+    EXPECT_NEAR(r.PinListPins[0].Y, 100, 0.001);
+    EXPECT_NEAR(r.PinListPins[1].Y, 400, 0.001);
+}
+
+namespace {
+
+DiePad pad(const QString &name, const QString &net, const QString &tier)
+{
+    DiePad p;
+    p.PadName = name;
+    p.Net = net;
+    p.Tier = tier;
+    return p;
+}
+
+} // namespace
+
+TEST_F(Ctl, ExtractionWithARingTier)
+{
+    s.CurrentProjectFile = path("c7.prj");
+    s.Tiers[0].PadRing = "Ring";
+    s.Tiers[0].NetName = "VSS";
+    s.Pads = {pad("1", "GND", "0"), pad("2", "A0", "1"), pad("3", "A1", "")};
+    prompter.files.push_back(path("c7.xwrl"));
+    nl.ExtractNetListCommand(false);
+    EXPECT_EQ(S(prompter.shown[0].text), S(path("c7.xwrl")));
+    EXPECT_EQ(S(read("c7.xwrl")),
+              S(QStringList({"PATH,c7(MAINHIER)", "(COMPONENTS", "U1,c7", "U2,SBP", ")", "(VALUES",
+                             "U1,NONE", "U2,NONE", ")", "(NODES", "(VSS", "U1,1", "U2,1", ")",
+                             "(A0", "U1,2", "U2,2", ")", "(A1", "U1,3", ")", ")", "),c7"})));
+    EXPECT_EQ(S(history()), S(QStringList{"NLX>NetListExtract=" + path("c7.xwrl")}));
+    EXPECT_EQ(S(s.Pads[0].Net), "GND"); // no update
+
+    s.FilnFileName = path("u.xwrl");
+    ASSERT_TRUE(nl.ExtractNetList(true, true));
+    EXPECT_EQ(S(s.Pads[0].Net), "VSS");
+    EXPECT_EQ(S(s.NetListPath), S(path("u.xwrl")));
+    EXPECT_EQ(S(s.NetListTab.PartsList), S(QStringList({"U1", "U2"})));
+    EXPECT_EQ(s.NetNodes.size(), 5u);
+    EXPECT_TRUE(QFileInfo::exists(path("u.xwrl_NLS")));
+}
+
+TEST_F(Ctl, ExtractionWithoutRingTierAndWithAStackedDie)
+{
+    s.CurrentProjectFile = path("c7.prj");
+    s.SD_FileName = "sd.kld";
+    s.Pads = {pad("1", "GND", ""), pad("2", "A0", "1")};
+    DiePad sd1 = pad("SD1", "CLK", ""), sd2 = pad("SD2", "X", "");
+    sd1.SDPad = sd2.SDPad = true;
+    s.Pads.push_back(sd1);
+    s.Pads.push_back(sd2);
+    s.Stitches = {{"SD1", "2", false}};
+    s.FilnFileName = path("s.xwrl");
+    ASSERT_TRUE(nl.ExtractNetList(false, true));
+    EXPECT_EQ(S(read("s.xwrl")),
+              S(QStringList({"PATH,c7(MAINHIER)", "(COMPONENTS", "U1,c7", "U2,SBP", "U3,c7", ")",
+                             "(VALUES", "U1,NONE", "U2,NONE", "U3,NONE", ")", "(NODES", "(GND",
+                             "U1,1", ")", "(A0", "U1,2", "U2,2", "U3,SD1", ")", "(_X", "U3,SD2",
+                             ")", ")", "),c7"})));
+}
+
+TEST_F(Ctl, ExtractionThatCannotWriteChangesNothingAndLogsNothing)
+{
+    s.CurrentProjectFile = path("c7.prj");
+    s.Tiers[0].PadRing = "Ring";
+    s.Tiers[0].NetName = "VSS";
+    s.Pads = {pad("1", "GND", "0")};
+    prompter.files.push_back(path("no/such/folder/x.xwrl"));
+    nl.ExtractNetListCommand(true);
+    EXPECT_EQ(S(s.Pads[0].Net), "GND");
+    EXPECT_TRUE(s.CommandHistory.empty());
+    EXPECT_EQ(prompter.messages().size(), 1);
+
+    // A cancelled dialog: nothing written, nothing logged, no message.
+    nl.ExtractNetListCommand(false);
+    EXPECT_TRUE(s.CommandHistory.empty());
+    EXPECT_EQ(prompter.messages().size(), 1);
+}

@@ -2,6 +2,7 @@
 
 #include "core/LineReader.h"
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 
 #include <QFile>
 #include <QStringList>
@@ -23,40 +24,32 @@ std::optional<LanguageEntry> parseEntry(const QString &line)
         return std::nullopt;
 
     LanguageEntry entry;
-    entry.key = pieces.at(0).trimmed().toUpper();
-    entry.text = pieces.at(1).trimmed();
+    entry.Key = pieces.at(0).trimmed().toUpper();
+    entry.Text = pieces.at(1).trimmed();
 
-    QStringList parts = entry.key.split(QLatin1Char('.'));
+    QStringList parts = entry.Key.split(QLatin1Char('.'));
     for (QString &p : parts)
         p = p.trimmed();
-    if (entry.key.isEmpty() || parts.size() < 3 || parts.size() > 5)
+    if (entry.Key.isEmpty() || parts.size() < 3 || parts.size() > 5)
         return std::nullopt;
 
-    entry.form = parts.at(0);
-    entry.control = parts.at(1);
+    entry.Form = parts.at(0);
+    entry.Control = parts.at(1);
     if (parts.size() >= 4)
-        entry.index1 = parts.at(2);
+        entry.Index1 = parts.at(2);
     if (parts.size() == 5)
-        entry.index2 = parts.at(3);
-    entry.item = parts.last();
+        entry.Index2 = parts.at(3);
+    entry.Item = parts.last();
     return entry;
-}
-
-QString lookup(const QVector<LanguageEntry> &table, const QString &key)
-{
-    const QString wanted = key.toUpper();
-    for (const LanguageEntry &e : table) {
-        if (e.key.toUpper() == wanted)
-            return e.text;
-    }
-    return QString();
 }
 
 } // namespace
 
-LanguageTables parseLanguageText(const QByteArray &data)
+void parseLanguageText(const QByteArray &data, std::vector<LanguageEntry> &labelTable,
+                       std::vector<LanguageEntry> &toolTipTable)
 {
-    LanguageTables tables;
+    labelTable.clear();
+    toolTipTable.clear();
     enum class Section { Before, Labels, ToolTips } section = Section::Before;
 
     for (const QString &line : splitLinesAnyEol(data)) {
@@ -76,21 +69,26 @@ LanguageTables parseLanguageText(const QByteArray &data)
             continue;
         if (auto entry = parseEntry(line)) {
             if (section == Section::Labels)
-                tables.labels.push_back(std::move(*entry));
+                labelTable.push_back(std::move(*entry));
             else
-                tables.toolTips.push_back(std::move(*entry));
+                toolTipTable.push_back(std::move(*entry));
         }
     }
-    return tables;
 }
 
-bool loadLanguageFile(const QString &path, LanguageTables &tables)
+bool loadLanguageFile(const QString &path, std::vector<LanguageEntry> &labelTable,
+                      std::vector<LanguageEntry> &toolTipTable)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    tables = parseLanguageText(file.readAll());
+    parseLanguageText(file.readAll(), labelTable, toolTipTable);
     return true;
+}
+
+bool loadLanguageFile(const QString &path, ProgramState &state)
+{
+    return loadLanguageFile(path, state.LabelTable, state.ToolTipTable);
 }
 
 QString languageFilePath(const QString &folder)
@@ -98,14 +96,24 @@ QString languageFilePath(const QString &folder)
     return (folder.isEmpty() ? programFolder() : folder) + QLatin1Char('/') + QLatin1String(kLanguageFileName);
 }
 
-QString getLT(const LanguageTables &tables, const QString &key)
+QString languageText(const std::vector<LanguageEntry> &table, const QString &key)
 {
-    return lookup(tables.labels, key);
+    const QString wanted = key.toUpper();
+    for (const LanguageEntry &e : table) {
+        if (e.Key.toUpper() == wanted)
+            return e.Text;
+    }
+    return QString();
 }
 
-QString getTT(const LanguageTables &tables, const QString &key)
+QString GetLT(const ProgramState &state, const QString &key)
 {
-    return lookup(tables.toolTips, key);
+    return languageText(state.LabelTable, key);
+}
+
+QString GetTT(const ProgramState &state, const QString &key)
+{
+    return languageText(state.ToolTipTable, key);
 }
 
 } // namespace tess

@@ -1,42 +1,39 @@
 #pragma once
 
+#include "core/Records.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVector>
+
+#include <vector>
 
 namespace tess {
 
-// One entry line of the language file. Every part is upper case and trimmed; Text keeps its case.
-struct LanguageEntry {
-    QString form;
-    QString control;
-    QString index1; // third part of a four- or five-part key
-    QString index2; // fourth part of a five-part key
-    QString item;   // last part
-    QString text;
-    QString key;    // the whole key, trimmed and upper-cased (inner blanks kept)
-};
+struct ProgramState;
 
-// LabelTable (captions) and ToolTipTable (tool tips), in file order.
-struct LanguageTables {
-    QVector<LanguageEntry> labels;
-    QVector<LanguageEntry> toolTips;
-};
+// The language file: captions (LabelTable) and tool tips (ToolTipTable) by key, in file order.
+// Entries are core's LanguageEntry: Form, Control, Index1, Index2 and Item upper case and
+// trimmed, Text as written, Key the whole key trimmed and upper-cased (inner blanks kept).
 
 inline constexpr const char *kLanguageFileName = "English.ini";
 
 // Parses a language file's bytes (Latin-1, any line end) into fresh tables.
-LanguageTables parseLanguageText(const QByteArray &data);
+void parseLanguageText(const QByteArray &data, std::vector<LanguageEntry> &labelTable,
+                       std::vector<LanguageEntry> &toolTipTable);
 
-// Reads the file into `tables`. A missing or unreadable file leaves the tables as they were
-// and returns false.
-bool loadLanguageFile(const QString &path, LanguageTables &tables);
+// Reads the file into the tables. A missing or unreadable file leaves them as they were and
+// returns false.
+bool loadLanguageFile(const QString &path, std::vector<LanguageEntry> &labelTable,
+                      std::vector<LanguageEntry> &toolTipTable);
+// The same into the program state's LabelTable and ToolTipTable.
+bool loadLanguageFile(const QString &path, ProgramState &state);
 
 // "English.ini" in the given folder (the program folder when empty).
 QString languageFilePath(const QString &folder = QString());
 
 // The text of the first entry whose key equals `key` (compared upper-cased); empty when none.
-QString getLT(const LanguageTables &tables, const QString &key);
-QString getTT(const LanguageTables &tables, const QString &key);
+QString languageText(const std::vector<LanguageEntry> &table, const QString &key);
+QString GetLT(const ProgramState &state, const QString &key);
+QString GetTT(const ProgramState &state, const QString &key);
 
 } // namespace tess

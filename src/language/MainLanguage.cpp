@@ -182,22 +182,22 @@ namespace {
 // The entry's key rebuilt from its trimmed parts, optionally without the fourth part.
 QString partsKey(const LanguageEntry &e, bool withIndex2)
 {
-    QString key = e.form.toUpper() + QLatin1Char('.') + e.control;
-    if (!e.index1.isEmpty() || !e.index2.isEmpty())
-        key += QLatin1Char('.') + e.index1.toUpper();
-    if (withIndex2 && !e.index2.isEmpty())
-        key += QLatin1Char('.') + e.index2.toUpper();
-    return key + QLatin1Char('.') + e.item.toUpper();
+    QString key = e.Form.toUpper() + QLatin1Char('.') + e.Control;
+    if (!e.Index1.isEmpty() || !e.Index2.isEmpty())
+        key += QLatin1Char('.') + e.Index1.toUpper();
+    if (withIndex2 && !e.Index2.isEmpty())
+        key += QLatin1Char('.') + e.Index2.toUpper();
+    return key + QLatin1Char('.') + e.Item.toUpper();
 }
 
 bool isFourPart(const LanguageEntry &e)
 {
-    return !e.index1.isEmpty() && e.index2.isEmpty();
+    return !e.Index1.isEmpty() && e.Index2.isEmpty();
 }
 
 } // namespace
 
-QVector<ControlText> mainWindowLabels(const LanguageTables &tables)
+QVector<ControlText> mainWindowLabels(const std::vector<LanguageEntry> &labelTable)
 {
     static const QHash<QString, const MainLabelKey *> byKey = [] {
         QHash<QString, const MainLabelKey *> h;
@@ -207,22 +207,22 @@ QVector<ControlText> mainWindowLabels(const LanguageTables &tables)
     }();
 
     QVector<ControlText> out;
-    for (const LanguageEntry &e : tables.labels) {
-        if (e.form.toUpper() != QLatin1String("MAIN"))
+    for (const LanguageEntry &e : labelTable) {
+        if (e.Form.toUpper() != QLatin1String("MAIN"))
             continue;
-        const QString &c = e.control;
+        const QString &c = e.Control;
         const bool menu = c == QLatin1String("MENU");
         const bool array = c == QLatin1String("SST1") || c == QLatin1String("F") || c == QLatin1String("NLOPT")
                            || c == QLatin1String("ROTBTON");
         if (!menu && !(array && isFourPart(e)))
             continue;
         // A key with an empty third part but a fourth one cannot name a menu item either.
-        if (e.index1.isEmpty() && !e.index2.isEmpty())
+        if (e.Index1.isEmpty() && !e.Index2.isEmpty())
             continue;
         const auto it = byKey.constFind(partsKey(e, true));
         if (it == byKey.cend())
             continue;
-        QString text = e.text;
+        QString text = e.Text;
         if (c == QLatin1String("F"))
             text += QLatin1Char(' ');
         out.push_back({QLatin1String((*it)->control), text});
@@ -230,7 +230,7 @@ QVector<ControlText> mainWindowLabels(const LanguageTables &tables)
     return out;
 }
 
-QVector<ControlText> mainWindowToolTips(const LanguageTables &tables)
+QVector<ControlText> mainWindowToolTips(const std::vector<LanguageEntry> &toolTipTable)
 {
     static const QHash<QString, const MainToolTipKey *> byKey = [] {
         QHash<QString, const MainToolTipKey *> h;
@@ -240,10 +240,10 @@ QVector<ControlText> mainWindowToolTips(const LanguageTables &tables)
     }();
 
     QVector<ControlText> out;
-    for (const LanguageEntry &e : tables.toolTips) {
-        if (e.form.toUpper() != QLatin1String("MAIN"))
+    for (const LanguageEntry &e : toolTipTable) {
+        if (e.Form.toUpper() != QLatin1String("MAIN"))
             continue;
-        const QString &c = e.control;
+        const QString &c = e.Control;
         const bool toolbar = c == QLatin1String("TB") || c == QLatin1String("TB1") || c == QLatin1String("TB3")
                              || c == QLatin1String("TB5") || c == QLatin1String("NAV");
         const bool other = c == QLatin1String("NLOPT") || c == QLatin1String("TLOG") || c == QLatin1String("TCMD")
@@ -254,13 +254,13 @@ QVector<ControlText> mainWindowToolTips(const LanguageTables &tables)
             continue;
         // The toolbars need the four-part shape; the others ignore a fourth part.
         LanguageEntry shaped = e;
-        shaped.index2.clear();
-        if (shaped.index1.isEmpty())
+        shaped.Index2.clear();
+        if (shaped.Index1.isEmpty())
             continue;
         const auto it = byKey.constFind(partsKey(shaped, false));
         if (it == byKey.cend())
             continue;
-        out.push_back({QLatin1String((*it)->control), e.text});
+        out.push_back({QLatin1String((*it)->control), e.Text});
     }
     return out;
 }

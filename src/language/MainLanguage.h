@@ -18,10 +18,10 @@ struct ControlText {
 
 // The captions that the label table gives the main window, in table order (apply them in
 // order: a later entry for the same control wins). Frame captions carry their trailing blank.
-QVector<ControlText> mainWindowLabels(const LanguageTables &tables);
+QVector<ControlText> mainWindowLabels(const std::vector<LanguageEntry> &labelTable);
 
 // The tool tips that the tool-tip table gives the main window, in table order.
-QVector<ControlText> mainWindowToolTips(const LanguageTables &tables);
+QVector<ControlText> mainWindowToolTips(const std::vector<LanguageEntry> &toolTipTable);
 
 // Every main-window control that takes a label, with its built-in caption, and the label key.
 struct MainLabelKey {
@@ -38,7 +38,7 @@ struct MainToolTipKey {
 };
 const QVector<MainToolTipKey> &mainToolTipKeys();
 
-// The sub-toolbar tool-tip keys (looked up with getTT when a tool fills TB2 or TB4).
+// The sub-toolbar tool-tip keys (looked up with GetTT when a tool fills TB2 or TB4).
 QStringList subToolbarToolTipKeys();
 
 } // namespace tess

@@ -1,6 +1,8 @@
 #include "language/LanguageFile.h"
 #include "language/MainLanguage.h"
 
+#include "core/ProgramState.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -11,6 +13,28 @@
 using namespace tess;
 
 namespace {
+
+struct Tables {
+    std::vector<LanguageEntry> labels;
+    std::vector<LanguageEntry> toolTips;
+};
+
+Tables parseLanguageText(const QByteArray &data)
+{
+    Tables t;
+    tess::parseLanguageText(data, t.labels, t.toolTips);
+    return t;
+}
+
+QString getLT(const Tables &t, const QString &key)
+{
+    return languageText(t.labels, key);
+}
+
+QString getTT(const Tables &t, const QString &key)
+{
+    return languageText(t.toolTips, key);
+}
 
 QString textFor(const QVector<ControlText> &list, const QString &control)
 {
@@ -25,7 +49,7 @@ QString textFor(const QVector<ControlText> &list, const QString &control)
 
 TEST(LanguageFile, SectionsCommentsAndEntryShapes)
 {
-    const LanguageTables t = parseLanguageText("Main.Menu.Files=Ignored before the marker\r\n"
+    const Tables t = parseLanguageText("Main.Menu.Files=Ignored before the marker\r\n"
                                                "*TOOL TIPS\r\n"
                                                "Main.TB.1.New=Lost tool tip\r\n"
                                                "*text and lables\r\n"
@@ -45,27 +69,27 @@ TEST(LanguageFile, SectionsCommentsAndEntryShapes)
                                                "*TEXT AND LABLES\r\n" // no way back
                                                "Main. TB.1.New=Inner blank\r\n"
                                                "Main.TB.1.New=Second\r\n");
-    ASSERT_EQ(t.labels.size(), 5);
-    EXPECT_EQ(t.labels[0].key, "MAIN.MENU.FILES");
-    EXPECT_EQ(t.labels[0].text, "File");
-    EXPECT_EQ(t.labels[0].form, "MAIN");
-    EXPECT_EQ(t.labels[0].control, "MENU");
-    EXPECT_EQ(t.labels[0].index1, "");
-    EXPECT_EQ(t.labels[0].item, "FILES");
+    ASSERT_EQ(t.labels.size(), 5u);
+    EXPECT_EQ(t.labels[0].Key, "MAIN.MENU.FILES");
+    EXPECT_EQ(t.labels[0].Text, "File");
+    EXPECT_EQ(t.labels[0].Form, "MAIN");
+    EXPECT_EQ(t.labels[0].Control, "MENU");
+    EXPECT_EQ(t.labels[0].Index1, "");
+    EXPECT_EQ(t.labels[0].Item, "FILES");
 
     const LanguageEntry &five = t.labels[1];
-    EXPECT_EQ(five.key, "MAIN . MENU . FILES . SAVE . PROJECT");
-    EXPECT_EQ(five.index1, "FILES");
-    EXPECT_EQ(five.index2, "SAVE");
-    EXPECT_EQ(five.item, "PROJECT");
-    EXPECT_EQ(five.text, "Save it");
+    EXPECT_EQ(five.Key, "MAIN . MENU . FILES . SAVE . PROJECT");
+    EXPECT_EQ(five.Index1, "FILES");
+    EXPECT_EQ(five.Index2, "SAVE");
+    EXPECT_EQ(five.Item, "PROJECT");
+    EXPECT_EQ(five.Text, "Save it");
 
-    EXPECT_EQ(t.labels[2].text, "");
-    EXPECT_EQ(t.labels[3].key, "MAIN.MENU.");
-    EXPECT_EQ(t.labels[3].item, "");
-    EXPECT_EQ(t.labels[4].key, "MAIN.F.0.FRAME0");
+    EXPECT_EQ(t.labels[2].Text, "");
+    EXPECT_EQ(t.labels[3].Key, "MAIN.MENU.");
+    EXPECT_EQ(t.labels[3].Item, "");
+    EXPECT_EQ(t.labels[4].Key, "MAIN.F.0.FRAME0");
 
-    ASSERT_EQ(t.toolTips.size(), 3);
+    ASSERT_EQ(t.toolTips.size(), 3u);
     EXPECT_EQ(getTT(t, "Main.TB.1.New"), "New project"); // first match wins
     EXPECT_EQ(getTT(t, "MAIN. TB.1.NEW"), "Inner blank");
     EXPECT_EQ(getLT(t, "main.menu.files"), "File");
@@ -75,22 +99,33 @@ TEST(LanguageFile, SectionsCommentsAndEntryShapes)
 
 TEST(LanguageFile, WithoutMarkersTheTablesStayEmpty)
 {
-    EXPECT_TRUE(parseLanguageText("Main.Menu.Files=File\r\n").labels.isEmpty());
-    const LanguageTables onlyLabels = parseLanguageText("*TEXT AND LABLES\r\nMain.TB.1.New=x\r\n");
-    EXPECT_EQ(onlyLabels.labels.size(), 1);
-    EXPECT_TRUE(onlyLabels.toolTips.isEmpty());
+    EXPECT_TRUE(parseLanguageText("Main.Menu.Files=File\r\n").labels.empty());
+    const Tables onlyLabels = parseLanguageText("*TEXT AND LABLES\r\nMain.TB.1.New=x\r\n");
+    EXPECT_EQ(onlyLabels.labels.size(), 1u);
+    EXPECT_TRUE(onlyLabels.toolTips.empty());
 }
 
-TEST(LanguageFile, MissingFileKeepsTheTables)
+TEST(LanguageFile, LoadsIntoTheProgramStateAndKeepsItWhenTheFileIsMissing)
 {
-    LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\nMain.Menu.Files=File\r\n");
-    EXPECT_FALSE(loadLanguageFile(QStringLiteral("/nonexistent/English.ini"), t));
-    EXPECT_EQ(getLT(t, "MAIN.MENU.FILES"), "File");
+    QTemporaryDir dir;
+    const QString path = languageFilePath(dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("*TEXT AND LABLES\r\nMain.Menu.Files=File\r\n*TOOL TIPS\r\nMain.TB.1.New=New\r\n");
+    file.close();
+
+    ProgramState state;
+    ASSERT_TRUE(loadLanguageFile(path, state));
+    EXPECT_EQ(GetLT(state, "main.menu.files"), "File");
+    EXPECT_EQ(GetTT(state, "MAIN.TB.1.NEW"), "New");
+    EXPECT_FALSE(loadLanguageFile(dir.filePath("missing.ini"), state));
+    EXPECT_EQ(GetLT(state, "MAIN.MENU.FILES"), "File");
+    EXPECT_EQ(state.ToolTipTable.size(), 1u);
 }
 
 TEST(LanguageFile, MainWindowLabelsByParts)
 {
-    const LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\n"
+    const Tables t = parseLanguageText("*TEXT AND LABLES\r\n"
                                                "Main.F.0.Frame0=View\r\n"
                                                "Main.Menu.Files.Save=Save\r\n"
                                                "Main.Menu.Files.Save.Project=Save Project\r\n"
@@ -101,7 +136,7 @@ TEST(LanguageFile, MainWindowLabelsByParts)
                                                "Main.NLopt.0.X.NetList=five parts on an array\r\n"
                                                "Main.SST1.1.DieWireBond=Die\r\n"
                                                "Other.Menu.Files=other window\r\n");
-    const QVector<ControlText> labels = mainWindowLabels(t);
+    const QVector<ControlText> labels = mainWindowLabels(t.labels);
     EXPECT_EQ(textFor(labels, "F(0)"), "View ");
     EXPECT_EQ(textFor(labels, "DoSaveX"), "Save");
     EXPECT_EQ(textFor(labels, "DoSave"), "Save Project");
@@ -114,7 +149,7 @@ TEST(LanguageFile, MainWindowLabelsByParts)
 
 TEST(LanguageFile, MainWindowToolTipsByParts)
 {
-    const LanguageTables t = parseLanguageText("*TEXT AND LABLES\r\n*TOOL TIPS\r\n"
+    const Tables t = parseLanguageText("*TEXT AND LABLES\r\n*TOOL TIPS\r\n"
                                                "Main.TB.1.New=New\r\n"
                                                "Main.TB.1.X.New=five parts on a toolbar\r\n"
                                                "Main.NLopt.0.X.NetList=Net list\r\n"
@@ -125,7 +160,7 @@ TEST(LanguageFile, MainWindowToolTipsByParts)
                                                "Main.Nav.9.Pan=Pan\r\n"
                                                "Main.TB5.7.EnableTT=Tips\r\n"
                                                "Main.TB2.1.1.DieOutline=by key only\r\n");
-    const QVector<ControlText> tips = mainWindowToolTips(t);
+    const QVector<ControlText> tips = mainWindowToolTips(t.toolTips);
     EXPECT_EQ(textFor(tips, "TB(1)"), "New");
     EXPECT_EQ(textFor(tips, "NLopt(0)"), "Net list");
     EXPECT_EQ(textFor(tips, "TB(3)"), "Save");
@@ -139,17 +174,17 @@ TEST(LanguageFile, MainWindowToolTipsByParts)
 
 TEST(LanguageFile, ShippedFileCoversTheMainWindow)
 {
-    LanguageTables t;
-    ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), t));
+    Tables t;
+    ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), t.labels, t.toolTips));
 
     QSet<QString> labelled;
-    for (const ControlText &c : mainWindowLabels(t))
+    for (const ControlText &c : mainWindowLabels(t.labels))
         labelled.insert(c.control);
     for (const MainLabelKey &k : mainLabelKeys())
         EXPECT_TRUE(labelled.contains(QLatin1String(k.control))) << k.key;
 
     QSet<QString> tipped;
-    for (const ControlText &c : mainWindowToolTips(t)) {
+    for (const ControlText &c : mainWindowToolTips(t.toolTips)) {
         tipped.insert(c.control);
         EXPECT_FALSE(c.text.isEmpty()) << c.control.toStdString();
     }

@@ -20,6 +20,7 @@ void EstDesign::clearTables()
     EstBottomPads.clear();
     EstRightPads.clear();
     EstTopPads.clear();
+    HeightLineRead = false;
 }
 
 namespace {
@@ -85,6 +86,7 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
                 if (d.CompZ == 0.0f)
                     d.CompZ = 1.0f;
                 header = false;
+                d.HeightLineRead = true;
             }
             continue;
         }

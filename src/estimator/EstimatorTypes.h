@@ -43,6 +43,7 @@ struct EstDesign {
     std::vector<EstPad> EstLeftPads, EstBottomPads, EstRightPads, EstTopPads;
     std::vector<EstStitch> EstStitches;
     float CompL = 0, CompW = 0, CompZ = 0, SDCompZ = 0;
+    bool HeightLineRead = false; // the last read met the CompZ line that opens the pad rows
 
     bool hasStackedDie() const { return !EstSDPads.empty(); }
     void clearTables();

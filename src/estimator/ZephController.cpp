@@ -488,6 +488,8 @@ bool ZephController::processData(QString *faultText)
         return fail(QStringLiteral("The setup names no KLD file."));
     if (!ReadEstimatorKLD())
         return fail(QStringLiteral("The KLD file %1 was not found or could not be read.").arg(KLDPath));
+    if (!design.HeightLineRead)
+        return fail(QStringLiteral("The KLD file %1 has no CompZ line, so none of its pads were read.").arg(KLDPath));
     UpdateVals();
     const QString blocker = processBlocker();
     if (!blocker.isEmpty())

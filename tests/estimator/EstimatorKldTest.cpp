@@ -133,6 +133,7 @@ TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)
     writeFile(path, "CompL 10\r\nCBP P1 1 1 CBP-NS 1 1 N B Rectangle\r\n");
     ASSERT_TRUE(readEstimatorKld(path, d));
     EXPECT_TRUE(d.EstCBPs.empty());
+    EXPECT_FALSE(d.HeightLineRead);
 }
 
 TEST(EstimatorKld, SortKeepsNegativeAndFractionalOrder)

@@ -320,6 +320,9 @@ TEST(ZephController, ProcessFaultsNameTheirCause)
              f.c.LHc[1] = QStringLiteral("0");
          },
          "loop height"},
+        {"no die height line",
+         [](Fixture &f) { writeFile(f.path("small.kld"), readAll(fixture("small.kld")).replace("CompZ ", "Comp ")); },
+         "CompZ"},
         {"frequency beyond a single",
          [](Fixture &f) {
              f.c.FQ = 2;

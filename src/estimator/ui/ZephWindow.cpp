@@ -238,7 +238,7 @@ void ZephWindow::refresh()
         e->setEnabled(enabled);
     };
     setText(WDc, c_.WDc, c_.WDcEnabled);
-    setText(FQc, c_.FQc, true);
+    setText(FQc, c_.FQc, c_.F[3]); // a disabled frame takes no input
     for (size_t i = 0; i < 2; ++i)
         setText(LHc[i], c_.LHc[i], c_.LHcEnabled[i]);
     for (size_t i = 0; i < 3; ++i)

@@ -83,6 +83,7 @@ TEST(ZephWindow, WithoutADesignOnlyTheWorkPathFrameIsAvailable)
     for (auto *r : w.LH)
         EXPECT_FALSE(r->isEnabled());
     EXPECT_FALSE(w.WD[0]->isEnabled());
+    EXPECT_FALSE(w.FQc->isEnabled()); // its frame is disabled
     EXPECT_FALSE(w.CMD[2]->isEnabled()); // no KLD file named
     EXPECT_FALSE(w.CMD[4]->isEnabled()); // no setup file
     EXPECT_TRUE(w.CMD[0]->isEnabled());

@@ -1,0 +1,124 @@
+// Replaying a script of 10,000 command lines (view commands and logged lines) on a die of
+// 2,000 pads, with the die view painted into an image as the window would paint it.
+// Redraw requests only mark the view; it is painted when window events are let through,
+// which a running script does at most every few tens of milliseconds.
+#include "commands/CommandInterpreter.h"
+#include "commands/ScriptRunner.h"
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "dieview/DieFixture.h"
+#include "dieview/DieViewRenderer.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tess;
+using namespace tess::testdie;
+
+namespace {
+
+// A window stand-in: requests mark the view, letting events through paints it.
+class PaintingView : public ViewHooks {
+public:
+    explicit PaintingView(ProgramState &s) : renderer(s), image(kViewW, kViewH, QImage::Format_RGB32) {}
+    void drawDieData() override { dirty = true; }
+    void drawBackgroundLayer() override { backgroundDirty = dirty = true; }
+    void processEvents() override
+    {
+        if (backgroundDirty)
+            renderer.rebuildBackground();
+        if (dirty) {
+            QPainter p(&image);
+            renderer.paint(p, image.size());
+            ++paints;
+        }
+        dirty = backgroundDirty = false;
+    }
+    DieViewRenderer renderer;
+    QImage image;
+    bool dirty = false, backgroundDirty = false;
+    int paints = 0;
+};
+
+void makeLargeDie(ProgramState &s)
+{
+    makeDie(s);
+    makeTiers(s);
+    s.ColorCode = true;
+    const float x1 = s.DieOutlineSX, x2 = s.DieOutlineEX, y1 = s.DieOutlineSY, y2 = s.DieOutlineEY;
+    int n = 0;
+    auto add = [&](float cx, float cy, const char *edge, float wx, float wy) {
+        DiePad p = makePad(QString::number(++n), n % 3 ? "Signal" : "Power", "Rectangle", cx, cy, 16, 16,
+                           QString::fromLatin1(edge));
+        giveBondPad(s, p, n % 4, wx, wy, 0);
+        s.Pads.push_back(p);
+    };
+    for (int i = 0; i < 500; ++i) {
+        const float fx = x1 + (x2 - x1) * (i + 0.5f) / 500, fy = y1 + (y2 - y1) * (i + 0.5f) / 500;
+        add(x1 + 40, fy, "L", s.Tiers[0].RingX1 - 50, fy);
+        add(fx, y2 - 40, "B", fx, s.Tiers[0].RingY2 + 50);
+        add(x2 - 40, fy, "R", s.Tiers[0].RingX2 + 50, fy);
+        add(fx, y1 + 40, "T", fx, s.Tiers[0].RingY1 - 50);
+    }
+    s.DieView.Tab = 1;
+}
+
+QByteArray makeScript(int lines)
+{
+    static const char *cycle[] = {"ZI>ZoomIn", "PANX>PanX=20", "PANY>PanY=-15", "PR>PanRight",
+                                  "ZO>ZoomOut", "PL>PanLeft", "* comment", "UD>Undo",
+                                  "PAN>Pan=(-5:5)", "ZA>ZoomAll"};
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray(cycle[i % 10]) + "\r\n";
+    return text;
+}
+
+void replay(benchmark::State &st, int lines, int eventIntervalMs)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("replay.vud");
+    {
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write(makeScript(lines));
+    }
+    for (auto _ : st) {
+        st.PauseTiming();
+        ProgramState s;
+        makeLargeDie(s);
+        CreateRunLog(s, dir.path());
+        ScriptedPrompter prompter;
+        PaintingView view(s);
+        CommandInterpreter interp(s, prompter, view);
+        registerAllExecutors(interp.registry());
+        interp.scriptEventIntervalMs = eventIntervalMs;
+        st.ResumeTiming();
+
+        const ScriptEnd end = RunScriptFile(interp, script, QStringLiteral("*Run .vud File replay.vud"));
+        if (end != ScriptEnd::Finished)
+            st.SkipWithError("script did not run to its end");
+        st.counters["paints"] = view.paints;
+    }
+    st.counters["lines_per_second"] =
+        benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void ReplayCoalesced(benchmark::State &st)
+{
+    replay(st, 10000, 40);
+}
+
+// For comparison: painting after every line, as without coalescing (fewer lines).
+void ReplayPaintingEveryLine(benchmark::State &st)
+{
+    replay(st, 200, 0);
+}
+
+} // namespace
+
+BENCHMARK(ReplayCoalesced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReplayPaintingEveryLine)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -116,4 +116,19 @@ QString GetTT(const ProgramState &state, const QString &key)
     return languageText(state.ToolTipTable, key);
 }
 
+std::optional<QString> textByParts(const std::vector<LanguageEntry> &table, const QString &form,
+                                   const QString &control, const QString &index1, const QString &item,
+                                   const QString &index2)
+{
+    const QString f = form.toUpper(), c = control.toUpper(), i1 = index1.toUpper(), i2 = index2.toUpper(),
+                  it = item.toUpper();
+    std::optional<QString> found;
+    for (const LanguageEntry &e : table) {
+        if (e.Form.toUpper() == f && e.Control == c && e.Index1.toUpper() == i1 && e.Index2.toUpper() == i2
+            && e.Item.toUpper() == it)
+            found = e.Text;
+    }
+    return found;
+}
+
 } // namespace tess

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tess {
@@ -35,5 +36,13 @@ QString languageFilePath(const QString &folder = QString());
 QString languageText(const std::vector<LanguageEntry> &table, const QString &key);
 QString GetLT(const ProgramState &state, const QString &key);
 QString GetTT(const ProgramState &state, const QString &key);
+
+// The text a window puts on one control by the key's parts, as windows apply their entries:
+// the last entry of the table whose Form, Control, Index1, Index2 and Item equal the given
+// ones (upper-cased; an empty index means the key has no such part). nullopt when no entry
+// matches, so the control keeps its built-in text; an entry with an empty text empties it.
+std::optional<QString> textByParts(const std::vector<LanguageEntry> &table, const QString &form,
+                                   const QString &control, const QString &index1, const QString &item,
+                                   const QString &index2 = QString());
 
 } // namespace tess

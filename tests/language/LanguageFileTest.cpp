@@ -197,3 +197,19 @@ TEST(LanguageFile, ShippedFileCoversTheMainWindow)
     EXPECT_EQ(getLT(t, "ASSIGN.FORM.CAPTION.TIERASSIGNMENT"), "Tier Assignment");
     EXPECT_FALSE(getTT(t, "URL.LK.2.COMMENTTXT").isEmpty());
 }
+
+TEST(LanguageFile, TextByPartsLetsTheLastEntryWin)
+{
+    const Tables t = parseLanguageText("*TEXT AND LABLES\r\n"
+                                       "Assign.Cmd.20.Apply=Apply\r\n"
+                                       "assign.cmd.20.apply=Apply now\r\n"
+                                       "Assign.Cmd.21.Reset=\r\n"
+                                       "Assign.Form.Caption.TierAssignment=Tiers\r\n"
+                                       "TTmp.Menu.File.SendTo.Browser=Browser\r\n");
+    EXPECT_EQ(textByParts(t.labels, "ASSIGN", "CMD", "20", "APPLY"), std::optional<QString>("Apply now"));
+    EXPECT_EQ(textByParts(t.labels, "Assign", "Cmd", "21", "Reset"), std::optional<QString>(""));
+    EXPECT_EQ(textByParts(t.labels, "ASSIGN", "CMD", "22", "APPLY"), std::nullopt);
+    EXPECT_EQ(textByParts(t.labels, "ASSIGN", "FORM", "CAPTION", "TIERASSIGNMENT"), std::optional<QString>("Tiers"));
+    EXPECT_EQ(textByParts(t.labels, "TTMP", "MENU", "FILE", "BROWSER", "SENDTO"), std::optional<QString>("Browser"));
+    EXPECT_EQ(textByParts(t.labels, "TTMP", "MENU", "FILE", "BROWSER"), std::nullopt); // shape counts
+}

@@ -1,3 +1,4 @@
+#include "commands/ExecNetList.h"
 #include "commands/CommandFiles.h"
 #include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
@@ -80,6 +81,8 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
 
 void registerFileExecutors(ExecutorRegistry &reg)
 {
+    registerNetListFileExecutors(reg);
+
     reg.registerExecutor("FLP", ExecLoadProject);
     reg.registerExecutor("FSPA", ExecSaveProjectAs);
 }

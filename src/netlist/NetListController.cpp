@@ -39,7 +39,7 @@ QDateTime fileTime(const QString &path)
 
 } // namespace
 
-NetListController::NetListController(Services &services) : sv_(services), s_(services.state) {}
+NetListController::NetListController(Services services) : sv_(services), s_(services.state) {}
 
 void NetListController::changed()
 {

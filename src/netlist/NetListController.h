@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Services.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,6 @@
 
 namespace tess {
 
-struct Services;
 struct ProgramState;
 struct DiePad;
 class InputDatController;
@@ -18,7 +19,7 @@ class InputDatController;
 // Pin List and Die Picture, File > Save Pin List and the net list extraction.
 class NetListController {
 public:
-    explicit NetListController(Services &services);
+    explicit NetListController(Services services);
 
     // The die size dialog, and the window's way of showing it modally over the main window.
     // Without them (no windows) the dialog is skipped as in a script.
@@ -58,6 +59,11 @@ public:
     // The menu items and buttons of the extraction: extract, then log when written.
     void ExtractNetListCommand(bool update);
 
+    // Shows a file's text in the net list view; false when it cannot be read.
+    bool ShowFileInView(const QString &path) { return showFileInView(path); }
+    // Refreshes the Properties window's settings.
+    void ShowSettingsInProperties() { showSettings(); }
+
     // New empties the net list tab.
     void ResetTab();
     // Installs the net list, pin list and die picture loaders into the project load's hooks.
@@ -76,7 +82,7 @@ private:
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();
 
-    Services &sv_;
+    Services sv_;
     ProgramState &s_;
 };
 

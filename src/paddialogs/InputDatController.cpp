@@ -8,7 +8,7 @@
 
 namespace tess {
 
-InputDatController::InputDatController(Services &services) : sv_(services) {}
+InputDatController::InputDatController(Services services) : sv_(services) {}
 
 void InputDatController::notify()
 {

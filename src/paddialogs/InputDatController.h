@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Services.h"
+
 #include <QString>
 
 #include <array>
@@ -7,14 +9,13 @@
 
 namespace tess {
 
-struct Services;
 
 // The die size dialog "Die Data": die height and width in microns and the origin of the user
 // coordinates. OK stores the size as the project's and the pin list's die size.
 // Box 0 holds the height, box 1 the width; origin 0 is "LLC", 1 "Center", -1 none chosen.
 class InputDatController {
 public:
-    explicit InputDatController(Services &services);
+    explicit InputDatController(Services services);
 
     // Control values.
     std::array<QString, 2> T;                  // the two value boxes
@@ -52,10 +53,12 @@ public:
     // Window side: the values changed; the dialog must close.
     std::function<void()> changed;
     std::function<void()> closeWindow;
+    // Shows the dialog modeless, owned by the main window (the command ID).
+    std::function<void()> showModeless;
 
 private:
     void notify();
-    Services &sv_;
+    Services sv_;
 };
 
 } // namespace tess

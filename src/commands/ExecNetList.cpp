@@ -1,0 +1,340 @@
+#include "commands/ExecNetList.h"
+
+#include "commands/CommandContext.h"
+#include "commands/CommandFiles.h"
+#include "commands/CommandLine.h"
+#include "commands/CommandTable.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/ProjectSave.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "netlist/NetListController.h"
+#include "netlist/PinListFile.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tess {
+
+namespace {
+
+QDateTime fileTime(const QString &path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+// The file a resolved name means: the name itself, else the one file of its folder whose name
+// differs only in letter case (chip.pinlist finds chip.PinList). Empty when there is none.
+QString existingFile(const QString &name)
+{
+    if (FileExists(name))
+        return name;
+    const QFileInfo fi(name);
+    const QStringList found = QDir(fi.path()).entryList(QDir::Files);
+    for (const QString &f : found)
+        if (f.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return fi.path() + QLatin1Char('/') + f;
+    return QString();
+}
+
+// FLNL: with a name the net list is read into the open design; without, the menu command.
+bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl)
+        return false;
+    if (!cmd.hasArgs()) {
+        nl->LoadNetListCommand();
+        return true;
+    }
+    ProgramState &s = ctx.state;
+    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".wrl")));
+    if (name.isEmpty())
+        return false;
+    s.NLFiln = name;
+    s.NLDateTime = fileTime(name);
+    s.NetListPath = name;
+    s.WorkFolder = PathOnly(name);
+    nl->ShowFileInView(name);
+    ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + name);
+    nl->DoDoLoadNetlist();
+    nl->ShowSettingsInProperties();
+    return true;
+}
+
+// FLPL: the pin list load without its file dialog; its questions are asked unless a script runs.
+bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl)
+        return false;
+    if (!cmd.hasArgs()) {
+        nl->LoadPinListCommand();
+        return true;
+    }
+    ProgramState &s = ctx.state;
+    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
+    if (name.isEmpty())
+        return false;
+    s.PinListFromCommand = true;
+    s.FilnFileName = name;
+    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + name);
+    nl->LoadPinListCommand();
+    s.PinListFromCommand = false;
+    return true;
+}
+
+// FLPLA: a whole project from a pin list without a question: net list from the pins, a blank
+// die of the pin list's size with one pad per pin, saved beside the pin list.
+bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl || !cmd.hasArgs())
+        return false;
+    ProgramState &s = ctx.state;
+    Services svc = ctx.services();
+    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
+    if (name.isEmpty())
+        return false;
+    QStringList lines;
+    QString error;
+    if (!NetListController::ReadTextLines(name, lines, &error)) {
+        ctx.prompter.message(QStringLiteral("The pin list ") + name + QStringLiteral(" cannot be read: ")
+                                 + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    s.PinList = name;
+    s.PinListDateTime = fileTime(name);
+    s.PinListShown = name;
+    const PinListReadResult r = LoadPinList(s, lines);
+    if (!r.ok) {
+        ctx.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
+                                            "range (-32768 to 32767):\r\n%3")
+                                 .arg(r.errorLine)
+                                 .arg(name, r.errorText),
+                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        return false;
+    }
+    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + name);
+
+    const QString netList = StripExtension(name) + QStringLiteral("wrl");
+    s.NLFiln = netList;
+    if (!nl->CreateNetFromPin())
+        return false;
+
+    const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
+    if (!FileExists(blank)) {
+        ReportFileNotFound(ctx.prompter, blank);
+        return false;
+    }
+    bool dieLoaded = false;
+    {
+        ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        ScopedValue<bool> script(s.ScriptRunning, true);
+        s.FilnFileName = blank;
+        dieLoaded = nl->LoadDiePictureCommand();
+    }
+    nl->ShowSettingsInProperties();
+    if (!dieLoaded)
+        return false;
+
+    const QString project = StripExtension(netList) + QStringLiteral("prj");
+    s.CurrentProjectFile = project;
+    s.FilnFileName = project;
+    s.ProjectPath = project;
+    nl->ShowNetListView(4);
+    bool saved = false;
+    {
+        ScopedValue<bool> preset(s.SaveAsPreset, true);
+        ScopedValue<bool> quiet(s.CalledByCode, true);
+        saved = SaveProjectAsCommand(svc);
+    }
+    if (s.Hooks.showOuterTab)
+        s.Hooks.showOuterTab(svc, 1);
+    if (s.Hooks.showToolTab)
+        s.Hooks.showToolTab(svc, 0);
+    if (s.Hooks.layOutMainWindow)
+        s.Hooks.layOutMainWindow(svc);
+    ctx.view.updateMenus();
+    return saved;
+}
+
+// FLDP: the die picture load without its file dialog.
+bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl)
+        return false;
+    if (!cmd.hasArgs()) {
+        nl->LoadDiePictureCommand();
+        return true;
+    }
+    ProgramState &s = ctx.state;
+    const QString name = cmd.args;
+    if (!FileExists(name))
+        return false;
+    s.DieFileName = name;
+    s.DiePicFile = name;
+    s.DieDateTime = fileTime(name);
+    {
+        ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        s.FilnFileName = name;
+        nl->LoadDiePictureCommand();
+    }
+    nl->ShowSettingsInProperties();
+    return true;
+}
+
+// FSPLA: the pin list writer without its dialog.
+bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl)
+        return false;
+    ProgramState &s = ctx.state;
+    QString name = cmd.args;
+    if (!cmd.hasArgs()) {
+        const QString project = s.ProjectPath.isEmpty() ? s.CurrentProjectFile : s.ProjectPath;
+        if (project.size() < 3)
+            return false;
+        name = project.chopped(3) + QStringLiteral("pinlist");
+    }
+    name = ResolveCommandFileName(s, name, QStringLiteral(".pinlist"));
+    {
+        ScopedValue<bool> preset(s.FileFromCommand, true);
+        s.FilnFileName = name;
+        nl->SavePinListCommand();
+    }
+    ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + name);
+    return true;
+}
+
+// NLX, NLXU: the extraction, with its dialog or into the named file. The line is logged only
+// when the file was written.
+bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    ProgramState &s = ctx.state;
+    if (!nl || s.WorkFolder.isEmpty() || s.Pads.empty())
+        return false;
+    const bool update = cmd.code == QLatin1String("NLXU");
+    const QString line = update ? QStringLiteral("NLXU>NetListExtractUpdate=")
+                                : QStringLiteral("NLX>NetListExtract=");
+    if (!cmd.hasArgs()) {
+        if (nl->ExtractNetList(update, false))
+            ctx.log(line + s.FilnFileName);
+        return true;
+    }
+    if (!cmd.parenTokens.isEmpty() || cmd.tokens.isEmpty())
+        return false;
+    QString name = cmd.args;
+    if (!name.contains(u'\\') && !name.contains(u'/'))
+        name = s.WorkFolder + name;
+    const QString upper = name.toUpper();
+    if (!upper.endsWith(QLatin1String(".XWRL")) && !upper.endsWith(QLatin1String(".WRL")))
+        name += QStringLiteral(".xwrl");
+    s.FilnFileName = name;
+    if (!nl->ExtractNetList(update, true))
+        return false;
+    ctx.log(line + name);
+    return true;
+}
+
+// FCNP: the net list made from the pin list, into an existing file.
+bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
+{
+    NetListController *nl = ctx.get<NetListController>();
+    if (!nl || cmd.args.isEmpty() || (!cmd.parenTokens.isEmpty() && cmd.tokens.isEmpty()))
+        return false;
+    if (!FileExists(cmd.args))
+        return false;
+    ctx.state.NLFiln = cmd.args;
+    nl->CreateNetFromPin();
+    return true;
+}
+
+// IDW, IDH: a value into the height (IDW) or width (IDH) box of the die size dialog.
+bool ExecInputDieSize(CommandContext &ctx, const CommandSplit &cmd)
+{
+    InputDatController *dlg = ctx.get<InputDatController>();
+    if (!dlg || cmd.tokens.size() != 1 || !cmd.parenTokens.isEmpty()
+        || !IsNumberText(cmd.tokens[0], false))
+        return false;
+    const float v = TextToNumber(cmd.tokens[0]);
+    if (v < 0)
+        return false;
+    const bool height = cmd.code == QLatin1String("IDW");
+    const QString text = FormatNumber(v, ctx.state.DiePrecision);
+    dlg->EnsureLoaded();
+    dlg->SetText(height ? 0 : 1, text);
+    ctx.log((height ? QStringLiteral("IDW=") : QStringLiteral("IDH=")) + text);
+    return true;
+}
+
+// ID: the die size dialog with the project's die size, shown modeless.
+bool ExecInputData(CommandContext &ctx, const CommandSplit &)
+{
+    InputDatController *dlg = ctx.get<InputDatController>();
+    if (!dlg)
+        return false;
+    ProgramState &s = ctx.state;
+    ctx.log(QStringLiteral("ID>InputData"));
+    dlg->EnsureLoaded();
+    dlg->SetText(0, s.DieHeight);
+    dlg->SetText(1, s.DieWidth);
+    dlg->ChooseOrigin(s.Center ? 1 : 0);
+    if (dlg->showModeless)
+        dlg->showModeless();
+    return true;
+}
+
+bool ExecInputDataButton(CommandContext &ctx, const CommandSplit &cmd)
+{
+    InputDatController *dlg = ctx.get<InputDatController>();
+    if (!dlg)
+        return false;
+    dlg->EnsureLoaded();
+    if (cmd.code == QLatin1String("IDOK")) {
+        dlg->HandleDieSizeButton(0);
+        Services svc = ctx.services();
+        if (ctx.state.Hooks.fitView)
+            ctx.state.Hooks.fitView(svc);
+    } else {
+        dlg->HandleDieSizeButton(1);
+    }
+    return true;
+}
+
+} // namespace
+
+void registerNetListFileExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("FLNL", ExecLoadNetList);
+    reg.registerExecutor("FLPL", ExecLoadPinList);
+    reg.registerExecutor("FLPLA", ExecLoadPinListAuto);
+    reg.registerExecutor("FLDP", ExecLoadDiePicture);
+    reg.registerExecutor("FSPLA", ExecSavePinListAs);
+}
+
+void registerNetListExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("NLX", ExecNetListExtract);
+    reg.registerExecutor("NLXU", ExecNetListExtract);
+    reg.registerExecutor("FCNP", ExecNetFromPinList);
+}
+
+void registerDieSizeDialogExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("IDW", ExecInputDieSize);
+    reg.registerExecutor("IDH", ExecInputDieSize);
+    reg.registerExecutor("ID", ExecInputData);
+    reg.registerExecutor("IDOK", ExecInputDataButton);
+    reg.registerExecutor("IDCANCEL", ExecInputDataButton);
+}
+
+} // namespace tess

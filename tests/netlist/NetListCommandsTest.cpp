@@ -1,0 +1,119 @@
+#include "commands/CommandInterpreter.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+#include "netlist/NetListController.h"
+#include "netlist/QtPrint.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+struct Cmds : ::testing::Test {
+    QTemporaryDir dir;
+    ProgramState s;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services sv{s, prompter, view};
+    NetListController nl{sv};
+    InputDatController dlg{sv};
+    CommandInterpreter interp{s, prompter, view};
+    QByteArray home = qgetenv("TESSALINE_HOME");
+
+    void SetUp() override
+    {
+        qputenv("TESSALINE_HOME", BIN_DIR);
+        nl.inputDat = &dlg;
+        nl.InstallProjectHooks();
+        registerAllExecutors(interp.registry());
+        interp.context().provide<NetListController>(&nl);
+        interp.context().provide<InputDatController>(&dlg);
+        s.WorkFolder = dir.path() + "/";
+    }
+    void TearDown() override { qputenv("TESSALINE_HOME", home); }
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    QStringList history() const
+    {
+        QStringList out;
+        for (const HistoryEntry &h : s.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"),
+        {"Component  U1", "Part  ABC", "Die Width  2000", "Die Height  1000", "Origin  Center",
+         "Pin", "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS",
+         "3 60 60 0 450 A3 SIG D0", "4 60 60 0 -450 A4 SIG D1"}));
+    ASSERT_TRUE(interp.ExecuteCommand("FLPLA>FileLoadPinListAuto=chip"));
+    EXPECT_TRUE(prompter.shown.empty()) << S(prompter.messages());
+    EXPECT_TRUE(QFileInfo::exists(path("chip.prj")));
+    EXPECT_TRUE(QFileInfo::exists(path("chip.wrl")));
+    EXPECT_EQ(S(history()), S(QStringList{"FLPLA>FileLoadPinListAuto=" + path("chip.PinList")}));
+    ASSERT_EQ(s.Pads.size(), 4u);
+    EXPECT_TRUE(s.Center);
+    EXPECT_FALSE(s.ScriptRunning);
+    EXPECT_FALSE(s.DieFileFromCommand);
+    // The first pad 900 microns left of the centre, on the left side.
+    EXPECT_NEAR(s.Pads[0].X, s.DieOutlineEX / 2 - 900 * s.ScaleX, 0.01);
+
+    // The pin list written back and loaded again gives the same rows.
+    ASSERT_TRUE(interp.ExecuteCommand("FSPLA>FileSavePinListAs=again"));
+    EXPECT_TRUE(QFileInfo::exists(path("again.pinlist")));
+    EXPECT_EQ(S(history().last()), S("FSPLA>FileSavePinListAs=" + path("again.pinlist")));
+
+    // Extraction by name, then with the update.
+    ASSERT_TRUE(interp.ExecuteCommand("NLXU>NetListExtractUpdate=net2"));
+    EXPECT_EQ(S(history().last()), S("NLXU>NetListExtractUpdate=" + path("net2.xwrl")));
+    EXPECT_EQ(S(s.NetListPath), S(path("net2.xwrl")));
+    EXPECT_FALSE(interp.ExecuteCommand("NLX>NetListExtract=(1)"));
+}
+
+TEST_F(Cmds, FileCommandsFailOnMissingFiles)
+{
+    for (const char *line : {"FLPLA>FileLoadPinListAuto=nothere", "FLPL>FileLoadPinList=nothere",
+                             "FLNL>FileLoadNetList=nothere", "FLDP>FileLoadDiePicture=nothere.bmp",
+                             "FCNP=nothere.wrl", "FLPLA>FileLoadPinListAuto"})
+        EXPECT_FALSE(interp.ExecuteCommand(line)) << line;
+    EXPECT_TRUE(s.CommandHistory.empty());
+    // No pads: no extraction.
+    EXPECT_FALSE(interp.ExecuteCommand("NLX>NetListExtract=x"));
+}
+
+TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
+{
+    s.DiePrecision = "0.000";
+    EXPECT_FALSE(interp.ExecuteCommand("IDW=-1"));
+    EXPECT_FALSE(interp.ExecuteCommand("IDW=abc"));
+    EXPECT_FALSE(interp.ExecuteCommand("IDW=5 6"));
+    ASSERT_TRUE(interp.ExecuteCommand("IDW>InputDataWidth=5000"));
+    ASSERT_TRUE(interp.ExecuteCommand("IDH=4000"));
+    EXPECT_EQ(S(dlg.T[0]), "5000.000");
+    EXPECT_EQ(S(dlg.T[1]), "4000.000");
+    ASSERT_TRUE(interp.ExecuteCommand("IDOK"));
+    EXPECT_EQ(S(s.DieHeight), "5000.000");
+    EXPECT_EQ(S(s.DieWidth), "4000.000");
+    EXPECT_EQ(S(history()), S(QStringList({"IDW=5000.000", "IDH=4000.000", "IDOK>InputDataOK",
+                                           "IDCANCEL>InputDataCancel"})));
+    // ID fills the boxes from the die size; Cancel stores nothing.
+    s.Center = false;
+    ASSERT_TRUE(interp.ExecuteCommand("ID"));
+    EXPECT_EQ(S(dlg.T[0]), "5000.000");
+    EXPECT_EQ(dlg.Org, 0);
+    ASSERT_TRUE(interp.ExecuteCommand("IDW=1"));
+    ASSERT_TRUE(interp.ExecuteCommand("IDCANCEL"));
+    EXPECT_EQ(S(s.DieHeight), "5000.000");
+    EXPECT_TRUE(s.DialogCancelled);
+}

@@ -13,19 +13,19 @@ namespace tess {
 
 namespace {
 
-// key "=" text: TABs count as blanks, the pieces between "=" are trimmed, a third piece is dropped.
+// key "=" text: TABs count as blanks, the fields between "=" are trimmed, a third field is dropped.
 std::optional<LanguageEntry> parseEntry(const QString &line)
 {
     QString work = line;
     work.replace(QLatin1Char('\t'), QLatin1Char(' '));
     work = work.trimmed();
-    const QStringList pieces = work.split(QLatin1Char('='));
-    if (pieces.size() < 2)
+    const QStringList fields = work.split(QLatin1Char('='));
+    if (fields.size() < 2)
         return std::nullopt;
 
     LanguageEntry entry;
-    entry.Key = pieces.at(0).trimmed().toUpper();
-    entry.Text = pieces.at(1).trimmed();
+    entry.Key = fields.at(0).trimmed().toUpper();
+    entry.Text = fields.at(1).trimmed();
 
     QStringList parts = entry.Key.split(QLatin1Char('.'));
     for (QString &p : parts)

@@ -11,7 +11,7 @@ namespace tess {
 
 namespace {
 
-// One palette for every picture, so the toolbars look of a piece.
+// One palette for every picture, so the toolbars look alike.
 const QColor kInk(44, 48, 58);
 const QColor kPaper(252, 252, 248);
 const QColor kBlue(38, 110, 206);

@@ -1,0 +1,367 @@
+#pragma once
+
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+#include "mainwin/MainMenus.h"
+
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace tess {
+
+struct ProgramState;
+class Prompter;
+class ToolWindowController;
+class StepRepController;
+class RenumController;
+class RenumManController;
+class AssignController;
+class PropController;
+class FanOutController;
+class AttachController;
+class InputDatController;
+class InputDatTool;
+class StackedController;
+class BondSiteController;
+class URLController;
+class QedController;
+class SplitRingController;
+class TTmpController;
+class SplitJoinController;
+
+// What only the window can do. The main window implements it; tests record it.
+class MainView : public ViewHooks {
+public:
+    virtual void modelChanged() {}          // menus, toolbars, caption, texts changed
+    virtual void focusCommandBox() {}
+    virtual void focusDieView() {}
+    virtual void toolWindowChanged(ToolWindowController &) {}
+    virtual void showSplash() {}
+    virtual void showAbout() {}
+    // The main window's place and size in twips.
+    virtual QRect mainGeometryTwips() const { return {}; }
+    virtual void setMainGeometryTwips(const QRect &) {}
+    // Ends the program after the shut-down (the window closes, the event loop stops).
+    virtual void quit() {}
+    // Printing: false when the person cancelled the dialog.
+    virtual bool printDialog() { return false; }
+    virtual bool printerSetupDialog() { return false; }
+    virtual bool printRichTextFile(const QString & /*path*/) { return false; }
+    virtual bool printPlainText(const QString & /*text*/) { return false; }
+    virtual bool startProgram(const QString & /*program*/, const QStringList & /*args*/) { return false; }
+};
+
+// Commands of other subsystems that the main window's items run. Each is set by the
+// program once that subsystem is built; an item whose command is not set fails: it beeps
+// and does nothing.
+struct MainActions {
+    using Fn = std::function<void()>;
+    // Design data and project files.
+    Fn newProject;        // NewProjectCommand (asks, logs "FN>FileNew")
+    Fn doNewX;            // the reset without question or log
+    Fn openProject;       // OpenProjectCommand
+    std::function<void(int)> openRecent; // OpenRecentProject0Command .. 3
+    Fn checkFileList;     // with the path in FilnFileName
+    Fn saveProject, saveProjectAs;
+    Fn toggleLoadLast;    // ToggleLoadLastProjectCommand
+    // Settings, splash, language.
+    Fn loadSys, saveSys, clearHistory;
+    std::function<bool()> loadLanguage; // reads the language file into LabelTable and ToolTipTable
+    Fn startVantrel, startRimshaper, openFastStart, openCommandList;
+    // Net list and pin list.
+    Fn loadNetList, loadPinList, loadDiePicture, savePinList, extractNetlist, extractNetlistUpdate;
+    std::function<void(int)> showNetListView;
+    // Exchange files and DXF.
+    Fn importDieCSV, importKLD, importKLDAsPinList, exportDieCSV, exportKLD, exportToExcel,
+        exportDataSheet, exportDXF, exportToLayout;
+    // Die view.
+    Fn installWheelHook, removeWheelHook;
+    Fn zoomAll, zoomIn, zoomOut, zoomWindow;
+    std::function<void(const QString &)> navClick; // NavTBclk
+    std::function<void(int)> panClick;              // Pan_Click
+    std::function<void(const QString &)> scaleWorld;
+    Fn drawAllDiePads, clrHandles;
+    // Die editing tools: the die-view part of the common cancel, and the tool commands.
+    std::function<void(int key, int shift)> dieViewKeyDown; // besides Esc
+    std::function<void(int key, int shift)> dieViewKeyUp;
+    Fn dieToolsCancel;    // the die tools' own part of the Esc cancel
+    Fn copyDiePad, createPad, rotateDie, flipDie, autoRenumber, deleteDieOutline, deleteSelectedPads;
+    Fn deleteStitch, moveStitchEnd, stitchAbort, stitchCancel;
+    std::function<bool()> loadCroppedDiePicture; // reload after a crop, without dialog
+    // Tier assignment, snapping, fan-out.
+    std::function<void(int)> snapToTier;
+    std::function<void(const QString &)> snapBondPadsToTier;
+    Fn toggleDynamicSnap;
+    std::function<void(int)> moveToTier; // 1..4
+    Fn fanOut;
+    // Properties window.
+    Fn showSettingsInProperties;
+    std::function<void(const QString &)> loadForm;
+    Fn proProp, clearPropertiesForm;
+    std::function<void(int)> showPadGrid;
+    // Pad dialogs and editors.
+    Fn initSplitRingEditor, initBondSiteEditor, updateDoc;
+    // Command language: run one line; run a .vud file chosen by the person.
+    std::function<bool(const QString &)> executeCommand;
+    Fn runScriptMenu;
+};
+
+// The main window's state and handlers: menus with their check marks and enabled states,
+// the seven toolbars, tab indexes, caption, quick picks, option values and the commands of
+// the menus and toolbars. The window in ui/ shows this and forwards clicks to it.
+class MainController : public ViewHooks {
+public:
+    MainController(ProgramState &state, Prompter &prompter, MainView *view = nullptr);
+    ~MainController() override;
+
+    Services services() { return Services{state_, prompter_, *this}; }
+    ProgramState &state() { return state_; }
+    void setView(MainView *view);
+    MainActions actions;
+
+    // ---- What the window shows -------------------------------------------------------
+    MenuModel menus;
+    Toolbars bars;
+    QString caption;
+    std::array<QString, 4> quickPick;      // empty = hidden
+    std::array<bool, 2> frameEnabled{};     // F(0) "View ", F(1) "Component "
+    std::array<QString, 2> frameCaption{QStringLiteral("View "), QStringLiteral("Component ")};
+    std::array<QString, 5> nlOptCaption{QStringLiteral("Net List"), QStringLiteral("Sort by Net"),
+                                        QStringLiteral("Sort by RefDes"), QStringLiteral("Statistics"),
+                                        QStringLiteral("Target")};
+    std::array<QString, 5> nlOptToolTip;
+    int nlOpt = 0;                          // chosen net list view
+    bool nlOptTargetEnabled = true;
+    std::array<QString, 2> sst1Caption{QStringLiteral("Net List"), QStringLiteral("Die / Wire Bond")};
+    std::array<QString, 2> sst0Caption{QStringLiteral("Die"), QStringLiteral("Wire Bond")};
+    bool sst0Enabled = true;
+    std::array<QString, 2> rotBtonCaption{QStringLiteral("Keep and Exit"), QStringLiteral("Restore and Exit")};
+    std::array<QString, 2> rotBtonToolTip;
+    QString rotValToolTip, tlogToolTip, tcmdToolTip;
+    bool rotationShown = false;
+    QString tlogText;                       // history box
+    int vsbMax = 0, vsbValue = 0;
+    QString netListText;                    // NL
+    int sst1() const { return sst1_; }
+    int sst0() const { return sst0_; }
+    // Main window place in twips (from the settings file; stored at shut-down).
+    int mainLeft = 0, mainTop = 0, mainWidth = 0, mainHeight = 0;
+
+    // ---- Tool windows ------------------------------------------------------------------
+    StepRepController &stepRep() { return *stepRep_; }
+    RenumController &renum() { return *renum_; }
+    RenumManController &renumMan() { return *renumMan_; }
+    AssignController &assign() { return *assign_; }
+    PropController &prop() { return *prop_; }
+    FanOutController &fanOut() { return *fanOut_; }
+    AttachController &attach() { return *attach_; }
+    InputDatTool &inputDat() { return *inputDat_; }
+    InputDatController &inputDatDialog() { return *inputDatDialog_; }
+    StackedController &stacked() { return *stacked_; }
+    BondSiteController &bondSite() { return *bondSite_; }
+    URLController &url() { return *url_; }
+    QedController &qed() { return *qed_; }
+    SplitRingController &splitRing() { return *splitRing_; }
+    TTmpController &ttmp() { return *ttmp_; }
+    SplitJoinController &splitJoin() { return *splitJoin_; }
+    // In the order the shut-down closes them.
+    std::vector<ToolWindowController *> toolWindows() const;
+
+    // ---- Start-up and shut-down ------------------------------------------------------------
+    struct StartOptions {
+        QString commandLine;        // the text after the program name
+        QString programFolder;      // where the run log, settings and copied pin lists go
+        QDateTime now = QDateTime::currentDateTime();
+        int twipsPerPixelX = 15, twipsPerPixelY = 15;
+    };
+    enum class StartResult { Running, Ended, PinListMissing };
+    // The load handler. PinListMissing: the pin list named on the command line does not
+    // exist; the shut-down has run and the program must end.
+    StartResult FormLoad(const StartOptions &options);
+    QString startupPath() const { return startupPath_; }
+    // The window became active: redraw, load a pending pin list, focus the command box.
+    void FormActivate();
+    // The shut-down: logs "EXIT>Exit", stores the settings, closes the tool windows, ends.
+    void FormUnload();
+    bool unloaded() const { return unloaded_; }
+    // File > Exit and the close box: asks to save a changed design (Yes, No, Cancel) unless a
+    // script runs; false when the person chose Cancel or the save did not happen.
+    bool QueryClose();
+    // File > Exit. ask: the menu's way, which may ask to save; the command EXIT does not.
+    bool ExitCommand(bool ask = false);
+    // True when a design-changing line was logged after the last New, open or save.
+    bool DesignChanged() const;
+    // 1.2.216
+    static QString versionText();
+
+    // ---- Dispatch from the window ----------------------------------------------------------
+    // A menu item's Click, by control name; false when nothing ran or its command is not built.
+    bool MenuClick(const QString &name);
+    // A menu opens: File, Tools, Add-ons, Help, Import, Export.
+    void MenuOpening(const QString &name);
+    // A toolbar button's click (1-based), after a check button changed its pressed state.
+    void ToolbarClick(const QString &toolbar, int button);
+    // A choice in a drop-down list of TB.
+    void ToolbarDropDown(const QString &toolbar, int button, const QString &key);
+    // A quick-pick label.
+    void OpenQuickPick(int index);
+
+    // ---- Options (toggles take their new state from the check mark) -----------------------
+    void ToggleOriginCenterCommand();
+    void ToggleClickAndDragCommand();
+    void SetOneDecimalCommand();
+    void SetTwoDecimalsCommand();
+    void SetThreeDecimalsCommand();
+    void ToggleToolTipsCommand();
+    void TogglePadColorCodeCommand();
+    void ToggleToolsAlwaysOnTopCommand();
+    void HandleOptionsToolbarButton(int button);
+    // Sets a check mark, for the commands that set it opposite first and call the toggle.
+    void setChecked(const QString &item, bool on);
+    bool isChecked(const QString &item) const;
+    // The state's options shown as check marks and pressed buttons (after a project load).
+    void ShowOptions();
+
+    // ---- View -------------------------------------------------------------------------------
+    void ToggleViewDieAttachPadCommand();
+    void ToggleViewPinNumbersCommand();
+    void ToggleViewSBPNumbersCommand();
+    void ToggleViewPadsAndPinsCommand();
+    void ViewAllCommand();
+    void PanCommand();
+    void PanLeftCommand();
+    void PanRightCommand();
+    void PanUpCommand();
+    void PanDownCommand();
+
+    // ---- Tools --------------------------------------------------------------------------------
+    void UpdateToolsMenu();
+    void UpdateAddOnsMenu();
+    void UpdateHelpMenu();
+    void PrepareFileMenu();
+    void UpdateImportExportMenu();
+    void SnapAllCommand();
+    void SnapSelectedCommand();
+    void StepAndRepeatCommand();
+    void TierAssignmentCommand();
+    void EditDieOutlineCommand();
+    void EditDiePadCommand();
+    void MeasureCommand();
+    void RenumberManualCommand();
+    void CancelCommand();
+    bool CropDieCommand();
+    // The common cancel (Esc in the die view): ends the current tool.
+    void CommonCancel(bool noClear = false);
+
+    // ---- Launchers -----------------------------------------------------------------------------
+    void ShowAboutCommand();
+    void ShowBondSiteEditorCommand();
+    void ShowDieAttachCommand();
+    void ShowQuickEditCommand();
+    void ShowSplitJoinCommand();
+    void DoSplitRingEditor_Click();
+    void ShowStackedDeviceEditorCommand();
+    void DoBrowserLinks_Click();
+    void PropertiesCommand();
+    void ShowProperties();
+
+    // ---- Printing -------------------------------------------------------------------------------
+    bool PreviewCommand();
+    bool PrintCommand();
+    bool PrinterSetupCommand();
+
+    // ---- Keys -------------------------------------------------------------------------------------
+    enum Modifier { ShiftMod = 1, CtrlMod = 2, AltMod = 4 };
+    // Key down seen by the main window before its controls (VB key codes: 113..123 = F2..F12).
+    void KeyDown(int keyCode, int shift);
+    void KeyPress(int charCode);
+    void KeyUp(int keyCode, int shift);
+
+    // ---- Tabs, layout, menus, captions, labels ----------------------------------------------
+    void SetSST1(int tab, bool byUser = false); // runs its tab change when it changes
+    void SetSST0(int tab);
+    void SST1MouseUp();
+    void SST0MouseUp();
+    void RotationAngleEntry(QString &text); // Enter in RotVal; returns the slider value via rotValue
+    int rotValue = 0;
+    void RotateDieFinish(int index);
+    void UpdateMenus();
+    // The layout's side effects (the window computes sizes): redraw and an empty, focused command box.
+    void LayOutMainWindow();
+    void LoadToolBars();
+    void ApplyLabels();
+    void ApplyToolTips();
+    void ClearToolTips();
+    void LoadLanguage();
+    QString GetTT(const QString &key) const;
+    // Recent entries and quick picks from the state's recent list.
+    void RefreshRecent();
+    void ChooseNetListView(int index);
+    // A toolbar by name ("TB", "TB1", ...).
+    Toolbar &toolbar(const QString &name) { return *bars.byName(name); }
+
+    // ---- ViewHooks: what logic asks of the screen ----------------------------------------------
+    void drawDieData() override;
+    void drawBackgroundLayer() override;
+    void loadPropertiesForm() override;
+    void updateMenus() override { UpdateMenus(); }
+    void historyAdded(int number, const QString &line) override;
+    void processEvents() override;
+    void beep() override;
+
+private:
+    bool run(const MainActions::Fn &fn);
+    void call(const MainActions::Fn &fn) { if (fn) fn(); }
+    void log(const QString &line);
+    void changed();
+    void propertiesRefresh();
+    void navigationReset();
+    void fillSubToolbar(Toolbar &tb, const std::vector<std::tuple<QString, int, QString>> &entries, bool group,
+                        bool withTips);
+    void buildEditSet();
+    void buildSnapSet();
+    void setPrecision(const QString &precision, bool logIt);
+    void setToolTips(bool on);
+    void startProjectFromCommandLine(const QString &path);
+    bool toolsOwned() const;
+    void applyLargeFontMarks();
+    ToolWindowController *toolByForm(const QString &form);
+
+    ProgramState &state_;
+    Prompter &prompter_;
+    MainView *view_ = nullptr;
+    MainView nullView_;
+    Services services_{state_, prompter_, *this};
+    int sst1_ = 1;
+    int sst0_ = 0;
+    bool unloaded_ = false;
+    bool lastOk_ = true; // the last command that ran was built
+    QString startupPath_;
+
+    std::unique_ptr<StepRepController> stepRep_;
+    std::unique_ptr<RenumController> renum_;
+    std::unique_ptr<RenumManController> renumMan_;
+    std::unique_ptr<AssignController> assign_;
+    std::unique_ptr<PropController> prop_;
+    std::unique_ptr<FanOutController> fanOut_;
+    std::unique_ptr<AttachController> attach_;
+    std::unique_ptr<InputDatController> inputDatDialog_;
+    std::unique_ptr<InputDatTool> inputDat_;
+    std::unique_ptr<StackedController> stacked_;
+    std::unique_ptr<BondSiteController> bondSite_;
+    std::unique_ptr<URLController> url_;
+    std::unique_ptr<QedController> qed_;
+    std::unique_ptr<SplitRingController> splitRing_;
+    std::unique_ptr<TTmpController> ttmp_;
+    std::unique_ptr<SplitJoinController> splitJoin_;
+};
+
+} // namespace tess

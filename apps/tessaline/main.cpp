@@ -1,4 +1,4 @@
-#include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/TessalineApp.h"
 
 #include <QApplication>
 
@@ -6,7 +6,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
-    tess::MainWindow w;
-    w.show();
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    tess::TessalineApp program;
+    const int ended = program.start(args.join(QLatin1Char(' ')));
+    if (ended >= 0)
+        return ended;
     return app.exec();
 }

@@ -1,15 +1,148 @@
 #pragma once
 
+#include "mainwin/MainController.h"
+
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QStackedLayout;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QComboBox;
+class QPushButton;
+class QDialog;
 
 namespace tess {
 
-struct ProgramState;
-
-class MainWindow : public QMainWindow {
+// The main window: shows the controller's menus, toolbars, tabs and boxes and passes every
+// click and key to it. It holds no logic of its own.
+class MainWindow : public QMainWindow, public MainView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(MainController &controller, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MainController &controller() { return controller_; }
+
+    // Pictures by number: the toolbar image list (1..123) and the navigation list (1..11).
+    void setIconProvider(std::function<QIcon(int)> provider);
+    QIcon picture(int n) const;
+
+    // Widgets by the names the design gives them.
+    QAction *menuAction(const QString &name) const { return actions_.value(name); }
+    QMenu *menu(const QString &name) const { return menus_.value(name); }
+    QToolButton *toolButton(const QString &toolbar, int button) const;
+    QWidget *toolbarWidget(const QString &toolbar) const { return toolbarWidgets_.value(toolbar); }
+    QLineEdit *commandBox() const { return tcmd_; }
+    QLineEdit *historyBox() const { return tlog_; }
+    QTextEdit *netListBox() const { return nl_; }
+    QTabWidget *outerTabs() const { return sst1_; }
+    QTabWidget *toolTabs() const { return sst0_; }
+    QLabel *quickPickLabel(int i) const { return quickPick_[size_t(i)]; }
+    // Hosts the die view widget in place of the plain placeholder.
+    void setDieView(QWidget *view);
+    QWidget *dieView() const { return dieView_; }
+    // Pops up one of the hidden menus (DoDieMenu, DoWBMenu, DoStch) at a screen position.
+    void popupMenu(const QString &name, const QPoint &globalPos);
+
+    // Printing: with a PDF file set, the print dialogs are skipped and output goes there.
+    void setPrintToPdf(const QString &path) { printPdf_ = path; }
+    QPrinter &printer() { return printer_; }
+
+    // What only the program can show (splash, About box).
+    std::function<void()> splashHook;
+    std::function<void()> aboutHook;
+
+    // Brings every widget into line with the controller.
+    void sync();
+
+    // MainView
+    void modelChanged() override;
+    void focusCommandBox() override;
+    void focusDieView() override;
+    void toolWindowChanged(ToolWindowController &tool) override;
+    void showSplash() override;
+    void showAbout() override;
+    QRect mainGeometryTwips() const override;
+    void setMainGeometryTwips(const QRect &twips) override;
+    void quit() override;
+    bool printDialog() override;
+    bool printerSetupDialog() override;
+    bool printRichTextFile(const QString &path) override;
+    bool printPlainText(const QString &text) override;
+    bool startProgram(const QString &program, const QStringList &args) override;
+    void drawDieData() override;
+    void drawBackgroundLayer() override;
+    void historyAdded(int number, const QString &line) override;
+    void processEvents() override;
+    void beep() override;
+
+    // Twips <-> pixels at the screen's resolution.
+    int twipsPerPixel() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildMenu(QMenu *menu, const QString &parent);
+    QToolBar *buildToolbar(const QString &name, Qt::Orientation orientation);
+    QWidget *buildNavPad();
+    QWidget *buildNetListPage();
+    QWidget *buildDiePage();
+    void syncMenus();
+    void syncToolbars();
+    bool handleKey(QKeyEvent *event, bool press);
+
+    MainController &controller_;
+    std::function<QIcon(int)> iconProvider_;
+    QHash<QString, QAction *> actions_;
+    QHash<QString, QMenu *> menus_;
+    QHash<QString, QToolBar *> toolbars_;
+    QHash<QString, QWidget *> toolbarWidgets_;
+    QHash<QString, QVector<QToolButton *>> buttons_;
+    QHash<QString, QVector<QAction *>> buttonActions_;
+    QHash<QString, QDialog *> toolWindows_;
+    QHash<int, QIcon> iconCache_;
+
+    QTabWidget *sst1_ = nullptr;
+    QTabWidget *sst0_ = nullptr;
+    QTextEdit *nl_ = nullptr;
+    QLineEdit *tlog_ = nullptr;
+    QScrollBar *vsb_ = nullptr;
+    QLineEdit *tcmd_ = nullptr;
+    QWidget *dieHost_ = nullptr;
+    QStackedLayout *dieStack_ = nullptr;
+    QWidget *dieView_ = nullptr;
+    QLabel *world_ = nullptr;
+    QWidget *quickPanel_ = nullptr;
+    std::array<QLabel *, 4> quickPick_{};
+    std::array<QRadioButton *, 5> nlOpt_{};
+    std::array<QWidget *, 2> frames_{};
+    QComboBox *parts_ = nullptr;
+    QLabel *statusX_ = nullptr;
+    QLabel *statusY_ = nullptr;
+    QPrinter printer_;
+    QString printPdf_;
+    bool syncing_ = false;
+    bool laidOut_ = false;
 };
 
 } // namespace tess

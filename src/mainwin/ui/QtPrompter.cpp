@@ -1,0 +1,108 @@
+#include "mainwin/ui/QtPrompter.h"
+
+#include "core/ProgramState.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace tess {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+bool QtPrompter::scripted() const
+{
+    return !interactive_ || (state_ && state_->ScriptRunning);
+}
+
+QString QtPrompter::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out.join(QStringLiteral(";;"));
+}
+
+void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon)
+{
+    if (scripted()) {
+        if (!interactive_)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        scripted_.message(text, title, icon);
+        return;
+    }
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Answer QtPrompter::question(const QString &text, const QString &title, Buttons buttons, MsgIcon icon)
+{
+    if (scripted())
+        return scripted_.question(text, title, buttons, icon);
+    QMessageBox::StandardButtons b;
+    switch (buttons) {
+    case Buttons::Ok: b = QMessageBox::Ok; break;
+    case Buttons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case Buttons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    QMessageBox box(qtIcon(icon), title, text, b, parent_);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: break;
+    }
+    return Answer::Cancel;
+}
+
+QString QtPrompter::openFile(const QString &title, const QString &startPath, const QString &filter)
+{
+    if (scripted())
+        return scripted_.openFile(title, startPath, filter);
+    return QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter));
+}
+
+QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
+{
+    if (scripted())
+        return scripted_.saveFile(title, startPath, filter);
+    // The dialog asks before it replaces an existing file.
+    return QFileDialog::getSaveFileName(parent_, title, startPath, qtFilter(filter));
+}
+
+std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    if (scripted())
+        return scripted_.inputText(prompt, title, defaultText);
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
+} // namespace tess

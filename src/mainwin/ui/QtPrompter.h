@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tess {
+
+struct ProgramState;
+
+// Shows Qt message boxes and file dialogs over the main window. While a script runs, or when
+// the program runs without a person (automation), it answers as scripts are answered instead.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(const ProgramState *state = nullptr) : state_(state) {}
+
+    void setParent(QWidget *parent) { parent_ = parent; }
+    void setInteractive(bool on) { interactive_ = on; }
+    bool interactive() const { return interactive_; }
+
+    void message(const QString &text, const QString &title, MsgIcon icon) override;
+    Answer question(const QString &text, const QString &title, Buttons buttons, MsgIcon icon) override;
+    QString openFile(const QString &title, const QString &startPath, const QString &filter) override;
+    QString saveFile(const QString &title, const QString &startPath, const QString &filter) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override;
+
+    // "Name|*.a|Other|*.b" (the design's filter form) as a Qt filter.
+    static QString qtFilter(const QString &filter);
+
+private:
+    bool scripted() const;
+
+    const ProgramState *state_;
+    QPointer<QWidget> parent_;
+    bool interactive_ = true;
+    ScriptedPrompter scripted_;
+};
+
+} // namespace tess

@@ -1,0 +1,212 @@
+#include "mainwin/ui/TessalineApp.h"
+
+#include "commands/ScriptRunner.h"
+#include "core/CommandLog.h"
+#include "core/ProgramFolder.h"
+#include "dieattach/AttachController.h"
+#include "editors/BondSiteController.h"
+#include "editors/StackedController.h"
+#include "fanout/FanOutController.h"
+#include "language/TTmpController.h"
+#include "language/URLController.h"
+#include "mainwin/LanguageBridge.h"
+#include "paddialogs/InputDatController.h"
+#include "paddialogs/QedController.h"
+#include "paddialogs/RenumController.h"
+#include "paddialogs/RenumManController.h"
+#include "paddialogs/SplitJoinController.h"
+#include "paddialogs/SplitRingController.h"
+#include "paddialogs/StepRepController.h"
+#include "properties/PropController.h"
+#include "tiers/AssignController.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace tess {
+
+namespace {
+
+// A tool window's remembered place in the settings (size only for the windows that keep it).
+struct ToolGeometry {
+    ToolWindowController *tool;
+    qint32 *left, *top, *width, *height;
+};
+
+std::vector<ToolGeometry> toolGeometry(MainController &c, Settings &s)
+{
+    return {{&c.assign(), &s.assignLeft, &s.assignTop, &s.assignWidth, &s.assignHeight},
+            {&c.attach(), &s.attachLeft, &s.attachTop, nullptr, nullptr},
+            {&c.bondSite(), &s.bondSiteLeft, &s.bondSiteTop, nullptr, nullptr},
+            {&c.fanOut(), &s.fanOutLeft, &s.fanOutTop, nullptr, nullptr},
+            {&c.inputDat(), &s.inputDatLeft, &s.inputDatTop, nullptr, nullptr},
+            {&c.prop(), &s.propLeft, &s.propTop, &s.propWidth, &s.propHeight},
+            {&c.qed(), &s.qedLeft, &s.qedTop, nullptr, nullptr},
+            {&c.renum(), &s.renumLeft, &s.renumTop, nullptr, nullptr},
+            {&c.renumMan(), &s.renumManLeft, &s.renumManTop, nullptr, nullptr},
+            {&c.splitRing(), &s.splitRingLeft, &s.splitRingTop, nullptr, nullptr},
+            {&c.stacked(), &s.stackedLeft, &s.stackedTop, nullptr, nullptr},
+            {&c.stepRep(), &s.stepRepLeft, &s.stepRepTop, nullptr, nullptr},
+            {&c.splitJoin(), &s.splitJoinLeft, &s.splitJoinTop, nullptr, nullptr},
+            {&c.ttmp(), &s.ttmpLeft, &s.ttmpTop, &s.ttmpWidth, &s.ttmpHeight},
+            {&c.url(), &s.urlLeft, &s.urlTop, &s.urlWidth, &s.urlHeight}};
+}
+
+} // namespace
+
+TessalineApp::TessalineApp(const Options &options)
+    : prompter(&state),
+      controller(state, prompter),
+      interpreter(state, prompter, controller),
+      window(controller),
+      folder_(options.programFolder.isEmpty() ? programFolder() : options.programFolder)
+{
+    prompter.setParent(&window);
+    prompter.setInteractive(options.interactive);
+    wire();
+}
+
+TessalineApp::~TessalineApp() = default;
+
+void TessalineApp::settingsToState()
+{
+    controller.mainLeft = settings.mainLeft;
+    controller.mainTop = settings.mainTop;
+    controller.mainWidth = settings.mainWidth;
+    controller.mainHeight = settings.mainHeight;
+    for (const ToolGeometry &g : toolGeometry(controller, settings)) {
+        g.tool->left = *g.left;
+        g.tool->top = *g.top;
+        if (g.width) {
+            g.tool->width = *g.width;
+            g.tool->height = *g.height;
+        }
+    }
+    state.recentProjects = QStringList(settings.recent.begin(), settings.recent.end());
+    state.LoadLast = settings.loadLast;
+    state.ExcelPath = settings.excelPath;
+    state.WordPath = settings.wordPath;
+    state.AdobePath = settings.adobePath;
+    state.BrowserPath = settings.browserPath;
+    state.PicturePath = settings.picturePath;
+    state.PowerPointPath = settings.powerPointPath;
+    state.DXFPath = settings.dxfPath;
+}
+
+void TessalineApp::stateToSettings()
+{
+    settings.mainLeft = controller.mainLeft;
+    settings.mainTop = controller.mainTop;
+    settings.mainWidth = controller.mainWidth;
+    settings.mainHeight = controller.mainHeight;
+    for (const ToolGeometry &g : toolGeometry(controller, settings)) {
+        *g.left = g.tool->left;
+        *g.top = g.tool->top;
+        if (g.width) {
+            *g.width = g.tool->width;
+            *g.height = g.tool->height;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        settings.recent[size_t(i)] = state.recentProjects.value(i);
+    settings.loadLast = state.LoadLast;
+    settings.excelPath = state.ExcelPath;
+    settings.wordPath = state.WordPath;
+    settings.adobePath = state.AdobePath;
+    settings.browserPath = state.BrowserPath;
+    settings.picturePath = state.PicturePath;
+    settings.powerPointPath = state.PowerPointPath;
+    settings.dxfPath = state.DXFPath;
+}
+
+void TessalineApp::clearHistory()
+{
+    if (prompter.question(QString::fromLatin1(kClearHistoryQuestion), QString::fromLatin1(kClearHistoryTitle),
+                          Buttons::YesNo, MsgIcon::Question)
+        != Answer::Yes)
+        return;
+    LogCommand(controller.services(), QString::fromLatin1(kClearHistoryLogLine));
+    for (QString &r : state.recentProjects)
+        r.clear();
+    state.LoadLast = false;
+    controller.RefreshRecent();
+    stateToSettings();
+    restoreDefaultSettings(settings);
+    settings.mainLeft = 0;
+    settings.mainTop = 0;
+    settings.mainWidth = 6000;
+    settings.mainHeight = 6500;
+    settingsToState();
+    window.setMainGeometryTwips(QRect(0, 0, 6000, 6500));
+    const QRect g = window.mainGeometryTwips();
+    if (g.isValid()) {
+        controller.mainWidth = g.width();
+        controller.mainHeight = g.height();
+    }
+    for (ToolWindowController *w : controller.toolWindows())
+        w->load();
+    stateToSettings();
+    writeSettingsFile(settingsFilePath(folder_), settings);
+    for (ToolWindowController *w : {static_cast<ToolWindowController *>(&controller.assign()),
+                                    static_cast<ToolWindowController *>(&controller.attach()),
+                                    static_cast<ToolWindowController *>(&controller.bondSite()),
+                                    static_cast<ToolWindowController *>(&controller.fanOut()),
+                                    static_cast<ToolWindowController *>(&controller.inputDat()),
+                                    static_cast<ToolWindowController *>(&controller.prop()),
+                                    static_cast<ToolWindowController *>(&controller.qed()),
+                                    static_cast<ToolWindowController *>(&controller.renum()),
+                                    static_cast<ToolWindowController *>(&controller.renumMan()),
+                                    static_cast<ToolWindowController *>(&controller.splitRing()),
+                                    static_cast<ToolWindowController *>(&controller.stacked()),
+                                    static_cast<ToolWindowController *>(&controller.stepRep()),
+                                    static_cast<ToolWindowController *>(&controller.ttmp()),
+                                    static_cast<ToolWindowController *>(&controller.url())})
+        w->close();
+}
+
+void TessalineApp::wire()
+{
+    MainActions &a = controller.actions;
+    a.loadSys = [this] {
+        LoadSysOptions o;
+        o.folder = folder_;
+        loadSys(settings, prompter, o);
+        settingsToState();
+    };
+    a.saveSys = [this] {
+        stateToSettings();
+        QString error;
+        if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))
+            std::fprintf(stderr, "Tessaline: %s\n", qPrintable(error));
+    };
+    a.clearHistory = [this] { clearHistory(); };
+    a.loadLanguage = [this] { return loadLanguageTables(folder_ + QStringLiteral("/English.ini"), state); };
+    a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
+    a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
+    interpreter.context().provide<MainController>(&controller);
+}
+
+int TessalineApp::start(const QString &commandLine, bool show)
+{
+    MainController::StartOptions o;
+    o.commandLine = commandLine;
+    o.programFolder = folder_;
+    const int tpp = window.twipsPerPixel();
+    o.twipsPerPixelX = tpp;
+    o.twipsPerPixelY = tpp;
+    const auto result = controller.FormLoad(o);
+    if (result == MainController::StartResult::PinListMissing) {
+        std::fprintf(stderr, "Tessaline: the pin list %s does not exist.\n", qPrintable(controller.startupPath()));
+        return 1;
+    }
+    if (show) {
+        window.show();
+        controller.LayOutMainWindow();
+        controller.FormActivate();
+    }
+    return -1;
+}
+
+} // namespace tess

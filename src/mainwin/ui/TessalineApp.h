@@ -1,0 +1,51 @@
+#pragma once
+
+#include "commands/CommandInterpreter.h"
+#include "core/ProgramState.h"
+#include "mainwin/MainController.h"
+#include "mainwin/SettingsFile.h"
+#include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/QtPrompter.h"
+
+#include <QStringList>
+
+namespace tess {
+
+// The whole designer program: its state, settings, main window, command interpreter and the
+// wiring between them. main() builds one, starts it and runs the event loop; tests build one
+// in a folder of their own.
+class TessalineApp {
+public:
+    struct Options {
+        QString programFolder;      // empty = programFolder()
+        bool interactive = true;    // false: nobody answers questions (automation, tests)
+    };
+    explicit TessalineApp(const Options &options);
+    TessalineApp() : TessalineApp(Options{}) {}
+    ~TessalineApp();
+
+    // Runs the start-up with the command-line text (the arguments after the program name).
+    // Shows the main window unless the start-up ended the program. Returns the program's
+    // exit status when it already ended (1 when the pin list named on the command line is
+    // missing), or -1 when it runs on.
+    int start(const QString &commandLine, bool show = true);
+
+    ProgramState state;
+    Settings settings;
+    QtPrompter prompter;
+    MainController controller;
+    CommandInterpreter interpreter;
+    MainWindow window;
+
+    const QString &folder() const { return folder_; }
+
+private:
+    void wire();
+    void settingsToState();
+    void stateToSettings();
+    void clearHistory();
+
+    QString folder_;
+};
+
+} // namespace tess

@@ -1,0 +1,685 @@
+#include "mainwin/MainController.h"
+
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "mainwin/ToolWindowController.h"
+#include "dieattach/AttachController.h"
+#include "paddialogs/SplitRingController.h"
+#include "paddialogs/StepRepController.h"
+#include "tiers/AssignController.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+// What the window would do, recorded.
+class RecordingView : public MainView {
+public:
+    QStringList calls;
+    bool acceptPrint = true;
+    void quit() override { calls << QStringLiteral("quit"); }
+    void drawDieData() override { calls << QStringLiteral("DrawDieData"); }
+    void drawBackgroundLayer() override { calls << QStringLiteral("DrawBackgroundLayer"); }
+    bool printDialog() override
+    {
+        calls << QStringLiteral("printDialog");
+        return acceptPrint;
+    }
+    bool printRichTextFile(const QString &path) override
+    {
+        calls << QStringLiteral("printFile ") + path;
+        return true;
+    }
+    bool printPlainText(const QString &text) override
+    {
+        calls << QStringLiteral("printText ") + text;
+        return true;
+    }
+    bool startProgram(const QString &program, const QStringList &args) override
+    {
+        calls << QStringLiteral("start ") + program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+        return true;
+    }
+};
+
+struct MainControllerTest : ::testing::Test {
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingView view;
+    MainController c{state, prompter, &view};
+    QStringList executed; // lines handed to the command interpreter
+
+    MainControllerTest()
+    {
+        c.actions.executeCommand = [this](const QString &line) {
+            executed << line;
+            return !line.isEmpty();
+        };
+    }
+
+    MainController::StartOptions start(const QString &commandLine)
+    {
+        MainController::StartOptions o;
+        o.commandLine = commandLine;
+        o.programFolder = dir.path();
+        return o;
+    }
+
+    QStringList history() const
+    {
+        QStringList out;
+        for (const auto &h : state.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+
+    QStringList runLog() const
+    {
+        QFile f(runLogPath(state));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return splitLinesAnyEol(f.readAll());
+    }
+};
+
+const QStringList kCloseLines{
+    "EXIT>Exit",
+    "SRCANCEL>StepRepCancel",
+    "ASCANCEL>AssignCancel",
+    "PROPCANCEL>PropertiesCancel",
+    "FOCANCEL>FanOutCancel",
+    "DACANCEL>DieAttachCancel",
+    "IDCANCEL>InputDataCancel",
+    "SDCANCEL>StackdeviceCancel",
+    "BSECANCEL>BondSiteEditorCancel",
+    "URLCANCEL>URLDocumentLinksCancel",
+    "QECANCEL>QuickEditCancel",
+    "SRECANCEL>SplitRingEditorCancel",
+};
+
+} // namespace
+
+TEST_F(MainControllerTest, MissingPinListOnCommandLineShutsDownWithTheCloseLines)
+{
+    bool settingsWritten = false;
+    c.actions.saveSys = [&] { settingsWritten = true; };
+    const auto r = c.FormLoad(start(QStringLiteral("\"%1/none.PinList\"").arg(dir.path())));
+    EXPECT_EQ(r, MainController::StartResult::PinListMissing);
+    EXPECT_TRUE(settingsWritten);
+    EXPECT_TRUE(c.unloaded());
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("quit")));
+    const QStringList log = runLog();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().startsWith(QLatin1String("*Date=")));
+    EXPECT_EQ(log.mid(1), kCloseLines);
+    // Every tool window is closed again.
+    for (ToolWindowController *w : c.toolWindows())
+        EXPECT_FALSE(w->loaded) << qPrintable(w->form());
+}
+
+TEST_F(MainControllerTest, CommandLinePathLosesOnlySurroundingQuotes)
+{
+    const struct {
+        const char *text;
+        const char *path;
+    } cases[] = {{"\"/w/a.prj\"", "/w/a.prj"}, {"/w/a.prj", "/w/a.prj"}, {"\"\"", ""}, {"", ""},
+                 {"\"/w/b.PinList", "/w/b.PinList"}};
+    for (const auto &k : cases) {
+        ProgramState s;
+        ScriptedPrompter p;
+        MainController m(s, p);
+        QTemporaryDir d;
+        MainController::StartOptions o;
+        o.commandLine = QString::fromLatin1(k.text);
+        o.programFolder = d.path();
+        m.FormLoad(o);
+        EXPECT_EQ(m.startupPath(), QString::fromLatin1(k.path)) << k.text;
+    }
+}
+
+TEST_F(MainControllerTest, CommandLineProjectOpensThroughTheRecentListAndStopsLoadLast)
+{
+    const QString prj = dir.filePath(QStringLiteral("Chip7.PRJ"));
+    QFile f(prj);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QStringList calls;
+    state.LoadLast = true;
+    c.actions.checkFileList = [&] { calls << QStringLiteral("CheckFileList ") + state.FilnFileName; };
+    c.actions.openRecent = [&](int n) { calls << QStringLiteral("Recent %1").arg(n); };
+    EXPECT_EQ(c.FormLoad(start(QLatin1Char('"') + prj + QLatin1Char('"'))), MainController::StartResult::Running);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("CheckFileList ") + prj, QStringLiteral("Recent 0")}));
+
+    // An unrecognised path opens nothing, not even the last project.
+    ProgramState s2;
+    s2.LoadLast = true;
+    MainController m2(s2, prompter);
+    int opened = 0;
+    m2.actions.openRecent = [&](int) { ++opened; };
+    MainController::StartOptions o = start(QStringLiteral("\"/w/notes.txt\""));
+    m2.FormLoad(o);
+    EXPECT_EQ(opened, 0);
+    o.commandLine = QStringLiteral("\"\"");
+    m2.FormLoad(o);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivation)
+{
+    QTemporaryDir other;
+    const QString src = other.filePath(QStringLiteral("die.PinList"));
+    QFile f(src);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PIN 1\r\n");
+    f.close();
+    QString loaded;
+    c.actions.loadPinList = [&] {
+        loaded = state.FilnFileName;
+        EXPECT_TRUE(state.PinListFromCommand);
+    };
+    ASSERT_EQ(c.FormLoad(start(src)), MainController::StartResult::Running);
+    const QString target = dir.path() + QStringLiteral("/die.PinList");
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(state.PendingPinList, target);
+    c.FormActivate();
+    EXPECT_EQ(loaded, target);
+    EXPECT_FALSE(state.PinListFromCommand);
+    loaded.clear();
+    c.FormActivate();
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+TEST_F(MainControllerTest, CaptionAndEnabledStatesFollowTheProject)
+{
+    c.UpdateMenus();
+    EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - "));
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoSave")).enabled);
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoPrint")).enabled);
+    EXPECT_FALSE(c.bars.TB.button(3).enabled);
+    EXPECT_FALSE(c.bars.TB.button(5).enabled);
+    EXPECT_FALSE(c.bars.NavTB.enabled);
+
+    state.ProjectPath = QStringLiteral("/home/u/designs/Chip7.prj");
+    c.UpdateMenus();
+    EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
+    EXPECT_TRUE(c.menus.item(QStringLiteral("DoSave")).enabled);
+    EXPECT_TRUE(c.bars.TB.button(5).enabled);
+    EXPECT_FALSE(c.bars.NavTB.enabled); // no die picture yet
+
+    state.ProjectPath = QStringLiteral("C:\\Work\\Chip7.prj");
+    c.UpdateMenus();
+    EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
+    state.ProjectPath = QStringLiteral("Chip7.prj");
+    c.UpdateMenus();
+    EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
+}
+
+TEST_F(MainControllerTest, RecentEntriesAndQuickPicksMirrorTheRecentList)
+{
+    state.recentProjects = {QStringLiteral("/a/chip01.prj"), QStringLiteral("/b/x.prj"), QString(), QString()};
+    c.RefreshRecent();
+    EXPECT_TRUE(c.menus.item(QStringLiteral("Do1")).visible);
+    EXPECT_EQ(c.menus.item(QStringLiteral("DoLoad0")).caption, QStringLiteral("/a/chip01.prj"));
+    EXPECT_TRUE(c.menus.item(QStringLiteral("DoLoad1")).visible);
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoLoad2")).visible);
+    EXPECT_EQ(c.quickPick[0], QStringLiteral("chip01"));
+    EXPECT_EQ(c.quickPick[1], QStringLiteral("x"));
+    EXPECT_TRUE(c.quickPick[2].isEmpty());
+    state.recentProjects = {QString(), QString(), QString(), QString()};
+    c.RefreshRecent();
+    EXPECT_FALSE(c.menus.item(QStringLiteral("Do1")).visible);
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoLoad0")).visible);
+}
+
+TEST_F(MainControllerTest, OptionTogglesLogAndShowTheirState)
+{
+    c.MenuClick(QStringLiteral("DoOriginDieCenter"));
+    c.MenuClick(QStringLiteral("DoOriginDieCenter"));
+    EXPECT_FALSE(state.Center);
+    EXPECT_FALSE(c.isChecked(QStringLiteral("DoOriginDieCenter")));
+    EXPECT_FALSE(c.bars.TB5.button(1).value);
+
+    c.MenuClick(QStringLiteral("DoPadColorCode"));
+    EXPECT_TRUE(state.ColorCode);
+    EXPECT_TRUE(c.bars.TB5.button(8).value);
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("DrawDieData")));
+
+    c.MenuClick(QStringLiteral("DoToolsAlwaysOnTop"));
+    EXPECT_TRUE(state.ToolsAlwaysOnTop);
+
+    {
+        state.CalledByCode = true;
+        c.ToggleOriginCenterCommand();
+        state.CalledByCode = false;
+    }
+    EXPECT_TRUE(state.Center);
+    EXPECT_EQ(history(), (QStringList{"OO>OptionOrigin=Center", "OO>OptionOrigin=LLC",
+                                      "OPCC>OptionPadColorCode=Yes"}));
+}
+
+TEST_F(MainControllerTest, PrecisionButtonStepsRoundAndAcceptsADecimalComma)
+{
+    for (int i = 0; i < 3; ++i)
+        c.ToolbarClick(QStringLiteral("TB5"), 4);
+    EXPECT_EQ(history(), (QStringList{"OP>OptionPrecision=0.0", "OP>OptionPrecision=0.00", "OP>OptionPrecision=0.000"}));
+    EXPECT_EQ(c.bars.TB5.button(4).image, 33);
+    EXPECT_TRUE(c.isChecked(QStringLiteral("Do0_000")));
+    state.DiePrecision = QStringLiteral("0,00");
+    c.ToolbarClick(QStringLiteral("TB5"), 4);
+    EXPECT_EQ(state.DiePrecision, QStringLiteral("0.000"));
+    state.DiePrecision = QStringLiteral("#");
+    c.ToolbarClick(QStringLiteral("TB5"), 4);
+    EXPECT_EQ(state.DiePrecision, QStringLiteral("#"));
+    c.MenuClick(QStringLiteral("Do0_00"));
+    EXPECT_EQ(c.bars.TB5.button(4).image, 32);
+    EXPECT_TRUE(c.isChecked(QStringLiteral("Do0_00")));
+    EXPECT_FALSE(c.isChecked(QStringLiteral("Do0_000")));
+}
+
+TEST_F(MainControllerTest, ViewItemsLogTheirNewState)
+{
+    c.MenuClick(QStringLiteral("DoViewPadsAndPins"));
+    c.MenuClick(QStringLiteral("DoViewDieAttachPad"));
+    c.MenuClick(QStringLiteral("DoViewAll"));
+    c.MenuClick(QStringLiteral("DoViewAll"));
+    EXPECT_EQ(history(), (QStringList{"VPNP>DoViewPadsAndPins=No", "VDAP>ViewDieAttachPad=No", "VALL>ViewAll=",
+                                      "VALL>ViewAll="}));
+    EXPECT_TRUE(state.ViewPadsAndPins);
+    EXPECT_TRUE(c.isChecked(QStringLiteral("DoViewDieAttachPad")));
+}
+
+TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
+{
+    const QStringList die{"DoEdit", "DoRenumberPads", "DoStepAndRepeat", "DoCopy", "DoDelete"};
+    const QStringList wb{"DoFanOut", "DoTierAssignment", "DoSnap2Tier", "DoMoveToTier", "DoDieAttach"};
+    const QStringList never{"DoSplitJoin", "DoRunVud", "DoQuickEdit", "DoMeasure", "DoCancel"};
+    for (int tab : {0, 1}) {
+        c.SetSST0(tab);
+        c.MenuOpening(QStringLiteral("DoTools"));
+        for (const QString &n : die)
+            EXPECT_EQ(c.menus.item(n).enabled, tab == 0) << qPrintable(n);
+        for (const QString &n : wb)
+            EXPECT_EQ(c.menus.item(n).enabled, tab == 1) << qPrintable(n);
+        for (const QString &n : never)
+            EXPECT_TRUE(c.menus.item(n).enabled) << qPrintable(n);
+    }
+    // A disabled submenu header makes its items unreachable.
+    EXPECT_FALSE(c.MenuClick(QStringLiteral("DoEditDieOutlineX")));
+}
+
+TEST_F(MainControllerTest, SnapCommandsLogAndShowTheSnapSet)
+{
+    state.Pads.resize(3);
+    state.Pads[0].PadName = QStringLiteral("12");
+    state.Pads[0].Selected = QStringLiteral("Y");
+    state.Pads[1].PadName = QStringLiteral("5");
+    state.Pads[2].PadName = QStringLiteral("7");
+    state.Pads[2].Selected = QStringLiteral("Y");
+    QList<int> snapped;
+    c.actions.snapToTier = [&](int i) { snapped << i; };
+    c.ToolbarClick(QStringLiteral("TB3"), 4); // move-to-tier set first
+    c.SnapSelectedCommand();
+    EXPECT_EQ(snapped, (QList<int>{0, 2}));
+    EXPECT_EQ(history().last(), QStringLiteral("WBPSS>SnapToTierSelected=12:7"));
+    EXPECT_TRUE(c.bars.TB4.visible);
+    EXPECT_EQ(c.bars.TB4.button(1).image, 37);
+    EXPECT_EQ(c.bars.TB4.button(2).key, QStringLiteral("SnapSelected"));
+    EXPECT_FALSE(c.bars.TB4.button(3).visible);
+    c.MenuClick(QStringLiteral("DoSnapAll"));
+    EXPECT_EQ(history().last(), QStringLiteral("WBPSA>WBPSnapToTierAll"));
+}
+
+TEST_F(MainControllerTest, MainToolbarDropDownsRememberTheirChoice)
+{
+    int zoomAll = 0, zoomWindow = 0;
+    c.actions.zoomAll = [&] { ++zoomAll; };
+    c.actions.zoomWindow = [&] { ++zoomWindow; };
+    c.ToolbarClick(QStringLiteral("TB"), 14); // nothing chosen yet
+    EXPECT_TRUE(executed.isEmpty());
+    c.ToolbarClick(QStringLiteral("TB"), 15);
+    EXPECT_EQ(zoomAll, 1);
+
+    state.FKeys[3] = QStringLiteral("ZA");
+    c.ToolbarDropDown(QStringLiteral("TB"), 14, QStringLiteral("F5"));
+    EXPECT_EQ(c.bars.TB.button(14).image, 100);
+    state.FKeys[3] = QStringLiteral("ZI");
+    c.ToolbarClick(QStringLiteral("TB"), 14);
+    EXPECT_EQ(executed, (QStringList{"ZA", "ZI"}));
+    c.ToolbarDropDown(QStringLiteral("TB"), 14, QStringLiteral("F7"));
+    EXPECT_EQ(c.bars.TB.button(14).image, 108);
+    EXPECT_EQ(executed.size(), 2);
+
+    c.ToolbarDropDown(QStringLiteral("TB"), 15, QStringLiteral("VZMWindow"));
+    EXPECT_EQ(c.bars.TB.button(15).image, 51);
+    c.ToolbarClick(QStringLiteral("TB"), 15);
+    EXPECT_EQ(zoomWindow, 2);
+}
+
+TEST_F(MainControllerTest, DieToolbarFillsItsSubToolbar)
+{
+    state.LabelTable.clear();
+    state.ToolTip = true;
+    state.ToolTipTable.push_back({"MAIN", "TB2", "2", "1", "CREATENEWDIEPAD", "New pad", "MAIN.TB2.2.1.CREATENEWDIEPAD"});
+    c.ToolbarClick(QStringLiteral("TB1"), 1);
+    ASSERT_TRUE(c.bars.TB2.visible);
+    const int pictures[] = {15, 42, 16, 95, 109, 110};
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(c.bars.TB2.button(n).image, pictures[n - 1]);
+        EXPECT_TRUE(c.bars.TB2.button(n).visible);
+    }
+    EXPECT_EQ(c.bars.TB2.button(2).toolTip, QStringLiteral("New pad"));
+    EXPECT_TRUE(c.bars.TB2.button(1).toolTip.isEmpty());
+    EXPECT_TRUE(state.EditMode.isEmpty());
+    c.ToolbarClick(QStringLiteral("TB1"), 2);
+    EXPECT_TRUE(c.bars.TB2.button(1).visible);
+    EXPECT_EQ(c.bars.TB2.button(1).style, ButtonStyle::Default);
+    for (int n = 3; n <= 6; ++n)
+        EXPECT_FALSE(c.bars.TB2.button(n).visible);
+
+    // The die outline tool: a new outline is drawn when there is none.
+    c.ToolbarClick(QStringLiteral("TB1"), 1);
+    c.ToolbarClick(QStringLiteral("TB2"), 1);
+    EXPECT_EQ(state.EditMode, QStringLiteral("DrawDieOutline"));
+    state.DieOutlineEX = 10;
+    c.ToolbarClick(QStringLiteral("TB2"), 1);
+    EXPECT_EQ(state.EditMode, QStringLiteral("EditDieOutline"));
+}
+
+TEST_F(MainControllerTest, MeasureEntryPressesTheThreeMeasureButtons)
+{
+    c.SetSST1(0); // net list tab: the cancel does nothing
+    c.MeasureCommand();
+    EXPECT_TRUE(c.bars.TB.button(12).value);
+    EXPECT_TRUE(c.bars.TB1.button(6).value);
+    EXPECT_TRUE(c.bars.TB3.button(5).value);
+    EXPECT_EQ(state.EditMode, QStringLiteral("Measure"));
+    EXPECT_EQ(history().last(), QStringLiteral("M>Measure"));
+    c.SetSST1(1);
+    c.ToolbarClick(QStringLiteral("TB"), 12); // released again: the common cancel
+    EXPECT_TRUE(state.EditMode.isEmpty());
+    EXPECT_FALSE(c.bars.TB1.button(6).value);
+}
+
+TEST_F(MainControllerTest, StepAndRepeatAndTierAssignment)
+{
+    prompter.answers = {Answer::Cancel, Answer::Ok};
+    c.StepAndRepeatCommand();
+    EXPECT_TRUE(state.EditMode.isEmpty());
+    EXPECT_FALSE(c.bars.TB1.button(3).value);
+    c.StepAndRepeatCommand();
+    EXPECT_EQ(state.EditMode, QStringLiteral("StepRepeat"));
+    EXPECT_TRUE(c.bars.TB1.button(3).value);
+    EXPECT_FALSE(c.bars.TB2.visible);
+
+    c.TierAssignmentCommand();
+    EXPECT_EQ(history().last(), QStringLiteral("AS>Assign"));
+    EXPECT_TRUE(c.assign().visible);
+    EXPECT_FALSE(c.assign().owned);
+    EXPECT_TRUE(c.bars.TB3.button(2).value);
+}
+
+TEST_F(MainControllerTest, LaunchersLogBeforeOrAfterShowing)
+{
+    QStringList order;
+    c.splitRing().windowChanged = [&](ToolWindowController &) { order << QStringLiteral("shown"); };
+    c.actions.initSplitRingEditor = [&] { order << QStringLiteral("init"); };
+    c.DoSplitRingEditor_Click();
+    EXPECT_EQ(history().last(), QStringLiteral("SRE>SplitRingEditor"));
+    EXPECT_EQ(order, (QStringList{"init", "shown"}));
+    EXPECT_TRUE(c.splitRing().owned);
+
+    state.ToolsAlwaysOnTop = false;
+    c.MenuClick(QStringLiteral("DoViewDieAttachPad")); // off
+    c.ShowDieAttachCommand();
+    EXPECT_TRUE(c.isChecked(QStringLiteral("DoViewDieAttachPad")));
+    EXPECT_FALSE(c.attach().owned);
+    c.PropertiesCommand();
+    c.ShowStackedDeviceEditorCommand();
+    c.DoBrowserLinks_Click();
+    EXPECT_EQ(history().mid(history().size() - 4),
+              (QStringList{"DA>DieAttach", "PROP>Properties", "SDE>StackDeviceEditor", "URL>URLDocumentLinks"}));
+    // An item whose subsystem is not built fails and beeps.
+    view.calls.clear();
+    EXPECT_FALSE(c.MenuClick(QStringLiteral("DoKLD")));
+}
+
+TEST_F(MainControllerTest, SavedOrOpenedDesignIsNotChanged)
+{
+    EXPECT_FALSE(c.DesignChanged());
+    LogCommand(c.services(), QStringLiteral("ZA>ZoomAll"));
+    LogCommand(c.services(), QStringLiteral("T2>DieTab"));
+    EXPECT_FALSE(c.DesignChanged());
+    LogCommand(c.services(), QStringLiteral("DPD>DiePadDelete=3"));
+    EXPECT_TRUE(c.DesignChanged());
+    LogCommand(c.services(), QStringLiteral("FSP>FileSaveProject=/w/a.prj"));
+    LogCommand(c.services(), QStringLiteral("PROP>Properties"));
+    LogCommand(c.services(), QStringLiteral("PROPCANCEL>PropertiesCancel"));
+    EXPECT_FALSE(c.DesignChanged());
+    LogCommand(c.services(), QStringLiteral("OP>OptionPrecision=0.0"));
+    EXPECT_TRUE(c.DesignChanged());
+    LogCommand(c.services(), QStringLiteral("FLP>FileLoadProject=/w/b.prj"));
+    EXPECT_FALSE(c.DesignChanged());
+}
+
+TEST_F(MainControllerTest, ClosingAChangedDesignAsksToSave)
+{
+    int saves = 0;
+    c.actions.saveProject = [&] {
+        ++saves;
+        LogCommand(c.services(), QStringLiteral("FSP>FileSaveProject=/w/a.prj"));
+    };
+    state.CurrentProjectFile = QStringLiteral("/w/a.prj");
+    LogCommand(c.services(), QStringLiteral("DPD>DiePadDelete=3"));
+
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(c.ExitCommand(true));
+    EXPECT_FALSE(c.unloaded());
+    EXPECT_EQ(prompter.count(QStringLiteral("question")), 1);
+
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(c.QueryClose());
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(c.DesignChanged());
+
+    LogCommand(c.services(), QStringLiteral("DPD>DiePadDelete=4"));
+    prompter.answers = {Answer::No};
+    EXPECT_TRUE(c.QueryClose());
+    EXPECT_EQ(saves, 1);
+
+    // A script never asks, nor does the command EXIT.
+    state.ScriptRunning = true;
+    EXPECT_TRUE(c.QueryClose());
+    state.ScriptRunning = false;
+    const int asked = prompter.count(QStringLiteral("question"));
+    EXPECT_TRUE(c.ExitCommand());
+    EXPECT_EQ(prompter.count(QStringLiteral("question")), asked);
+    EXPECT_TRUE(c.unloaded());
+    EXPECT_EQ(history().last(), QStringLiteral("SRECANCEL>SplitRingEditorCancel"));
+}
+
+TEST_F(MainControllerTest, UnsavedNewDesignIsSavedAsBeforeClosing)
+{
+    bool savedAs = false;
+    c.actions.saveProjectAs = [&] {
+        savedAs = true; // the person cancels the dialog: nothing logged
+    };
+    LogCommand(c.services(), QStringLiteral("DOD>DieOutlineDelete"));
+    prompter.answers = {Answer::Yes};
+    EXPECT_FALSE(c.QueryClose()); // not saved: the window stays
+    EXPECT_TRUE(savedAs);
+}
+
+TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
+{
+    QImage picture(100, 60, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 20; x < 80; ++x)
+            picture.setPixel(x, y, qRgb(200, 0, 0));
+    const QString die = dir.filePath(QStringLiteral("die.bmp"));
+    ASSERT_TRUE(picture.save(die, "BMP"));
+    state.DiePicFile = state.DieFileName = die;
+    state.DieOutlineSX = 300;
+    state.DieOutlineSY = 150;
+    state.DieOutlineEX = 1200;
+    state.DieOutlineEY = 750;
+    int reloaded = 0;
+    c.actions.loadDiePicture = [&] {
+        ++reloaded;
+        EXPECT_TRUE(state.DieFileFromCommand);
+        EXPECT_TRUE(state.ScriptRunning);
+    };
+
+    // Cancelled: nothing changes.
+    EXPECT_FALSE(c.CropDieCommand());
+    EXPECT_EQ(prompter.count(QStringLiteral("save")), 1);
+    EXPECT_EQ(state.DieOutlineSX, 300.f);
+    EXPECT_EQ(reloaded, 0);
+
+    const QString cut = dir.filePath(QStringLiteral("cut.bmp"));
+    prompter.files = {cut};
+    EXPECT_TRUE(c.CropDieCommand());
+    const QImage out(cut);
+    EXPECT_EQ(out.size(), QSize(60, 40));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(200, 0, 0));
+    EXPECT_EQ(state.DieFileName, cut);
+    EXPECT_EQ(reloaded, 1);
+    EXPECT_FALSE(state.DieFileFromCommand);
+    EXPECT_EQ(state.DieOutlineSX, 0.f);
+    EXPECT_EQ(state.DieOutlineEX, 900.f);
+    EXPECT_EQ(state.DieOutlineEY, 600.f);
+}
+
+TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
+{
+    state.ProjectPath = QStringLiteral("/w/a.prj");
+    c.UpdateMenus();
+    // No preview and the die view tab shown: nothing is printed.
+    c.ToolbarClick(QStringLiteral("TB"), 5);
+    EXPECT_EQ(view.calls, (QStringList{"printDialog"}));
+    view.calls.clear();
+    c.netListText = QStringLiteral("NET1 U1.1");
+    c.SetSST1(0);
+    c.ToolbarClick(QStringLiteral("TB"), 5);
+    EXPECT_EQ(view.calls, (QStringList{"printDialog", "printText NET1 U1.1"}));
+
+    // A previewed document is printed and logged.
+    const QString doc = dir.filePath(QStringLiteral("sheet.doc"));
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sheet");
+    f.close();
+    state.WordPath = QStringLiteral("/usr/bin/wordproc");
+    prompter.files = {doc};
+    EXPECT_TRUE(c.PreviewCommand());
+    EXPECT_EQ(state.PreviewFile, doc);
+    view.calls.clear();
+    c.MenuClick(QStringLiteral("DoPrint"));
+    EXPECT_EQ(view.calls, (QStringList{"printDialog", "printFile " + doc}));
+    EXPECT_EQ(history().last(), QStringLiteral("PRINT=") + doc);
+
+    // No word processor: the message, and no print candidate.
+    state.WordPath = QStringLiteral("NONE");
+    prompter.files = {doc};
+    EXPECT_FALSE(c.PreviewCommand());
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Word Processor Available."));
+    EXPECT_TRUE(state.PreviewFile.isEmpty());
+}
+
+TEST_F(MainControllerTest, LabelsAndToolTipsFromTheLanguageTables)
+{
+    auto entry = [](QString form, QString control, QString i1, QString i2, QString item, QString text) {
+        return LanguageEntry{form, control, i1, i2, item, text, QString()};
+    };
+    state.LabelTable = {entry("MAIN", "MENU", "", "", "FILES", "Datei"),
+                        entry("MAIN", "MENU", "FILES", "", "SAVE", "Sichern"),
+                        entry("MAIN", "MENU", "FILES", "SAVE", "PROJECT", "Projekt sichern"),
+                        entry("MAIN", "MENU", "LOAD", "", "NETLIST", "wrong shape"),
+                        entry("MAIN", "F", "0", "", "FRAME0", "Ansicht"),
+                        entry("MAIN", "SST1", "1", "", "DIEWIREBOND", "Chip"),
+                        entry("MAIN", "NLOPT", "4", "", "COMPONENT", "Ziel")};
+    c.ApplyLabels();
+    EXPECT_EQ(c.menus.item(QStringLiteral("DoFile")).caption, QStringLiteral("Datei"));
+    EXPECT_EQ(c.menus.item(QStringLiteral("DoSaveX")).caption, QStringLiteral("Sichern"));
+    EXPECT_EQ(c.menus.item(QStringLiteral("DoSave")).caption, QStringLiteral("Projekt sichern"));
+    EXPECT_EQ(c.menus.item(QStringLiteral("DoLoadNetList")).caption, QStringLiteral("Net List ..."));
+    EXPECT_EQ(c.frameCaption[0], QStringLiteral("Ansicht "));
+    EXPECT_EQ(c.sst1Caption[1], QStringLiteral("Chip"));
+    EXPECT_EQ(c.nlOptCaption[4], QStringLiteral("Ziel"));
+
+    state.ToolTipTable = {entry("MAIN", "TB", "1", "", "NEW", "New project"),
+                          entry("MAIN", "TB", "1", "X", "NEW", "five parts"),
+                          entry("MAIN", "NLOPT", "0", "X", "NETLIST", "list"),
+                          entry("MAIN", "TCMD", "0", "", "TCMD", "Type a command")};
+    state.ToolTip = false;
+    c.ApplyToolTips(); // off: clears
+    EXPECT_TRUE(c.bars.TB.button(2).toolTip.isEmpty());
+    c.MenuClick(QStringLiteral("DoEnableToolTips"));
+    EXPECT_EQ(c.bars.TB.button(1).toolTip, QStringLiteral("New project"));
+    EXPECT_EQ(c.nlOptToolTip[0], QStringLiteral("list"));
+    EXPECT_EQ(c.tcmdToolTip, QStringLiteral("Type a command"));
+    c.MenuClick(QStringLiteral("DoEnableToolTips"));
+    EXPECT_TRUE(c.bars.TB.button(1).toolTip.isEmpty());
+    EXPECT_TRUE(c.tcmdToolTip.isEmpty());
+    EXPECT_EQ(c.nlOptToolTip[0], QStringLiteral("list"));
+    EXPECT_EQ(history(), (QStringList{"OTT>EnableToolTips=Yes", "OTT>EnableToolTips=No"}));
+}
+
+TEST_F(MainControllerTest, FunctionKeysRunTheirBindings)
+{
+    state.FKeys[3] = QStringLiteral("ZA");
+    c.KeyDown(116, 0); // F5
+    c.KeyDown(116, MainController::ShiftMod);
+    c.KeyPress(21);
+    EXPECT_EQ(executed, (QStringList{"ZA", "UD"}));
+    state.NavMode = QStringLiteral("ZoomWindow");
+    c.bars.NavTB.button(7).value = true;
+    c.KeyDown(16, MainController::ShiftMod);
+    EXPECT_TRUE(state.NavMode.isEmpty());
+    EXPECT_FALSE(c.bars.NavTB.button(7).value);
+}
+
+TEST_F(MainControllerTest, TabChangesAndTabLines)
+{
+    c.SetSST1(0);
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoTools")).enabled);
+    EXPECT_FALSE(c.menus.item(QStringLiteral("DoAddOns")).enabled);
+    c.SST1MouseUp();
+    c.SetSST1(1);
+    EXPECT_TRUE(c.menus.item(QStringLiteral("DoTools")).enabled);
+    c.SetSST0(1);
+    c.SST1MouseUp();
+    c.SST0MouseUp();
+    c.SetSST0(0);
+    c.SST0MouseUp();
+    EXPECT_EQ(history(), (QStringList{"T1>NetlistTab", "T3>WBTab", "T3>WBTab", "T2>DieTab"}));
+
+    state.NetListPath = QStringLiteral("/w/x.XWRL");
+    c.SetSST1(0);
+    EXPECT_FALSE(c.nlOptTargetEnabled);
+}
+
+TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)
+{
+    const struct {
+        const char *typed;
+        int slider;
+    } cases[] = {{"540", 18000}, {"-540", -18000}, {"180", 18000}, {"12,5", 1250}, {"abc", 0}, {"1E20", -1}};
+    for (const auto &k : cases) {
+        QString text = QString::fromLatin1(k.typed);
+        c.RotationAngleEntry(text);
+        if (k.slider == -1)
+            EXPECT_TRUE(c.rotValue >= -18000 && c.rotValue <= 18000) << k.typed;
+        else
+            EXPECT_EQ(c.rotValue, k.slider) << k.typed;
+    }
+}

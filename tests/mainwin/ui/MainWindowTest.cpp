@@ -1,0 +1,184 @@
+#include "mainwin/ui/TessalineApp.h"
+
+#include "core/CommandLog.h"
+#include "core/LineReader.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+// A program folder of its own: the shipped language file and settings that ask nothing.
+struct MainWindowTest : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<TessalineApp> app;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/resources/English.ini"), dir.filePath("English.ini")));
+        QFile ini(dir.filePath(QStringLiteral("Tessaline.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("ExcelPath=NONE\r\nWordPath=NONE\r\nAdobePath=NONE\r\nBrowserPath=NONE\r\n"
+                  "PicturePath=NONE\r\nPowerPointPath=NONE\r\nMainLeft=150\r\nMainTop=300\r\n"
+                  "MainWidth=12000\r\nMainHeight=9000\r\n");
+        ini.close();
+        TessalineApp::Options o;
+        o.programFolder = dir.path();
+        o.interactive = false;
+        app = std::make_unique<TessalineApp>(o);
+    }
+
+    // The label texts of the shipped language file, by upper-case key.
+    QHash<QString, QString> labels() const
+    {
+        QFile f(QStringLiteral(SOURCE_DIR "/resources/English.ini"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QHash<QString, QString> out;
+        bool inLabels = false;
+        for (const QString &line : splitLinesAnyEol(f.readAll())) {
+            const QString u = line.trimmed().toUpper();
+            if (u == QLatin1String("*TEXT AND LABLES"))
+                inLabels = true;
+            else if (u == QLatin1String("*TOOL TIPS"))
+                break;
+            else if (inLabels && !u.startsWith(QLatin1Char('*')) && line.contains(QLatin1Char('=')))
+                out.insert(line.section(QLatin1Char('='), 0, 0).trimmed().toUpper(),
+                           line.section(QLatin1Char('='), 1, 1).trimmed());
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryMenuItemAndButtonExistsWithItsCaptionAndState)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    MainWindow &w = app->window;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - "));
+
+    // Every item of the menus exists; those with a label key carry the language file's text.
+    const QHash<QString, QString> texts = labels();
+    static const QHash<QString, QString> keyOf{
+        {"DoFile", "MAIN.MENU.FILES"},
+        {"DoSaveX", "MAIN.MENU.FILES.SAVE"},
+        {"DoSave", "MAIN.MENU.FILES.SAVE.PROJECT"},
+        {"DoLoadPinList", "MAIN.MENU.FILES.LOAD.PINLIST"},
+        {"DoRunVud", "MAIN.MENU.TOOLS.RUNKMDFILE"},
+        {"DoMeasure", "MAIN.MENU.TOOLS.MEASUREPOINTTOPOINTDISTANCE"},
+        {"DoViewAll", "MAIN.MENU.VIEW.OBJECTS.ALL"},
+        {"Do0_000", "MAIN.MENU.OPTIONS.PRECISION000"}};
+    for (const MenuItem &it : app->controller.menus.items()) {
+        if (MenuModel::popupNames().contains(it.name))
+            continue;
+        QAction *a = w.menuAction(it.name);
+        ASSERT_NE(a, nullptr) << qPrintable(it.name);
+        if (!it.separator)
+            EXPECT_EQ(a->text(), it.caption) << qPrintable(it.name);
+    }
+    for (auto k = keyOf.begin(); k != keyOf.end(); ++k) {
+        ASSERT_TRUE(texts.contains(k.value())) << qPrintable(k.value());
+        EXPECT_EQ(w.menuAction(k.key())->text(), texts.value(k.value())) << qPrintable(k.key());
+    }
+    EXPECT_EQ(w.outerTabs()->tabText(1), texts.value(QStringLiteral("MAIN.SST1.1.DIEWIREBOND")));
+
+    // Enabled states after the start: no project yet.
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoSave"))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoPrint"))->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("DoSaveAS"))->isEnabled());
+    EXPECT_FALSE(w.toolButton(QStringLiteral("TB"), 3)->isEnabled());
+    EXPECT_FALSE(w.toolButton(QStringLiteral("TB"), 5)->isEnabled());
+    EXPECT_FALSE(w.toolButton(QStringLiteral("TB"), 9)->isEnabled()); // Undo stays off
+    EXPECT_FALSE(w.toolbarWidget(QStringLiteral("NavTB"))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoImportDXF"))->isVisible());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("Do1"))->isVisible());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("Do0_000"))->isChecked());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("DoViewPadsAndPins"))->isChecked());
+    EXPECT_EQ(w.menuAction(QStringLiteral("DoSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(w.menuAction(QStringLiteral("DoLoad2"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F3")));
+
+    // The seven toolbars with their buttons; the sub-toolbars start hidden.
+    const struct {
+        const char *name;
+        int buttons;
+    } bars[] = {{"TB", 16}, {"TB1", 8}, {"TB2", 6}, {"TB3", 9}, {"TB4", 4}, {"TB5", 9}, {"NavTB", 9}};
+    for (const auto &b : bars) {
+        ASSERT_NE(w.toolbarWidget(QString::fromLatin1(b.name)), nullptr) << b.name;
+        EXPECT_EQ(app->controller.toolbar(QString::fromLatin1(b.name)).count(), b.buttons) << b.name;
+    }
+    EXPECT_TRUE(w.toolbarWidget(QStringLiteral("TB2"))->isHidden());
+    EXPECT_TRUE(w.toolbarWidget(QStringLiteral("TB4"))->isHidden());
+    EXPECT_TRUE(w.toolTabs()->tabText(0).isEmpty());
+
+    // With a project the save and print items and buttons come on.
+    app->state.ProjectPath = dir.filePath(QStringLiteral("Chip7.prj"));
+    app->controller.UpdateMenus();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
+    EXPECT_TRUE(w.menuAction(QStringLiteral("DoSave"))->isEnabled());
+    EXPECT_TRUE(w.toolButton(QStringLiteral("TB"), 5)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShutDownStoresTheWindowPlaceAndWritesTheSettings)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    app->state.recentProjects = {QStringLiteral("/w/Chip7.prj"), QString(), QString(), QString()};
+    app->controller.RefreshRecent();
+    EXPECT_TRUE(app->window.menuAction(QStringLiteral("DoLoad0"))->isVisible());
+    EXPECT_EQ(app->window.quickPickLabel(0)->text(), QStringLiteral("Chip7"));
+    app->window.close();
+    EXPECT_TRUE(app->controller.unloaded());
+    QFile ini(dir.filePath(QStringLiteral("Tessaline.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QStringList lines = splitLinesAnyEol(ini.readAll());
+    ASSERT_EQ(lines.size(), 59);
+    EXPECT_TRUE(lines.contains(QStringLiteral("DoLoad0=/w/Chip7.prj")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("AdobePath=NONE")));
+    // The run log ends with the exit line and the tool windows' close lines.
+    QFile log(runLogPath(app->state));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList runLog = splitLinesAnyEol(log.readAll());
+    ASSERT_GE(runLog.size(), 13);
+    EXPECT_EQ(runLog.at(runLog.size() - 12), QStringLiteral("EXIT>Exit"));
+    EXPECT_EQ(runLog.last(), QStringLiteral("SRECANCEL>SplitRingEditorCancel"));
+}
+
+TEST_F(MainWindowTest, PrintsTheNetListOnAPdfPrinter)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    app->window.setPrintToPdf(pdf);
+    app->state.ProjectPath = dir.filePath(QStringLiteral("a.prj"));
+    app->controller.UpdateMenus();
+    app->controller.netListText = QStringLiteral("NET1 U1.1 U2.3\nNET2 U1.2");
+    app->controller.SetSST1(0);
+    app->window.toolButton(QStringLiteral("TB"), 5)->click();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+TEST_F(MainWindowTest, ToolbarClicksReachTheController)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    MainWindow &w = app->window;
+    w.toolButton(QStringLiteral("TB1"), 1)->click(); // Edit group
+    EXPECT_FALSE(w.toolbarWidget(QStringLiteral("TB2"))->isHidden());
+    EXPECT_TRUE(w.toolButton(QStringLiteral("TB1"), 1)->isChecked());
+    w.toolButton(QStringLiteral("TB5"), 4)->click(); // precision 0.000 -> 0.0
+    EXPECT_EQ(app->state.DiePrecision, QStringLiteral("0.0"));
+    EXPECT_TRUE(w.menuAction(QStringLiteral("Do0_0"))->isChecked());
+    EXPECT_TRUE(w.historyBox()->text().endsWith(QLatin1String("OP>OptionPrecision=0.0")));
+    w.menuAction(QStringLiteral("DoViewSBPNumbers"))->trigger();
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoViewSBPNumbers"))->isChecked());
+    EXPECT_FALSE(app->state.ViewSBPNumbers);
+}

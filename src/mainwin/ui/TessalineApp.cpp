@@ -9,8 +9,8 @@
 #include "fanout/FanOutController.h"
 #include "language/TTmpController.h"
 #include "language/URLController.h"
-#include "mainwin/LanguageBridge.h"
-#include "paddialogs/InputDatController.h"
+#include "language/LanguageFile.h"
+#include "mainwin/InputDatTool.h"
 #include "paddialogs/QedController.h"
 #include "paddialogs/RenumController.h"
 #include "paddialogs/RenumManController.h"
@@ -182,7 +182,7 @@ void TessalineApp::wire()
             std::fprintf(stderr, "Tessaline: %s\n", qPrintable(error));
     };
     a.clearHistory = [this] { clearHistory(); };
-    a.loadLanguage = [this] { return loadLanguageTables(folder_ + QStringLiteral("/English.ini"), state); };
+    a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
     interpreter.context().provide<MainController>(&controller);

@@ -121,6 +121,14 @@ void ResetProjectData(ProgramState &s)
 
     s.DieFileName.clear();
     s.PinListShown.clear();
+
+    // The die picture and the net list tab's values: the view paints from them.
+    s.DiePicture = QImage();
+    s.NetListTab.Text.clear();
+    s.NetListTab.Caret = s.NetListTab.SelStart = s.NetListTab.SelLength = 0;
+    s.NetListTab.View = 0;
+    s.NetListTab.PartsList.clear();
+    s.NetListTab.PartsText.clear();
 }
 
 void DoNewX(Services &services)

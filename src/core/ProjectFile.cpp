@@ -59,7 +59,8 @@ bool ReadFlag(const QString &text, bool &value)
     }
     bool ok = false;
     const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok)
+    // "nan" and "inf" are words, not numbers, in a project file.
+    if (!ok || !std::isfinite(d))
         return false;
     value = d != 0;
     return true;
@@ -79,7 +80,8 @@ bool ReadLocaleNumber(const QString &text, float &value)
     // instead of dropping the value.
     if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
         f = numbers.toFloat(t.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    if (!ok)
+    // "nan" and "inf" would put non-finite geometry into the design.
+    if (!ok || !std::isfinite(f))
         return false;
     value = f;
     return true;
@@ -113,15 +115,35 @@ bool ReadDate(const QString &text, QDateTime &value)
     return false;
 }
 
+namespace {
+// A TAB inside a text would split its row when read back and shift every later field, so it
+// is written as a blank.
+QString withoutTabs(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return text;
+    QString t = text;
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+} // namespace
+
 QString JoinRecordFields(const QStringList &fields, const QString &separator)
 {
-    if (separator != kTab) {
-        for (const QString &f : fields) {
-            if (f.contains(separator))
-                return fields.join(kTab);
-        }
+    bool tabs = false;
+    bool holdsSeparator = false;
+    for (const QString &f : fields) {
+        tabs = tabs || f.contains(QLatin1Char('\t'));
+        holdsSeparator = holdsSeparator || (separator != kTab && f.contains(separator));
     }
-    return fields.join(separator);
+    QStringList clean;
+    if (tabs) {
+        clean.reserve(fields.size());
+        for (const QString &f : fields)
+            clean << withoutTabs(f);
+    }
+    const QStringList &out = tabs ? clean : fields;
+    return out.join(holdsSeparator ? kTab : separator);
 }
 
 namespace {
@@ -340,7 +362,8 @@ void SaveDieData(ProgramState &s, QStringList &out)
     out << QStringLiteral("DieAttachOrtho=") + FlagText(s.DieAttachOrtho);
 
     for (const DocLink &d : s.DocLinks)
-        out << QStringLiteral("URL=") + d.Title + kTab + d.Link + kTab + d.Comment;
+        out << QStringLiteral("URL=") + withoutTabs(d.Title) + kTab + withoutTabs(d.Link) + kTab
+                + withoutTabs(d.Comment);
     for (int i = 0; i < FKeyCount; ++i) {
         if (!s.FKeys[i].isEmpty())
             out << QStringLiteral("FKey") + QString::number(i + 2) + QLatin1Char('=') + s.FKeys[i];
@@ -399,6 +422,14 @@ QStringList ProjectFileLines(ProgramState &s)
         SaveSDData(s, out);
     if (!s.SplitRings.empty())
         SaveSRing(s, out);
+    // A line break inside a text would end its line early and turn the rest into a line of
+    // its own (another key, even); such a text is written with a blank in its place.
+    for (QString &line : out) {
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) {
+            line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+    }
     return out;
 }
 

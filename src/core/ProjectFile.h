@@ -24,7 +24,7 @@ bool ReadDate(const QString &text, QDateTime &value);
 
 // Joins the fields of a record row. A field that holds the separator would shift every later
 // field when read back, so such a row is written with TAB (the reader splits a row at TAB
-// whenever it holds one).
+// whenever it holds one); a TAB inside a field is written as a blank.
 QString JoinRecordFields(const QStringList &fields, const QString &separator);
 
 // The 60 fields of a "Pad=" row and the 20 of an "SD_Pad=" row.
@@ -44,6 +44,7 @@ void SaveDieData(ProgramState &state, QStringList &out);
 void SaveSDData(const ProgramState &state, QStringList &out);
 void SaveSRing(const ProgramState &state, QStringList &out);
 // The whole project file: head lines, die data, stacked die (when present), split rings.
+// A line break inside a text is written as a blank, so every item stays on its own line.
 QStringList ProjectFileLines(ProgramState &state);
 // The same as bytes: Latin-1, every line ended by CR-LF.
 QByteArray ProjectFileBytes(ProgramState &state);

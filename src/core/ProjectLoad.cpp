@@ -205,7 +205,10 @@ struct Loader {
         else if (key(QLatin1String("ToolsAlwaysOnTop="))) readFlag(v, s.ToolsAlwaysOnTop);
         else if (key(QLatin1String("Bias="))) s.Bias = v;
         else if (key(QLatin1String("DiePrecision="))) s.DiePrecision = v;
-        else if (key(QLatin1String("Part="))) s.Part = v;
+        else if (key(QLatin1String("Part="))) {
+            s.Part = v;
+            s.NetListTab.PartsText = v; // the component box shows the stored component
+        }
         else if (key(QLatin1String("PinOpt="))) integer(s.PinOpt);
         else if (key(QLatin1String("DieAttachStyle="))) s.DieAttachStyle = v;
         else if (key(QLatin1String("DieAttachStyleRows="))) integer(s.DieAttachGrid[0]);

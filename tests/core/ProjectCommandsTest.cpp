@@ -69,6 +69,11 @@ TEST_F(ProjectCommands, NewKeepsOptionsAndResetsTheDesign)
     state.LoadLast = true;
     state.recentProjects[0] = "a.prj";
     state.FKeys[3] = "ZA>ZoomAll";
+    state.DiePicture = QImage(4, 4, QImage::Format_RGB32);
+    state.NetListTab.Text = "NET VDD";
+    state.NetListTab.View = 3;
+    state.NetListTab.PartsList = QStringList{"U1", "U2"};
+    state.NetListTab.PartsText = "U2";
     LogCommand(svc, "ZA>ZoomAll");
 
     DoNewX(svc);
@@ -83,6 +88,11 @@ TEST_F(ProjectCommands, NewKeepsOptionsAndResetsTheDesign)
     EXPECT_EQ(state.Zoom, 1);
     EXPECT_EQ(state.DieAttachStyle, "None");
     EXPECT_EQ(state.DieAttachRing, "None");
+    EXPECT_TRUE(state.DiePicture.isNull()) << "no die picture after New";
+    EXPECT_TRUE(state.NetListTab.Text.isEmpty());
+    EXPECT_EQ(state.NetListTab.View, 0) << "the plain net list view";
+    EXPECT_TRUE(state.NetListTab.PartsList.isEmpty());
+    EXPECT_TRUE(state.NetListTab.PartsText.isEmpty());
     for (const Tier &t : state.Tiers) {
         EXPECT_FALSE(t.isActive());
         EXPECT_EQ(t.FlatArc, "Flat");

@@ -85,6 +85,11 @@ TEST(ProjectValueForms, GeneralNumbersFlagsAndIntegers)
     EXPECT_TRUE(flag);
     EXPECT_FALSE(ReadFlag("maybe", flag));
     EXPECT_TRUE(flag) << "an unconvertible flag keeps its value";
+    for (const char *word : {"nan", "inf", "-inf"}) {
+        flag = false;
+        EXPECT_FALSE(ReadFlag(word, flag)) << word;
+        EXPECT_FALSE(flag) << word;
+    }
 
     int n = 7;
     EXPECT_TRUE(ReadInteger("2.5", n));
@@ -106,6 +111,10 @@ TEST(ProjectValueForms, GeneralNumbersFlagsAndIntegers)
     EXPECT_EQ(f, -1.25f);
     EXPECT_TRUE(ReadLocaleNumber("1E-05", f));
     EXPECT_EQ(f, 1e-5f);
+    for (const char *word : {"nan", "NaN", "inf", "-inf", "1e39"}) {
+        EXPECT_FALSE(ReadLocaleNumber(word, f)) << word;
+        EXPECT_EQ(f, 1e-5f) << word;
+    }
 
     QDateTime d(QDate(2024, 3, 5), QTime(14, 37, 45));
     QDateTime back;
@@ -229,7 +238,8 @@ TEST_F(ProjectFileTest, ReaderToleratesHandMadeFiles)
         "URL=Pad notes\thttp://x\tc\textra\r\n"
         "SD_Stich=SD1\r\n"
         "SRing=T,5\r\n"
-        "DieAttachStyleRows=2.5\r\n";
+        "DieAttachStyleRows=2.5\r\n"
+        "Part=U7\r\n";
     writeFile(file("hand.prj"), text);
 
     Session s;
@@ -247,6 +257,8 @@ TEST_F(ProjectFileTest, ReaderToleratesHandMadeFiles)
     EXPECT_EQ(st.DiePrecision, "0.000");
     EXPECT_EQ(st.DieAttachStyle, "None");
     EXPECT_EQ(st.DieAttachGrid[0], 2);
+    EXPECT_EQ(st.Part, "U7");
+    EXPECT_EQ(st.NetListTab.PartsText, "U7") << "the component box shows the stored component";
 
     ASSERT_EQ(st.Pads.size(), 3u);
     const DiePad &p0 = st.Pads[0];
@@ -376,4 +388,50 @@ TEST_F(ProjectFileTest, UnreadableProjectLeavesAnEmptyDesign)
     EXPECT_TRUE(s.state.WorkFolder.isEmpty());
     EXPECT_TRUE(s.state.CurrentProjectFile.isEmpty());
     EXPECT_TRUE(s.state.CommandHistory.empty());
+}
+
+// Texts holding a TAB or a line break: every row keeps its fields and every item its line.
+TEST_F(ProjectFileTest, TabsAndLineBreaksInTextsStayInTheirRow)
+{
+    Session a;
+    for (int i = 0; i < 3; ++i)
+        a.state.Pads.push_back(fixtures::samplePad(i));
+    a.state.Pads[0].Net = "A\tB";            // TAB in a comma-separated row
+    a.state.Pads[1].PckagePin = "P\t1,2";    // TAB and comma: a TAB-separated row
+    a.state.Pads[2].Typ = "Sig\r\nPad=x,99"; // a line break would add a pad
+    a.state.DocLinks.push_back({"T\title", "http://x", "line 1\nline 2"});
+    a.state.Bias = "VSS\rFKey2=RUN>Run=x.vud";
+    a.state.SD_FileName = "s.kld";
+    a.state.Stitches.push_back({"SD\t1", "2", false});
+    const QByteArray bytes = ProjectFileBytes(a.state);
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    writeFile(file("t.prj"), bytes);
+
+    Session b;
+    ASSERT_TRUE(b.load(file("t.prj")));
+    const ProgramState &st = b.state;
+    ASSERT_EQ(st.Pads.size(), 3u);
+    struct Case {
+        QString got;
+        QString expected;
+    };
+    const Case cases[] = {
+        {st.Pads[0].Net, "A B"},
+        {st.Pads[0].PadName, "1"},
+        {st.Pads[1].PckagePin, "P 1,2"},
+        {st.Pads[1].Typ, "Ground"},
+        {st.Pads[1].Shape, "Oval"},
+        {st.Pads[2].Typ, "Sig  Pad=x,99"},
+        {st.Pads[2].Edge, "B"},
+        {st.DocLinks.at(0).Title, "T itle"},
+        {st.DocLinks.at(0).Comment, "line 1 line 2"},
+        {st.Bias, "VSS FKey2=RUN>Run=x.vud"},
+        {st.FKeys[0], ""},
+        {st.Stitches.at(0).Name1, "SD 1"},
+        {st.Stitches.at(0).Name2, "2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.expected);
+    EXPECT_FLOAT_EQ(st.Pads[2].X1, a.state.Pads[2].X1);
 }

@@ -1,0 +1,108 @@
+// Loading a net list of up to 50,000 nodes (reader, natural keys, the three reports, the
+// Target view that makes the die component's pins the pads) and a pin list of 5,000 pins
+// (reader, blank die with one pad per pin, the writer, the edge assignment). The sizes step
+// by two, so a quadratic step would show as a fourfold time.
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+#include "editing/PadEdges.h"
+#include "netlist/NetListController.h"
+#include "netlist/NetListTables.h"
+#include "netlist/PinListFile.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace tess;
+
+namespace {
+
+// A board: the die U1 with a fifth of the nodes, the rest on resistors R1.. of two pins.
+QStringList boardNetList(int nodes)
+{
+    QStringList l{"(PATH,bench(MAINHIER)", "(COMPONENTS"};
+    const int diePins = nodes / 5;
+    const int resistors = (nodes - diePins) / 2;
+    l << "U1,DIE";
+    for (int r = 1; r <= resistors; ++r)
+        l << QStringLiteral("R%1,RES").arg(r);
+    l << ")" << "(VALUES" << ")" << "(NODES";
+    int node = 0;
+    for (int n = 1; node < nodes; ++n) {
+        l << QStringLiteral("(NET%1").arg(n);
+        for (int k = 0; k < 5 && node < nodes; ++k, ++node) {
+            if (node < diePins)
+                l << QStringLiteral("U1,%1").arg(node + 1);
+            else
+                l << QStringLiteral("R%1,%2").arg((node - diePins) / 2 + 1).arg((node - diePins) % 2 + 1);
+        }
+        l << ")";
+    }
+    l << ")";
+    return l;
+}
+
+void BM_LoadNetList(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/bench.wrl";
+    NetListController::WriteTextLines(path, boardNetList(int(st.range(0))));
+    for (auto _ : st) {
+        ProgramState s;
+        ScriptedPrompter prompter;
+        ViewHooks view;
+        Services sv{s, prompter, view};
+        NetListController nl{sv};
+        s.NetListPath = path;
+        if (!nl.DoDoLoadNetlist())
+            st.SkipWithError("load failed");
+        s.NetListTab.PartsText = "U1";
+        nl.ShowNetListView(4); // the Target view: one pad per pin of U1
+        benchmark::DoNotOptimize(s.Pads.size());
+    }
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_LoadNetList)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity();
+
+QStringList pinListText(int pins)
+{
+    QStringList l{"Component  U1", "Part  BENCH", "Die Width  10000", "Die Height  10000",
+                  "Origin  Center", "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape"};
+    const int perSide = pins / 4;
+    for (int i = 0; i < pins; ++i) {
+        const int side = i / perSide;
+        const double along = -4900 + 9800.0 * (i % perSide) / perSide;
+        const double x = side == 0 ? -4950 : side == 2 ? 4950 : along;
+        const double y = side == 1 ? -4950 : side == 3 ? 4950 : along;
+        l << QStringLiteral("%1  40  40  %2  %3  P%1  SIGNAL  N%1  Rectangle").arg(i + 1).arg(x).arg(y);
+    }
+    return l;
+}
+
+void BM_PinListPadsWriterEdges(benchmark::State &st)
+{
+    const QStringList text = pinListText(int(st.range(0)));
+    for (auto _ : st) {
+        ProgramState s;
+        LoadPinList(s, text);
+        s.DieOutlineEX = s.DieOutlineEY = 150000;
+        s.DiePicWidth = s.DiePicHeight = 150000;
+        s.DieWidth = s.PinListDieWidth;
+        s.DieHeight = s.PinListDieHeight;
+        s.Center = true;
+        ComputeDieScale(s);
+        for (const PinListPin &r : s.PinListPins)
+            s.Pads.push_back(PadFromPinRow(s, r));
+        QStringList out;
+        PinListBody(s, out);
+        GetEdges(s);
+        benchmark::DoNotOptimize(out.size());
+    }
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_PinListPadsWriterEdges)->RangeMultiplier(2)->Range(1250, 5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace

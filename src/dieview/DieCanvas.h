@@ -7,6 +7,9 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
+
+#include <QLineF>
 
 class QPainter;
 
@@ -68,9 +71,20 @@ struct ViewTransform {
 class DieCanvas {
 public:
     DieCanvas(QPainter &view, ProgramState &state, QPainter *scratch = nullptr);
+    ~DieCanvas();
+    DieCanvas(const DieCanvas &) = delete;
+    DieCanvas &operator=(const DieCanvas &) = delete;
 
     ProgramState &state() const { return m_state; }
-    QPainter &painter() const { return m_p; }
+    // The view's painter, for drawing of one's own (text): lines still queued are drawn first.
+    QPainter &painter()
+    {
+        flush();
+        return m_p;
+    }
+    // Draws the lines queued so far. Runs of lines of one colour and width are drawn in one
+    // call; anything else drawn in between flushes them first, so the order stays as called.
+    void flush();
     QPainter *scratch() const { return m_scratch; }
     const ViewTransform &transform() const { return m_t; }
     // Draw as if the picture's top-left corner were at (left, top) view units (the
@@ -101,6 +115,9 @@ public:
     // A circle outline of a radius given in view units around a picture point, in a colour,
     // with its scratch copy in black (the round ends of bond pads).
     void circleViewRadius(float cx, float cy, float radiusView, quint32 color);
+    // A figure whose corners (picture points) lie within three pixels is drawn as its
+    // filled bounding box, which gives the same pixels; false when it is larger.
+    bool fillIfTiny(const QPointF *picturePoints, int count, quint32 color);
     // A polyline through picture points, in a colour (arc rings).
     void polyline(const QPointF *picturePoints, int count, quint32 color, double scratchWidth);
 
@@ -121,9 +138,11 @@ public:
 
 private:
     void linePen(quint32 color);
+    void queueLine(const QPointF &a, const QPointF &b, quint32 color);
     QPointF dev(float x, float y) const { return m_t.pictureToDevice(x, y); }
     QPointF scratchDev(float x, float y) const;
     bool visible(const QRectF &r) const;
+    void fillDevice(const QRectF &deviceRect, const QColor &color);
 
     QPainter &m_p;
     ProgramState &m_state;
@@ -131,6 +150,17 @@ private:
     ViewTransform m_t;
     QRectF m_clip;
     LabelFont m_viewFont, m_arialFont;
+    // Direct pixel access for thin lines and fills when the painter draws into a plain
+    // 32-bit image with no transform or clip (the common case: every view is painted into
+    // an image first). Null otherwise.
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_w = 0, m_h = 0;
+    void pixelLine(QPointF a, QPointF b, quint32 rgb);
+    void pixelFill(int l, int t, int w, int h, quint32 rgb);
+    std::vector<QLineF> m_lines;
+    quint32 m_batchColor = 0;
+    int m_batchWidth = 1;
     int m_penWidth = 1;
     quint32 m_fore = DieColor::White;
     int m_scratchStyle = 0;

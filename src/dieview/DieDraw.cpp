@@ -149,27 +149,39 @@ void DrawDieData(DieCanvas &c)
             c.DRSD_Die(s.SD_LLx, s.SD_LLy, s.SD_LRx, s.SD_LRy, s.SD_URx, s.SD_URy, s.SD_ULx, s.SD_ULy,
                        DieColor::Yellow);
         if (!editOutline && s.ViewPadsAndPins && !s.Pads.empty()) {
+            // Layer by layer: the pads, then their wires and bond pads, then the labels and
+            // handles. Each layer draws the pads in list order; drawing a layer at a time lets
+            // the lines of thousands of wires go to the screen in a few calls.
             const int n = int(s.Pads.size());
+            auto shown = [&](const DiePad &p) { return !v.Dragging || isSelected(p); };
             for (int i = 0; i < n; ++i) {
                 const DiePad &p = s.Pads[size_t(i)];
-                if (!v.Dragging || isSelected(p)) {
-                    if (padDrawnRound(p, s.Technology))
-                        c.DrawCircle((p.X1 + p.X2) / 2, (p.Y1 + p.Y2) / 2, std::fabs(p.X1 - p.X2) / 2, i);
-                    else if (p.SDPad)
-                        c.DRSD_Die(p.SDCornerX1, p.SDCornerY1, p.SDCornerX2, p.SDCornerY2, p.SDCornerX3,
-                                   p.SDCornerY3, p.SDCornerX4, p.SDCornerY4, DieColor::Blue);
-                    else if (s.ColorCode)
-                        c.DRPFoutline(p.X1, p.Y1, p.X2, p.Y2, i);
-                    else
-                        c.DRoutline(p.X1, p.Y1, p.X2, p.Y2, DieColor::Blue);
-                    if (v.Tab == 1 && !p.Tier.isEmpty())
+                if (!shown(p))
+                    continue;
+                if (padDrawnRound(p, s.Technology))
+                    c.DrawCircle((p.X1 + p.X2) / 2, (p.Y1 + p.Y2) / 2, std::fabs(p.X1 - p.X2) / 2, i);
+                else if (p.SDPad)
+                    c.DRSD_Die(p.SDCornerX1, p.SDCornerY1, p.SDCornerX2, p.SDCornerY2, p.SDCornerX3, p.SDCornerY3,
+                               p.SDCornerX4, p.SDCornerY4, DieColor::Blue);
+                else if (s.ColorCode)
+                    c.DRPFoutline(p.X1, p.Y1, p.X2, p.Y2, i);
+                else
+                    c.DRoutline(p.X1, p.Y1, p.X2, p.Y2, DieColor::Blue);
+            }
+            if (v.Tab == 1)
+                for (int i = 0; i < n; ++i) {
+                    const DiePad &p = s.Pads[size_t(i)];
+                    if (shown(p) && !p.Tier.isEmpty())
                         DrawWBP(c, i);
                 }
+            for (int i = 0; i < n; ++i) {
+                const DiePad &p = s.Pads[size_t(i)];
                 if (v.DrawToScratch && (p.PadName == QLatin1String("1") || p.PadName == QLatin1String("2"))) {
                     // Pin pointers of the data-sheet picture.
                     c.setScratchLineStyle(p.PadName == QLatin1String("1") ? 1 : 2);
                     c.DRCline(p.X, p.Y, (s.DieOutlineEX - s.DieOutlineSX) / 2, (s.DieOutlineEY - s.DieOutlineSY) / 2,
                               DieColor::Black);
+                    c.flush();
                     c.setScratchLineStyle(0);
                 }
                 if (!v.Dragging)
@@ -368,6 +380,24 @@ void DrawWBP(DieCanvas &c, int i)
     const float hx = s.ScaleX * tier.BPH / 2, wx = s.ScaleX * tier.BPW / 2;
     const float hy = s.ScaleY * tier.BPH / 2, wy = s.ScaleY * tier.BPW / 2;
     const float X = p.WBPX, Y = p.WBPY;
+    {
+        // Seen from afar a bond pad is a dot of a few pixels: one fill instead of its outline.
+        QPointF box[4];
+        if (!ortho) {
+            box[0] = QPointF(p.WBPCornerX1, p.WBPCornerY1);
+            box[1] = QPointF(p.WBPCornerX2, p.WBPCornerY2);
+            box[2] = QPointF(p.WBPCornerX3, p.WBPCornerY3);
+            box[3] = QPointF(p.WBPCornerX4, p.WBPCornerY4);
+        } else {
+            const float ex = sideLR ? hx : wx, ey = sideLR ? wy : hy;
+            box[0] = QPointF(X - ex, Y - ey);
+            box[1] = QPointF(X + ex, Y - ey);
+            box[2] = QPointF(X + ex, Y + ey);
+            box[3] = QPointF(X - ex, Y + ey);
+        }
+        if (c.fillIfTiny(box, 4, col))
+            return;
+    }
     if (tier.BPEnds == QLatin1String("Flat")) {
         if (ortho) {
             if (sideLR)

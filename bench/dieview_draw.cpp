@@ -152,3 +152,4 @@ void BM_RebuildBackground(benchmark::State &st)
 BENCHMARK(BM_RebuildBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

@@ -1,6 +1,8 @@
 #include "dieview/DieCanvas.h"
 
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "dieview/LabelText.h"
 
 #include <QPainter>
 
@@ -54,6 +56,7 @@ DieCanvas::DieCanvas(QPainter &view, ProgramState &state, QPainter *scratch)
         if (img->isDetached()
             && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)) {
             m_bits = img->bits();
+            m_image = img;
             m_stride = img->bytesPerLine();
             m_w = img->width();
             m_h = img->height();
@@ -351,6 +354,14 @@ static void prepareFont(DieCanvas::LabelFont &f, const QString &family, double s
     f.font.setBold(true);
     f.font.setPixelSize(std::max(1, int(std::lround(pixels))));
     f.metrics.emplace(f.font);
+    f.text = std::make_shared<LabelText>(f.font);
+}
+
+double DieCanvas::labelPoints()
+{
+    if (m_labelPoints < 0)
+        m_labelPoints = double(TextToNumber(m_state.DieFontSize)) * m_state.Zoom;
+    return m_labelPoints;
 }
 
 const DieCanvas::LabelFont &DieCanvas::viewFont(double sizePoints)

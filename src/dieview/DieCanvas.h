@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QPainter;
 
 namespace tess {
 
+class LabelText;
 struct ProgramState;
 struct DiePad;
 
@@ -130,9 +132,15 @@ public:
         double size = -1;
         QFont font;
         std::optional<QFontMetricsF> metrics;
+        std::shared_ptr<LabelText> text; // measures and stamps with this font
     };
+    // The image the painter draws into when labels and thin lines may be written into it
+    // directly; null otherwise.
+    QImage *directImage() const { return m_image; }
     const LabelFont &viewFont(double sizePoints);
     const LabelFont &arialFont(int sizePoints);
+    // The label size in points: DieFontSize times Zoom (read once per canvas).
+    double labelPoints();
     // Pixels of a point size on this view (20 twips make a point).
     double pointsToPixels(double points) const { return points * 20.0 / m_t.twipsPerPixel; }
 
@@ -150,10 +158,12 @@ private:
     ViewTransform m_t;
     QRectF m_clip;
     LabelFont m_viewFont, m_arialFont;
+    double m_labelPoints = -1;
     // Direct pixel access for thin lines and fills when the painter draws into a plain
     // 32-bit image with no transform or clip (the common case: every view is painted into
     // an image first). Null otherwise.
     uchar *m_bits = nullptr;
+    QImage *m_image = nullptr;
     qsizetype m_stride = 0;
     int m_w = 0, m_h = 0;
     void pixelLine(QPointF a, QPointF b, quint32 rgb);

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dieview/DieCanvas.h"
+#include "dieview/LabelText.h"
 #include "dieview/Navigation.h"
 
 #include <QHash>
@@ -105,6 +106,11 @@ void printAngledText(DieCanvas &c, QPainter &p, const QString &text, int sizePoi
     if (sizePoints < 3)
         return;
     const DieCanvas::LabelFont &f = c.arialFont(sizePoints);
+    if (&p == &c.painter() && c.directImage()) {
+        f.text->drawTurned(*c.directImage(), text, QPointF(x / unitsPerPixel, y / unitsPerPixel), angleTenths / 10.0,
+                           color.rgb() & 0xFFFFFF);
+        return;
+    }
     p.setFont(f.font);
     p.setPen(color);
     const QTransform saved = p.worldTransform();
@@ -237,23 +243,28 @@ void PadTxt(DieCanvas &c, int i)
         if (v.Tab == 0 && p.SDPad)
             return;
         if (!p.PadName.isEmpty()) {
-            const double size = double(TextToNumber(s.DieFontSize)) * s.Zoom;
+            const double size = c.labelPoints();
             if (size < 3)
                 return;
             const DieCanvas::LabelFont &f = c.viewFont(size);
             const ViewTransform &t = c.transform();
             const double unit = t.twipsPerPixel;
             const double ax = p.SDPad ? p.SDX : p.X, ay = p.SDPad ? p.SDY : p.Y;
-            const double w = f.metrics->horizontalAdvance(p.PadName) * unit;
-            const double h = f.metrics->height() * unit;
+            const double w = f.text->width(p.PadName) * unit;
+            const double h = f.text->height() * unit;
             const QPointF anchor = t.pictureToView(ax, ay);
             const double x = anchor.x() - w / 2, y = anchor.y() - h / 2;
             if (x > 0 && x <= v.ViewWidth && y > 0 && y <= v.ViewHeight) {
                 QPainter &pt = c.painter();
-                pt.setFont(f.font);
-                pt.setPen(colorFromBgr(DieColor::Magenta));
-                pt.drawText(QPointF(x / unit, y / unit + f.metrics->ascent()), p.PadName);
-                c.penChanged();
+                if (c.directImage()) {
+                    f.text->draw(*c.directImage(), p.PadName, QPointF(x / unit, y / unit),
+                                 colorFromBgr(DieColor::Magenta).rgb() & 0xFFFFFF);
+                } else {
+                    pt.setFont(f.font);
+                    pt.setPen(colorFromBgr(DieColor::Magenta));
+                    pt.drawText(QPointF(x / unit, y / unit + f.metrics->ascent()), p.PadName);
+                    c.penChanged();
+                }
                 if (c.scratchOn()) {
                     QPainter &sp = *c.scratch();
                     QFont sf = f.font;
@@ -291,7 +302,7 @@ void SBPtxt(DieCanvas &c, int i)
     } else {
         label = QLatin1Char('(') + p.PckagePin + QStringLiteral(") ") + p.PadName;
     }
-    const double fontPoints = double(TextToNumber(s.DieFontSize)) * s.Zoom;
+    const double fontPoints = c.labelPoints();
     const int size = roundEven(fontPoints);
     int angle = roundEven(double(p.WBPRot) * 10);
     if (s.Zoom == 0 || fontPoints <= 0)
@@ -299,9 +310,9 @@ void SBPtxt(DieCanvas &c, int i)
     const DieCanvas::LabelFont &f = c.viewFont(fontPoints);
     const ViewTransform &tr = c.transform();
     const double unit = tr.twipsPerPixel;
-    const double wX = f.metrics->horizontalAdvance(QStringLiteral("X")) * unit / s.Zoom;
-    const double wL = f.metrics->horizontalAdvance(label + QLatin1Char('X')) * unit / s.Zoom;
-    const double h = f.metrics->height() * unit / s.Zoom;
+    const double wX = f.text->width(QStringLiteral("X")) * unit / s.Zoom;
+    const double wL = wX + f.text->width(label) * unit / s.Zoom;
+    const double h = f.text->height() * unit / s.Zoom;
     const double B = s.Tiers[size_t(t)].BPH;
     const double CX1 = p.WBPCornerX1, CX2 = p.WBPCornerX2, CX3 = p.WBPCornerX3, CX4 = p.WBPCornerX4;
     const double CY1 = p.WBPCornerY1, CY2 = p.WBPCornerY2, CY3 = p.WBPCornerY3, CY4 = p.WBPCornerY4;

@@ -430,6 +430,12 @@ void MainController::propertiesRefresh()
 
 void MainController::ShowOptions()
 {
+    syncOptionMarks();
+    changed();
+}
+
+void MainController::syncOptionMarks()
+{
     const ProgramState &s = state_;
     setChecked(QStringLiteral("DoOriginDieCenter"), s.Center);
     bars.TB5.button(1).value = s.Center;
@@ -449,7 +455,6 @@ void MainController::ShowOptions()
     setChecked(QStringLiteral("DoViewPinNumbers"), s.ViewCBPNumbers);
     setChecked(QStringLiteral("DoViewSBPNumbers"), s.ViewSBPNumbers);
     setChecked(QStringLiteral("DoViewPadsAndPins"), s.ViewPadsAndPins);
-    changed();
 }
 
 void MainController::ToggleOriginCenterCommand()
@@ -776,9 +781,10 @@ void MainController::UpdateMenus()
     menus.item(QStringLiteral("DoPrint")).enabled = project;
     bars.TB.button(3).enabled = project;
     bars.TB.button(5).enabled = project;
-    frameEnabled[1] = nlOpt == 4;
+    frameEnabled[1] = state_.NetListTab.View == 4;
     frameEnabled[0] = !s.NetListPath.isEmpty();
     bars.NavTB.enabled = !s.DieFileName.isEmpty();
+    syncOptionMarks();
     RefreshRecent();
     changed();
 }
@@ -787,7 +793,7 @@ void MainController::ChooseNetListView(int index)
 {
     if (index < 0 || index > 4)
         return;
-    nlOpt = index;
+    state_.NetListTab.View = index;
     if (actions.showNetListView)
         actions.showNetListView(index);
     changed();
@@ -1033,12 +1039,12 @@ void MainController::SetSST1(int tab, bool byUser)
         menus.item(QStringLiteral("DoAddOns")).enabled = false;
         if (!state_.NetListPath.right(4).toUpper().startsWith(QLatin1String("XWRL"))
             && state_.SD_FileName.isEmpty()) {
-            nlOptTargetEnabled = true;
-            nlOpt = 0;
+            state_.NetListTab.TargetEnabled = true;
+            state_.NetListTab.View = 0;
             if (actions.showNetListView)
                 actions.showNetListView(0);
         } else {
-            nlOptTargetEnabled = false;
+            state_.NetListTab.TargetEnabled = false;
         }
     }
     changed();
@@ -1462,8 +1468,8 @@ bool MainController::PrintCommand()
         log(QStringLiteral("PRINT=") + s.PreviewFile);
         return view_->printRichTextFile(s.PreviewFile);
     }
-    if (!netListText.isEmpty() && sst1_ == 0)
-        return view_->printPlainText(netListText);
+    if (!state_.NetListTab.Text.isEmpty() && sst1_ == 0)
+        return view_->printPlainText(state_.NetListTab.Text);
     return false;
 }
 

@@ -79,6 +79,7 @@ struct MainActions {
     // Net list and pin list.
     Fn loadNetList, loadPinList, loadDiePicture, savePinList, extractNetlist, extractNetlistUpdate;
     std::function<void(int)> showNetListView;
+    Fn selectComponent;
     // Exchange files and DXF.
     Fn importDieCSV, importKLD, importKLDAsPinList, exportDieCSV, exportKLD, exportToExcel,
         exportDataSheet, exportDXF, exportToLayout;
@@ -138,8 +139,6 @@ public:
                                         QStringLiteral("Sort by RefDes"), QStringLiteral("Statistics"),
                                         QStringLiteral("Target")};
     std::array<QString, 5> nlOptToolTip;
-    int nlOpt = 0;                          // chosen net list view
-    bool nlOptTargetEnabled = true;
     std::array<QString, 2> sst1Caption{QStringLiteral("Net List"), QStringLiteral("Die / Wire Bond")};
     std::array<QString, 2> sst0Caption{QStringLiteral("Die"), QStringLiteral("Wire Bond")};
     bool sst0Enabled = true;
@@ -149,7 +148,6 @@ public:
     bool rotationShown = false;
     QString tlogText;                       // history box
     int vsbMax = 0, vsbValue = 0;
-    QString netListText;                    // NL
     int sst1() const { return sst1_; }
     int sst0() const { return sst0_; }
     // Main window place in twips (from the settings file; stored at shut-down).
@@ -307,6 +305,8 @@ public:
     void ChooseNetListView(int index);
     // A toolbar by name ("TB", "TB1", ...).
     Toolbar &toolbar(const QString &name) { return *bars.byName(name); }
+    // The window shows the values again.
+    void Refresh() { changed(); }
 
     // ---- ViewHooks: what logic asks of the screen ----------------------------------------------
     void drawDieData() override;
@@ -323,6 +323,7 @@ private:
     void log(const QString &line);
     void changed();
     void propertiesRefresh();
+    void syncOptionMarks();
     void navigationReset();
     void fillSubToolbar(Toolbar &tb, const std::vector<std::tuple<QString, int, QString>> &entries, bool group,
                         bool withTips);

@@ -567,7 +567,7 @@ TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
     c.ToolbarClick(QStringLiteral("TB"), 5);
     EXPECT_EQ(view.calls, (QStringList{"printDialog"}));
     view.calls.clear();
-    c.netListText = QStringLiteral("NET1 U1.1");
+    state.NetListTab.Text = QStringLiteral("NET1 U1.1");
     c.SetSST1(0);
     c.ToolbarClick(QStringLiteral("TB"), 5);
     EXPECT_EQ(view.calls, (QStringList{"printDialog", "printText NET1 U1.1"}));
@@ -665,7 +665,7 @@ TEST_F(MainControllerTest, TabChangesAndTabLines)
 
     state.NetListPath = QStringLiteral("/w/x.XWRL");
     c.SetSST1(0);
-    EXPECT_FALSE(c.nlOptTargetEnabled);
+    EXPECT_FALSE(state.NetListTab.TargetEnabled);
 }
 
 TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)

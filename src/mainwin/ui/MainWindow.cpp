@@ -233,7 +233,7 @@ private:
 } // namespace
 
 MainWindow::MainWindow(MainController &controller, QWidget *parent)
-    : QMainWindow(parent), controller_(controller), iconProvider_(plainPicture)
+    : QMainWindow(parent), controller_(controller), iconProvider_(plainPicture), navIconProvider_(navPicture)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowIcon(plainPicture(111));
@@ -326,6 +326,40 @@ void MainWindow::setIconProvider(std::function<QIcon(int)> provider)
     iconProvider_ = provider ? std::move(provider) : std::function<QIcon(int)>(plainPicture);
     iconCache_.clear();
     sync();
+}
+
+void MainWindow::setNavIconProvider(std::function<QIcon(int)> provider)
+{
+    navIconProvider_ = provider ? std::move(provider) : std::function<QIcon(int)>(navPicture);
+    const auto buttons = buttons_.value(QStringLiteral("NavTB"));
+    for (int n = 1; n <= buttons.size(); ++n)
+        buttons[n - 1]->setIcon(navIconProvider_(controller_.bars.NavTB.button(n).image));
+}
+
+void MainWindow::setCommandBox(QLineEdit *box)
+{
+    if (!box || box == tcmd_)
+        return;
+    auto *layout = centralWidget()->layout();
+    layout->replaceWidget(tcmd_, box);
+    tcmd_->deleteLater();
+    tcmd_ = box;
+    tcmd_->setParent(centralWidget());
+    tcmd_->setObjectName(QStringLiteral("Tcmd"));
+    tcmd_->show();
+}
+
+void MainWindow::setDieViewAndToolbarsVisible(bool visible)
+{
+    dieHost_->setVisible(visible);
+    sst0_->setVisible(visible);
+    if (visible) {
+        sync();
+    } else {
+        for (const char *n : {"TB1", "TB2", "TB3", "TB4", "TB5", "NavTB"})
+            if (QWidget *w = toolbarWidgets_.value(QString::fromLatin1(n)))
+                w->setVisible(false);
+    }
 }
 
 QIcon MainWindow::picture(int n) const
@@ -468,7 +502,7 @@ QWidget *MainWindow::buildNavPad()
         auto *b = new QToolButton(pad);
         b->setObjectName(QStringLiteral("NavTB_%1").arg(n));
         b->setAutoRaise(true);
-        b->setIcon(navPicture(model.button(n).image));
+        b->setIcon(navIconProvider_(model.button(n).image));
         b->setIconSize(QSize(16, 16));
         connect(b, &QToolButton::clicked, this, [this, n] { controller_.ToolbarClick(QStringLiteral("NavTB"), n); });
         grid->addWidget(b, (n - 1) / 3, (n - 1) % 3);
@@ -504,6 +538,13 @@ QWidget *MainWindow::buildNetListPage()
     parts_ = new QComboBox(f1);
     parts_->setObjectName(QStringLiteral("Parts"));
     f1l->addWidget(parts_);
+    connect(parts_, &QComboBox::activated, this, [this](int index) {
+        if (syncing_)
+            return;
+        controller_.state().NetListTab.PartsText = parts_->itemText(index);
+        if (controller_.actions.selectComponent)
+            controller_.actions.selectComponent();
+    });
     auto *cmd0 = new QPushButton(tr("Extract Netlist"), page);
     auto *cmd1 = new QPushButton(tr("Extract and Update"), page);
     cmd0->setObjectName(QStringLiteral("Cmd0"));
@@ -663,9 +704,9 @@ void MainWindow::sync()
     for (int i = 0; i < 5; ++i) {
         nlOpt_[size_t(i)]->setText(controller_.nlOptCaption[size_t(i)]);
         nlOpt_[size_t(i)]->setToolTip(controller_.nlOptToolTip[size_t(i)]);
-        nlOpt_[size_t(i)]->setChecked(controller_.nlOpt == i);
+        nlOpt_[size_t(i)]->setChecked(controller_.state().NetListTab.View == i);
     }
-    nlOpt_[4]->setEnabled(controller_.nlOptTargetEnabled);
+    nlOpt_[4]->setEnabled(controller_.state().NetListTab.TargetEnabled);
     for (int i = 0; i < 2; ++i) {
         static_cast<QGroupBox *>(frames_[size_t(i)])->setTitle(controller_.frameCaption[size_t(i)]);
         frames_[size_t(i)]->setEnabled(controller_.frameEnabled[size_t(i)]);
@@ -680,8 +721,18 @@ void MainWindow::sync()
     tcmd_->setToolTip(controller_.tcmdToolTip);
     vsb_->setRange(0, controller_.vsbMax);
     vsb_->setValue(controller_.vsbValue);
-    if (nl_->toPlainText() != controller_.netListText)
-        nl_->setPlainText(controller_.netListText);
+    const auto &tab = controller_.state().NetListTab;
+    QStringList items;
+    for (int i = 0; i < parts_->count(); ++i)
+        items << parts_->itemText(i);
+    if (items != tab.PartsList) {
+        parts_->clear();
+        parts_->addItems(tab.PartsList);
+    }
+    if (parts_->currentText() != tab.PartsText)
+        parts_->setCurrentText(tab.PartsText);
+    if (nl_->toPlainText() != controller_.state().NetListTab.Text)
+        nl_->setPlainText(controller_.state().NetListTab.Text);
     syncing_ = false;
 }
 
@@ -966,7 +1017,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (w && w->window() == this && !controller_.unloaded())
+        // Seen once, at the widget that has the focus (or the window itself).
+        if (w && w->window() == this && !controller_.unloaded()
+            && (w == QApplication::focusWidget() || (w == this && !QApplication::focusWidget())))
             return handleKey(static_cast<QKeyEvent *>(event), event->type() == QEvent::KeyPress);
         break;
     case QEvent::MouseButtonRelease:

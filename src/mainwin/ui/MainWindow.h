@@ -40,6 +40,11 @@ public:
 
     // Pictures by number: the toolbar image list (1..123) and the navigation list (1..11).
     void setIconProvider(std::function<QIcon(int)> provider);
+    void setNavIconProvider(std::function<QIcon(int)> provider);
+    // Puts the command language's own command box in place of the plain one.
+    void setCommandBox(QLineEdit *box);
+    // Hides or shows the die view, the tool tab strip and the toolbars while a project opens.
+    void setDieViewAndToolbarsVisible(bool visible);
     QIcon picture(int n) const;
 
     // Widgets by the names the design gives them.
@@ -113,6 +118,7 @@ private:
 
     MainController &controller_;
     std::function<QIcon(int)> iconProvider_;
+    std::function<QIcon(int)> navIconProvider_;
     QHash<QString, QAction *> actions_;
     QHash<QString, QMenu *> menus_;
     QHash<QString, QToolBar *> toolbars_;

@@ -27,7 +27,7 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 } // namespace
 
-bool QtPrompter::scripted() const
+bool QtPrompter::answeredByScript() const
 {
     return !interactive_ || (state_ && state_->ScriptRunning);
 }
@@ -43,7 +43,7 @@ QString QtPrompter::qtFilter(const QString &filter)
 
 void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon)
 {
-    if (scripted()) {
+    if (answeredByScript()) {
         if (!interactive_)
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         scripted_.message(text, title, icon);
@@ -55,7 +55,7 @@ void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon
 
 Answer QtPrompter::question(const QString &text, const QString &title, Buttons buttons, MsgIcon icon)
 {
-    if (scripted())
+    if (answeredByScript())
         return scripted_.question(text, title, buttons, icon);
     QMessageBox::StandardButtons b;
     switch (buttons) {
@@ -81,14 +81,14 @@ Answer QtPrompter::question(const QString &text, const QString &title, Buttons b
 
 QString QtPrompter::openFile(const QString &title, const QString &startPath, const QString &filter)
 {
-    if (scripted())
+    if (answeredByScript())
         return scripted_.openFile(title, startPath, filter);
     return QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter));
 }
 
 QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
 {
-    if (scripted())
+    if (answeredByScript())
         return scripted_.saveFile(title, startPath, filter);
     // The dialog asks before it replaces an existing file.
     return QFileDialog::getSaveFileName(parent_, title, startPath, qtFilter(filter));
@@ -96,7 +96,7 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
 
 std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    if (scripted())
+    if (answeredByScript())
         return scripted_.inputText(prompt, title, defaultText);
     bool ok = false;
     const QString t = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, defaultText, &ok);

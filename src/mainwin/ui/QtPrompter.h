@@ -29,8 +29,11 @@ public:
     // "Name|*.a|Other|*.b" (the design's filter form) as a Qt filter.
     static QString qtFilter(const QString &filter);
 
+    // The answers given while nobody is asked (tests queue theirs here).
+    ScriptedPrompter &scripted() { return scripted_; }
+
 private:
-    bool scripted() const;
+    bool answeredByScript() const;
 
     const ProgramState *state_;
     QPointer<QWidget> parent_;

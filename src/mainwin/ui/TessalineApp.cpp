@@ -1,6 +1,15 @@
 #include "mainwin/ui/TessalineApp.h"
 
 #include "commands/ScriptRunner.h"
+#include "commands/ui/CommandBox.h"
+#include "core/NewProject.h"
+#include "core/ProjectOpen.h"
+#include "core/ProjectSave.h"
+#include "dieview/Navigation.h"
+#include "mainwin/IconList.h"
+#include "mainwin/SplashController.h"
+#include "mainwin/ui/AboutWindow.h"
+#include "mainwin/ui/SplashWindow.h"
 #include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "dieattach/AttachController.h"
@@ -61,10 +70,15 @@ TessalineApp::TessalineApp(const Options &options)
       controller(state, prompter),
       interpreter(state, prompter, controller),
       window(controller),
+      services{state, prompter, controller},
+      netList(services),
+      commandBox(interpreter),
+      starts(services, starter, {}, options.programFolder),
       folder_(options.programFolder.isEmpty() ? programFolder() : options.programFolder)
 {
     prompter.setParent(&window);
     prompter.setInteractive(options.interactive);
+    interactive_ = options.interactive;
     wire();
 }
 
@@ -186,6 +200,98 @@ void TessalineApp::wire()
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
     interpreter.context().provide<MainController>(&controller);
+    interpreter.context().provide<NetListController>(&netList);
+    interpreter.setCommandBox(&commandBox);
+
+    // Design data and project files.
+    a.doNewX = [this] { DoNewX(services); };
+    a.newProject = [this] { NewProjectCommand(services); };
+    a.openProject = [this] { OpenProjectCommand(services); };
+    a.openRecent = [this](int n) { OpenRecentProjectCommand(services, n); };
+    a.checkFileList = [this] { CheckFileList(services); };
+    a.saveProject = [this] { SaveProjectCommand(services); };
+    a.saveProjectAs = [this] { SaveProjectAsCommand(services); };
+    a.toggleLoadLast = [this] {
+        ToggleLoadLastProjectCommand(services);
+        controller.ShowOptions();
+    };
+
+    // Net list, pin list, die picture.
+    netList.inputDat = &controller.inputDatDialog();
+    netList.tabChanged = [this] { controller.Refresh(); };
+    netList.InstallProjectHooks();
+    a.loadNetList = [this] { netList.LoadNetListCommand(); };
+    a.loadPinList = [this] { netList.LoadPinListCommand(); };
+    a.loadDiePicture = [this] { netList.LoadDiePictureCommand(); };
+    a.savePinList = [this] { netList.SavePinListCommand(); };
+    a.extractNetlist = [this] { netList.ExtractNetListCommand(false); };
+    a.extractNetlistUpdate = [this] { netList.ExtractNetListCommand(true); };
+    a.showNetListView = [this](int view) { netList.SelectViewOption(view); };
+    a.selectComponent = [this] { netList.SelectComponent(); };
+
+    // Die view navigation.
+    a.zoomAll = [this] { NavTBclk(services, QStringLiteral("ZoomAll")); };
+    a.zoomIn = [this] { NavTBclk(services, QStringLiteral("ZIn")); };
+    a.zoomOut = [this] { NavTBclk(services, QStringLiteral("ZOut")); };
+    a.zoomWindow = [this] {
+        controller.bars.NavTB.button(7).value = true;
+        NavTBclk(services, QStringLiteral("ZoomWindow"));
+    };
+    a.navClick = [this](const QString &key) { NavTBclk(services, key); };
+    a.panClick = [this](int index) { Pan_Click(services, index); };
+    a.scaleWorld = [this](const QString &file) { ScaleWorld(state, file); };
+
+    // The other programs and the guides.
+    a.startVantrel = [this] { starts.startVantrel(); };
+    a.startRimshaper = [this] { starts.startAddOn(); };
+    a.openFastStart = [this] { starts.openFastStart(); };
+    a.openCommandList = [this] { starts.openCommandList(); };
+
+    // What New and the project load ask of the main window.
+    ProjectHooks &h = state.Hooks;
+    h.cancelTool = [this](Services &) { controller.CommonCancel(); };
+    const auto netListReset = h.resetWindowsForNew;
+    h.resetWindowsForNew = [this, netListReset](Services &sv) {
+        if (netListReset)
+            netListReset(sv);
+        state.NetListTab.Text.clear();
+        controller.Refresh();
+    };
+    h.clearToolTips = [this](Services &) { controller.ClearToolTips(); };
+    h.loadLanguage = [this](Services &) {
+        if (!loadLanguageFile(languageFilePath(folder_), state))
+            return false;
+        controller.ApplyLabels();
+        controller.ApplyToolTips();
+        return true;
+    };
+    h.showToolTab = [this](Services &, int tab) { controller.SetSST0(tab); };
+    h.showOuterTab = [this](Services &, int tab) { controller.SetSST1(tab); };
+    h.enableWireBondTab = [this](Services &, bool on) {
+        controller.sst0Enabled = on;
+        controller.Refresh();
+    };
+    h.layOutMainWindow = [this](Services &) { controller.LayOutMainWindow(); };
+    h.showDieViewAndToolbars = [this](Services &, bool visible) { window.setDieViewAndToolbarsVisible(visible); };
+    if (!h.fitView)
+        h.fitView = [this](Services &sv) { Pan_Click(sv, 4); };
+
+    // Pictures, splash and About box, command box.
+    window.setIconProvider([](int n) { return QIcon(QPixmap::fromImage(toolbarPicture(n))); });
+    window.setNavIconProvider([](int n) { return QIcon(QPixmap::fromImage(navPicture(n))); });
+    window.splashHook = [this] {
+        if (!interactive_)
+            return;
+        SplashController splash;
+        SplashWindow w(splash, &window, window.twipsPerPixel());
+        w.exec();
+    };
+    window.aboutHook = [this] {
+        AboutController about(settings);
+        AboutWindow w(about, &window, window.twipsPerPixel());
+        w.exec();
+    };
+    window.setCommandBox(new CommandBox(commandBox));
 }
 
 int TessalineApp::start(const QString &commandLine, bool show)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "commands/CommandBoxController.h"
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
 #include "mainwin/MainController.h"
+#include "mainwin/ProgramStarts.h"
+#include "netlist/NetListController.h"
 #include "mainwin/SettingsFile.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/QtPrompter.h"
@@ -36,6 +39,11 @@ public:
     MainController controller;
     CommandInterpreter interpreter;
     MainWindow window;
+    Services services;
+    NetListController netList;
+    CommandBoxController commandBox;
+    QtProcessStarter starter;
+    ProgramStarts starts;
 
     const QString &folder() const { return folder_; }
 
@@ -46,6 +54,7 @@ private:
     void clearHistory();
 
     QString folder_;
+    bool interactive_ = true;
 };
 
 } // namespace tess

@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, PrintsTheNetListOnAPdfPrinter)
     app->window.setPrintToPdf(pdf);
     app->state.ProjectPath = dir.filePath(QStringLiteral("a.prj"));
     app->controller.UpdateMenus();
-    app->controller.netListText = QStringLiteral("NET1 U1.1 U2.3\nNET2 U1.2");
+    app->state.NetListTab.Text = QStringLiteral("NET1 U1.1 U2.3\nNET2 U1.2");
     app->controller.SetSST1(0);
     app->window.toolButton(QStringLiteral("TB"), 5)->click();
     QFile f(pdf);
@@ -181,4 +181,67 @@ TEST_F(MainWindowTest, ToolbarClicksReachTheController)
     w.menuAction(QStringLiteral("DoViewSBPNumbers"))->trigger();
     EXPECT_FALSE(w.menuAction(QStringLiteral("DoViewSBPNumbers"))->isChecked());
     EXPECT_FALSE(app->state.ViewSBPNumbers);
+}
+
+#include "core/ProjectSave.h"
+
+TEST_F(MainWindowTest, RecentListShiftsAsProjectsAreOpenedAndSaved)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    MainWindow &w = app->window;
+    QStringList files;
+    for (const char *name : {"a", "b", "c", "d", "e"}) {
+        ProgramState blank;
+        const QString path = dir.filePath(QStringLiteral("%1.prj").arg(QLatin1String(name)));
+        ASSERT_TRUE(WriteProjectFile(blank, path));
+        files << path;
+    }
+    auto open = [&](const QString &path) {
+        app->prompter.scripted().files = {path};
+        app->controller.MenuClick(QStringLiteral("DoOpen"));
+    };
+    auto recent = [&] {
+        QStringList out;
+        for (int i = 0; i < 4; ++i) {
+            QAction *a = w.menuAction(QStringLiteral("DoLoad%1").arg(i));
+            out << (a->isVisible() ? a->text() : QString());
+        }
+        return out;
+    };
+    open(files[0]);
+    EXPECT_EQ(recent(), (QStringList{files[0], "", "", ""}));
+    EXPECT_TRUE(w.menuAction(QStringLiteral("Do1"))->isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - a.prj"));
+    // With a project: save and print on.
+    EXPECT_TRUE(w.menuAction(QStringLiteral("DoSave"))->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("DoPrint"))->isEnabled());
+    EXPECT_TRUE(w.toolButton(QStringLiteral("TB"), 3)->isEnabled());
+
+    open(files[1]);
+    open(files[2]);
+    open(files[3]);
+    EXPECT_EQ(recent(), (QStringList{files[3], files[2], files[1], files[0]}));
+    open(files[4]); // the oldest drops out
+    EXPECT_EQ(recent(), (QStringList{files[4], files[3], files[2], files[1]}));
+    open(files[2]); // already listed: moves to the top
+    EXPECT_EQ(recent(), (QStringList{files[2], files[4], files[3], files[1]}));
+    EXPECT_EQ(w.quickPickLabel(0)->text(), QStringLiteral("c"));
+    EXPECT_EQ(w.quickPickLabel(3)->text(), QStringLiteral("b"));
+
+    // Save As puts the new file on top.
+    const QString saved = dir.filePath(QStringLiteral("Chip7.prj"));
+    app->prompter.scripted().files = {saved};
+    app->controller.MenuClick(QStringLiteral("DoSaveAS"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(recent().first(), saved);
+    EXPECT_EQ(recent().at(1), files[2]);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
+
+    // New: no project, save and print off again.
+    app->controller.MenuClick(QStringLiteral("DoNew"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - "));
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoSave"))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("DoPrint"))->isEnabled());
+    EXPECT_FALSE(w.toolButton(QStringLiteral("TB"), 5)->isEnabled());
+    EXPECT_EQ(recent().first(), saved); // the list stays
 }

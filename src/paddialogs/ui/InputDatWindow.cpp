@@ -1,0 +1,171 @@
+#include "paddialogs/ui/InputDatWindow.h"
+
+#include "paddialogs/InputDatController.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tess {
+
+namespace {
+// Design places in twips, shown at 15 twips per pixel.
+QRect px(int l, int t, int w, int h)
+{
+    return {l / 15, t / 15, w / 15, h / 15};
+}
+} // namespace
+
+InputDatWindow::InputDatWindow(InputDatController &controller, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      c_(controller)
+{
+    setObjectName(QStringLiteral("InputDat"));
+    setWindowTitle(QStringLiteral("Die Data"));
+    setFixedSize(4155 / 15, 1110 / 15 + 20);
+    const char *captions[] = {"Height", "Width", "Origin"};
+    const QRect labelPlaces[] = {px(120, 120, 1455, 255), px(120, 360, 1455, 255), px(120, 780, 1455, 255)};
+    for (int i = 0; i < 3; ++i) {
+        labels_[size_t(i)] = new QLabel(QString::fromLatin1(captions[i]), this);
+        labels_[size_t(i)]->setObjectName(QStringLiteral("L%1").arg(i));
+        labels_[size_t(i)]->setGeometry(labelPlaces[i]);
+        labels_[size_t(i)]->setAutoFillBackground(true);
+    }
+    const QRect boxPlaces[] = {px(1620, 120, 1155, 285), px(1620, 420, 1155, 285)};
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit *b = new QLineEdit(this);
+        b->setObjectName(QStringLiteral("T%1").arg(i));
+        b->setGeometry(boxPlaces[i]);
+        b->setAlignment(Qt::AlignRight);
+        b->installEventFilter(this);
+        connect(b, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            if (!syncing_)
+                c_.SetText(i, text);
+        });
+        boxes_[size_t(i)] = b;
+    }
+    origins_[0] = new QRadioButton(QStringLiteral("LLC"), this);
+    origins_[1] = new QRadioButton(QStringLiteral("Center"), this);
+    origins_[0]->setGeometry(px(1620, 840, 1095, 195).adjusted(0, -2, 0, 4));
+    origins_[1]->setGeometry(px(2760, 840, 1335, 195).adjusted(0, -2, 0, 4));
+    for (int i = 0; i < 2; ++i) {
+        origins_[size_t(i)]->setObjectName(QStringLiteral("Org%1").arg(i));
+        origins_[size_t(i)]->setAutoExclusive(false);
+        connect(origins_[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            if (!syncing_)
+                c_.ChooseOrigin(i);
+            refresh();
+        });
+    }
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    ok_->setObjectName(QStringLiteral("Cmd0"));
+    cancel_->setObjectName(QStringLiteral("Cmd1"));
+    ok_->setGeometry(px(3120, 120, 915, 315));
+    cancel_->setGeometry(px(3120, 420, 915, 315));
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, [this] { c_.HandleDieSizeButton(0); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { c_.HandleDieSizeButton(1); });
+
+    c_.EnsureLoaded();
+    c_.changed = [this] { refresh(); };
+    c_.closeWindow = [this] {
+        closing_ = true;
+        done(QDialog::Accepted);
+        closing_ = false;
+    };
+    refresh();
+}
+
+InputDatWindow::~InputDatWindow()
+{
+    c_.changed = nullptr;
+    c_.closeWindow = nullptr;
+}
+
+void InputDatWindow::refresh()
+{
+    syncing_ = true;
+    for (int i = 0; i < 2; ++i)
+        if (boxes_[size_t(i)]->text() != c_.T[size_t(i)])
+            boxes_[size_t(i)]->setText(c_.T[size_t(i)]);
+    for (int i = 0; i < 2; ++i)
+        origins_[size_t(i)]->setChecked(c_.Org == i);
+    for (int i = 0; i < 3; ++i) {
+        QPalette p = labels_[size_t(i)]->palette();
+        p.setColor(QPalette::Window, c_.LabelRed[size_t(i)] ? QColor(255, 0, 0)
+                                                             : palette().color(QPalette::Button));
+        labels_[size_t(i)]->setPalette(p);
+    }
+    ok_->setEnabled(c_.OkEnabled);
+    syncing_ = false;
+}
+
+bool InputDatWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (watched != boxes_[size_t(i)])
+            continue;
+        if (event->type() == QEvent::FocusIn) {
+            c_.FocusIn(i);
+        } else if (event->type() == QEvent::FocusOut) {
+            if (c_.Loaded)
+                c_.FocusOut(i);
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                const int next = c_.EnterReleased(i);
+                if (next == 2)
+                    ok_->setFocus();
+                else
+                    boxes_[size_t(next)]->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
+                return true; // Enter moves on at its release; Esc does nothing here
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void InputDatWindow::closeEvent(QCloseEvent *event)
+{
+    // The close box unloads the dialog; its close line is logged by the controller.
+    if (!closing_ && c_.Loaded)
+        c_.Close();
+    event->accept();
+}
+
+void InputDatWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does nothing in this dialog; Enter is handled by the boxes.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void InputDatWindow::ShowModal(InputDatController &controller, QWidget *parent)
+{
+    InputDatWindow w(controller, parent);
+    w.exec();
+}
+
+InputDatWindow *InputDatWindow::ShowModeless(InputDatController &controller, QWidget *parent)
+{
+    auto *w = new InputDatWindow(controller, parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setModal(false);
+    w->show();
+    return w;
+}
+
+} // namespace tess

@@ -20,6 +20,7 @@
 #include "language/URLController.h"
 #include "language/LanguageFile.h"
 #include "mainwin/InputDatTool.h"
+#include "paddialogs/ui/InputDatWindow.h"
 #include "paddialogs/QedController.h"
 #include "paddialogs/RenumController.h"
 #include "paddialogs/RenumManController.h"
@@ -201,6 +202,7 @@ void TessalineApp::wire()
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
     interpreter.context().provide<MainController>(&controller);
     interpreter.context().provide<NetListController>(&netList);
+    interpreter.context().provide<InputDatController>(&controller.inputDatDialog());
     interpreter.setCommandBox(&commandBox);
 
     // Design data and project files.
@@ -226,7 +228,17 @@ void TessalineApp::wire()
     a.savePinList = [this] { netList.SavePinListCommand(); };
     a.extractNetlist = [this] { netList.ExtractNetListCommand(false); };
     a.extractNetlistUpdate = [this] { netList.ExtractNetListCommand(true); };
-    a.showNetListView = [this](int view) { netList.SelectViewOption(view); };
+    // The click of a view option shows that view (also when it is chosen already).
+    a.showNetListView = [this](int view) { netList.ShowNetListView(view); };
+    // The die size dialog: modal from the die picture load, modeless from the command ID.
+    netList.showInputDatModal = [this] {
+        if (interactive_)
+            InputDatWindow::ShowModal(controller.inputDatDialog(), &window);
+    };
+    controller.inputDatDialog().showModeless = [this] {
+        if (interactive_)
+            InputDatWindow::ShowModeless(controller.inputDatDialog(), &window);
+    };
     a.selectComponent = [this] { netList.SelectComponent(); };
 
     // Die view navigation.

@@ -57,7 +57,8 @@ std::vector<WirePoint> wirePoints(float x0, float y0, float z0, float x1, float 
     if (S > 0.0f) {
         size_t i = 5;
         float R = pointDistance(p[5], p[6]);
-        if (std::isfinite(R) && double(R) / S > double(MaxPathPoints))
+        // A run beyond a single's range would never shorten: each new point stays where it was.
+        if (!std::isfinite(R) || double(R) / S > double(MaxPathPoints))
             throw RunFault(tr("Wire %1: its final run is too long for a step of %2 microns.")
                                .arg(label)
                                .arg(double(S)));

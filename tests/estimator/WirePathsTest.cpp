@@ -237,4 +237,19 @@ TEST(WirePaths, DegeneratePathsNameTheWire)
     v.StackLoopHeight = 10;
     v.StackExtension = -1;
     EXPECT_THROW(buildWirePaths(d, v), RunFault);
+
+    // Heights at the ends of a single's range: the final run has no finite length to cut.
+    EstPad far = a;
+    far.Name = QStringLiteral("Z3");
+    far.PinEndX = 50;
+    far.PadEndZ = 3e38f;
+    far.PinEndZ = -3e38f;
+    d.EstSDPads.clear();
+    d.EstCBPs = {far};
+    try {
+        buildWirePaths(d, v);
+        FAIL() << "no fault";
+    } catch (const RunFault &f) {
+        EXPECT_TRUE(f.text().contains(QStringLiteral("Z3")));
+    }
 }

@@ -62,8 +62,11 @@ void ZephWindow::build()
     QFont small = font();
     small.setPixelSize(10);
     setFont(small);
-    setStyleSheet(QStringLiteral("QGroupBox { margin-top: 6px; } "
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 4px; padding: 0 1px; } "
+    // Frames as thin boxes with their title on the top line, so controls placed in twips below
+    // the title stay inside the box.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #a0a0a0; border-radius: 2px; margin-top: 6px; } "
+                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; "
+                                 "left: 6px; top: -1px; padding: 0 2px; } "
                                  "QRadioButton { spacing: 2px; }"));
 
     auto frame = [this](const char *title, int l, int t, int w, int h) {

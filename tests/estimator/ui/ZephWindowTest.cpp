@@ -2,6 +2,7 @@
 #include "estimator/ui/ZephWindow.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,4 +103,32 @@ TEST(ZephWindow, CancelClosesTheWindow)
     ASSERT_TRUE(w.isVisible());
     w.CMD[1]->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(ZephWindow, EveryFrameEnclosesItsControls)
+{
+    QTemporaryDir dir;
+    tess::ScriptedPrompter prompter;
+    ZephController c(prompter);
+    ASSERT_TRUE(c.startUp({copyFixture(dir)}));
+    ZephWindow w(c);
+    w.show();
+    std::vector<QGroupBox *> frames(w.F.begin(), w.F.end());
+    frames.push_back(w.Frame1);
+    for (QGroupBox *g : frames) {
+        if (!g)
+            continue;
+        const QImage img = g->grab().toImage();
+        const QColor background = g->palette().color(QPalette::Window);
+        for (QWidget *child : g->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE((g->title() + QStringLiteral("/") + child->objectName()).toStdString());
+            EXPECT_TRUE(g->contentsRect().contains(child->geometry()));
+            // The frame's left line runs beside every control, not only below the first row.
+            const int y = child->geometry().center().y();
+            bool line = false;
+            for (int x = 0; x < 3 && !line; ++x)
+                line = img.pixelColor(x, y) != background;
+            EXPECT_TRUE(line) << "no frame line at y " << y;
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "dieview/Navigation.h"
+#include "mainwin/MainController.h"
 
 namespace tess {
 
@@ -71,10 +72,36 @@ bool execPan(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// VDAP, VPN, VSN, VPNP: "Yes" (or nothing) shows, "No" hides; the menu item's own handler
+// flips the check mark, logs and redraws.
+Executor viewToggle(const char *item, void (MainController::*toggle)())
+{
+    const QString name = QString::fromLatin1(item);
+    return [name, toggle](CommandContext &ctx, const CommandSplit &cmd) {
+        MainController *mc = ctx.get<MainController>();
+        if (!mc)
+            return false;
+        bool show = true;
+        if (cmd.hasArgs()) {
+            if (cmd.tokens.size() != 1 || !cmd.parenTokens.isEmpty())
+                return false;
+            const QChar first = cmd.tokens[0].isEmpty() ? QChar() : cmd.tokens[0].at(0).toUpper();
+            if (first == QLatin1Char('Y'))
+                show = true;
+            else if (first == QLatin1Char('N'))
+                show = false;
+            else
+                return false;
+        }
+        mc->setChecked(name, !show);
+        (mc->*toggle)();
+        return true;
+    };
+}
+
 } // namespace
 
-// Executors of the view, zoom and pan commands. The View > Objects toggles (VALL, VDAP, VPN,
-// VSN, VPNP) belong to the main window's handlers.
+// Executors of the view, zoom and pan commands.
 void registerViewExecutors(ExecutorRegistry &reg)
 {
     reg.registerExecutor("ZA", navKey("ZoomAll"));
@@ -88,6 +115,17 @@ void registerViewExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("PAN", execPan);
     reg.registerExecutor("PANX", execPan);
     reg.registerExecutor("PANY", execPan);
+    reg.registerExecutor("VDAP", viewToggle("DoViewDieAttachPad", &MainController::ToggleViewDieAttachPadCommand));
+    reg.registerExecutor("VPN", viewToggle("DoViewPinNumbers", &MainController::ToggleViewPinNumbersCommand));
+    reg.registerExecutor("VSN", viewToggle("DoViewSBPNumbers", &MainController::ToggleViewSBPNumbersCommand));
+    reg.registerExecutor("VPNP", viewToggle("DoViewPadsAndPins", &MainController::ToggleViewPadsAndPinsCommand));
+    reg.registerExecutor("VALL", [](CommandContext &ctx, const CommandSplit &) {
+        MainController *mc = ctx.get<MainController>();
+        if (!mc)
+            return false;
+        mc->ViewAllCommand();
+        return true;
+    });
 }
 
 } // namespace tess

@@ -322,3 +322,34 @@ TEST_F(Nav, StatusReadoutsAndMeasureText)
     DispFC(s);
     EXPECT_EQ(v.MeasureText, "kept");
 }
+
+#include "mainwin/MainController.h"
+
+TEST(ViewObjectCommands, SetTheMenuItemsThroughTheirHandlers)
+{
+    Env env;
+    makeDie(env.state);
+    MainController main(env.state, env.prompter);
+    CommandInterpreter ci(env.state, env.prompter, main);
+    registerAllExecutors(ci.registry());
+    ci.context().provide<MainController>(&main);
+    auto lines = [&] {
+        QStringList out;
+        for (const HistoryEntry &h : env.state.CommandHistory)
+            out << h.Command;
+        return out;
+    };
+    EXPECT_TRUE(ci.ExecuteCommand("VPN>ViewPinNumbers"));
+    EXPECT_TRUE(env.state.ViewCBPNumbers);
+    EXPECT_TRUE(ci.ExecuteCommand("VPN>ViewPinNumbers=no"));
+    EXPECT_FALSE(env.state.ViewCBPNumbers);
+    EXPECT_FALSE(ci.ExecuteCommand("VPN>ViewPinNumbers=x"));
+    EXPECT_FALSE(ci.ExecuteCommand("VPN>ViewPinNumbers=Yes No"));
+    EXPECT_EQ(lines(), (QStringList{"VPN>ViewPinNumbers=Yes", "VPN>ViewPinNumbers=No"}));
+    EXPECT_TRUE(ci.ExecuteCommand("VSN>ViewSBPNumbers=Yes"));
+    EXPECT_TRUE(main.isChecked("DoViewSBPNumbers"));
+    EXPECT_FALSE(main.isChecked("DoViewPinNumbers"));
+    EXPECT_TRUE(ci.ExecuteCommand("VALL"));
+    EXPECT_TRUE(env.state.ViewCBPNumbers);
+    EXPECT_EQ(lines().last(), "VALL>ViewAll=");
+}

@@ -1,0 +1,339 @@
+#include "dieview/ui/DieViewWidget.h"
+
+#include "core/ProgramState.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "dieview/DieDraw.h"
+#include "dieview/Navigation.h"
+#include "mainwin/MainController.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace tess {
+
+// The view's own redraws, everything else passed on to the main window.
+class DieViewWidget::Hooks : public ViewHooks {
+public:
+    Hooks(DieViewWidget &w, ViewHooks &main) : w_(w), main_(main) {}
+    void drawDieData() override { w_.drawDieData(); }
+    void drawBackgroundLayer() override { w_.drawBackgroundLayer(); }
+    void loadPropertiesForm() override { main_.loadPropertiesForm(); }
+    void updateMenus() override { main_.updateMenus(); }
+    void historyAdded(int number, const QString &line) override { main_.historyAdded(number, line); }
+    void processEvents() override { main_.processEvents(); }
+    void beep() override { main_.beep(); }
+
+private:
+    DieViewWidget &w_;
+    ViewHooks &main_;
+};
+
+namespace {
+
+int buttonValue(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int shiftValue(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+DieViewWidget::DieViewWidget(ProgramState &state, Prompter &prompter, ViewHooks &mainHooks, QWidget *parent)
+    : QWidget(parent),
+      m_state(state),
+      m_prompter(prompter),
+      m_hooks(std::make_unique<Hooks>(*this, mainHooks)),
+      m_renderer(state),
+      m_overview(new OverviewWidget(*this, state))
+{
+    setObjectName(QStringLiteral("DiePic"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(64, 64);
+}
+
+DieViewWidget::~DieViewWidget()
+{
+    if (m_overview && !m_overview->parent())
+        delete m_overview;
+}
+
+Services DieViewWidget::services() { return Services{m_state, m_prompter, *m_hooks}; }
+
+int DieViewWidget::twipsPerPixel() const { return m_state.TwipsPerPixelX > 0 ? m_state.TwipsPerPixelX : 15; }
+
+void DieViewWidget::drawDieData()
+{
+    update();
+    if (m_overview)
+        m_overview->update();
+}
+
+void DieViewWidget::drawBackgroundLayer(bool writeFlag)
+{
+    m_renderer.rebuildBackground(writeFlag);
+    drawDieData();
+}
+
+QPointF DieViewWidget::pictureMouse(const QPointF &pos) const
+{
+    const int tpp = twipsPerPixel();
+    return {pos.x() * tpp - m_state.DieView.PicLeft, pos.y() * tpp - m_state.DieView.PicTop};
+}
+
+void DieViewWidget::paintEvent(QPaintEvent *)
+{
+    if (m_frame.size() != size())
+        m_frame = QImage(size(), QImage::Format_RGB32);
+    {
+        QPainter p(&m_frame);
+        m_renderer.paint(p, m_frame.size());
+        // The rubber band of the zoom window or the pan drag.
+        const DieViewState &v = m_state.DieView;
+        const QString &nav = m_state.NavMode;
+        if ((nav == QLatin1String("2") || nav == QLatin1String("22")) && m_state.Zoom != 0) {
+            const int tpp = twipsPerPixel();
+            const QPointF a((m_state.Zoom * v.ZoomBoxX1 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY1 + v.PicTop) / tpp);
+            const QPointF b((m_state.Zoom * v.ZoomBoxX2 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY2 + v.PicTop) / tpp);
+            p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            if (nav.size() == 1)
+                p.drawRect(QRectF(a, b).normalized());
+            else
+                p.drawLine(a, b);
+        }
+    }
+    QPainter w(this);
+    w.drawImage(0, 0, m_frame);
+}
+
+void DieViewWidget::resizeEvent(QResizeEvent *)
+{
+    const int tpp = twipsPerPixel();
+    SetDieViewSize(m_state, float(width() * tpp), float(height() * tpp));
+    ScaleWorld(m_state, m_state.DiePicFile);
+    drawBackgroundLayer();
+}
+
+void DieViewWidget::afterNavigation()
+{
+    setCursor(m_state.DieView.NavPointer ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    update();
+    if (m_overview)
+        m_overview->update();
+}
+
+void DieViewWidget::mousePressEvent(QMouseEvent *e)
+{
+    const QPointF pos = pictureMouse(e->position());
+    const int button = buttonValue(e->button());
+    DieViewState &v = m_state.DieView;
+    if (button == 4 && m_state.Zoom != 0) {
+        CenterOnMousePoint(services());
+    } else if (button == 2) {
+        m_state.NavMode.clear();
+        v.ZoomWindowPressed = false;
+        v.PanPressed = false;
+        v.NavPointer = false;
+        if (toolMouseDown)
+            toolMouseDown(button, shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
+    } else if (button == 1 && !m_state.NavMode.isEmpty()) {
+        ZoomPanStart(services(), float(pos.x()), float(pos.y()));
+    } else if (toolMouseDown) {
+        toolMouseDown(button, shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
+    }
+    afterNavigation();
+}
+
+void DieViewWidget::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPointF pos = pictureMouse(e->position());
+    DieViewMouseMoved(m_state, float(pos.x()), float(pos.y()));
+    emit statusChanged(m_state.DieView.StatusX, m_state.DieView.StatusY);
+    if (m_state.Zoom != 0 && !m_state.NavMode.isEmpty() && TextToNumber(m_state.DieWidth) != 0
+        && TextToNumber(m_state.DieHeight) != 0) {
+        ZoomPanDrag(services(), float(pos.x()), float(pos.y()));
+        update();
+    } else if (toolMouseMove) {
+        toolMouseMove(buttonValue(e->button()), shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
+    }
+}
+
+void DieViewWidget::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPointF pos = pictureMouse(e->position());
+    if (m_state.Zoom != 0 && !m_state.NavMode.isEmpty()) {
+        ZoomPanFinish(services(), float(pos.x()), float(pos.y()));
+        afterNavigation();
+    } else if (toolMouseUp) {
+        toolMouseUp(buttonValue(e->button()), shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
+    }
+}
+
+void DieViewWidget::wheelEvent(QWheelEvent *e)
+{
+    const QPointF pos = pictureMouse(e->position());
+    DieViewMouseMoved(m_state, float(pos.x()), float(pos.y()));
+    m_wheelRest += e->angleDelta().y();
+    bool acted = false;
+    while (m_wheelRest >= 120 || m_wheelRest <= -120) {
+        if (m_wheelRest > 0) {
+            WheelZoomIn(services());
+            m_wheelRest -= 120;
+        } else {
+            WheelZoomOut(services());
+            m_wheelRest += 120;
+        }
+        acted = true;
+        // Further steps zoom about the same point, now at the view centre.
+        DieViewMouseMoved(m_state, m_state.DieView.ViewWidth / 2 - m_state.DieView.PicLeft,
+                          m_state.DieView.ViewHeight / 2 - m_state.DieView.PicTop);
+    }
+    if (acted) {
+        QCursor::setPos(mapToGlobal(QPoint(width() / 2, height() / 2)));
+        afterNavigation();
+    }
+    e->accept();
+}
+
+// ---- Overview ----------------------------------------------------------------------------
+
+OverviewWidget::OverviewWidget(DieViewWidget &view, ProgramState &state, QWidget *parent)
+    : QWidget(parent), m_view(view), m_state(state)
+{
+    setObjectName(QStringLiteral("WorldX"));
+    setMouseTracking(true);
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}
+
+QSize OverviewWidget::sizeHint() const { return QSize(160, heightForWidth(160)); }
+
+int OverviewWidget::heightForWidth(int w) const
+{
+    const DieViewState &v = m_state.DieView;
+    const double a = v.ViewWidth > 0 ? double(v.ViewHeight) / v.ViewWidth : 0.75;
+    return std::max(1, int(std::lround(w * a)));
+}
+
+QPointF OverviewWidget::imagePos(const QPointF &p) const
+{
+    return {p.x() - m_state.DieView.ImageLeft, p.y() - m_state.DieView.ImageTop};
+}
+
+void OverviewWidget::resizeEvent(QResizeEvent *)
+{
+    SetOverviewWidth(m_state, float(width()));
+    ScaleWorld(m_state, m_state.DiePicFile);
+}
+
+void OverviewWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const DieViewState &v = m_state.DieView;
+    const QRectF image(v.ImageLeft, v.ImageTop, v.ImageWidth, v.ImageHeight);
+    if (v.Tab == 1) {
+        const QImage layer = m_view.renderer().backgroundSnapshot(m_view.size());
+        p.drawImage(image, layer);
+    } else if (!v.OverviewFile.isEmpty() && !m_state.DiePicture.isNull()) {
+        p.drawImage(image, m_state.DiePicture);
+    }
+    if (v.Tab == 0) {
+        p.setPen(QPen(Qt::yellow, 2));
+        p.drawRect(image);
+    }
+    if (m_state.Zoom != 0 && v.RefPicWidth != 0) {
+        p.setPen(QPen(Qt::red, 2));
+        p.drawRect(QRectF(QPointF(v.FrameLeft, v.FrameTop), QPointF(v.FrameRight, v.FrameBottom)));
+    }
+}
+
+void OverviewWidget::mousePressEvent(QMouseEvent *e)
+{
+    const QPointF p = imagePos(e->position());
+    OverviewMouseDown(m_view.services(), buttonValue(e->button()), float(p.x()), float(p.y()));
+    update();
+}
+
+void OverviewWidget::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPointF p = imagePos(e->position());
+    OverviewMouseMove(m_view.services(), 0, float(p.x()), float(p.y()));
+    update();
+}
+
+void OverviewWidget::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPointF p = imagePos(e->position());
+    OverviewMouseUp(m_view.services(), buttonValue(e->button()), float(p.x()), float(p.y()));
+}
+
+void OverviewWidget::mouseDoubleClickEvent(QMouseEvent *)
+{
+    OverviewDoubleClick(m_view.services());
+    update();
+}
+
+// ---- Main window actions -----------------------------------------------------------------
+
+void wireDieView(MainController &controller, DieViewWidget &view)
+{
+    MainActions &a = controller.actions;
+    ProgramState &s = controller.state();
+    // The window's tab and toggle buttons into the view's state, and back.
+    auto syncIn = [&controller, &s] {
+        s.DieView.Tab = controller.sst0();
+        s.DieView.ZoomWindowPressed = controller.bars.NavTB.button(7).value;
+        s.DieView.PanPressed = controller.bars.NavTB.button(9).value;
+    };
+    auto syncOut = [&controller, &s] {
+        controller.bars.NavTB.button(7).value = s.DieView.ZoomWindowPressed;
+        controller.bars.NavTB.button(9).value = s.DieView.PanPressed;
+    };
+    a.navClick = [&view, syncIn, syncOut](const QString &key) {
+        syncIn();
+        NavTBclk(view.services(), key);
+        syncOut();
+        view.setCursor(view.services().state.DieView.NavPointer ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        view.drawDieData();
+    };
+    a.zoomAll = [nav = a.navClick] { nav(QStringLiteral("ZoomAll")); };
+    a.zoomIn = [nav = a.navClick] { nav(QStringLiteral("ZIn")); };
+    a.zoomOut = [nav = a.navClick] { nav(QStringLiteral("ZOut")); };
+    a.zoomWindow = [&controller, nav = a.navClick] {
+        controller.bars.NavTB.button(7).value = true;
+        nav(QStringLiteral("ZoomWindow"));
+    };
+    a.panClick = [&view, syncIn](int index) {
+        syncIn();
+        Pan_Click(view.services(), index);
+    };
+    a.scaleWorld = [&view, syncIn](const QString &file) {
+        syncIn();
+        ScaleWorld(view.services().state, file);
+        if (view.overview())
+            view.overview()->update();
+    };
+    a.clrHandles = [&s] { ClrHandles(s); };
+    a.drawAllDiePads = [&view] { view.drawDieData(); };
+    // The wheel arrives as the view's own wheel events: no hook to install.
+    a.installWheelHook = [] {};
+    a.removeWheelHook = [] {};
+}
+
+} // namespace tess

@@ -1,0 +1,111 @@
+#pragma once
+
+// The die view on the screen, and the overview picture beside it.
+//
+// Hosting it (main window):
+//   auto *view = new DieViewWidget(state, prompter, mainHooks);
+//   window.setDieView(view);                        // the die view tab's drawing surface
+//   someLayout->addWidget(view->overview());        // under the navigation toolbar
+//   wireDieView(controller, *view);                 // the die view's MainActions
+// and in the main window's ViewHooks:
+//   drawDieData()         -> view->drawDieData();
+//   drawBackgroundLayer() -> view->drawBackgroundLayer();
+// The status bar panels show statusChanged(x, y); the measure read-out is
+// state.DieView.MeasureText. The tool tab index goes to state.DieView.Tab and the navigation
+// toolbar's toggle buttons 7 and 9 to DieView.ZoomWindowPressed and DieView.PanPressed
+// before NavTBclk("ZoomWindow") and NavTBclk("Pan").
+
+#include "core/ViewHooks.h"
+#include "dieview/DieViewRenderer.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace tess {
+
+class MainController;
+class OverviewWidget;
+class Prompter;
+struct ProgramState;
+struct Services;
+
+class DieViewWidget : public QWidget {
+    Q_OBJECT
+public:
+    // mainHooks receives what the die view's own navigation logs and asks of the rest of
+    // the window (history box, beeps); the view's redraws it handles itself.
+    DieViewWidget(ProgramState &state, Prompter &prompter, ViewHooks &mainHooks, QWidget *parent = nullptr);
+    ~DieViewWidget() override;
+
+    // The redraw requests of the program (ViewHooks of the main window).
+    void drawDieData();
+    void drawBackgroundLayer(bool writeFlag = false);
+
+    OverviewWidget *overview() const { return m_overview; }
+    DieViewRenderer &renderer() { return m_renderer; }
+    Services services();
+
+    // The editing tools' mouse handling, called when no navigation tool is pending; x and
+    // y are view units relative to the die picture's top-left corner.
+    using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+    MouseHandler toolMouseDown, toolMouseMove, toolMouseUp;
+
+    // The screen's twips per pixel of this view.
+    int twipsPerPixel() const;
+
+signals:
+    void statusChanged(const QString &x, const QString &y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    class Hooks;
+    QPointF pictureMouse(const QPointF &widgetPos) const;
+    void afterNavigation();
+
+    ProgramState &m_state;
+    Prompter &m_prompter;
+    std::unique_ptr<Hooks> m_hooks;
+    DieViewRenderer m_renderer;
+    QImage m_frame;
+    QPointer<OverviewWidget> m_overview;
+    int m_wheelRest = 0;
+};
+
+// The overview picture: the whole die (die tab) or the background layer (wire-bond tab),
+// with the red frame of what the die view shows. Presses and drags move the die view.
+class OverviewWidget : public QWidget {
+    Q_OBJECT
+public:
+    OverviewWidget(DieViewWidget &view, ProgramState &state, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QPointF imagePos(const QPointF &widgetPos) const;
+    DieViewWidget &m_view;
+    ProgramState &m_state;
+};
+
+// Fills the main window's die view actions (zoom, pan, navigation keys, overview layout).
+void wireDieView(MainController &controller, DieViewWidget &view);
+
+} // namespace tess

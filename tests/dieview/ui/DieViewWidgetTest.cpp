@@ -1,0 +1,122 @@
+#include "dieview/DieFixture.h"
+
+#include "dieview/Navigation.h"
+#include "dieview/ui/DieViewWidget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+using namespace tess::testdie;
+
+namespace {
+
+struct WidgetFixture : ::testing::Test {
+    Env env;
+    std::unique_ptr<DieViewWidget> view;
+
+    void SetUp() override
+    {
+        makeSampleDesign(env.state);
+        view = std::make_unique<DieViewWidget>(env.state, env.prompter, env.view);
+        view->resize(kViewW, kViewH);
+        view->show();
+        QApplication::processEvents();
+        // The fixture's placement (the resize lays the view out).
+        env.state.DieView.PicLeft = kPicLeft;
+        env.state.DieView.PicTop = kPicTop;
+        view->drawBackgroundLayer();
+    }
+    QStringList logged() const { return env.logged(); }
+    void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &e);
+    }
+    void wheel(QPointF at, int delta)
+    {
+        QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &e);
+    }
+};
+
+} // namespace
+
+TEST_F(WidgetFixture, PaintsTheLayersAndTheForeground)
+{
+    const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(kViewW, kViewH));
+    EXPECT_EQ(QColor(img.pixel(5000 / 15 + 100, 5000 / 15 + 100)), QColor(0x30, 0x30, 0x30)); // picture
+    EXPECT_EQ(QColor(img.pixel(5000 / 15 + 100, 93)), QColor(0xA0, 0xA0, 0xA0));           // ring
+    EXPECT_EQ(QColor(img.pixel(480 / 15 + 100, 1880 / 15 + 100)), QColor(255, 0, 0));        // power pad
+}
+
+TEST_F(WidgetFixture, WheelCentresZoomsAndRebuildsTheLayer)
+{
+    const int builds = view->renderer().backgroundBuilds();
+    const QPointF at(400, 300);
+    wheel(at, 120);
+    EXPECT_FLOAT_EQ(env.state.Zoom, 2);
+    ASSERT_EQ(logged().size(), 2);
+    EXPECT_TRUE(logged()[0].startsWith("PAN>Pan=(") && logged()[0].endsWith(")"));
+    EXPECT_EQ(logged()[1], "ZI>ZoomIn");
+    EXPECT_GT(view->renderer().backgroundBuilds(), builds);
+    // The point that was under the mouse is at the view centre.
+    wheel(QPointF(500, 400), -120);
+    EXPECT_FLOAT_EQ(env.state.Zoom, 1);
+    EXPECT_EQ(logged().last(), "ZO>ZoomOut");
+}
+
+TEST_F(WidgetFixture, MiddleButtonCentresWithoutZoom)
+{
+    mouse(QEvent::MouseMove, Qt::NoButton, QPointF(300, 200));
+    mouse(QEvent::MouseButtonPress, Qt::MiddleButton, QPointF(300, 200));
+    EXPECT_FLOAT_EQ(env.state.Zoom, 1);
+    EXPECT_NEAR(env.state.DieView.PicLeft, kPicLeft + (500 - 300) * 15, 1);
+    ASSERT_EQ(logged().size(), 1);
+    EXPECT_FALSE(logged()[0].endsWith(")"));
+}
+
+TEST_F(WidgetFixture, ZoomWindowDragAndStatusReadout)
+{
+    QString x, y;
+    QObject::connect(view.get(), &DieViewWidget::statusChanged, [&](const QString &a, const QString &b) {
+        x = a;
+        y = b;
+    });
+    env.state.DieView.ZoomWindowPressed = true;
+    NavTBclk(view->services(), "ZoomWindow");
+    ASSERT_EQ(env.state.NavMode, "0");
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPointF(200, 200));
+    mouse(QEvent::MouseMove, Qt::LeftButton, QPointF(600, 500));
+    EXPECT_EQ(env.state.NavMode, "2");
+    // The band is drawn while dragging.
+    const QImage img = view->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(400, 200)), QColor(Qt::white));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(600, 500));
+    ASSERT_EQ(logged().size(), 1);
+    EXPECT_TRUE(logged()[0].startsWith("ZW>ZoomWindow=("));
+    EXPECT_NEAR(env.state.Zoom, std::min(1000.0 / 400, 800.0 / 300), 1e-4);
+    // The status bar reads the point under the mouse in user units.
+    mouse(QEvent::MouseMove, Qt::NoButton, QPointF(500, 400));
+    EXPECT_TRUE(x.startsWith("X= "));
+    EXPECT_TRUE(y.startsWith("Y= "));
+}
+
+TEST_F(WidgetFixture, APanKeepsTheLayer)
+{
+    const int builds = view->renderer().backgroundBuilds();
+    NavTBclk(view->services(), "PanRight");
+    NavTBclk(view->services(), "PanUp");
+    const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(view->renderer().backgroundBuilds(), builds);
+    EXPECT_EQ(view->renderer().lateRenders(), 0);
+    // The ring band moved with the picture: a quarter view left and down.
+    EXPECT_EQ(QColor(img.pixel(5000 / 15 + 100 - 250, 93 + 200)), QColor(0xA0, 0xA0, 0xA0));
+}

@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "core/LineReader.h"
+#include "dieview/Navigation.h"
 #include "netlist/NetListExtract.h"
 #include "netlist/NetListTables.h"
 #include "netlist/PinListFile.h"
@@ -601,6 +602,8 @@ bool NetListController::LoadDiePictureCommand()
         s.DiePicWidth = s.BMPwidth;
         s.DiePicHeight = s.BMPheight;
         s.ZoomWinScratch2[1] = s.BMPratio;
+        PlaceDiePicture(s, s.DiePicWidth, s.DiePicHeight);
+        ScaleWorld(s, path);
         if (s.Hooks.layOutMainWindow)
             s.Hooks.layOutMainWindow(sv_);
         s.Zoom = 1;
@@ -679,8 +682,10 @@ bool NetListController::LoadDiePictureCommand()
     }
     if (!script)
         LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + s.DiePicFile);
-    if (s.Hooks.zoomAllQuietly)
-        s.Hooks.zoomAllQuietly(sv_);
+    {
+        ScopedValue<bool> quiet(s.CalledByCode, true);
+        NavTBclk(sv_, QStringLiteral("ZoomAll"));
+    }
     showSettings();
     sv_.view.drawBackgroundLayer();
     sv_.view.drawDieData();
@@ -846,8 +851,10 @@ void NetListController::InstallProjectHooks()
             s_.DiePicWidth = float(img.width() * 15);
             s_.DiePicHeight = float(img.height() * 15);
             s_.ZoomWinScratch2[1] = s_.DiePicWidth / s_.DiePicHeight;
-            if (s_.Hooks.zoomAllQuietly)
-                s_.Hooks.zoomAllQuietly(sv);
+            PlaceDiePicture(s_, s_.DiePicWidth, s_.DiePicHeight);
+            ScaleWorld(s_, s_.DieFileName);
+            ScopedValue<bool> quiet(s_.CalledByCode, true);
+            NavTBclk(sv, QStringLiteral("ZoomAll"));
             return true;
         };
 }

@@ -200,6 +200,7 @@ void TessalineApp::wire()
     a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
+    registerAllExecutors(interpreter.registry());
     interpreter.context().provide<MainController>(&controller);
     interpreter.context().provide<NetListController>(&netList);
     interpreter.context().provide<InputDatController>(&controller.inputDatDialog());

@@ -1,6 +1,8 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include "core/ProgramState.h"
+#include "dieview/DieViewRenderer.h"
+#include "dieview/Navigation.h"
 #include "mainwin/ToolWindowController.h"
 
 #include <QAction>
@@ -230,6 +232,42 @@ private:
     int tpp_;
 };
 
+// Hosts the die view's drawing until its own widget takes the place.
+class DieViewHost : public QWidget {
+public:
+    DieViewHost(ProgramState &state, int tpp, QWidget *parent) : QWidget(parent), state_(state), renderer_(state), tpp_(tpp)
+    {
+        setObjectName(QStringLiteral("DiePic"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void rebuild()
+    {
+        renderer_.rebuildBackground(false);
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        SetDieViewSize(state_, float(width() * tpp_), float(height() * tpp_));
+        renderer_.rebuildBackground(false);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!state_.SuppressRedraw)
+            renderer_.paint(p, size());
+    }
+
+private:
+    ProgramState &state_;
+    DieViewRenderer renderer_;
+    int tpp_;
+};
+
 } // namespace
 
 MainWindow::MainWindow(MainController &controller, QWidget *parent)
@@ -325,6 +363,8 @@ void MainWindow::setIconProvider(std::function<QIcon(int)> provider)
 {
     iconProvider_ = provider ? std::move(provider) : std::function<QIcon(int)>(plainPicture);
     iconCache_.clear();
+    sst0_->setTabIcon(0, picture(10));
+    sst0_->setTabIcon(1, picture(22));
     sync();
 }
 
@@ -636,13 +676,9 @@ QWidget *MainWindow::buildDiePage()
     dieHost_ = new QWidget(page);
     dieHost_->setObjectName(QStringLiteral("DieP"));
     dieStack_ = new QStackedLayout(dieHost_);
-    auto *placeholder = new QWidget(dieHost_);
-    placeholder->setAutoFillBackground(true);
-    QPalette pal = placeholder->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    placeholder->setPalette(pal);
-    dieStack_->addWidget(placeholder);
-    dieView_ = placeholder;
+    auto *host = new DieViewHost(controller_.state(), twipsPerPixel(), dieHost_);
+    dieStack_->addWidget(host);
+    dieView_ = host;
     h->addWidget(dieHost_, 1);
     return page;
 }
@@ -927,7 +963,9 @@ void MainWindow::drawDieData()
 
 void MainWindow::drawBackgroundLayer()
 {
-    if (dieView_)
+    if (auto *host = dynamic_cast<DieViewHost *>(dieView_.data()))
+        host->rebuild();
+    else if (dieView_)
         dieView_->update();
 }
 

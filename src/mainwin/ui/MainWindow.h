@@ -136,7 +136,7 @@ private:
     QLineEdit *tcmd_ = nullptr;
     QWidget *dieHost_ = nullptr;
     QStackedLayout *dieStack_ = nullptr;
-    QWidget *dieView_ = nullptr;
+    QPointer<QWidget> dieView_;
     QLabel *world_ = nullptr;
     QWidget *quickPanel_ = nullptr;
     std::array<QLabel *, 4> quickPick_{};

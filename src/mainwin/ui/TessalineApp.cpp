@@ -30,6 +30,7 @@
 #include "properties/PropController.h"
 #include "tiers/AssignController.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -322,6 +323,10 @@ int TessalineApp::start(const QString &commandLine, bool show)
     }
     if (show) {
         window.show();
+        QCoreApplication::processEvents();
+        // The view has its size now: a picture loaded during the start-up is fitted into it.
+        if (!state.DieFileName.isEmpty())
+            Pan_Click(services, 4);
         controller.LayOutMainWindow();
         controller.FormActivate();
     }

@@ -1,6 +1,8 @@
 #include "dieview/DieDraw.h"
 
 #include "core/Coordinates.h"
+#include "core/DieText.h"
+#include "core/Selection.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dieview/DieCanvas.h"
@@ -33,28 +35,6 @@ int tierIndex(const QString &text)
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
-float handleHalf(const ProgramState &s, const DiePad &p)
-{
-    // Half side of a pad's handles: a sixteenth of its height plus width, at most a
-    // hundredth of the view's width on the screen.
-    if (s.Zoom == 0)
-        return 1;
-    float h = (std::fabs(p.Y1 - p.Y2) + std::fabs(p.X1 - p.X2)) / 16;
-    if (s.Zoom * h > s.DieView.ViewWidth / 100)
-        h = (s.DieView.ViewWidth / 100) / s.Zoom;
-    return h;
-}
-
-float dieHandleHalf(const ProgramState &s)
-{
-    if (s.Zoom == 0)
-        return 1;
-    float h = (std::fabs(s.DieOutlineSY - s.DieOutlineEY) + std::fabs(s.DieOutlineSX - s.DieOutlineEX)) / 100;
-    if (s.Zoom * h > s.DieView.ViewWidth / 100)
-        h = (s.DieView.ViewWidth / 100) / s.Zoom;
-    return h;
-}
-
 void putHandle(DieCanvas &c, int box, float x1, float y1, float x2, float y2)
 {
     c.state().DieView.Handles[size_t(box)] = HandleBox{x1, y1, x2, y2};
@@ -66,7 +46,7 @@ void putHandle(DieCanvas &c, int box, float x1, float y1, float x2, float y2)
 void padHandles(DieCanvas &c, const DiePad &p)
 {
     const ProgramState &s = c.state();
-    const float h = handleHalf(s, p);
+    const float h = PadHandleSize(p, s.Zoom, s.DieView.ViewWidth);
     putHandle(c, 6, p.X1, p.Y - h, p.X1 + 2 * h, p.Y + h);
     putHandle(c, 7, p.X2 - 2 * h, p.Y - h, p.X2, p.Y + h);
     putHandle(c, 8, p.X - h, p.Y - h, p.X + h, p.Y + h);
@@ -83,7 +63,7 @@ void padHandles(DieCanvas &c, const DiePad &p)
 void outlineHandles(DieCanvas &c)
 {
     const ProgramState &s = c.state();
-    const float h = dieHandleHalf(s);
+    const float h = DieHandleSize(s, s.DieView.ViewWidth);
     const float sx = s.DieOutlineSX, sy = s.DieOutlineSY, ex = s.DieOutlineEX, ey = s.DieOutlineEY;
     const float mx = (sx + ex) / 2, my = (sy + ey) / 2;
     auto at = [&](int box, float x, float y) { putHandle(c, box, x - h, y - h, x + h, y + h); };
@@ -99,28 +79,21 @@ void outlineHandles(DieCanvas &c)
 }
 
 // Text at a view position (view units; the text's top-left corner) turned by an angle in
-// tenths of a degree, counter-clockwise, bold Arial; nothing below 3 points.
+// tenths of a degree, counter-clockwise, bold Arial; nothing below 3 points. Into an image
+// the characters are stamped from the canvas's glyph cache.
 void printAngledText(DieCanvas &c, QPainter &p, const QString &text, int sizePoints, int angleTenths,
                      double x, double y, double unitsPerPixel, const QColor &color)
 {
     if (sizePoints < 3)
         return;
-    const DieCanvas::LabelFont &f = c.arialFont(sizePoints);
     if (&p == &c.painter() && c.directImage()) {
-        f.text->drawTurned(*c.directImage(), text, QPointF(x / unitsPerPixel, y / unitsPerPixel), angleTenths / 10.0,
-                           color.rgb() & 0xFFFFFF);
+        c.arialFont(sizePoints).text->drawTurned(*c.directImage(), text, QPointF(x / unitsPerPixel, y / unitsPerPixel),
+                                                 angleTenths / 10.0, color.rgb() & 0xFFFFFF);
         return;
     }
-    p.setFont(f.font);
     p.setPen(color);
-    const QTransform saved = p.worldTransform();
-    QTransform t = saved;
-    t.translate(x / unitsPerPixel, y / unitsPerPixel);
-    if (angleTenths != 0)
-        t.rotate(-angleTenths / 10.0);
-    p.setWorldTransform(t);
-    p.drawText(QPointF(0, f.metrics->ascent()), text);
-    p.setWorldTransform(saved);
+    PrintAngledText(p, text, sizePoints, angleTenths, float(x / unitsPerPixel), float(y / unitsPerPixel),
+                    int(unitsPerPixel));
     c.penChanged();
 }
 

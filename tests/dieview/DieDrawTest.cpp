@@ -205,3 +205,37 @@ TEST(DieViewRenderer, APanMovesTheKeptBackgroundWithoutRebuildingIt)
     EXPECT_EQ(QColor(before.pixel(ring)), kGrey);
     EXPECT_EQ(QColor(after.pixel(ring - QPoint(250, 0))), kGrey);
 }
+
+TEST(DieDraw, DataSheetCopyGoesToTheScratchPicture)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Tab = 0;
+    QImage view(kViewW, kViewH, QImage::Format_RGB32), scratch(kViewW / 2, kViewH / 2, QImage::Format_RGB32);
+    view.fill(Qt::black);
+    scratch.fill(Qt::white);
+    s.DieView.DrawToScratch = true;
+    s.DieView.ScratchScale = 0.5f;
+    {
+        QPainter vp(&view), sp(&scratch);
+        DrawDieData(vp, s, &sp);
+    }
+    // Pads become black circles, rectangles keep their colour; pin 1's pointer is black.
+    auto count = [&](QColor c) {
+        int n = 0;
+        for (int y = 0; y < scratch.height(); ++y)
+            for (int x = 0; x < scratch.width(); ++x)
+                n += QColor(scratch.pixel(x, y)) == c;
+        return n;
+    };
+    EXPECT_GT(count(QColor(Qt::black)), 100);
+    EXPECT_GT(count(QColor(255, 0, 0)), 50); // power pads filled red
+    // Without the flag nothing goes there.
+    scratch.fill(Qt::white);
+    s.DieView.DrawToScratch = false;
+    {
+        QPainter vp(&view), sp(&scratch);
+        DrawDieData(vp, s, &sp);
+    }
+    EXPECT_EQ(count(QColor(Qt::white)), scratch.width() * scratch.height());
+}

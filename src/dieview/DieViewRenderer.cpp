@@ -65,11 +65,13 @@ bool DieViewRenderer::covers(const QSize &device) const
 
 void DieViewRenderer::paintLayers(QPainter &p, const QSize &device)
 {
-    p.fillRect(QRect(QPoint(0, 0), device), Qt::black);
     if (!m_cleared && !covers(device)) {
         ++m_late;
         render(false);
     }
+    // The kept layer is opaque and covers the view; without one the view is black.
+    if (m_cleared || m_layer.isNull())
+        p.fillRect(QRect(QPoint(0, 0), device), Qt::black);
     if (!m_cleared && !m_layer.isNull()) {
         const QRectF t = layerTarget();
         p.drawImage(QPointF(std::round(t.left()), std::round(t.top())), m_layer);

@@ -77,6 +77,13 @@ int DieViewWidget::twipsPerPixel() const { return m_state.TwipsPerPixelX > 0 ? m
 
 void DieViewWidget::drawDieData()
 {
+    // A flip-chip redraw returns the view to the die tab.
+    if (m_state.Technology && m_state.DieView.Tab != 0 && !m_state.SuppressRedraw) {
+        if (selectDieTab)
+            selectDieTab();
+        else
+            m_state.DieView.Tab = 0;
+    }
     update();
     if (m_overview)
         m_overview->update();
@@ -332,6 +339,10 @@ void wireDieView(MainController &controller, DieViewWidget &view)
     a.clrHandles = [&s] { ClrHandles(s); };
     a.drawAllDiePads = [&view] { view.drawDieData(); };
     // The wheel arrives as the view's own wheel events: no hook to install.
+    view.selectDieTab = [&controller, &s] {
+        controller.SetSST0(0);
+        s.DieView.Tab = controller.sst0();
+    };
     a.installWheelHook = [] {};
     a.removeWheelHook = [] {};
 }

@@ -53,6 +53,9 @@ public:
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
     MouseHandler toolMouseDown, toolMouseMove, toolMouseUp;
 
+    // Shows the die tab; a flip-chip design is always drawn there (set by wireDieView).
+    std::function<void()> selectDieTab;
+
     // The screen's twips per pixel of this view.
     int twipsPerPixel() const;
 

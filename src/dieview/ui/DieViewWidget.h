@@ -2,14 +2,17 @@
 
 // The die view on the screen, and the overview picture beside it.
 //
-// Hosting it (main window):
-//   auto *view = new DieViewWidget(state, prompter, mainHooks);
+// Hosting it (main window), in place of a plain drawing host:
+//   auto *view = new DieViewWidget(state, prompter, controller);  // controller: the main ViewHooks
 //   window.setDieView(view);                        // the die view tab's drawing surface
-//   someLayout->addWidget(view->overview());        // under the navigation toolbar
-//   wireDieView(controller, *view);                 // the die view's MainActions
+//   someLayout->addWidget(view->overview());        // the overview box under the navigation pad
+//   wireDieView(controller, *view);                 // zoom, pan, NavTBclk, Pan_Click, ScaleWorld
+//                                                   // actions; keeps DieView.Tab and the NavTB
+//                                                   // toggles 7 and 9 in step with the window
 // and in the main window's ViewHooks:
 //   drawDieData()         -> view->drawDieData();
 //   drawBackgroundLayer() -> view->drawBackgroundLayer();
+// The editing tools hook into toolMouseDown/Move/Up.
 // The status bar panels show statusChanged(x, y); the measure read-out is
 // state.DieView.MeasureText. The tool tab index goes to state.DieView.Tab and the navigation
 // toolbar's toggle buttons 7 and 9 to DieView.ZoomWindowPressed and DieView.PanPressed

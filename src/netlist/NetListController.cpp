@@ -652,8 +652,9 @@ bool NetListController::LoadDiePictureCommand()
             QImage blank(file);
             const int ph = blank.height();
             const int pw = std::max(1, int(std::nearbyint(double(ph) * double(w) / double(h))));
+            // A plain stretch keeps the picture's colour table, and so its small file.
             const QImage stretched =
-                blank.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                blank.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             const QString newPath = s.WorkFolder + QStringLiteral("Die_")
                 + QLocale::c().toString(QDateTime::currentDateTime(),
                                         QStringLiteral("yyMMdd_HHmmss"))

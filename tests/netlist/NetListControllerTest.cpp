@@ -112,6 +112,29 @@ TEST_F(Ctl, NetListLoadFillsTablesReportsAndTargetPads)
                              "10,  GND"})));
 }
 
+TEST_F(Ctl, ViewOptionsShowTheReportsAndReportAMissingOne)
+{
+    netList();
+    s.NetListPath = path("board.wrl");
+    ASSERT_TRUE(nl.DoDoLoadNetlist());
+    EXPECT_TRUE(s.NetListTab.Text.startsWith("(PATH,board(MAINHIER)"));
+    nl.ShowNetListView(1);
+    EXPECT_TRUE(s.NetListTab.Text.contains("* Output - Sorted By Net - board.wrl_SBN"));
+    nl.ShowNetListView(3);
+    EXPECT_TRUE(s.NetListTab.Text.contains("Total Nodes - 4"));
+    QFile::remove(path("board.wrl_SBR"));
+    nl.ShowNetListView(2);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(S(prompter.messages()[0]), S("File " + path("board.wrl_SBR") + " not found!"));
+    EXPECT_TRUE(s.NetListTab.Text.contains("Total Nodes - 4")); // the text shown stays
+    // Target twice in a row leaves the pads as they are.
+    s.NetListTab.PartsText = "U1";
+    nl.ShowNetListView(4);
+    const QStringList once = pads();
+    nl.ShowNetListView(4);
+    EXPECT_EQ(S(pads()), S(once));
+}
+
 TEST_F(Ctl, NetListFormatErrorIsReported)
 {
     write("bad.wrl", {"(COMPONENTS", "U1,DIE", ")", "(NODES", "(N", "U1 1", ")", ")"});

@@ -255,8 +255,14 @@ void OverviewWidget::paintEvent(QPaintEvent *)
     const DieViewState &v = m_state.DieView;
     const QRectF image(v.ImageLeft, v.ImageTop, v.ImageWidth, v.ImageHeight);
     if (v.Tab == 1) {
-        const QImage layer = m_view.renderer().backgroundSnapshot(m_view.size());
-        p.drawImage(image, layer);
+        DieViewRenderer &r = m_view.renderer();
+        const int key = r.backgroundBuilds() + r.lateRenders();
+        if (key != m_layerKey || m_layerPicture.size() != image.size().toSize()) {
+            m_layerPicture = r.backgroundSnapshot(m_view.size())
+                                 .scaled(image.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_layerKey = r.backgroundBuilds() + r.lateRenders();
+        }
+        p.drawImage(image.topLeft(), m_layerPicture);
     } else if (!v.OverviewFile.isEmpty() && !m_state.DiePicture.isNull()) {
         p.drawImage(image, m_state.DiePicture);
     }
@@ -294,6 +300,30 @@ void OverviewWidget::mouseDoubleClickEvent(QMouseEvent *)
 {
     OverviewDoubleClick(m_view.services());
     update();
+}
+
+void OverviewWidget::wheelEvent(QWheelEvent *e)
+{
+    // The wheel over the overview zooms about the die point under the mouse there.
+    const QPointF p = imagePos(e->position());
+    OverviewMouseMove(m_view.services(), 0, float(p.x()), float(p.y()));
+    m_wheelRest += e->angleDelta().y();
+    bool acted = false;
+    while (m_wheelRest >= 120 || m_wheelRest <= -120) {
+        if (m_wheelRest > 0) {
+            WheelZoomIn(m_view.services());
+            m_wheelRest -= 120;
+        } else {
+            WheelZoomOut(m_view.services());
+            m_wheelRest += 120;
+        }
+        acted = true;
+    }
+    if (acted) {
+        QCursor::setPos(mapToGlobal(e->position().toPoint()));
+        update();
+    }
+    e->accept();
 }
 
 // ---- Main window actions -----------------------------------------------------------------

@@ -104,11 +104,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QPointF imagePos(const QPointF &widgetPos) const;
     DieViewWidget &m_view;
     ProgramState &m_state;
+    // The background layer as the overview shows it, kept until the layer is drawn anew.
+    QImage m_layerPicture;
+    int m_layerKey = -1;
+    int m_wheelRest = 0;
 };
 
 // Fills the main window's die view actions (zoom, pan, navigation keys, overview layout).

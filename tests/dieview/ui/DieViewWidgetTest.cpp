@@ -120,3 +120,37 @@ TEST_F(WidgetFixture, APanKeepsTheLayer)
     // The ring band moved with the picture: a quarter view left and down.
     EXPECT_EQ(QColor(img.pixel(5000 / 15 + 100 - 250, 93 + 200)), QColor(0xA0, 0xA0, 0xA0));
 }
+
+TEST_F(WidgetFixture, OverviewShowsTheFrameAndMovesTheView)
+{
+    OverviewWidget *ov = view->overview();
+    ov->resize(200, ov->heightForWidth(200));
+    ov->show();
+    QApplication::processEvents();
+    NavTBclk(view->services(), "ZoomAll");
+    NavTBclk(view->services(), "ZIn");
+    const DieViewState &v = env.state.DieView;
+    EXPECT_NEAR(v.FrameRight - v.FrameLeft, 100, 0.5);
+    const QImage img = ov->grab().toImage();
+    bool red = false;
+    for (int x = int(v.FrameLeft) - 1; x <= int(v.FrameLeft) + 1; ++x)
+        red = red || QColor(img.pixel(x, 80)) == QColor(Qt::red);
+    EXPECT_TRUE(red);
+    // A press right of the frame's centre moves the view to the right part of the die.
+    const float left = v.PicLeft;
+    const QPointF at(150, 80);
+    QMouseEvent press(QEvent::MouseButtonPress, at, ov->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ov, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, ov->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(ov, &release);
+    EXPECT_LT(v.PicLeft, left);
+    EXPECT_EQ(v.OverviewDrag[0], 0);
+    // The wheel over the overview zooms about the point there.
+    const float zoom = env.state.Zoom;
+    QWheelEvent wheel(at, ov->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ov, &wheel);
+    EXPECT_FLOAT_EQ(env.state.Zoom, zoom * 2);
+    EXPECT_FALSE(env.state.MouseOverDie);
+}

@@ -257,6 +257,28 @@ TEST_F(Ctl, PinListIntoADesignWithADieKeepsOrPlacesPads)
     EXPECT_NE(s.Pads[2].X1, s.Pads[2].X2);
 }
 
+TEST_F(Ctl, PinListWithoutADieKeepsThePadsWhenTheDieIsNotLoaded)
+{
+    write("chip.PinList", pinList("LLC"));
+    write("chip.wrl", {"(COMPONENTS", "U1,ABC", ")", "(NODES", "(VDD", "U1,1", ")", ")"});
+    s.NetListPath = path("chip.wrl");
+    s.NLFiln = s.NetListPath;
+    ASSERT_TRUE(nl.DoDoLoadNetlist());
+    DiePad p;
+    p.PadName = "1";
+    p.Net = "VDD";
+    p.X1 = 5;
+    p.X2 = 9;
+    s.Pads = {p};
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    prompter.answers = {Answer::Cancel}; // no die now; the project save dialog is cancelled
+    nl.LoadPinListCommand();
+    ASSERT_EQ(S(pads()), S(QStringList({"1|VDD"})));
+    EXPECT_EQ(s.Pads[0].X1, 5);
+    EXPECT_EQ(S(s.CurrentProjectFile), S(path("chip.prj")));
+}
+
 TEST_F(Ctl, PinListProblemsAreReported)
 {
     write("chip.txt", {"Component U1", "PIN", "1", "99999"});

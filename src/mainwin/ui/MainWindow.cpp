@@ -882,9 +882,12 @@ void MainWindow::showAbout()
 
 QRect MainWindow::mainGeometryTwips() const
 {
+    // The place as move() takes it and the size as resize() takes it, so a stored place
+    // comes back unchanged at the next start whatever frame the desktop draws.
     const int t = twipsPerPixel();
-    const QRect g = frameGeometry();
-    return QRect(g.x() * t, g.y() * t, g.width() * t, g.height() * t);
+    const QPoint p = pos();
+    const QSize s = size();
+    return QRect(p.x() * t, p.y() * t, s.width() * t, s.height() * t);
 }
 
 void MainWindow::setMainGeometryTwips(const QRect &twips)

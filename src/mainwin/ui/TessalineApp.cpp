@@ -306,6 +306,20 @@ void TessalineApp::wire()
         w.exec();
     };
     window.setCommandBox(new CommandBox(commandBox));
+    QObject::connect(&commandBox, &CommandBoxController::tabRequested, &window, [this](int n) {
+        controller.SetSST1(n == 1 ? 0 : 1);
+        if (n >= 2)
+            controller.SetSST0(n - 2);
+        window.focusCommandBox();
+    });
+    QObject::connect(&commandBox, &CommandBoxController::historyShown, &window, [this](int n) {
+        const auto &h = state.CommandHistory;
+        if (n >= 0 && n < int(h.size())) {
+            controller.tlogText = QString::number(n) + QStringLiteral(": ") + h[size_t(n)].Command;
+            controller.vsbValue = n;
+            controller.Refresh();
+        }
+    });
 }
 
 int TessalineApp::start(const QString &commandLine, bool show)

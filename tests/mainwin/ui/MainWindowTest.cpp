@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "tiers/AssignController.h"
 
 #include <QAction>
 #include <QFile>
@@ -244,4 +245,49 @@ TEST_F(MainWindowTest, RecentListShiftsAsProjectsAreOpenedAndSaved)
     EXPECT_FALSE(w.menuAction(QStringLiteral("DoPrint"))->isEnabled());
     EXPECT_FALSE(w.toolButton(QStringLiteral("TB"), 5)->isEnabled());
     EXPECT_EQ(recent().first(), saved); // the list stays
+}
+
+TEST_F(MainWindowTest, ClearHistoryRestoresDefaultsAndRewritesTheSettings)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    app->state.recentProjects = {QStringLiteral("/w/a.prj"), QStringLiteral("/w/b.prj"), QString(), QString()};
+    app->state.LoadLast = true;
+    app->controller.assign().width = 1234;
+    app->prompter.scripted().answers = {Answer::No, Answer::Yes};
+    app->controller.ToolbarClick(QStringLiteral("TB5"), 5); // No: nothing changes
+    EXPECT_EQ(app->state.recentProjects.first(), QStringLiteral("/w/a.prj"));
+    app->controller.MenuClick(QStringLiteral("DoClearHistory"));
+    EXPECT_TRUE(app->state.recentProjects.first().isEmpty());
+    EXPECT_FALSE(app->state.LoadLast);
+    EXPECT_FALSE(app->window.menuAction(QStringLiteral("DoLoad0"))->isVisible());
+    // The line, then the close lines of the windows it closes.
+    QStringList logged;
+    for (const auto &h : app->state.CommandHistory)
+        logged << h.Command;
+    const auto at = logged.indexOf(QStringLiteral("OCHNR>OptionClearHistoryReset="));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(logged.mid(at + 1, 2), (QStringList{"ASCANCEL>AssignCancel", "DACANCEL>DieAttachCancel"}));
+    QFile ini(dir.filePath(QStringLiteral("Tessaline.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QStringList lines = splitLinesAnyEol(ini.readAll());
+    for (const char *line : {"DoLoad0=", "DoLoad1=", "LoadLast=False", "MainLeft=0", "MainTop=0", "MainWidth=6000",
+                             "AssignWidth=8805", "AssignHeight=3555", "PropWidth=11850", "PropHeight=11370"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+    // The window keeps its minimum height.
+    EXPECT_TRUE(lines.contains(QStringLiteral("MainHeight=7500")));
+    for (ToolWindowController *w : app->controller.toolWindows())
+        EXPECT_FALSE(w->loaded) << qPrintable(w->form());
+}
+
+TEST_F(MainWindowTest, CloseBoxAsksToSaveAChangedDesign)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    LogCommand(app->controller.services(), QStringLiteral("DPD>DiePadDelete=3"));
+    app->prompter.scripted().answers = {Answer::Cancel, Answer::No};
+    EXPECT_FALSE(app->window.close());
+    EXPECT_FALSE(app->controller.unloaded());
+    EXPECT_TRUE(app->window.isVisible());
+    EXPECT_TRUE(app->window.close());
+    EXPECT_TRUE(app->controller.unloaded());
+    EXPECT_EQ(app->prompter.scripted().count(QStringLiteral("question")), 2);
 }

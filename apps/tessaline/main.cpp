@@ -1,3 +1,4 @@
+#include "commands/ui/RunScriptProgram.h"
 #include "mainwin/ui/TessalineApp.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QStringList args = QApplication::arguments();
     args.removeFirst();
+    if (args.size() == 2 && args.first() == QLatin1String("--run-script"))
+        return tess::RunScriptProgram(args.last());
     tess::TessalineApp program;
     const int ended = program.start(args.join(QLatin1Char(' ')));
     if (ended >= 0)

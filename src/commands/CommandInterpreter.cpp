@@ -20,6 +20,7 @@ CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, 
     : ctx_(state, prompter, view)
 {
     ctx_.interpreter = this;
+    registerAllExecutors(registry_);
     sinceEvents_.start();
 }
 

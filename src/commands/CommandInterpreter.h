@@ -17,7 +17,7 @@ class CommandBoxController;
 // Success lets pending window events through, empties the command box and focuses it;
 // failure (empty line, unknown code, code without executor, executor false) beeps, keeps the
 // command box's text and focuses it (an empty line does not move the focus). The
-// interpreter itself logs nothing.
+// interpreter itself logs nothing. A new interpreter has every built executor registered.
 class CommandInterpreter {
 public:
     CommandInterpreter(ProgramState &state, Prompter &prompter, ViewHooks &view);

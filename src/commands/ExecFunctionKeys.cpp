@@ -4,6 +4,7 @@
 #include "commands/ScriptRunner.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "mainwin/MainController.h"
 
 namespace tess {
 
@@ -32,7 +33,14 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const int index = key - 2;
     ctx.state.FKeys[index] = cmd.args;
-    ctx.state.RunSelectImage = 97 + index;
+    // The RunSelect button shows the key it runs, and its drop-down entry the binding.
+    if (MainController *mc = ctx.get<MainController>()) {
+        ToolButton &b = mc->bars.TB.button(14);
+        b.image = 97 + index;
+        if (index < int(b.items.size()))
+            b.items[size_t(index)].text = runSelectEntryText(ctx.state, key);
+        mc->Refresh();
+    }
     const QString line = cmd.args;
     if (!ctx.execute(line))
         return false;
@@ -50,7 +58,7 @@ bool ExecRunScript(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const ScriptEnd end =
         RunScriptFile(*ctx.interpreter, path, QStringLiteral("*Run .vud File ") + FileNameOnly(path));
-    return end == ScriptEnd::Finished || end == ScriptEnd::Stopped;
+    return end == ScriptEnd::Finished || end == ScriptEnd::Stopped || end == ScriptEnd::Closed;
 }
 
 bool ExecUndoRedo(CommandContext &ctx, const CommandSplit &cmd)

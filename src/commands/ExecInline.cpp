@@ -8,6 +8,9 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+#include "paddialogs/RenumManController.h"
+#include "properties/PropController.h"
 
 #include <QProcess>
 #include <QThread>
@@ -96,11 +99,103 @@ bool ExecSaveProject(CommandContext &ctx, const CommandSplit &)
     return true;
 }
 
+// A command that runs one of the main window's own handlers.
+Executor onMain(std::function<bool(MainController &)> fn)
+{
+    return [fn = std::move(fn)](CommandContext &ctx, const CommandSplit &) {
+        MainController *mc = ctx.get<MainController>();
+        return mc && fn(*mc);
+    };
+}
+
+// A menu item's click: fails when the item is disabled or its command is not built.
+Executor menuItem(const char *item)
+{
+    const QString name = QString::fromLatin1(item);
+    return onMain([name](MainController &mc) { return mc.MenuClick(name); });
+}
+
+// T1, T2, T3: the net list, or the die view on its die pad or bond pad tab, fitted.
+Executor showTab(int outer, int inner, const char *line)
+{
+    const QString text = QString::fromLatin1(line);
+    return [=](CommandContext &ctx, const CommandSplit &) {
+        MainController *mc = ctx.get<MainController>();
+        if (!mc)
+            return false;
+        mc->SetSST1(outer);
+        if (outer == 1) {
+            mc->SetSST0(inner);
+            if (mc->actions.panClick)
+                mc->actions.panClick(4);
+        }
+        mc->Refresh();
+        ctx.log(text);
+        return true;
+    };
+}
+
+bool ExecRenumberManual(CommandContext &ctx, const CommandSplit &)
+{
+    MainController *mc = ctx.get<MainController>();
+    if (!mc)
+        return false;
+    if (mc->sst0() != 0)
+        mc->SetSST0(0);
+    mc->RenumberManualCommand();
+    return true;
+}
+
+bool ExecRenumberManualCancel(CommandContext &ctx, const CommandSplit &)
+{
+    MainController *mc = ctx.get<MainController>();
+    if (!mc)
+        return false;
+    ctx.log(QStringLiteral("RMCANCEL>RenumberManualCance"));
+    mc->renumMan().close(false);
+    return true;
+}
+
 } // namespace
 
 void registerInlineExecutors(ExecutorRegistry &reg)
 {
     reg.registerExecutor("FN", ExecFileNew);
+    reg.registerExecutor("EXIT", onMain([](MainController &mc) { return mc.ExitCommand(false); }));
+    reg.registerExecutor("CANCEL", onMain([](MainController &mc) {
+        mc.CancelCommand();
+        return true;
+    }));
+    reg.registerExecutor("T1", showTab(0, 0, "T1>NetlistTab"));
+    reg.registerExecutor("T2", showTab(1, 0, "T2>DieTab"));
+    reg.registerExecutor("T3", showTab(1, 1, "T3>WBTab"));
+    reg.registerExecutor("M", onMain([](MainController &mc) {
+        mc.MeasureCommand();
+        return true;
+    }));
+    reg.registerExecutor("AS", onMain([](MainController &mc) {
+        mc.TierAssignmentCommand();
+        return true;
+    }));
+    reg.registerExecutor("RM", ExecRenumberManual);
+    reg.registerExecutor("RMCANCEL", ExecRenumberManualCancel);
+    reg.registerExecutor("PROP", onMain([](MainController &mc) {
+        mc.ShowProperties();
+        return true;
+    }));
+    reg.registerExecutor("PROPCANCEL", onMain([](MainController &mc) {
+        mc.prop().close(true);
+        return true;
+    }));
+    reg.registerExecutor("OCHNR", menuItem("DoClearHistory"));
+    reg.registerExecutor("3D", menuItem("DoVantrel"));
+    reg.registerExecutor("RSH", menuItem("DoRimshaper"));
+    reg.registerExecutor("FSPL", menuItem("DoSavePinList"));
+    reg.registerExecutor("FECSV", menuItem("DoExportDieCSV"));
+    reg.registerExecutor("FEKLD", menuItem("DoKLD"));
+    reg.registerExecutor("FEDXF", menuItem("DoExportDXF"));
+    reg.registerExecutor("FEDS", menuItem("DoExportDataSheet"));
+    reg.registerExecutor("FE2XL", menuItem("DoExportToExcel"));
     reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);

@@ -99,6 +99,8 @@ ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const Q
         }
         if (!interp.ExecuteCommand(line) && interp.scriptLineFailed)
             interp.scriptLineFailed(line);
+        if (state.Closing)
+            return ScriptEnd::Closed;
         if (state.StopScript) {
             ctx.log(QStringLiteral("*Stop Run .vud File"));
             state.StopScript = false;

@@ -14,6 +14,7 @@ enum class ScriptEnd {
     Stopped,    // a STOP ended it: "*Stop Run .vud File" logged
     NotOpened,  // the file could not be read: nothing logged, nothing run
     Recursive,  // the script is already running further out: nothing logged, nothing run
+    Closed,     // a line closed the program (EXIT): the rest is not run, no end line
 };
 
 // The script loop shared by RUN, the menu's Run .vud File and --run-script: logs startMark,

@@ -177,7 +177,6 @@ struct ProgramState {
     QString NavMode;
     bool MouseOverDie = false;
     bool StopScript = false;
-    int RunSelectImage = 108;     // picture of the RunSelect button: 95 + key number, 108 = none
     // File names of the main window's two file dialogs: the handover between commands,
     // handlers and readers.
     QString FilnFileName;

@@ -82,7 +82,6 @@ TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsAfterTheCommand)
 {
     EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
     EXPECT_EQ(state.FKeys[3], "ZA");
-    EXPECT_EQ(state.RunSelectImage, 100);
     EXPECT_EQ(runSelectEntryText(state, 5), "F5 ZA");
     EXPECT_EQ(history(), (QStringList{"ZA>ZoomAll", "FKey5>FunctionKey=ZA"}));
 
@@ -98,7 +97,6 @@ TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsAfterTheCommand)
     // An empty binding beeps and fails, but the key keeps it.
     EXPECT_FALSE(run(QStringLiteral("FKEY3=")));
     EXPECT_EQ(state.FKeys[1], "");
-    EXPECT_EQ(state.RunSelectImage, 98);
     EXPECT_FALSE(RunFunctionKey(interp.context(), 3));
     EXPECT_FALSE(history().last().startsWith("FKey3"));
 }

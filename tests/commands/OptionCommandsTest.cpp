@@ -1,7 +1,11 @@
 #include "CommandFixture.h"
 
 #include "core/Services.h"
+#include "core/ProjectOpen.h"
+#include "mainwin/MainController.h"
 #include "paddialogs/InputDatController.h"
+
+#include <functional>
 
 using namespace tess;
 using tess::test::CommandFixture;
@@ -29,4 +33,143 @@ TEST_F(OptionCommandsTest, DieOriginChoosesTheDialogOptionOnly)
     for (const char *bad : {"IDO", "IDO=X", "IDO=C L", "IDO=(C)"})
         EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(history().size(), lines);
+}
+
+namespace {
+
+// The options with the main window's controller behind them.
+class MainOptionsTest : public CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        // As the program wires it: the project subsystem's toggle flips the state's value.
+        mc.actions.toggleLoadLast = [this] {
+            Services sv{state, prompter, view};
+            ToggleLoadLastProjectCommand(sv);
+            mc.ShowOptions();
+        };
+        mc.actions.executeCommand = [this](const QString &l) { return run(l); };
+        interp.context().provide(&mc);
+    }
+    MainController mc{state, prompter};
+};
+
+struct OnOffCase {
+    const char *code;
+    const char *item;
+    const char *longName;
+    std::function<bool(const ProgramState &)> value;
+};
+
+} // namespace
+
+TEST_F(MainOptionsTest, OnOffOptionsSetTheStateTheCheckAndLogTheHandlersLine)
+{
+    const OnOffCase cases[] = {
+        {"OPCC", "DoPadColorCode", "OPCC>OptionPadColorCode=", [](const ProgramState &s) { return s.ColorCode; }},
+        {"OTT", "DoEnableToolTips", "OTT>EnableToolTips=", [](const ProgramState &s) { return s.ToolTip; }},
+        {"OLL", "DoLoadLastProjectOnStart", "OLL>LoadLastOnStart=", [](const ProgramState &s) { return s.LoadLast; }},
+        {"OCND", "DoClickAndDrag", "OCND>OptionClickAndDrag=", [](const ProgramState &s) { return s.ClickDrag; }},
+        {"VPN", "DoViewPinNumbers", "VPN>ViewPinNumbers=", [](const ProgramState &s) { return s.ViewCBPNumbers; }},
+        {"VSN", "DoViewSBPNumbers", "VSN>ViewSBPNumbers=", [](const ProgramState &s) { return s.ViewSBPNumbers; }},
+    };
+    for (const OnOffCase &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        const QString yes = QString::fromLatin1(c.longName) + "Yes", no = QString::fromLatin1(c.longName) + "No";
+        // Alone means Yes; Yes when already on logs again; only the first letter counts.
+        for (const auto &[args, on] : std::vector<std::pair<QString, bool>>{
+                 {"", true}, {"=Yes", true}, {"=nope", false}, {"=N", false}, {"=y", true}}) {
+            ASSERT_TRUE(run(code + args)) << c.code << args.toStdString();
+            EXPECT_EQ(c.value(state), on) << c.code << args.toStdString();
+            EXPECT_EQ(mc.isChecked(c.item), on) << c.code;
+            EXPECT_EQ(history().last(), on ? yes : no) << c.code;
+        }
+        const int lines = history().size();
+        for (const char *bad : {"=maybe", "=Y N", "=(1)", "=1"})
+            EXPECT_FALSE(run(code + QString::fromLatin1(bad))) << c.code << bad;
+        EXPECT_EQ(history().size(), lines);
+        EXPECT_TRUE(c.value(state));
+    }
+}
+
+TEST_F(MainOptionsTest, PrecisionAndOrigin)
+{
+    struct Case {
+        const char *line;
+        const char *precision;
+        const char *item;
+    };
+    const Case cases[] = {{"OP=2", "0.00", "Do0_00"},    {"OP=0,0", "0.0", "Do0_0"}, {"OP=000", "0.000", "Do0_000"},
+                          {"OP=0,00", "0.00", "Do0_00"}, {"OP=1", "0.0", "Do0_0"},   {"OP=3", "0.000", "Do0_000"}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(run(QString::fromLatin1(c.line))) << c.line;
+        EXPECT_EQ(state.DiePrecision, c.precision);
+        EXPECT_TRUE(mc.isChecked(c.item));
+        EXPECT_EQ(history().last(), QStringLiteral("OP>OptionPrecision=") + c.precision);
+        for (const char *other : {"Do0_0", "Do0_00", "Do0_000"})
+            if (QByteArray(other) != c.item)
+                EXPECT_FALSE(mc.isChecked(other)) << c.line << other;
+    }
+
+    ASSERT_TRUE(run("OO=Corner"));
+    EXPECT_TRUE(state.Center);
+    EXPECT_TRUE(mc.isChecked("DoOriginDieCenter"));
+    EXPECT_EQ(history().last(), "OO>OptionOrigin=Center");
+    ASSERT_TRUE(run("OO>OptionOrigin=LLC"));
+    EXPECT_FALSE(state.Center);
+    EXPECT_EQ(history().last(), "OO>OptionOrigin=LLC");
+
+    const int lines = history().size();
+    for (const char *bad : {"OP=0.0000", "OP=4", "OP", "OP=2 3", "OO", "OO=X", "OO=(C)"})
+        EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(history().size(), lines);
+    EXPECT_EQ(state.DiePrecision, "0.000");
+}
+
+TEST_F(MainOptionsTest, AnOptionWhoseHandlerIsNotBuiltFailsAndKeepsItsCheck)
+{
+    // Dynamic snap belongs to the tier subsystem; without it the item's click does nothing.
+    mc.actions.toggleDynamicSnap = nullptr;
+    const bool before = mc.isChecked("DoDynamicSnapToTier");
+    EXPECT_FALSE(run("ODS=Y"));
+    EXPECT_EQ(mc.isChecked("DoDynamicSnapToTier"), before);
+}
+
+TEST_F(MainOptionsTest, FunctionKeyShowsItsBindingOnTheRunSelectButton)
+{
+    ASSERT_TRUE(run("FKEY5=OPCC=N"));
+    const ToolButton &b = mc.bars.TB.button(14);
+    EXPECT_EQ(b.image, 100);
+    EXPECT_EQ(b.items[3].text, "F5 OPCC=N");
+    EXPECT_EQ(b.items[3].key, "F5");
+    EXPECT_EQ(history().mid(history().size() - 2),
+              (QStringList{"OPCC>OptionPadColorCode=No", "FKey5>FunctionKey=OPCC=N"}));
+    // F5 pressed runs it again.
+    mc.KeyDown(116, 0);
+    EXPECT_EQ(history().last(), "OPCC>OptionPadColorCode=No");
+}
+
+TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
+{
+    ASSERT_TRUE(run("T1"));
+    EXPECT_EQ(mc.sst1(), 0);
+    ASSERT_TRUE(run("T3>WBTab"));
+    EXPECT_EQ(mc.sst1(), 1);
+    EXPECT_EQ(mc.sst0(), 1);
+    ASSERT_TRUE(run("T2"));
+    EXPECT_EQ(mc.sst0(), 0);
+    EXPECT_EQ(history(), (QStringList{"T1>NetlistTab", "T3>WBTab", "T2>DieTab"}));
+
+    // The add-ons need a saved project: their menu item is disabled until then.
+    mc.menus.item("DoVantrel").enabled = false;
+    EXPECT_FALSE(run("3D"));
+    EXPECT_FALSE(history().contains("3D>Vantrel"));
+
+    ASSERT_TRUE(run("RMCANCEL"));
+    EXPECT_EQ(history().last(), "RMCANCEL>RenumberManualCance");
+
+    ASSERT_TRUE(run("EXIT"));
+    EXPECT_TRUE(mc.unloaded());
+    EXPECT_TRUE(history().contains("EXIT>Exit"));
 }

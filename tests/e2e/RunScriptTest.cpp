@@ -1,0 +1,149 @@
+// tessaline --run-script FILE, run as a program in a program folder of its own.
+#include "core/LineReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptRun {
+    int status = -1;
+    QString err;
+    QStringList log; // the run log's lines after its "*Date=" line
+};
+
+// A fresh program folder: the resources beside the built programs, no settings, no logs.
+void makeHome(const QString &home)
+{
+    const QDir bin(QStringLiteral(BIN_DIR));
+    for (const QFileInfo &f : bin.entryInfoList(QDir::Files)) {
+        if (f.isExecutable() || f.fileName().startsWith(QLatin1String("RunLog"))
+            || f.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0
+                && f.fileName() != QLatin1String("English.ini"))
+            continue;
+        QFile::copy(f.filePath(), home + QLatin1Char('/') + f.fileName());
+    }
+}
+
+ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TESSALINE_HOME"), home);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
+    ScriptRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    if (logs.size() == 1) {
+        QFile f(home + QLatin1Char('/') + logs.first());
+        if (f.open(QIODevice::ReadOnly)) {
+            r.log = tess::splitLinesAnyEol(f.readAll());
+            if (!r.log.isEmpty() && r.log.first().startsWith(QLatin1String("*Date=")))
+                r.log.removeFirst();
+        }
+    }
+    return r;
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    const QString script = work.filePath(QStringLiteral("Check.vud"));
+    // LF line ends on purpose: scripts written on this system run line by line too.
+    writeText(script, "* options and keys\n"
+                      "OPCC=Yes\n"
+                      "OP=2\n"
+                      "OO=C\n"
+                      "ZZ=1\n"
+                      "UD\n"
+                      "FKEY5=OTT=N\n"
+                      "WAIT=0.01\n"
+                      "STOP\n"
+                      "RD\n");
+    const ScriptRun r = runScript(home.path(), script, work.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ZZ=1"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("OPCC"))) << r.err.toStdString();
+
+    const QStringList expected{"*Run .vud File Check.vud",
+                               "* options and keys",
+                               "OPCC>OptionPadColorCode=Yes",
+                               "OP>OptionPrecision=0.00",
+                               "OO>OptionOrigin=Center",
+                               "UD>Undo",
+                               "OTT>EnableToolTips=No",
+                               "FKey5>FunctionKey=OTT=N",
+                               "WAIT=0.01",
+                               "*Stop Run .vud File"};
+    const qsizetype start = r.log.indexOf(expected.first());
+    ASSERT_GE(start, 0) << r.log.join('\n').toStdString();
+    EXPECT_EQ(r.log.mid(start, expected.size()), expected) << r.log.join('\n').toStdString();
+    EXPECT_FALSE(r.log.contains(QStringLiteral("RD>Redo")));
+    // Then the program closes as EXIT does.
+    EXPECT_EQ(r.log.value(start + expected.size()), QStringLiteral("EXIT>Exit"));
+}
+
+TEST(RunScript, AllLinesSucceedingExitsZeroAndAMissingScriptOne)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    writeText(work.filePath(QStringLiteral("ok.vud")), "UD\r\nRD\r\n");
+    const ScriptRun ok = runScript(home.path(), QStringLiteral("ok.vud"), work.path());
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.log.contains(QStringLiteral("*End Run .vud File")));
+
+    QTemporaryDir home2;
+    makeHome(home2.path());
+    const ScriptRun missing = runScript(home2.path(), QStringLiteral("nothere.vud"), work.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+}
+
+TEST(RunScript, ARunLogReplayedOnAFreshStartWritesTheSameProject)
+{
+    QTemporaryDir homeA, homeB, work;
+    makeHome(homeA.path());
+    makeHome(homeB.path());
+    const QString project = work.filePath(QStringLiteral("Replay.prj"));
+    writeText(work.filePath(QStringLiteral("make.vud")),
+              ("OPCC=Y\r\nOCND=Y\r\nOP=1\r\nOO=C\r\nFKEY7=UD\r\nFSPA=" + project + "\r\n").toLatin1());
+    const ScriptRun first = runScript(homeA.path(), QStringLiteral("make.vud"), work.path());
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = f.readAll();
+    f.close();
+    ASSERT_FALSE(firstBytes.isEmpty());
+    ASSERT_TRUE(QFile::remove(project));
+
+    const QStringList logs = QDir(homeA.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    const QString log = work.filePath(QStringLiteral("again.vud"));
+    ASSERT_TRUE(QFile::copy(homeA.filePath(logs.first()), log));
+    const ScriptRun second = runScript(homeB.path(), log, work.path());
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), firstBytes);
+}

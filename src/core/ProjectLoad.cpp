@@ -34,9 +34,20 @@ struct Loader {
 
     void readFlag(const QString &value, bool &target) { ReadFlag(value, target); }
 
+    // A file named in the project is looked for in the project folder; when it is not there
+    // but still at the place the project names, that place is used, so a project saved into
+    // another folder opens again with its picture and lists.
+    QString refound(const QString &value) const
+    {
+        const QString inFolder = s.WorkFolder + FileNameOnly(value);
+        if (!FileExists(inFolder) && FileExists(value))
+            return SlashPath(value);
+        return inFolder;
+    }
+
     LineResult dieFileName(const QString &value)
     {
-        s.DieFileName = s.WorkFolder + FileNameOnly(value);
+        s.DieFileName = refound(value);
         s.DiePicFile = s.DieFileName;
         if (!FileExists(s.DieFileName)) {
             ReportFileNotFound(svc.prompter, s.DieFileName);
@@ -58,7 +69,7 @@ struct Loader {
 
     void netList(const QString &value)
     {
-        s.NetListPath = s.WorkFolder + FileNameOnly(value);
+        s.NetListPath = refound(value);
         s.NLFiln = s.NetListPath;
         if (s.Hooks.loadNetList)
             s.Hooks.loadNetList(svc);
@@ -68,7 +79,7 @@ struct Loader {
 
     void pinList(const QString &value)
     {
-        s.PinList = s.WorkFolder + FileNameOnly(value);
+        s.PinList = refound(value);
         s.PinListShown = s.PinList;
         const QDateTime d = modified(s.PinList);
         if (d.isValid())

@@ -289,3 +289,27 @@ TEST_F(ProjectCommands, QuickPickAndLoadLast)
     EXPECT_FALSE(state.LoadLast);
     EXPECT_EQ(logged(), (QStringList{"OLL>LoadLastOnStart=Yes", "OLL>LoadLastOnStart=No"}));
 }
+
+TEST_F(ProjectCommands, SaveAsIntoAnotherFolderOpensAgainWithItsPicture)
+{
+    QFile pic(file("die.bmp"));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write("BM");
+    pic.close();
+    state.DieFileName = file("die.bmp");
+    state.DiePicFile = state.DieFileName;
+    state.DieWidth = "100";
+    DiePad pad;
+    pad.PadName = "1";
+    pad.X2 = 10;
+    pad.Y2 = 10;
+    state.Pads.push_back(pad);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+
+    prompter.files.push_back(file("elsewhere/chip.prj"));
+    ASSERT_TRUE(SaveProjectAsCommand(svc));
+    EXPECT_EQ(state.CurrentProjectFile, file("elsewhere/chip.prj"));
+    EXPECT_EQ(state.DieFileName, file("die.bmp"));
+    ASSERT_EQ(state.Pads.size(), 1u);
+    EXPECT_EQ(state.Pads[0].PadName, "1");
+}

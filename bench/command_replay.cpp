@@ -1,5 +1,5 @@
-// Replaying a script of 10,000 command lines (view commands and logged lines) on a die of
-// 2,000 pads, with the die view painted into an image as the window would paint it.
+// Replaying a script of 10,000 command lines (option, view and logged-only commands) on a die
+// of 2,000 pads, through the main window's controller, with the die view painted into an image as the window would paint it.
 // Redraw requests only mark the view; it is painted when window events are let through,
 // which a running script does at most every few tens of milliseconds.
 #include "commands/CommandInterpreter.h"
@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "dieview/DieFixture.h"
 #include "dieview/DieViewRenderer.h"
+#include "mainwin/MainController.h"
 
 #include <QFile>
 #include <QPainter>
@@ -21,7 +22,7 @@ using namespace tess::testdie;
 namespace {
 
 // A window stand-in: requests mark the view, letting events through paints it.
-class PaintingView : public ViewHooks {
+class PaintingView : public MainView {
 public:
     explicit PaintingView(ProgramState &s) : renderer(s), image(kViewW, kViewH, QImage::Format_RGB32) {}
     void drawDieData() override { dirty = true; }
@@ -68,12 +69,30 @@ void makeLargeDie(ProgramState &s)
 
 QByteArray makeScript(int lines)
 {
-    static const char *cycle[] = {"ZI>ZoomIn", "PANX>PanX=20", "PANY>PanY=-15", "PR>PanRight",
-                                  "ZO>ZoomOut", "PL>PanLeft", "* comment", "UD>Undo",
-                                  "PAN>Pan=(-5:5)", "ZA>ZoomAll"};
+    static const char *cycle[] = {"ZI>ZoomIn",
+                                  "OPCC>OptionPadColorCode=No",
+                                  "PANX>PanX=20",
+                                  "OP>OptionPrecision=0.00",
+                                  "PANY>PanY=-15",
+                                  "VPN>ViewPinNumbers=No",
+                                  "PR>PanRight",
+                                  "OO>OptionOrigin=Center",
+                                  "ZO>ZoomOut",
+                                  "OPCC>OptionPadColorCode=Yes",
+                                  "PL>PanLeft",
+                                  "VPN>ViewPinNumbers=Yes",
+                                  "* comment",
+                                  "OP>OptionPrecision=0.000",
+                                  "UD>Undo",
+                                  "OO>OptionOrigin=LLC",
+                                  "PAN>Pan=(-5:5)",
+                                  "VSN>ViewSBPNumbers=Yes",
+                                  "OCND>OptionClickAndDrag=No",
+                                  "ZA>ZoomAll"};
+    constexpr int n = int(sizeof cycle / sizeof *cycle);
     QByteArray text;
     for (int i = 0; i < lines; ++i)
-        text += QByteArray(cycle[i % 10]) + "\r\n";
+        text += QByteArray(cycle[i % n]) + "\r\n";
     return text;
 }
 
@@ -93,14 +112,17 @@ void replay(benchmark::State &st, int lines, int eventIntervalMs)
         CreateRunLog(s, dir.path());
         ScriptedPrompter prompter;
         PaintingView view(s);
-        CommandInterpreter interp(s, prompter, view);
-        registerAllExecutors(interp.registry());
+        MainController main(s, prompter, &view);
+        CommandInterpreter interp(s, prompter, main);
+        interp.context().provide(&main);
         interp.scriptEventIntervalMs = eventIntervalMs;
         st.ResumeTiming();
 
+        int failed = 0;
+        interp.scriptLineFailed = [&](const QString &) { ++failed; };
         const ScriptEnd end = RunScriptFile(interp, script, QStringLiteral("*Run .vud File replay.vud"));
-        if (end != ScriptEnd::Finished)
-            st.SkipWithError("script did not run to its end");
+        if (end != ScriptEnd::Finished || failed != 0)
+            st.SkipWithError("the script did not run every line");
         st.counters["paints"] = view.paints;
     }
     st.counters["lines_per_second"] =

@@ -241,9 +241,11 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
     }
+    // The background layer is rebuilt when the view is next painted, so a run of requests
+    // (a replayed script) costs one rebuild.
     void rebuild()
     {
-        renderer_.rebuildBackground(false);
+        backgroundStale_ = true;
         update();
     }
 
@@ -258,6 +260,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
+        if (backgroundStale_) {
+            backgroundStale_ = false;
+            renderer_.rebuildBackground(false);
+        }
         if (!state_.SuppressRedraw)
             renderer_.paint(p, size());
     }
@@ -266,6 +272,7 @@ private:
     ProgramState &state_;
     DieViewRenderer renderer_;
     int tpp_;
+    bool backgroundStale_ = false;
 };
 
 } // namespace
@@ -717,6 +724,18 @@ void MainWindow::popupMenu(const QString &name, const QPoint &globalPos)
 
 void MainWindow::modelChanged()
 {
+    // While a script replays, the window catches up when events are let through, so replay
+    // is not bound by refreshing menus and toolbars after every line.
+    if (controller_.state().ScriptRunning) {
+        if (!syncQueued_) {
+            syncQueued_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                syncQueued_ = false;
+                sync();
+            }, Qt::QueuedConnection);
+        }
+        return;
+    }
     sync();
 }
 

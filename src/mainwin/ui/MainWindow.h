@@ -148,6 +148,7 @@ private:
     QPrinter printer_;
     QString printPdf_;
     bool syncing_ = false;
+    bool syncQueued_ = false;
     bool laidOut_ = false;
 };
 

@@ -38,7 +38,7 @@ bool setMenuOption(CommandContext &ctx, MainController &mc, const QString &item,
     return true;
 }
 
-// OPCC, OTT, OLL, ODS, OCND and the View > Objects items: no token means Yes, else one plain
+// OPCC, OTT, OLL, ODS, OCND: no token means Yes, else one plain
 // token whose first letter is Y or N.
 Executor onOffItem(const char *item, bool ProgramState::*value)
 {
@@ -88,13 +88,6 @@ bool ExecOptionOrigin(CommandContext &ctx, const CommandSplit &cmd)
                          &ProgramState::Center);
 }
 
-// VALL: View > Objects > All.
-bool ExecViewAll(CommandContext &ctx, const CommandSplit &)
-{
-    MainController *mc = ctx.get<MainController>();
-    return mc && mc->MenuClick(QStringLiteral("DoViewAll"));
-}
-
 InputDatController *dieDataDialog(CommandContext &ctx)
 {
     if (InputDatController *d = ctx.get<InputDatController>())
@@ -129,12 +122,6 @@ void registerOptionExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("OP", ExecOptionPrecision);
     reg.registerExecutor("OO", ExecOptionOrigin);
     reg.registerExecutor("IDO", ExecDieOrigin);
-    // The View > Objects items are the main window's check marks, set like the options.
-    reg.registerExecutor("VALL", ExecViewAll);
-    reg.registerExecutor("VDAP", onOffItem("DoViewDieAttachPad", &ProgramState::ViewDieAttachPad));
-    reg.registerExecutor("VPN", onOffItem("DoViewPinNumbers", &ProgramState::ViewCBPNumbers));
-    reg.registerExecutor("VSN", onOffItem("DoViewSBPNumbers", &ProgramState::ViewSBPNumbers));
-    reg.registerExecutor("VPNP", onOffItem("DoViewPadsAndPins", &ProgramState::ViewPadsAndPins));
 }
 
 } // namespace tess

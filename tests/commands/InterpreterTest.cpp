@@ -1,5 +1,6 @@
 #include "CommandFixture.h"
 
+#include "commands/DocumentOutput.h"
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
 
@@ -161,4 +162,37 @@ TEST_F(InterpreterTest, EmptyHistoryRecallDoesNothing)
     EXPECT_EQ(box.text(), "");
     box.setText(QStringLiteral("!0"));
     EXPECT_FALSE(box.enter());
+}
+
+namespace {
+struct RecordingPrinter : DocumentPrinter {
+    void printDocument(const QString &path, bool landscape) override { printed << (landscape ? "L " : "P ") + path; }
+    QStringList printed;
+};
+} // namespace
+
+TEST_F(InterpreterTest, DocumentOutputNeedsAnExistingFile)
+{
+    state.WorkFolder = dir.path() + "/";
+    const QString doc = writeFile("Sheet.doc", "text");
+    EXPECT_FALSE(run("PRINT=Sheet.doc")); // no printer: nothing logged
+    EXPECT_TRUE(history().isEmpty());
+
+    RecordingPrinter printer;
+    interp.context().provide<DocumentPrinter>(&printer);
+    ASSERT_TRUE(run("PRINT=Sheet.doc"));
+    ASSERT_TRUE(run("PRINTL=" + doc));
+    EXPECT_EQ(printer.printed, (QStringList{"P " + doc, "L " + doc}));
+    EXPECT_EQ(history(), (QStringList{"PRINT=" + doc, "PRINTL=" + doc}));
+
+    EXPECT_FALSE(run("PRINT=sheet.doc")); // the name keeps its case
+    EXPECT_FALSE(run("PREVIEW=Missing.doc"));
+    // Without a word processor PREVIEW logs, then fails.
+    state.WordPath = "NONE";
+    EXPECT_FALSE(run("PREVIEW=Sheet.doc"));
+    EXPECT_EQ(history().last(), "PREVIEW=" + doc);
+    // A cancelled file dialog: nothing logged.
+    const int lines = history().size();
+    EXPECT_FALSE(run("PRINT"));
+    EXPECT_EQ(history().size(), lines);
 }

@@ -2,6 +2,7 @@
 
 #include "commands/ScriptRunner.h"
 #include "commands/ui/CommandBox.h"
+#include "commands/ui/QtDocumentPrinter.h"
 #include "core/NewProject.h"
 #include "core/ProjectOpen.h"
 #include "core/ProjectSave.h"
@@ -204,6 +205,8 @@ void TessalineApp::wire()
     registerAllExecutors(interpreter.registry());
     interpreter.context().provide<MainController>(&controller);
     interpreter.context().provide<NetListController>(&netList);
+    static QtDocumentPrinter documentPrinter; // PRINT and PRINTL
+    interpreter.context().provide<DocumentPrinter>(&documentPrinter);
     interpreter.context().provide<InputDatController>(&controller.inputDatDialog());
     interpreter.setCommandBox(&commandBox);
 

@@ -239,3 +239,27 @@ TEST(DieDraw, DataSheetCopyGoesToTheScratchPicture)
     }
     EXPECT_EQ(count(QColor(Qt::white)), scratch.width() * scratch.height());
 }
+
+TEST(DieDraw, DragPreviewDrawsSelectedPadsOnlyWithoutLabels)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Dragging = true;
+    const QImage img = render(s);
+    EXPECT_EQ(QColor(img.pixel(px(480, 1880))), kPicture);   // pad 1: not selected
+    EXPECT_EQ(QColor(img.pixel(px(600, 4110))), kGreen);     // pad 2: selected
+    EXPECT_TRUE(near(img, px(125, 3950), kYellow, 1));       // its wire
+    int magenta = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            magenta += QColor(img.pixel(x, y)) == kMagenta;
+    // The second label pass of a stacked die still runs while dragging.
+    EXPECT_GT(magenta, 0);
+    s.SD_FileName.clear();
+    const QImage none = render(s);
+    magenta = 0;
+    for (int y = 0; y < none.height(); ++y)
+        for (int x = 0; x < none.width(); ++x)
+            magenta += QColor(none.pixel(x, y)) == kMagenta;
+    EXPECT_EQ(magenta, 0);
+}

@@ -122,6 +122,8 @@ void DieViewWidget::paintEvent(QPaintEvent *)
             else
                 p.drawLine(a, b);
         }
+        if (paintOverlay)
+            paintOverlay(p);
     }
     QPainter w(this);
     w.drawImage(0, 0, m_frame);

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace tess {
 
 class MainController;
@@ -55,6 +57,9 @@ public:
     // y are view units relative to the die picture's top-left corner.
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
     MouseHandler toolMouseDown, toolMouseMove, toolMouseUp;
+    // Rubber bands and drag previews of the editing tools: painted over the view at every
+    // paint (for a preview, DrawDieData with DieView.Dragging set draws the selected pads).
+    std::function<void(QPainter &)> paintOverlay;
 
     // Shows the die tab; a flip-chip design is always drawn there (set by wireDieView).
     std::function<void()> selectDieTab;

@@ -1,5 +1,6 @@
 #include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
 #include "core/ProgramState.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/InputDatController.h"
@@ -45,15 +46,10 @@ Executor onOffItem(const char *item, bool ProgramState::*value)
     const QString name = QString::fromLatin1(item);
     return [name, value](CommandContext &ctx, const CommandSplit &cmd) {
         MainController *mc = ctx.get<MainController>();
-        if (!mc)
+        const std::optional<bool> wanted = yesNoArgument(cmd, true);
+        if (!mc || !wanted)
             return false;
-        QChar letter = QLatin1Char('Y');
-        if (cmd.hasArgs()) {
-            letter = onlyTokenLetter(cmd);
-            if (letter != QLatin1Char('Y') && letter != QLatin1Char('N'))
-                return false;
-        }
-        return setMenuOption(ctx, *mc, name, letter == QLatin1Char('Y'), value);
+        return setMenuOption(ctx, *mc, name, *wanted, value);
     };
 }
 

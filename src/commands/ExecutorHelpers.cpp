@@ -1,0 +1,69 @@
+#include "commands/ExecutorHelpers.h"
+
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+
+namespace tess {
+
+std::optional<float> numberToken(const QString &token, bool integerOnly)
+{
+    if (!IsNumberText(token, integerOnly))
+        return std::nullopt;
+    return TextToNumber(token);
+}
+
+std::optional<bool> yesNoArgument(const CommandSplit &cmd, bool missingMeansYes)
+{
+    if (!cmd.hasArgs())
+        return missingMeansYes ? std::optional<bool>(true) : std::nullopt;
+    if (!hasCounts(cmd, 1, 0) || cmd.tokens[0].isEmpty())
+        return std::nullopt;
+    const QChar first = cmd.tokens[0].at(0).toUpper();
+    if (first == QLatin1Char('Y'))
+        return true;
+    if (first == QLatin1Char('N'))
+        return false;
+    return std::nullopt;
+}
+
+int findPadByName(const ProgramState &state, const QString &name)
+{
+    for (size_t i = 0; i < state.Pads.size(); ++i)
+        if (state.Pads[i].PadName == name)
+            return int(i);
+    return -1;
+}
+
+int findPadByNumber(const ProgramState &state, const QString &token)
+{
+    for (size_t i = 0; i < state.Pads.size(); ++i)
+        if (SamePadNumber(state.Pads[i].PadName, token))
+            return int(i);
+    return -1;
+}
+
+bool selectNamedPads(ProgramState &state, const QStringList &names)
+{
+    std::vector<bool> chosen(state.Pads.size(), false);
+    for (const QString &n : names) {
+        const int i = findPadByName(state, n);
+        if (i < 0)
+            return false;
+        chosen[size_t(i)] = true;
+    }
+    for (size_t i = 0; i < state.Pads.size(); ++i)
+        state.Pads[i].Selected = chosen[i] ? QStringLiteral("Y") : QString();
+    return true;
+}
+
+float userDxToPicture(const ProgramState &state, float dx)
+{
+    return state.ScaleX * dx;
+}
+
+float userDyToPicture(const ProgramState &state, float dy)
+{
+    return -state.ScaleY * dy;
+}
+
+} // namespace tess

@@ -1,0 +1,61 @@
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+CommandSplit split(const QString &line)
+{
+    CommandSplit s;
+    SplitCommandLine(line, s);
+    return s;
+}
+} // namespace
+
+TEST(ExecutorHelpers, YesNoByFirstLetter)
+{
+    struct Case {
+        const char *line;
+        bool missingMeansYes;
+        std::optional<bool> value;
+    };
+    const Case cases[] = {
+        {"X", true, true},     {"X", false, std::nullopt}, {"X=Yes", false, true},  {"X=nope", false, false},
+        {"X=y", false, true},  {"X=maybe", true, std::nullopt}, {"X=Y N", true, std::nullopt},
+        {"X=(Y)", true, std::nullopt}, {"X=", true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(yesNoArgument(split(c.line), c.missingMeansYes), c.value) << c.line;
+}
+
+TEST(ExecutorHelpers, NumbersAndPads)
+{
+    EXPECT_EQ(numberToken("-0,25"), -0.25f);
+    EXPECT_EQ(numberToken("1.5", true), std::nullopt);
+    EXPECT_EQ(numberToken("1e3"), std::nullopt);
+
+    ProgramState s;
+    for (const char *n : {"1", "A7", "12"}) {
+        DiePad p;
+        p.PadName = n;
+        s.Pads.push_back(p);
+    }
+    s.Pads[0].Selected = "Y";
+    EXPECT_EQ(findPadByName(s, "A7"), 1);
+    EXPECT_EQ(findPadByName(s, "a7"), -1);
+    EXPECT_EQ(findPadByNumber(s, "12"), 2);
+
+    EXPECT_FALSE(selectNamedPads(s, {"A7", "99"}));
+    EXPECT_EQ(s.Pads[0].Selected, "Y"); // unchanged
+    EXPECT_TRUE(selectNamedPads(s, {"A7", "12"}));
+    EXPECT_EQ(s.Pads[0].Selected, "");
+    EXPECT_EQ(s.Pads[1].Selected, "Y");
+    EXPECT_EQ(s.Pads[2].Selected, "Y");
+
+    s.ScaleX = 10;
+    s.ScaleY = 20;
+    EXPECT_EQ(userDxToPicture(s, 2), 20);
+    EXPECT_EQ(userDyToPicture(s, 2), -40);
+}

@@ -113,6 +113,23 @@ void BM_DrawDieData5000Labels(benchmark::State &st)
 }
 BENCHMARK(BM_DrawDieData5000Labels)->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
+// Zoomed in eight times about the view centre: most pads lie outside the view.
+void BM_DrawDieData5000ZoomedIn(benchmark::State &st)
+{
+    Large l;
+    for (int i = 0; i < 3; ++i)
+        NavTBclk(l.env.sv, QStringLiteral("ZIn"));
+    NavTBclk(l.env.sv, QStringLiteral("PanLeft"));
+    NavTBclk(l.env.sv, QStringLiteral("PanLeft"));
+    QPainter p(&l.image);
+    for (auto _ : st) {
+        DrawDieData(p, l.env.state);
+        benchmark::ClobberMemory();
+    }
+    st.counters["zoom"] = l.env.state.Zoom;
+}
+BENCHMARK(BM_DrawDieData5000ZoomedIn)->Unit(benchmark::kMillisecond);
+
 // The whole view: background layer, die picture and foreground.
 void BM_PaintView5000(benchmark::State &st)
 {

@@ -143,6 +143,8 @@ DieCanvas::~DieCanvas() { flush(); }
 
 void DieCanvas::queueLine(const QPointF &a, const QPointF &b, quint32 color)
 {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
     if (m_bits && m_penWidth == 1) {
         flush();
         const QColor c = colorFromBgr(color);
@@ -213,6 +215,10 @@ bool DieCanvas::fillIfTiny(const QPointF *picturePoints, int count, quint32 colo
 void DieCanvas::fillDevice(const QRectF &r, const QColor &c)
 {
     flush();
+    // Far outside the view (or not a number) there is nothing to fill.
+    if (!(r.right() >= -1 && r.left() <= m_clip.right() + 1 && r.bottom() >= -1 && r.top() <= m_clip.bottom() + 1))
+        return;
+    const QRectF inside = r.intersected(m_clip.adjusted(-2, -2, 2, 2));
     // Whole pixels, at least one: a box smaller than a pixel still shows as a dot.
     const int l = int(std::lround(r.left())), t = int(std::lround(r.top()));
     const int w = std::max(1, int(std::lround(r.right())) - l), h = std::max(1, int(std::lround(r.bottom())) - t);

@@ -89,6 +89,8 @@ double LabelText::width(const QString &text)
 
 void LabelText::draw(QImage &image, const QString &text, QPointF topLeft, quint32 rgb)
 {
+    if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()))
+        return;
     const int W = image.width(), H = image.height();
     const qsizetype stride = image.bytesPerLine();
     uchar *bits = image.bits();
@@ -132,6 +134,8 @@ void LabelText::layout(const QString &text)
 void LabelText::drawTurned(QImage &image, const QString &text, QPointF topLeft, double angleDegrees,
                            quint32 rgb)
 {
+    if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()) || !std::isfinite(angleDegrees))
+        return;
     if (angleDegrees == 0) {
         draw(image, text, topLeft, rgb);
         return;

@@ -263,3 +263,18 @@ TEST(DieDraw, DragPreviewDrawsSelectedPadsOnlyWithoutLabels)
             magenta += QColor(none.pixel(x, y)) == kMagenta;
     EXPECT_EQ(magenta, 0);
 }
+
+TEST(DieDraw, FarAwayGeometryIsClippedNotWalked)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    DiePad far = makePad("9", "Power", "Rectangle", 3e30f, -3e30f, 1e29f, 1e29f, "L");
+    giveBondPad(s, far, 0, -3e30f, 3e30f, 45);
+    s.Pads.push_back(far);
+    s.Zoom = 1000;
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    DrawDieData(p, s); // returns: lines are clipped to the view before they are walked
+    SUCCEED();
+}

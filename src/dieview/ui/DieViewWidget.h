@@ -12,7 +12,10 @@
 // and in the main window's ViewHooks:
 //   drawDieData()         -> view->drawDieData();
 //   drawBackgroundLayer() -> view->drawBackgroundLayer();
-// The editing tools hook into toolMouseDown/Move/Up.
+// The editing tools hook into toolMouseDown/Move/Up and paintOverlay. Before a move reaches
+// them the view has already recorded it for the wheel (MouseOverDie, DieMouseX/Y,
+// LastMouseX/Y) and updated the status read-outs, and a pending zoom window or pan drag
+// takes the left button's press, moves and release instead of them.
 // The status bar panels show statusChanged(x, y); the measure read-out is
 // state.DieView.MeasureText. The tool tab index goes to state.DieView.Tab and the navigation
 // toolbar's toggle buttons 7 and 9 to DieView.ZoomWindowPressed and DieView.PanPressed

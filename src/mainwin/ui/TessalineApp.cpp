@@ -202,7 +202,6 @@ void TessalineApp::wire()
     a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
-    registerAllExecutors(interpreter.registry());
     interpreter.context().provide<MainController>(&controller);
     interpreter.context().provide<NetListController>(&netList);
     static QtDocumentPrinter documentPrinter; // PRINT and PRINTL

@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -556,6 +557,32 @@ void MainController::ToggleToolsAlwaysOnTopCommand()
     state_.ToolsAlwaysOnTop = on;
 }
 
+void MainController::ToggleDynamicSnapCommand()
+{
+    if (actions.toggleDynamicSnap) {
+        actions.toggleDynamicSnap();
+        return;
+    }
+    const bool on = !isChecked(QStringLiteral("DoDynamicSnapToTier"));
+    setChecked(QStringLiteral("DoDynamicSnapToTier"), on);
+    state_.DynamicSnap = on;
+    bars.TB5.button(3).value = on;
+    propertiesRefresh();
+    log(on ? QStringLiteral("ODS>DynamicSnapToTier=Yes") : QStringLiteral("ODS>DynamicSnapToTier=No"));
+    changed();
+}
+
+void MainController::ToggleLoadLastProjectCommand()
+{
+    if (run(actions.toggleLoadLast))
+        ShowOptions();
+}
+
+void MainController::ClearHistoryCommand()
+{
+    run(actions.clearHistory);
+}
+
 void MainController::HandleOptionsToolbarButton(int button)
 {
     const QString key = bars.TB5.button(button).key;
@@ -565,8 +592,7 @@ void MainController::HandleOptionsToolbarButton(int button)
     } else if (key == QLatin1String("ClickDrag")) {
         ToggleClickAndDragCommand();
     } else if (key == QLatin1String("DynamicSnap")) {
-        if (!run(actions.toggleDynamicSnap))
-            bars.TB5.button(3).value = isChecked(QStringLiteral("DoDynamicSnapToTier"));
+        ToggleDynamicSnapCommand();
     } else if (key == QLatin1String("Precision")) {
         const QString cur = QString(state_.DiePrecision).replace(QLatin1Char(','), QLatin1Char('.'));
         QString next;
@@ -581,11 +607,11 @@ void MainController::HandleOptionsToolbarButton(int button)
         setPrecision(next, true);
         propertiesRefresh();
     } else if (key == QLatin1String("Clear")) {
-        run(actions.clearHistory);
+        ClearHistoryCommand();
         CommonCancel();
     } else if (key == QLatin1String("LoadLast")) {
-        if (!run(actions.toggleLoadLast))
-            bars.TB5.button(6).value = isChecked(QStringLiteral("DoLoadLastProjectOnStart"));
+        ToggleLoadLastProjectCommand();
+        bars.TB5.button(6).value = state_.LoadLast;
     } else if (key == QLatin1String("ToolTip")) {
         CommonCancel();
         setToolTips(pressed);
@@ -758,7 +784,8 @@ void MainController::RefreshRecent()
         any = any || !c.isEmpty();
         quickPick[size_t(i)] = c.isEmpty() ? QString() : fileNameOnly(c).chopped(std::min<qsizetype>(4, fileNameOnly(c).size()));
     }
-    menus.item(QStringLiteral("Do1")).visible = !state_.recentProjects.value(0).isEmpty() || any;
+    Q_UNUSED(any)
+    menus.item(QStringLiteral("Do1")).visible = !state_.recentProjects.value(0).isEmpty();
     changed();
 }
 
@@ -1091,13 +1118,25 @@ void MainController::RotationAngleEntry(QString &text)
         text = QString::number(a, 'f', 2);
         a = leadingNumber(text);
     }
-    rotValue = int(std::lround(a * 100));
+    rotValText = text;
+    RotationSliderChanged(int(std::lround(a * 100)));
+}
+
+void MainController::RotationSliderChanged(int value)
+{
+    if (value == rotValue)
+        return;
+    rotValue = value;
+    rotValText = QString::number(value / 100.0);
+    if (actions.rotationPreview)
+        actions.rotationPreview(value);
     changed();
 }
 
 void MainController::RotateDieFinish(int index)
 {
-    Q_UNUSED(index)
+    if (actions.rotationFinish)
+        actions.rotationFinish(index == 0);
     rotationShown = false;
     sst0Enabled = true;
     bars.TB.enabled = true;
@@ -1254,6 +1293,89 @@ void MainController::RenumberManualCommand()
     state_.EditMode = QStringLiteral("RenumberManual");
     state_.PickArmed.clear();
     view_->focusDieView();
+    changed();
+}
+
+void MainController::buildDeleteSet()
+{
+    bars.TB2.reset();
+    fillSubToolbar(bars.TB2,
+                   {{"DeleteDieOutline", 19, "Main.TB2.1.5.DieOutline"}, {"DeleteSelectedPads", 20, "Main.TB2.2.5.DiePads"}},
+                   false, true);
+}
+
+void MainController::CopyDiePadCommand()
+{
+    if (actions.copyDiePad) {
+        actions.copyDiePad();
+        return;
+    }
+    bars.TB2.reset();
+    bars.TB1.press(4);
+    ShowProperties();
+    if (actions.loadForm)
+        actions.loadForm(QStringLiteral("Pad"));
+    state_.EditMode = QStringLiteral("Copy");
+    changed();
+}
+
+void MainController::CreatePadCommand()
+{
+    if (actions.createPad) {
+        actions.createPad();
+        return;
+    }
+    CommonCancel();
+    bars.TB2.reset();
+    fillSubToolbar(bars.TB2,
+                   {{"EditDieOutline", 15, "Main.TB2.1.1.DieOutline"},
+                    {"CreateDiePad", 42, "Main.TB2.2.1.CreateNewDiePad"},
+                    {"EditBondPads", 16, "Main.TB2.3.1.DiePad"}},
+                   true, true);
+    bars.TB2.press(2);
+    stepRep_->close();
+    state_.EditMode = QStringLiteral("CreateDiePad");
+    ShowProperties();
+    if (actions.loadForm)
+        actions.loadForm(QStringLiteral("Pad"));
+    drawDieData();
+    changed();
+}
+
+void MainController::DeleteDieOutlineCommand()
+{
+    if (actions.deleteDieOutline) {
+        actions.deleteDieOutline();
+        return;
+    }
+    buildDeleteSet();
+    ProgramState &s = state_;
+    s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
+    log(QStringLiteral("DOD>DieOutlineDelete"));
+    drawBackgroundLayer();
+    drawDieData();
+    changed();
+}
+
+void MainController::DeleteSelectedPadsCommand()
+{
+    if (actions.deleteSelectedPads) {
+        actions.deleteSelectedPads();
+        return;
+    }
+    buildDeleteSet();
+    QStringList names;
+    auto &pads = state_.Pads;
+    for (const auto &p : pads)
+        if (!p.Selected.isEmpty())
+            names << p.PadName;
+    pads.erase(std::remove_if(pads.begin(), pads.end(), [](const DiePad &p) { return !p.Selected.isEmpty(); }),
+               pads.end());
+    if (names.size() >= 2)
+        log(QStringLiteral("BDPD>BlockDiePadDelete=") + names.join(QLatin1Char(':')));
+    else
+        log(QStringLiteral("DPD>DiePadDelete=") + names.value(0));
+    drawDieData();
     changed();
 }
 
@@ -1591,14 +1713,11 @@ void MainController::ToolbarClick(const QString &toolbarName, int button)
                            {{"RenumberAuto", 17, "Main.TB2.1.2.Auto"}, {"RenumberManual", 18, "Main.TB2.2.2.Manual"}},
                            false, true);
         } else if (key == QLatin1String("Delete")) {
-            fillSubToolbar(bars.TB2,
-                           {{"DeleteDieOutline", 19, "Main.TB2.1.5.DieOutline"},
-                            {"DeleteSelectedPads", 20, "Main.TB2.2.5.DiePads"}},
-                           false, true);
+            buildDeleteSet();
         } else if (key == QLatin1String("StepRepeat")) {
             StepAndRepeatCommand();
         } else if (key == QLatin1String("Copy")) {
-            run(actions.copyDiePad);
+            CopyDiePadCommand();
         } else if (key == QLatin1String("Measure")) {
             MeasureCommand();
         } else if (key == QLatin1String("Properties")) {
@@ -1650,10 +1769,10 @@ void MainController::ToolbarClick(const QString &toolbarName, int button)
         } else if (key == QLatin1String("RenumberManual")) {
             RenumberManualCommand();
         } else if (key == QLatin1String("DeleteDieOutline")) {
-            run(actions.deleteDieOutline);
+            DeleteDieOutlineCommand();
             bars.TB2.release(1);
         } else if (key == QLatin1String("DeleteSelectedPads")) {
-            run(actions.deleteSelectedPads);
+            DeleteSelectedPadsCommand();
             bars.TB2.release(2);
         }
     } else if (name == QLatin1String("TB3")) {
@@ -1787,12 +1906,12 @@ bool MainController::MenuClick(const QString &name)
         // Options
         {"DoOriginDieCenter", [this] { ToggleOriginCenterCommand(); }},
         {"DoClickAndDrag", [this] { ToggleClickAndDragCommand(); }},
-        {"DoDynamicSnapToTier", a(actions.toggleDynamicSnap)},
+        {"DoDynamicSnapToTier", [this] { ToggleDynamicSnapCommand(); }},
         {"Do0_0", [this] { SetOneDecimalCommand(); }},
         {"Do0_00", [this] { SetTwoDecimalsCommand(); }},
         {"Do0_000", [this] { SetThreeDecimalsCommand(); }},
-        {"DoClearHistory", a(actions.clearHistory)},
-        {"DoLoadLastProjectOnStart", a(actions.toggleLoadLast)},
+        {"DoClearHistory", [this] { ClearHistoryCommand(); }},
+        {"DoLoadLastProjectOnStart", [this] { ToggleLoadLastProjectCommand(); }},
         {"DoEnableToolTips", [this] { ToggleToolTipsCommand(); }},
         {"DoPadColorCode", [this] { TogglePadColorCodeCommand(); }},
         {"DoToolsAlwaysOnTop", [this] { ToggleToolsAlwaysOnTopCommand(); }},
@@ -1807,20 +1926,20 @@ bool MainController::MenuClick(const QString &name)
         {"DoFlipDieA", a(actions.flipDie)},
         {"DoEditDiePadX", [this] { EditDiePadCommand(); }},
         {"DoEditDiePad", [this] { EditDiePadCommand(); }},
-        {"DoCreatePad", a(actions.createPad)},
-        {"DoCreatePadX", a(actions.createPad)},
+        {"DoCreatePad", [this] { CreatePadCommand(); }},
+        {"DoCreatePadX", [this] { CreatePadCommand(); }},
         {"DoAutoRenumberPads", a(actions.autoRenumber)},
         {"DoAutoRenumberPadsX", a(actions.autoRenumber)},
         {"DoRemumberManual", [this] { RenumberManualCommand(); }},
         {"DoRemumberManualX", [this] { RenumberManualCommand(); }},
         {"DoStepAndRepeat", [this] { StepAndRepeatCommand(); }},
         {"DoStepAndRepeatX", [this] { StepAndRepeatCommand(); }},
-        {"DoCopy", a(actions.copyDiePad)},
-        {"DoCopyX", a(actions.copyDiePad)},
-        {"DoDeleteDieOutline", a(actions.deleteDieOutline)},
-        {"DoDeleteDieOutlineX", a(actions.deleteDieOutline)},
-        {"DoDeletePad", a(actions.deleteSelectedPads)},
-        {"DoDeletePadX", a(actions.deleteSelectedPads)},
+        {"DoCopy", [this] { CopyDiePadCommand(); }},
+        {"DoCopyX", [this] { CopyDiePadCommand(); }},
+        {"DoDeleteDieOutline", [this] { DeleteDieOutlineCommand(); }},
+        {"DoDeleteDieOutlineX", [this] { DeleteDieOutlineCommand(); }},
+        {"DoDeletePad", [this] { DeleteSelectedPadsCommand(); }},
+        {"DoDeletePadX", [this] { DeleteSelectedPadsCommand(); }},
         {"DoSplitJoin", [this] { ShowSplitJoinCommand(); }},
         {"DoSplitJoinX", [this] { ShowSplitJoinCommand(); }},
         {"DoSplitJoinXX", [this] { ShowSplitJoinCommand(); }},

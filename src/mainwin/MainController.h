@@ -96,7 +96,8 @@ struct MainActions {
     Fn dieToolsCancel;    // the die tools' own part of the Esc cancel
     Fn copyDiePad, createPad, rotateDie, flipDie, autoRenumber, deleteDieOutline, deleteSelectedPads;
     Fn deleteStitch, moveStitchEnd, stitchAbort, stitchCancel;
-    std::function<bool()> loadCroppedDiePicture; // reload after a crop, without dialog
+    std::function<void(int)> rotationPreview;    // the slider's change: show the turned picture
+    std::function<void(bool keep)> rotationFinish; // keep or restore the turned picture
     // Tier assignment, snapping, fan-out.
     std::function<void(int)> snapToTier;
     std::function<void(const QString &)> snapBondPadsToTier;
@@ -222,6 +223,9 @@ public:
     void TogglePadColorCodeCommand();
     void ToggleToolsAlwaysOnTopCommand();
     void HandleOptionsToolbarButton(int button);
+    void ToggleDynamicSnapCommand();
+    void ToggleLoadLastProjectCommand();
+    void ClearHistoryCommand();
     // Sets a check mark, for the commands that set it opposite first and call the toggle.
     void setChecked(const QString &item, bool on);
     bool isChecked(const QString &item) const;
@@ -255,6 +259,11 @@ public:
     void MeasureCommand();
     void RenumberManualCommand();
     void CancelCommand();
+    // Die tool entries that only set the tool, the toolbars and the log.
+    void CopyDiePadCommand();
+    void CreatePadCommand();
+    void DeleteDieOutlineCommand();
+    void DeleteSelectedPadsCommand();
     bool CropDieCommand();
     // The common cancel (Esc in the die view): ends the current tool.
     void CommonCancel(bool noClear = false);
@@ -288,8 +297,12 @@ public:
     void SetSST0(int tab);
     void SST1MouseUp();
     void SST0MouseUp();
-    void RotationAngleEntry(QString &text); // Enter in RotVal; returns the slider value via rotValue
-    int rotValue = 0;
+    // Enter in the angle box RotVal: folds the angle into -180..180 and sets the slider Rot.
+    void RotationAngleEntry(QString &text);
+    // The slider Rot moved (by the person or by the angle box).
+    void RotationSliderChanged(int value);
+    int rotValue = 0;        // Rot, hundredths of a degree
+    QString rotValText;      // RotVal
     void RotateDieFinish(int index);
     void UpdateMenus();
     // The layout's side effects (the window computes sizes): redraw and an empty, focused command box.
@@ -329,6 +342,7 @@ private:
                         bool withTips);
     void buildEditSet();
     void buildSnapSet();
+    void buildDeleteSet();
     void setPrecision(const QString &precision, bool logIt);
     void setToolTips(bool on);
     void startProjectFromCommandLine(const QString &path);

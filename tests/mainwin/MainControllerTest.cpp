@@ -683,3 +683,48 @@ TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)
             EXPECT_EQ(c.rotValue, k.slider) << k.typed;
     }
 }
+
+TEST_F(MainControllerTest, DeleteCommandsLogThePadNamesAndShowTheDeleteSet)
+{
+    state.Pads.resize(4);
+    const char *names[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i)
+        state.Pads[size_t(i)].PadName = QString::fromLatin1(names[i]);
+    state.Pads[1].Selected = state.Pads[3].Selected = QStringLiteral("Y");
+    c.MenuClick(QStringLiteral("DoDeletePad"));
+    ASSERT_EQ(state.Pads.size(), 2u);
+    EXPECT_EQ(state.Pads[1].PadName, QStringLiteral("3"));
+    state.Pads[0].Selected = QStringLiteral("Y");
+    c.DeleteSelectedPadsCommand();
+    c.DeleteSelectedPadsCommand(); // nothing selected
+    state.DieOutlineEX = 5;
+    c.ToolbarClick(QStringLiteral("TB1"), 5);
+    c.ToolbarClick(QStringLiteral("TB2"), 1);
+    EXPECT_EQ(history(), (QStringList{"BDPD>BlockDiePadDelete=2:4", "DPD>DiePadDelete=1", "DPD>DiePadDelete=",
+                                      "DOD>DieOutlineDelete"}));
+    EXPECT_EQ(state.DieOutlineEX, 0.f);
+    EXPECT_TRUE(c.bars.TB2.visible);
+    EXPECT_EQ(c.bars.TB2.button(1).key, QStringLiteral("DeleteDieOutline"));
+    EXPECT_FALSE(c.bars.TB2.button(1).value);
+    EXPECT_EQ(c.bars.TB2.button(2).image, 20);
+}
+
+TEST_F(MainControllerTest, DynamicSnapAndCreatePad)
+{
+    c.ToolbarClick(QStringLiteral("TB5"), 3);
+    EXPECT_TRUE(state.DynamicSnap);
+    EXPECT_TRUE(c.isChecked(QStringLiteral("DoDynamicSnapToTier")));
+    c.MenuClick(QStringLiteral("DoDynamicSnapToTier"));
+    EXPECT_FALSE(state.DynamicSnap);
+    EXPECT_FALSE(c.bars.TB5.button(3).value);
+    EXPECT_EQ(history(), (QStringList{"ODS>DynamicSnapToTier=Yes", "ODS>DynamicSnapToTier=No"}));
+
+    c.MenuClick(QStringLiteral("DoCreatePad"));
+    EXPECT_EQ(state.EditMode, QStringLiteral("CreateDiePad"));
+    EXPECT_TRUE(c.bars.TB2.button(2).value);
+    EXPECT_FALSE(c.bars.TB2.button(4).visible);
+    c.MenuClick(QStringLiteral("DoCopy"));
+    EXPECT_EQ(state.EditMode, QStringLiteral("Copy"));
+    EXPECT_TRUE(c.bars.TB1.button(4).value);
+    EXPECT_FALSE(c.bars.TB2.visible);
+}

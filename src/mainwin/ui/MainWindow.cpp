@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -686,6 +687,32 @@ QWidget *MainWindow::buildDiePage()
     auto *host = new DieViewHost(controller_.state(), twipsPerPixel(), dieHost_);
     dieStack_->addWidget(host);
     dieView_ = host;
+
+    // The rotation controls over the die view, shown only while the die is rotated.
+    rot_ = new QSlider(Qt::Horizontal, dieHost_);
+    rot_->setObjectName(QStringLiteral("Rot"));
+    rot_->setRange(-18000, 18000);
+    rot_->setSingleStep(10);
+    rot_->setPageStep(100);
+    connect(rot_, &QSlider::valueChanged, this, [this](int v) {
+        if (!syncing_)
+            controller_.RotationSliderChanged(v);
+    });
+    for (int i = 0; i < 2; ++i) {
+        rotBton_[size_t(i)] = new QPushButton(controller_.rotBtonCaption[size_t(i)], dieHost_);
+        rotBton_[size_t(i)]->setObjectName(QStringLiteral("RotBton%1").arg(i));
+        rotBton_[size_t(i)]->setFixedSize(1695 / twipsPerPixel(), 315 / twipsPerPixel() + 4);
+        connect(rotBton_[size_t(i)], &QPushButton::clicked, this, [this, i] { controller_.RotateDieFinish(i); });
+    }
+    rotVal_ = new QLineEdit(dieHost_);
+    rotVal_->setObjectName(QStringLiteral("RotVal"));
+    rotVal_->setFixedSize(1215 / twipsPerPixel(), 285 / twipsPerPixel() + 4);
+    rotVal_->setAlignment(Qt::AlignCenter);
+    connect(rotVal_, &QLineEdit::returnPressed, this, [this] {
+        QString text = rotVal_->text();
+        controller_.RotationAngleEntry(text);
+    });
+    dieHost_->installEventFilter(this);
     h->addWidget(dieHost_, 1);
     return page;
 }
@@ -786,6 +813,21 @@ void MainWindow::sync()
     }
     if (parts_->currentText() != tab.PartsText)
         parts_->setCurrentText(tab.PartsText);
+    for (int i = 0; i < 2; ++i) {
+        rotBton_[size_t(i)]->setText(controller_.rotBtonCaption[size_t(i)]);
+        rotBton_[size_t(i)]->setToolTip(controller_.rotBtonToolTip[size_t(i)]);
+    }
+    rotVal_->setToolTip(controller_.rotValToolTip);
+    if (rot_->value() != controller_.rotValue)
+        rot_->setValue(controller_.rotValue);
+    if (rotVal_->text() != controller_.rotValText)
+        rotVal_->setText(controller_.rotValText);
+    for (QWidget *r : {static_cast<QWidget *>(rot_), static_cast<QWidget *>(rotBton_[0]),
+                       static_cast<QWidget *>(rotBton_[1]), static_cast<QWidget *>(rotVal_)}) {
+        r->setVisible(controller_.rotationShown);
+        r->raise();
+    }
+    placeRotationControls();
     if (nl_->toPlainText() != controller_.state().NetListTab.Text)
         nl_->setPlainText(controller_.state().NetListTab.Text);
     syncing_ = false;
@@ -846,6 +888,17 @@ void MainWindow::syncToolbars()
             b->setToolTip(mb.toolTip);
         }
     }
+}
+
+void MainWindow::placeRotationControls()
+{
+    const int w = dieHost_->width();
+    const int h = dieHost_->height();
+    rot_->setGeometry(0, h / 2, std::max(10, w - 70 / twipsPerPixel()), rot_->sizeHint().height());
+    const int top = h / 2 + rot_->height() + 1;
+    rotBton_[0]->move(w / 2 - rotBton_[0]->width() - 1, top);
+    rotBton_[1]->move(w / 2 + 1, top);
+    rotVal_->move(w / 2 - rotVal_->width() / 2 + 1, top + rotBton_[0]->height());
 }
 
 // ---- MainView -----------------------------------------------------------------------------------
@@ -1081,6 +1134,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (w && w->window() == this && !controller_.unloaded()
             && (w == QApplication::focusWidget() || (w == this && !QApplication::focusWidget())))
             return handleKey(static_cast<QKeyEvent *>(event), event->type() == QEvent::KeyPress);
+        break;
+    case QEvent::Resize:
+        if (watched == dieHost_)
+            placeRotationControls();
         break;
     case QEvent::MouseButtonRelease:
         if (watched == sst1_->tabBar()) {

@@ -23,6 +23,7 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QComboBox;
+class QSlider;
 class QPushButton;
 class QDialog;
 
@@ -143,6 +144,10 @@ private:
     std::array<QRadioButton *, 5> nlOpt_{};
     std::array<QWidget *, 2> frames_{};
     QComboBox *parts_ = nullptr;
+    QSlider *rot_ = nullptr;
+    std::array<QPushButton *, 2> rotBton_{};
+    QLineEdit *rotVal_ = nullptr;
+    void placeRotationControls();
     QLabel *statusX_ = nullptr;
     QLabel *statusY_ = nullptr;
     QPrinter printer_;

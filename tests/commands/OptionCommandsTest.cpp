@@ -127,13 +127,14 @@ TEST_F(MainOptionsTest, PrecisionAndOrigin)
     EXPECT_EQ(state.DiePrecision, "0.000");
 }
 
-TEST_F(MainOptionsTest, AnOptionWhoseHandlerIsNotBuiltFailsAndKeepsItsCheck)
+TEST_F(MainOptionsTest, DynamicSnapIsSwitchedByTheMainWindow)
 {
-    // Dynamic snap belongs to the tier subsystem; without it the item's click does nothing.
+    // The main window switches dynamic snapping itself while the tier subsystem gives no toggle.
     mc.actions.toggleDynamicSnap = nullptr;
-    const bool before = mc.isChecked("DoDynamicSnapToTier");
-    EXPECT_FALSE(run("ODS=Y"));
-    EXPECT_EQ(mc.isChecked("DoDynamicSnapToTier"), before);
+    EXPECT_TRUE(run("ODS=Y"));
+    EXPECT_TRUE(mc.isChecked("DoDynamicSnapToTier"));
+    EXPECT_TRUE(state.DynamicSnap);
+    EXPECT_EQ(history().last(), "ODS>DynamicSnapToTier=Yes");
 }
 
 TEST_F(MainOptionsTest, FunctionKeyShowsItsBindingOnTheRunSelectButton)

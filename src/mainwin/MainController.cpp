@@ -833,6 +833,7 @@ void MainController::LayOutMainWindow()
     state_.SuppressRedraw = false;
     drawBackgroundLayer();
     drawDieData();
+    view_->clearCommandBox();
     view_->focusCommandBox();
 }
 
@@ -1190,6 +1191,7 @@ void MainController::CommonCancel(bool noClear)
     bars.NavTB.release(9);
     processEvents();
     drawDieData();
+    view_->clearCommandBox();
     view_->focusCommandBox();
     changed();
 }

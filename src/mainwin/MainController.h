@@ -42,6 +42,7 @@ class MainView : public ViewHooks {
 public:
     virtual void modelChanged() {}          // menus, toolbars, caption, texts changed
     virtual void focusCommandBox() {}
+    virtual void clearCommandBox() {}
     virtual void focusDieView() {}
     virtual void toolWindowChanged(ToolWindowController &) {}
     virtual void showSplash() {}

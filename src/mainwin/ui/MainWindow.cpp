@@ -390,6 +390,8 @@ void MainWindow::setCommandBox(QLineEdit *box)
         return;
     auto *layout = centralWidget()->layout();
     layout->replaceWidget(tcmd_, box);
+    tcmd_->setObjectName(QString());
+    tcmd_->hide();
     tcmd_->deleteLater();
     tcmd_ = box;
     tcmd_->setParent(centralWidget());
@@ -905,10 +907,17 @@ void MainWindow::placeRotationControls()
 
 void MainWindow::focusCommandBox()
 {
-    if (controller_.unloaded())
+    if (!controller_.unloaded())
+        tcmd_->setFocus();
+}
+
+void MainWindow::clearCommandBox()
+{
+    if (controller_.unloaded() || tcmd_->text().isEmpty())
         return;
     tcmd_->clear();
-    tcmd_->setFocus();
+    // The command language's box keeps its own copy of the text.
+    emit tcmd_->textEdited(QString());
 }
 
 void MainWindow::focusDieView()

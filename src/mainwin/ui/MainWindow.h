@@ -79,6 +79,7 @@ public:
     // MainView
     void modelChanged() override;
     void focusCommandBox() override;
+    void clearCommandBox() override;
     void focusDieView() override;
     void toolWindowChanged(ToolWindowController &tool) override;
     void showSplash() override;

@@ -2,10 +2,14 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "language/MainLanguage.h"
 #include "tiers/AssignController.h"
 
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,8 +43,8 @@ struct MainWindowTest : ::testing::Test {
         app = std::make_unique<TessalineApp>(o);
     }
 
-    // The label texts of the shipped language file, by upper-case key.
-    QHash<QString, QString> labels() const
+    // The texts of the shipped language file, by upper-case key: labels, or tool tips.
+    QHash<QString, QString> labels(bool toolTips = false) const
     {
         QFile f(QStringLiteral(SOURCE_DIR "/resources/English.ini"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -49,9 +53,12 @@ struct MainWindowTest : ::testing::Test {
         for (const QString &line : splitLinesAnyEol(f.readAll())) {
             const QString u = line.trimmed().toUpper();
             if (u == QLatin1String("*TEXT AND LABLES"))
+                inLabels = !toolTips;
+            else if (u == QLatin1String("*TOOL TIPS")) {
+                if (!toolTips)
+                    break;
                 inLabels = true;
-            else if (u == QLatin1String("*TOOL TIPS"))
-                break;
+            }
             else if (inLabels && !u.startsWith(QLatin1Char('*')) && line.contains(QLatin1Char('=')))
                 out.insert(line.section(QLatin1Char('='), 0, 0).trimmed().toUpper(),
                            line.section(QLatin1Char('='), 1, 1).trimmed());
@@ -290,4 +297,66 @@ TEST_F(MainWindowTest, CloseBoxAsksToSaveAChangedDesign)
     EXPECT_TRUE(app->window.close());
     EXPECT_TRUE(app->controller.unloaded());
     EXPECT_EQ(app->prompter.scripted().count(QStringLiteral("question")), 2);
+}
+
+// Every control that the language file names shows its text: the menus, the tab strip, the
+// frames, the net list views and the rotation buttons; with tool tips on, every button.
+TEST_F(MainWindowTest, EveryKeyedControlShowsItsLanguageFileText)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    MainWindow &w = app->window;
+    const QHash<QString, QString> texts = labels();
+    int checked = 0;
+    for (const MainLabelKey &k : mainLabelKeys()) {
+        const QString key = QString::fromLatin1(k.key);
+        const QString control = QString::fromLatin1(k.control);
+        QString expected = texts.contains(key) ? texts.value(key) : QString::fromLatin1(k.builtIn);
+        QString shown;
+        if (app->controller.menus.has(control)) {
+            shown = w.menuAction(control)->text();
+        } else if (control.startsWith(QLatin1String("SST1("))) {
+            shown = w.outerTabs()->tabText(control.mid(5, 1).toInt());
+        } else if (control.startsWith(QLatin1String("F("))) {
+            expected = texts.contains(key) ? texts.value(key) + QLatin1Char(' ') : expected;
+            shown = w.findChild<QGroupBox *>(QStringLiteral("F") + control.mid(2, 1))->title();
+        } else if (control.startsWith(QLatin1String("NLopt("))) {
+            shown = w.findChild<QRadioButton *>(QStringLiteral("NLopt") + control.mid(6, 1))->text();
+        } else if (control.startsWith(QLatin1String("RotBton("))) {
+            shown = w.findChild<QPushButton *>(QStringLiteral("RotBton") + control.mid(8, 1))->text();
+        } else {
+            ADD_FAILURE() << "unknown control " << k.control;
+            continue;
+        }
+        EXPECT_EQ(shown, expected) << k.key;
+        ++checked;
+    }
+    EXPECT_GE(checked, 90);
+
+    // Tool tips are off after the start: the toolbars show none.
+    EXPECT_TRUE(w.toolButton(QStringLiteral("TB"), 1)->toolTip().isEmpty());
+    app->controller.MenuClick(QStringLiteral("DoEnableToolTips"));
+    const QHash<QString, QString> tips = labels(true);
+    for (const MainToolTipKey &k : mainToolTipKeys()) {
+        const QString key = QString::fromLatin1(k.key);
+        if (!tips.contains(key))
+            continue;
+        const QString control = QString::fromLatin1(k.control);
+        QWidget *widget = nullptr;
+        const auto open = control.indexOf(QLatin1Char('('));
+        if (open > 0) {
+            const QString name = control.left(open);
+            const int n = control.mid(open + 1, control.size() - open - 2).toInt();
+            if (name == QLatin1String("NLopt") || name == QLatin1String("RotBton"))
+                widget = w.findChild<QWidget *>(name + QString::number(n));
+            else
+                widget = w.toolButton(name, n);
+        } else {
+            widget = w.findChild<QWidget *>(control);
+        }
+        ASSERT_NE(widget, nullptr) << k.control;
+        EXPECT_EQ(widget->toolTip(), tips.value(key)) << k.key;
+    }
+    app->controller.MenuClick(QStringLiteral("DoEnableToolTips"));
+    EXPECT_TRUE(w.toolButton(QStringLiteral("TB1"), 1)->toolTip().isEmpty());
+    EXPECT_TRUE(w.commandBox()->toolTip().isEmpty());
 }

@@ -147,8 +147,7 @@ void DieCanvas::queueLine(const QPointF &a, const QPointF &b, quint32 color)
         return;
     if (m_bits && m_penWidth == 1) {
         flush();
-        const QColor c = colorFromBgr(color);
-        pixelLine(a, b, c.rgb() & 0xFFFFFF);
+        pixelLine(a, b, rgbFromBgr(color));
         return;
     }
     if (!m_lines.empty() && (color != m_batchColor || m_penWidth != m_batchWidth))

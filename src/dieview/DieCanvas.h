@@ -34,6 +34,11 @@ constexpr quint32 RingGrey = 0xA0A0A0;
 } // namespace DieColor
 
 QColor colorFromBgr(quint32 bgr);
+// The same colour as 0xRRGGBB.
+constexpr quint32 rgbFromBgr(quint32 bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
 
 // Red for "POWER", green for "GROUND", blue for any other type (compared upper-cased).
 quint32 padTypeColor(const DiePad &pad);

@@ -231,7 +231,7 @@ void PadTxt(DieCanvas &c, int i)
                 QPainter &pt = c.painter();
                 if (c.directImage()) {
                     f.text->draw(*c.directImage(), p.PadName, QPointF(x / unit, y / unit),
-                                 colorFromBgr(DieColor::Magenta).rgb() & 0xFFFFFF);
+                                 rgbFromBgr(DieColor::Magenta));
                 } else {
                     pt.setFont(f.font);
                     pt.setPen(colorFromBgr(DieColor::Magenta));
@@ -267,14 +267,15 @@ void SBPtxt(DieCanvas &c, int i)
     const int t = tierIndex(p.Tier);
     if (t < 0)
         return;
+    if (p.MergeSBP && p.SplitSuffix.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0)
+        return;
+    const QStringView name = p.MergeSBP ? QStringView(p.PadName).left(p.PadName.size() - 1) : QStringView(p.PadName);
     QString label;
-    if (p.MergeSBP) {
-        if (p.SplitSuffix.toUpper() != QLatin1String("A"))
-            return;
-        label = QLatin1Char('(') + p.PckagePin + QStringLiteral(") ") + p.PadName.left(p.PadName.size() - 1);
-    } else {
-        label = QLatin1Char('(') + p.PckagePin + QStringLiteral(") ") + p.PadName;
-    }
+    label.reserve(p.PckagePin.size() + name.size() + 3);
+    label.append(QLatin1Char('('));
+    label.append(p.PckagePin);
+    label.append(QLatin1String(") "));
+    label.append(name);
     const double fontPoints = c.labelPoints();
     const int size = roundEven(fontPoints);
     int angle = roundEven(double(p.WBPRot) * 10);

@@ -84,7 +84,14 @@ void DieViewRenderer::paintLayers(QPainter &p, const QSize &device)
         const QRectF shown(double(v.PicLeft) / tpp, double(v.PicTop) / tpp, double(v.PicWidth) / tpp,
                            double(v.PicHeight) / tpp);
         const QRectF target = shown.intersected(QRectF(QPointF(0, 0), QSizeF(device)));
-        if (!target.isEmpty()) {
+        const QSize whole(int(std::lround(shown.width())), int(std::lround(shown.height())));
+        const bool keep = qint64(whole.width()) * whole.height() <= 4 * qint64(device.width()) * device.height();
+        if (!target.isEmpty() && keep && !whole.isEmpty()) {
+            if (m_scaledKey != pic.cacheKey() || m_scaledPicture.size() != whole)
+                m_scaledPicture = pic.scaled(whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            m_scaledKey = pic.cacheKey();
+            p.drawImage(QPointF(std::round(shown.left()), std::round(shown.top())), m_scaledPicture);
+        } else if (!target.isEmpty()) {
             const double sx = pic.width() / shown.width(), sy = pic.height() / shown.height();
             const QRectF source((target.left() - shown.left()) * sx, (target.top() - shown.top()) * sy,
                                 target.width() * sx, target.height() * sy);

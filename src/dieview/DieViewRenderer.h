@@ -53,6 +53,10 @@ private:
     // Top-left corner of the kept layer relative to the picture's top-left corner, pixels.
     double m_originX = 0, m_originY = 0;
     bool m_cleared = true;
+    // The die picture at its displayed size, while that size is not much larger than the
+    // view: a pan then copies it instead of scaling it again.
+    QImage m_scaledPicture;
+    qint64 m_scaledKey = 0;
     int m_builds = 0;
     int m_late = 0;
 };

@@ -81,6 +81,8 @@ struct MainActions {
     Fn loadNetList, loadPinList, loadDiePicture, savePinList, extractNetlist, extractNetlistUpdate;
     std::function<void(int)> showNetListView;
     Fn selectComponent;
+    // A click in the net list view at a character position; gives the selection to show.
+    std::function<std::pair<int, int>(int)> netListClick;
     // Exchange files and DXF.
     Fn importDieCSV, importKLD, importKLDAsPinList, exportDieCSV, exportKLD, exportToExcel,
         exportDataSheet, exportDXF, exportToLayout;

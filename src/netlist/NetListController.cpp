@@ -331,6 +331,30 @@ void NetListController::HandleNetListClick()
     changed();
 }
 
+std::pair<int, int> NetListController::HandleNetListClickAt(int shownPosition)
+{
+    // The view drops the CR of every CR-LF line end.
+    const QString &t = s_.NetListTab.Text;
+    auto dropped = [&](int i) { return t.at(i) == u'\r' && i + 1 < t.size() && t.at(i + 1) == u'\n'; };
+    int index = 0;
+    for (int shown = 0; index < t.size() && shown < shownPosition; ++index)
+        if (!dropped(index))
+            ++shown;
+    while (index < t.size() && dropped(index))
+        ++index;
+    s_.NetListTab.Caret = index;
+    HandleNetListClick();
+    auto toShown = [&](int textIndex) {
+        int shown = 0;
+        for (int i = 0; i < textIndex && i < t.size(); ++i)
+            if (!dropped(i))
+                ++shown;
+        return shown;
+    };
+    const int start = toShown(s_.NetListTab.SelStart);
+    return {start, toShown(s_.NetListTab.SelStart + s_.NetListTab.SelLength) - start};
+}
+
 // ---- Pin list ------------------------------------------------------------------------
 
 bool NetListController::CreateNetFromPin()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -44,6 +45,9 @@ public:
     void SelectComponent();
     // The click in the net list view (caret in NetListTab.Caret).
     void HandleNetListClick();
+    // The same for a view that shows the text without its carriage returns: the caret and the
+    // selection it returns (start, length) count the characters as that view shows them.
+    std::pair<int, int> HandleNetListClickAt(int shownPosition);
 
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
     void LoadPinListCommand();

@@ -167,6 +167,12 @@ TEST_F(Ctl, NetListClickSelectsThePadOfANodeLine)
     s.NetListTab.Caret = int(t.indexOf("U1,2")) + 1;
     nl.HandleNetListClick();
     EXPECT_EQ(S(s.Pads[1].Selected), "Y");
+    // A view that drops the carriage returns counts its own positions.
+    s.Pads[1].Selected.clear();
+    const QString shown = QString(t).remove(QLatin1Char('\r'));
+    const auto sel = nl.HandleNetListClickAt(int(shown.indexOf("U1,2")) + 1);
+    EXPECT_EQ(S(shown.mid(sel.first, sel.second)), "U1,2");
+    EXPECT_EQ(S(s.Pads[1].Selected), "Y");
     // Before the nodes section nothing is selected.
     s.NetListTab.Caret = 3;
     s.NetListTab.SelLength = 0;

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -617,6 +618,7 @@ QWidget *MainWindow::buildNetListPage()
     nl_->setReadOnly(true);
     nl_->setLineWrapMode(QTextEdit::NoWrap);
     nl_->setFontFamily(QStringLiteral("Courier New"));
+    nl_->viewport()->installEventFilter(this);
     h->addWidget(nl_, 1);
     return page;
 }
@@ -1153,6 +1155,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(this, [this] { controller_.SST1MouseUp(); }, Qt::QueuedConnection);
         } else if (watched == sst0_->tabBar()) {
             QMetaObject::invokeMethod(this, [this] { controller_.SST0MouseUp(); }, Qt::QueuedConnection);
+        } else if (nl_ && watched == nl_->viewport() && controller_.actions.netListClick) {
+            // The net list view's click: the clicked line is selected and its net or pad marked.
+            const auto sel = controller_.actions.netListClick(nl_->textCursor().position());
+            QTextCursor c = nl_->textCursor();
+            c.setPosition(sel.first);
+            c.setPosition(sel.first + sel.second, QTextCursor::KeepAnchor);
+            nl_->setTextCursor(c);
         } else {
             for (int i = 0; i < 4; ++i)
                 if (watched == quickPick_[size_t(i)])

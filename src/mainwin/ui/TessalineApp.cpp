@@ -244,6 +244,7 @@ void TessalineApp::wire()
             InputDatWindow::ShowModeless(controller.inputDatDialog(), &window);
     };
     a.selectComponent = [this] { netList.SelectComponent(); };
+    a.netListClick = [this](int position) { return netList.HandleNetListClickAt(position); };
 
     // Die view navigation.
     a.zoomAll = [this] { NavTBclk(services, QStringLiteral("ZoomAll")); };

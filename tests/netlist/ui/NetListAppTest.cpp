@@ -1,6 +1,9 @@
 #include "mainwin/ui/TessalineApp.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -40,6 +43,26 @@ TEST(NetListApp, FlplaBuildsTheSampleProjectInTheProgram)
         auto *nl = app.window.findChild<QTextEdit *>("NL");
         ASSERT_TRUE(nl);
         EXPECT_TRUE(nl->toPlainText().contains("* Output - Sorted By Target - Chip328.wrl_SBT"));
+
+        // A click on a node line of the net list selects that pad.
+        app.controller.ChooseNetListView(0);
+        const QString shown = nl->toPlainText();
+        const int at = int(shown.indexOf("\nU1,5\n")) + 2;
+        ASSERT_GT(at, 2);
+        QTextCursor c = nl->textCursor();
+        c.setPosition(at);
+        nl->setTextCursor(c);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(nl->viewport(), &release);
+        EXPECT_EQ(nl->textCursor().selectedText().toStdString(), "U1,5");
+        int selected = 0;
+        for (const DiePad &p : s.Pads)
+            if (p.Selected == "Y") {
+                ++selected;
+                EXPECT_EQ(p.PadName.toStdString(), "5");
+            }
+        EXPECT_EQ(selected, 1);
 
         // The die size by command: the dialog's boxes, then OK.
         ASSERT_TRUE(app.interpreter.ExecuteCommand("IDW=4000"));

@@ -832,8 +832,11 @@ void MainWindow::sync()
         r->raise();
     }
     placeRotationControls();
-    if (nl_->toPlainText() != controller_.state().NetListTab.Text)
-        nl_->setPlainText(controller_.state().NetListTab.Text);
+    // The view drops the text's carriage returns, so it is compared with what it was given.
+    if (nlShown_ != controller_.state().NetListTab.Text) {
+        nlShown_ = controller_.state().NetListTab.Text;
+        nl_->setPlainText(nlShown_);
+    }
     syncing_ = false;
 }
 

@@ -133,6 +133,7 @@ private:
     QTabWidget *sst1_ = nullptr;
     QTabWidget *sst0_ = nullptr;
     QTextEdit *nl_ = nullptr;
+    QString nlShown_; // the net list tab text last shown in nl_
     QLineEdit *tlog_ = nullptr;
     QScrollBar *vsb_ = nullptr;
     QLineEdit *tcmd_ = nullptr;

@@ -79,6 +79,20 @@ TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
     EXPECT_EQ(S(history().last()), S("NLXU>NetListExtractUpdate=" + path("net2.xwrl")));
     EXPECT_EQ(S(s.NetListPath), S(path("net2.xwrl")));
     EXPECT_FALSE(interp.ExecuteCommand("NLX>NetListExtract=(1)"));
+
+    // With its dialog: a cancel still succeeds and logs nothing.
+    const int lines = int(s.CommandHistory.size());
+    EXPECT_TRUE(interp.ExecuteCommand("NLX"));
+    EXPECT_EQ(int(s.CommandHistory.size()), lines);
+
+    // FCNP writes the net list of the pin rows over an existing file and logs nothing.
+    ASSERT_TRUE(NetListController::WriteTextLines(path("other.wrl"), {"old"}));
+    ASSERT_TRUE(interp.ExecuteCommand("FCNP=" + path("other.wrl")));
+    QStringList text;
+    ASSERT_TRUE(NetListController::ReadTextLines(path("other.wrl"), text));
+    EXPECT_EQ(S(text.first()), "PATH,ABC(MAINHIER)");
+    EXPECT_EQ(int(s.CommandHistory.size()), lines);
+    EXPECT_EQ(S(s.NetListPath), S(path("other.wrl")));
 }
 
 TEST_F(Cmds, FileCommandsFailOnMissingFiles)

@@ -267,18 +267,13 @@ void SBPtxt(DieCanvas &c, int i)
     const int t = tierIndex(p.Tier);
     if (t < 0)
         return;
-    if (p.MergeSBP && p.SplitSuffix.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0)
+    const std::optional<QString> text = SBPLabelText(p);
+    if (!text)
         return;
-    const QStringView name = p.MergeSBP ? QStringView(p.PadName).left(p.PadName.size() - 1) : QStringView(p.PadName);
-    QString label;
-    label.reserve(p.PckagePin.size() + name.size() + 3);
-    label.append(QLatin1Char('('));
-    label.append(p.PckagePin);
-    label.append(QLatin1String(") "));
-    label.append(name);
+    const QString &label = *text;
     const double fontPoints = c.labelPoints();
     const int size = roundEven(fontPoints);
-    int angle = roundEven(double(p.WBPRot) * 10);
+    const int angle = SBPLabelAngle(p);
     if (s.Zoom == 0 || fontPoints <= 0)
         return;
     const DieCanvas::LabelFont &f = c.viewFont(fontPoints);
@@ -299,13 +294,9 @@ void SBPtxt(DieCanvas &c, int i)
         if (e == QLatin1Char('L')) {
             sx = (CX1 + CX2) / 2 + wL * (CX2 - CX3) / cdiv;
             sy = (CY1 + CY2 - h) / 2 + wL * (CY2 - CY3) / cdiv;
-            if (p.WBPY < p.Y)
-                angle = -angle;
         } else {
             sx = (CX3 + CX4) / 2 - wX * (CX2 - CX3) / cdiv;
             sy = (CY3 + CY4 - h) / 2 - wX * (CY2 - CY3) / cdiv;
-            if (p.WBPY > p.Y)
-                angle = -angle;
         }
     } else if (e == QLatin1Char('B') || e == QLatin1Char('T')) {
         const double cdiv = s.ScaleY * B;
@@ -314,11 +305,9 @@ void SBPtxt(DieCanvas &c, int i)
         if (e == QLatin1Char('B')) {
             sx = (CX2 + CX3 - h) / 2 - wL * (CX4 - CX3) / cdiv;
             sy = (CY2 + CY3) / 2 - wL * (CY4 - CY3) / cdiv;
-            angle = p.WBPX > p.X ? angle + 900 : 900 - angle;
         } else {
             sx = (CX1 + CX4 - h) / 2 + wX * (CX4 - CX3) / cdiv;
             sy = (CY1 + CY4) / 2 + wX * (CY4 - CY3) / cdiv;
-            angle = p.WBPX >= p.X ? 900 - angle : angle + 900;
         }
     } else {
         return; // no side: the label has no place
@@ -330,6 +319,32 @@ void SBPtxt(DieCanvas &c, int i)
     if (c.scratchOn())
         printAngledText(c, *c.scratch(), label, size, angle, at.x() * c.scratchScale(), at.y() * c.scratchScale(),
                         unit, Qt::black);
+}
+
+std::optional<QString> SBPLabelText(const DiePad &p)
+{
+    if (p.MergeSBP && p.SplitSuffix.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QStringView name = p.MergeSBP ? QStringView(p.PadName).left(p.PadName.size() - 1) : QStringView(p.PadName);
+    QString label;
+    label.reserve(p.PckagePin.size() + name.size() + 3);
+    label.append(QLatin1Char('('));
+    label.append(p.PckagePin);
+    label.append(QLatin1String(") "));
+    label.append(name);
+    return label;
+}
+
+int SBPLabelAngle(const DiePad &p)
+{
+    const int angle = roundEven(double(p.WBPRot) * 10);
+    switch (firstUpper(p.Edge).unicode()) {
+    case 'L': return p.WBPY < p.Y ? -angle : angle;
+    case 'R': return p.WBPY > p.Y ? -angle : angle;
+    case 'B': return p.WBPX > p.X ? angle + 900 : 900 - angle;
+    case 'T': return p.WBPX >= p.X ? 900 - angle : angle + 900;
+    default: return angle;
+    }
 }
 
 void DrawWBP(DieCanvas &c, int i)

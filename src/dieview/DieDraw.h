@@ -6,6 +6,7 @@
 // paints the widget, an offscreen image in a test and the data-sheet picture.
 
 #include <QPainter>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -13,6 +14,7 @@
 namespace tess {
 
 class DieCanvas;
+struct DiePad;
 struct ProgramState;
 
 // ---- Foreground -------------------------------------------------------------------------
@@ -25,6 +27,12 @@ void DrawAllDiePads(DieCanvas &c);
 void DrawDiePad(DieCanvas &c, int pad);
 void PadTxt(DieCanvas &c, int pad);
 void SBPtxt(DieCanvas &c, int pad);
+// The bond pad label of a pad, "(" package pin ") " pad name; of a merged split pad only
+// segment "a" gets one, without the segment letter. Empty when the pad gets none.
+std::optional<QString> SBPLabelText(const DiePad &pad);
+// The turn of the bond pad label, tenths of a degree counter-clockwise, by the pad's side
+// and where its bond pad lies.
+int SBPLabelAngle(const DiePad &pad);
 void DrawWBP(DieCanvas &c, int pad);
 void DrawStich(DieCanvas &c);
 void DrawFlippedMark(DieCanvas &c);

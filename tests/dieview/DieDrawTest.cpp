@@ -278,3 +278,38 @@ TEST(DieDraw, FarAwayGeometryIsClippedNotWalked)
     DrawDieData(p, s); // returns: lines are clipped to the view before they are walked
     SUCCEED();
 }
+
+TEST(DieDraw, BondPadLabelTextAndTurn)
+{
+    DiePad p = makePad("12a", "", "", 0, 0, 10, 10, "L");
+    p.PckagePin = "B7";
+    p.MergeSBP = true;
+    p.SplitSuffix = "a";
+    EXPECT_EQ(SBPLabelText(p), std::optional<QString>("(B7) 12"));
+    p.PadName = "12b";
+    p.SplitSuffix = "b";
+    EXPECT_FALSE(SBPLabelText(p).has_value());
+    DiePad q = makePad("5", "", "", 0, 0, 10, 10, "L");
+    q.PckagePin = "A3";
+    EXPECT_EQ(SBPLabelText(q), std::optional<QString>("(A3) 5"));
+
+    const struct {
+        const char *edge;
+        float wbpx, wbpy, rot;
+        int angle;
+    } cases[] = {{"L", -50, -10, 12.5f, -125}, // bond pad above the pad
+                 {"L", -50, 10, 12.5f, 125},
+                 {"R", 50, 10, 12.5f, -125},  // below the pad
+                 {"B", 10, 50, 12.5f, 1025},  // right of the pad
+                 {"B", -10, 50, 12.5f, 775},
+                 {"T", 0, -50, 12.5f, 775},   // level with the pad counts as right
+                 {"t", -10, -50, 12.5f, 1025},
+                 {"L", -50, 0, 0.25f, 2}};    // a half tenth rounds to even
+    for (const auto &c : cases) {
+        DiePad d = makePad("1", "", "", 0, 0, 10, 10, c.edge);
+        d.WBPX = c.wbpx;
+        d.WBPY = c.wbpy;
+        d.WBPRot = c.rot;
+        EXPECT_EQ(SBPLabelAngle(d), c.angle) << c.edge << " " << c.wbpx << " " << c.wbpy;
+    }
+}

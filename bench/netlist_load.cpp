@@ -11,6 +11,9 @@
 #include "netlist/NetListTables.h"
 #include "netlist/PinListFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -104,5 +107,40 @@ void BM_PinListPadsWriterEdges(benchmark::State &st)
     st.SetComplexityN(st.range(0));
 }
 BENCHMARK(BM_PinListPadsWriterEdges)->RangeMultiplier(2)->Range(1250, 5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The whole road in a script: pin list, net list made from it, blank die, one pad per pin,
+// the Target view and the project saved (and opened again) beside the pin list.
+void BM_LoadPinListCommand(benchmark::State &st)
+{
+    QTemporaryDir home, work;
+    QImage blank(400, 400, QImage::Format_Indexed8);
+    blank.setColorTable({qRgb(225, 225, 225)});
+    blank.fill(0);
+    blank.save(home.filePath("BlankDie.bmp"), "BMP");
+    const QByteArray oldHome = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
+    NetListController::WriteTextLines(work.filePath("chip.PinList"), pinListText(int(st.range(0))));
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (const QString &f : QDir(work.path()).entryList({"Die_*.bmp", "chip.prj", "chip.wrl*"}))
+            QFile::remove(work.filePath(f));
+        ProgramState s;
+        ScriptedPrompter prompter;
+        ViewHooks view;
+        Services sv{s, prompter, view};
+        NetListController nl{sv};
+        nl.InstallProjectHooks();
+        s.ScriptRunning = true;
+        s.PinListFromCommand = true;
+        s.FilnFileName = work.filePath("chip.PinList");
+        st.ResumeTiming();
+        nl.LoadPinListCommand();
+        if (s.Pads.size() != std::size_t(st.range(0)))
+            st.SkipWithError("pads missing");
+    }
+    qputenv("TESSALINE_HOME", oldHome);
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_LoadPinListCommand)->RangeMultiplier(2)->Range(1250, 5000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

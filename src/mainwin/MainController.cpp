@@ -415,8 +415,8 @@ bool MainController::ExitCommand(bool ask)
 
 void MainController::setChecked(const QString &item, bool on)
 {
+    // The handler that sets a mark refreshes the window when it is done.
     menus.item(item).checked = on;
-    changed();
 }
 
 bool MainController::isChecked(const QString &item) const
@@ -496,25 +496,27 @@ void MainController::setPrecision(const QString &precision, bool logIt)
         log(QStringLiteral("OP>OptionPrecision=") + p);
     }
     bars.TB5.button(4).image = picture;
-    changed();
 }
 
 void MainController::SetOneDecimalCommand()
 {
     setPrecision(QStringLiteral("0.0"), true);
     propertiesRefresh();
+    changed();
 }
 
 void MainController::SetTwoDecimalsCommand()
 {
     setPrecision(QStringLiteral("0.00"), true);
     propertiesRefresh();
+    changed();
 }
 
 void MainController::SetThreeDecimalsCommand()
 {
     setPrecision(QStringLiteral("0.000"), true);
     propertiesRefresh();
+    changed();
 }
 
 void MainController::setToolTips(bool on)
@@ -555,6 +557,7 @@ void MainController::ToggleToolsAlwaysOnTopCommand()
     const bool on = !isChecked(QStringLiteral("DoToolsAlwaysOnTop"));
     setChecked(QStringLiteral("DoToolsAlwaysOnTop"), on);
     state_.ToolsAlwaysOnTop = on;
+    changed();
 }
 
 void MainController::ToggleDynamicSnapCommand()
@@ -639,6 +642,7 @@ void MainController::ToggleViewDieAttachPadCommand()
     log(on ? QStringLiteral("VDAP>ViewDieAttachPad=Yes") : QStringLiteral("VDAP>ViewDieAttachPad=No"));
     drawBackgroundLayer();
     drawDieData();
+    changed();
 }
 
 void MainController::ToggleViewPinNumbersCommand()
@@ -648,6 +652,7 @@ void MainController::ToggleViewPinNumbersCommand()
     state_.ViewCBPNumbers = on;
     log(on ? QStringLiteral("VPN>ViewPinNumbers=Yes") : QStringLiteral("VPN>ViewPinNumbers=No"));
     drawDieData();
+    changed();
 }
 
 void MainController::ToggleViewSBPNumbersCommand()
@@ -657,6 +662,7 @@ void MainController::ToggleViewSBPNumbersCommand()
     state_.ViewSBPNumbers = on;
     log(on ? QStringLiteral("VSN>ViewSBPNumbers=Yes") : QStringLiteral("VSN>ViewSBPNumbers=No"));
     drawDieData();
+    changed();
 }
 
 void MainController::ToggleViewPadsAndPinsCommand()
@@ -666,6 +672,7 @@ void MainController::ToggleViewPadsAndPinsCommand()
     state_.ViewPadsAndPins = on;
     log(on ? QStringLiteral("VPNP>DoViewPadsAndPins=Yes") : QStringLiteral("VPNP>DoViewPadsAndPins=No"));
     drawDieData();
+    changed();
 }
 
 void MainController::ViewAllCommand()
@@ -676,6 +683,7 @@ void MainController::ViewAllCommand()
     log(QStringLiteral("VALL>ViewAll="));
     drawBackgroundLayer();
     drawDieData();
+    changed();
 }
 
 void MainController::PanCommand()

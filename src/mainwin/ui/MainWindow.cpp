@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPainterPath>
@@ -250,6 +251,7 @@ public:
         backgroundStale_ = true;
         update();
     }
+    std::function<void(const QPoint &globalPos)> rightClicked;
 
 protected:
     void resizeEvent(QResizeEvent *e) override
@@ -257,6 +259,12 @@ protected:
         QWidget::resizeEvent(e);
         SetDieViewSize(state_, float(width() * tpp_), float(height() * tpp_));
         renderer_.rebuildBackground(false);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        state_.MouseOverDie = true;
+        if (e->button() == Qt::RightButton && rightClicked)
+            rightClicked(e->globalPosition().toPoint());
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -372,6 +380,12 @@ void MainWindow::setIconProvider(std::function<QIcon(int)> provider)
 {
     iconProvider_ = provider ? std::move(provider) : std::function<QIcon(int)>(plainPicture);
     iconCache_.clear();
+    for (QAction *a : std::as_const(actions_))
+        a->setProperty("picture", QVariant());
+    for (const auto &list : std::as_const(buttons_))
+        for (QToolButton *b : list)
+            if (b)
+                b->setProperty("picture", QVariant());
     sst0_->setTabIcon(0, picture(10));
     sst0_->setTabIcon(1, picture(22));
     sync();
@@ -689,6 +703,10 @@ QWidget *MainWindow::buildDiePage()
     dieHost_->setObjectName(QStringLiteral("DieP"));
     dieStack_ = new QStackedLayout(dieHost_);
     auto *host = new DieViewHost(controller_.state(), twipsPerPixel(), dieHost_);
+    // A right click in the die view opens the tools of the tab shown.
+    host->rightClicked = [this](const QPoint &at) {
+        popupMenu(controller_.sst0() == 0 ? QStringLiteral("DoDieMenu") : QStringLiteral("DoWBMenu"), at);
+    };
     dieStack_->addWidget(host);
     dieView_ = host;
 
@@ -858,10 +876,12 @@ void MainWindow::syncMenus()
         a->setCheckable(checkable);
         if (checkable)
             a->setChecked(it.checked);
-        if (it.picture > 0 && !a->property("optionItem").toBool())
-            a->setIcon(picture(it.picture));
-        else
-            a->setIcon(QIcon());
+        // Pictures are set only when their number changes: setting one re-lays the menu out.
+        const int pic = a->property("optionItem").toBool() ? 0 : it.picture;
+        if (a->property("picture").toInt() != pic || !a->property("picture").isValid()) {
+            a->setProperty("picture", pic);
+            a->setIcon(pic > 0 ? picture(pic) : QIcon());
+        }
     }
 }
 
@@ -890,9 +910,13 @@ void MainWindow::syncToolbars()
             b->setCheckable(checkable);
             if (checkable)
                 b->setChecked(mb.value);
-            if (model->name != QLatin1String("NavTB"))
+            if (model->name != QLatin1String("NavTB")
+                && (b->property("picture").toInt() != mb.image || !b->property("picture").isValid())) {
+                b->setProperty("picture", mb.image);
                 b->setIcon(picture(mb.image));
-            b->setToolTip(mb.toolTip);
+            }
+            if (b->toolTip() != mb.toolTip)
+                b->setToolTip(mb.toolTip);
         }
     }
 }

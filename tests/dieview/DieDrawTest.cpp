@@ -313,3 +313,44 @@ TEST(DieDraw, BondPadLabelTextAndTurn)
         EXPECT_EQ(SBPLabelAngle(d), c.angle) << c.edge << " " << c.wbpx << " " << c.wbpy;
     }
 }
+
+TEST(DieDraw, HandlesOfTheOutlineAndOfSelectedPads)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.DieView.Tab = 0;
+    s.EditMode = "EditDieOutline";
+    QImage img = render(s);
+    // Nine boxes centred on corners, edge middles and centre; no pads.
+    // A hundredth of height plus width (204) would be wider than a hundredth of the view (150).
+    const float h = 150;
+    const struct {
+        int box;
+        float x, y;
+    } at[] = {{0, 150, 150}, {1, 11850, 150}, {2, 150, 8850}, {3, 11850, 8850}, {4, 6000, 150},
+              {5, 6000, 8850}, {6, 150, 4500}, {7, 11850, 4500}, {8, 6000, 4500}};
+    for (const auto &a : at) {
+        const HandleBox &b = s.DieView.Handles[size_t(a.box)];
+        EXPECT_FLOAT_EQ((b.X1 + b.X2) / 2, a.x) << a.box;
+        EXPECT_FLOAT_EQ((b.Y1 + b.Y2) / 2, a.y) << a.box;
+        EXPECT_NEAR(b.X2 - b.X1, 2 * h, 1e-2) << a.box;
+        EXPECT_EQ(QColor(img.pixel(px(a.x, a.y))), kRed) << a.box;
+    }
+    EXPECT_EQ(QColor(img.pixel(px(480, 1880))), kPicture); // no pads in this mode
+
+    // A selected rectangular pad gets all nine, flush with its box.
+    s.EditMode.clear();
+    ClrHandles(s);
+    s.Pads[1].Selected.clear();
+    s.Pads[0].Selected = "Y";
+    img = render(s);
+    const DiePad &p = s.Pads[0];
+    const HandleBox &ul = s.DieView.Handles[0], &lr = s.DieView.Handles[3], &tc = s.DieView.Handles[4];
+    EXPECT_FLOAT_EQ(ul.X1, p.X1);
+    EXPECT_FLOAT_EQ(ul.Y1, p.Y1);
+    EXPECT_FLOAT_EQ(lr.X2, p.X2);
+    EXPECT_FLOAT_EQ(lr.Y2, p.Y2);
+    EXPECT_FLOAT_EQ((tc.X1 + tc.X2) / 2, p.X);
+    EXPECT_FLOAT_EQ(tc.Y1, p.Y1);
+    EXPECT_FLOAT_EQ(ul.X2 - ul.X1, (300 + 300) / 16.0f * 2);
+}

@@ -29,6 +29,26 @@ void CommandBoxController::setText(const QString &text)
     emit textChanged(text_);
 }
 
+bool CommandBoxController::hasFocus() const
+{
+    return interp_.context().state.HistoryIndex[1] != 0;
+}
+
+void CommandBoxController::setFocusFlag(bool focused)
+{
+    interp_.context().state.HistoryIndex[1] = focused ? -1 : 0;
+}
+
+int CommandBoxController::recallIndex() const
+{
+    return interp_.context().state.HistoryIndex[0];
+}
+
+int &CommandBoxController::recall()
+{
+    return interp_.context().state.HistoryIndex[0];
+}
+
 int CommandBoxController::historyCount() const
 {
     return int(interp_.context().state.CommandHistory.size());
@@ -46,10 +66,10 @@ void CommandBoxController::recallOlder()
     if (n == 0)
         return;
     if (text_.isEmpty())
-        recallIndex_ = 0;
+        recall() = 0;
     else
-        recallIndex_ = std::min(recallIndex_ + 1, n - 1);
-    setText(historyEntry(n - 1 - recallIndex_));
+        recall() = std::min(recall() + 1, n - 1);
+    setText(historyEntry(n - 1 - recall()));
 }
 
 void CommandBoxController::recallNewer()
@@ -57,9 +77,9 @@ void CommandBoxController::recallNewer()
     if (text_.isEmpty())
         return;
     const int n = historyCount();
-    if (recallIndex_ > 0 && n > 0) {
-        recallIndex_ = std::min(recallIndex_ - 1, n - 1);
-        setText(historyEntry(n - 1 - recallIndex_));
+    if (recall() > 0 && n > 0) {
+        recall() = std::min(recall() - 1, n - 1);
+        setText(historyEntry(n - 1 - recall()));
     } else {
         setText(QString());
     }
@@ -68,7 +88,7 @@ void CommandBoxController::recallNewer()
 void CommandBoxController::clearBox()
 {
     setText(QString());
-    recallIndex_ = 0;
+    recall() = 0;
     requestFocus();
 }
 
@@ -80,7 +100,7 @@ void CommandBoxController::showTab(int n)
 
 bool CommandBoxController::enter()
 {
-    recallIndex_ = 0;
+    recall() = 0;
     if (text_.startsWith(QLatin1Char('!'))) {
         const double number = std::nearbyint(double(TextToNumber(text_.mid(1))));
         if (!(number >= 0 && number < historyCount())) {

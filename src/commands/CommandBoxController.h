@@ -20,12 +20,13 @@ public:
     void setText(const QString &text);
     void requestFocus() { emit focusRequested(); }
 
-    // Focus flag: true while the command box has the keyboard focus.
-    bool hasFocus() const { return focusFlag_; }
-    void setFocusFlag(bool focused) { focusFlag_ = focused; }
+    // Focus flag: true while the command box has the keyboard focus. Both values live in the
+    // program state (HistoryIndex), where the die view's key handling reads the flag.
+    bool hasFocus() const;
+    void setFocusFlag(bool focused);
 
     // Recall index: 0 = the newest history entry, k = k places before it.
-    int recallIndex() const { return recallIndex_; }
+    int recallIndex() const;
 
     // Keys of the command box. Each returns true when the key was consumed.
     void recallOlder();   // Up
@@ -47,10 +48,10 @@ private:
     int historyCount() const;
     QString historyEntry(int n) const;
 
+    int &recall();
+
     CommandInterpreter &interp_;
     QString text_;
-    bool focusFlag_ = false;
-    int recallIndex_ = 0;
 };
 
 } // namespace tess

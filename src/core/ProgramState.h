@@ -177,6 +177,9 @@ struct ProgramState {
     QString NavMode;
     bool MouseOverDie = false;
     bool StopScript = false;
+    // HistoryIndex: [0] the command box's recall index (0 = newest line), [1] its focus flag:
+    // true while the command box has the focus, when the die view's keys stay quiet but Esc.
+    std::array<int, 2> HistoryIndex{};
     // File names of the main window's two file dialogs: the handover between commands,
     // handlers and readers.
     QString FilnFileName;

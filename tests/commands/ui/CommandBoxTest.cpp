@@ -6,6 +6,7 @@
 #include "core/ViewHooks.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -60,4 +61,12 @@ TEST(CommandBoxWidget, TypedLineRunsOnEnterAndArrowsRecall)
     key(&box, Qt::Key_Return);
     EXPECT_EQ(box.text(), "nothing");
     EXPECT_TRUE(view.calls.contains("Beep"));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&box, &in);
+    EXPECT_TRUE(controller.hasFocus());
+    EXPECT_NE(state.HistoryIndex[1], 0);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&box, &out);
+    EXPECT_EQ(state.HistoryIndex[1], 0);
 }

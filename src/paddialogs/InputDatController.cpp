@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "language/LanguageFile.h"
 
 namespace tess {
 
@@ -30,6 +31,40 @@ void InputDatController::EnsureLoaded()
 {
     if (!Loaded)
         Load();
+}
+
+void InputDatController::Activate()
+{
+    const ProgramState &s = sv_.state;
+    auto text = [](const std::vector<LanguageEntry> &table, const char *control, const char *index,
+                   const char *item, QString &target) {
+        if (auto t = textByParts(table, QStringLiteral("INPUTDAT"), QLatin1String(control),
+                                 QLatin1String(index), QLatin1String(item)))
+            target = *t;
+    };
+    text(s.LabelTable, "FORM", "CAPTION", "DIEDATA", Caption);
+    text(s.LabelTable, "L", "0", "HEIGHT", LabelCaption[0]);
+    text(s.LabelTable, "L", "1", "WIDTH", LabelCaption[1]);
+    text(s.LabelTable, "L", "2", "ORIGIN", LabelCaption[2]);
+    text(s.LabelTable, "ORG", "0", "LLC", OrgCaption[0]);
+    text(s.LabelTable, "ORG", "1", "CENTER", OrgCaption[1]);
+    text(s.LabelTable, "CMD", "0", "OK", CmdCaption[0]);
+    text(s.LabelTable, "CMD", "1", "CANCEL", CmdCaption[1]);
+    if (s.ToolTip) {
+        text(s.ToolTipTable, "L", "0", "HEIGHT", LabelTip[0]);
+        text(s.ToolTipTable, "L", "0", "HEIGHT", BoxTip[0]);
+        text(s.ToolTipTable, "L", "1", "WIDTH", LabelTip[1]);
+        text(s.ToolTipTable, "L", "1", "WIDTH", BoxTip[1]);
+        text(s.ToolTipTable, "ORG", "0", "LLC", OrgTip[0]);
+        text(s.ToolTipTable, "ORG", "1", "CENTER", OrgTip[1]);
+        text(s.ToolTipTable, "CMD", "0", "OK", CmdTip[0]);
+        text(s.ToolTipTable, "CMD", "1", "CANCEL", CmdTip[1]);
+    } else {
+        LabelTip = {};
+        OrgTip = {};
+        CmdTip = {};
+    }
+    notify();
 }
 
 void InputDatController::CheckDieSizeEntries()

@@ -25,6 +25,21 @@ public:
     bool OkEnabled = false;
     bool Loaded = false;
 
+    // Captions and tool tips, from the language tables at each activation.
+    QString Caption = QStringLiteral("Die Data");
+    std::array<QString, 3> LabelCaption{QStringLiteral("Height"), QStringLiteral("Width"),
+                                        QStringLiteral("Origin")};
+    std::array<QString, 2> OrgCaption{QStringLiteral("LLC"), QStringLiteral("Center")};
+    std::array<QString, 2> CmdCaption{QStringLiteral("OK"), QStringLiteral("Cancel")};
+    std::array<QString, 3> LabelTip;
+    std::array<QString, 2> BoxTip;
+    std::array<QString, 2> OrgTip;
+    std::array<QString, 2> CmdTip;
+
+    // The window became active: captions from the label table, then the tool tips (or, with
+    // tool tips off, the labels', options' and buttons' tool tips emptied).
+    void Activate();
+
     // Load set-up: design state (both boxes empty, "Center" chosen).
     void Load();
     // Creates the dialog hidden when it is not loaded.

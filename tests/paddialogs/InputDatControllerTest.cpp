@@ -119,3 +119,25 @@ TEST_F(DieSizeDialog, NoOriginKeepsOkDisabledUntilOneIsChosen)
     d.HandleDieSizeButton(0);
     EXPECT_TRUE(s.Center);
 }
+
+TEST_F(DieSizeDialog, CaptionsAndToolTipsFromTheLanguageTables)
+{
+    s.LabelTable = {{"INPUTDAT", "L", "0", "", "HEIGHT", "Die Height", "INPUTDAT.L.0.HEIGHT"},
+                    {"INPUTDAT", "FORM", "CAPTION", "", "DIEDATA", "Die Data", "INPUTDAT.FORM.CAPTION.DIEDATA"},
+                    {"INPUTDAT", "ORG", "1", "", "CENTER", "Die Center", "INPUTDAT.ORG.1.CENTER"}};
+    s.ToolTipTable = {{"INPUTDAT", "L", "1", "", "WIDTH", "Die width", "INPUTDAT.L.1.WIDTH"},
+                      {"INPUTDAT", "CMD", "0", "", "OK", "Apply", "INPUTDAT.CMD.0.OK"}};
+    s.ToolTip = true;
+    d.Activate();
+    EXPECT_EQ(d.LabelCaption[0].toStdString(), "Die Height");
+    EXPECT_EQ(d.LabelCaption[1].toStdString(), "Width"); // no entry: the design caption stays
+    EXPECT_EQ(d.OrgCaption[1].toStdString(), "Die Center");
+    EXPECT_EQ(d.LabelTip[1].toStdString(), "Die width");
+    EXPECT_EQ(d.BoxTip[1].toStdString(), "Die width");
+    EXPECT_EQ(d.CmdTip[0].toStdString(), "Apply");
+    s.ToolTip = false;
+    d.Activate();
+    EXPECT_TRUE(d.LabelTip[1].isEmpty());
+    EXPECT_TRUE(d.CmdTip[0].isEmpty());
+    EXPECT_EQ(d.BoxTip[1].toStdString(), "Die width"); // the value boxes keep theirs
+}

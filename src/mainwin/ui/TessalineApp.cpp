@@ -236,8 +236,13 @@ void TessalineApp::wire()
     a.showNetListView = [this](int view) { netList.ShowNetListView(view); };
     // The die size dialog: modal from the die picture load, modeless from the command ID.
     netList.showInputDatModal = [this] {
-        if (interactive_)
-            InputDatWindow::ShowModal(controller.inputDatDialog(), &window);
+        if (!interactive_)
+            return;
+        InputDatTool &tool = controller.inputDat();
+        QPoint place(tool.left, tool.top);
+        InputDatWindow::ShowModal(controller.inputDatDialog(), &window, &place);
+        tool.left = place.x();
+        tool.top = place.y();
     };
     controller.inputDatDialog().showModeless = [this] {
         if (interactive_)

@@ -103,6 +103,20 @@ void InputDatWindow::refresh()
         labels_[size_t(i)]->setPalette(p);
     }
     ok_->setEnabled(c_.OkEnabled);
+    setWindowTitle(c_.Caption);
+    for (int i = 0; i < 3; ++i) {
+        labels_[size_t(i)]->setText(c_.LabelCaption[size_t(i)]);
+        labels_[size_t(i)]->setToolTip(c_.LabelTip[size_t(i)]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        boxes_[size_t(i)]->setToolTip(c_.BoxTip[size_t(i)]);
+        origins_[size_t(i)]->setText(c_.OrgCaption[size_t(i)]);
+        origins_[size_t(i)]->setToolTip(c_.OrgTip[size_t(i)]);
+    }
+    ok_->setText(c_.CmdCaption[0]);
+    ok_->setToolTip(c_.CmdTip[0]);
+    cancel_->setText(c_.CmdCaption[1]);
+    cancel_->setToolTip(c_.CmdTip[1]);
     syncing_ = false;
 }
 
@@ -135,6 +149,15 @@ bool InputDatWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool InputDatWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        c_.Activate();
+    if (event->type() == QEvent::Hide && place_)
+        *place_ = QPoint(x() * 15, y() * 15);
+    return QDialog::event(event);
+}
+
 void InputDatWindow::closeEvent(QCloseEvent *event)
 {
     // The close box unloads the dialog; its close line is logged by the controller.
@@ -153,15 +176,22 @@ void InputDatWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void InputDatWindow::ShowModal(InputDatController &controller, QWidget *parent)
+void InputDatWindow::ShowModal(InputDatController &controller, QWidget *parent, QPoint *placeTwips)
 {
     InputDatWindow w(controller, parent);
+    w.place_ = placeTwips;
+    if (placeTwips && !placeTwips->isNull())
+        w.move(placeTwips->x() / 15, placeTwips->y() / 15);
     w.exec();
 }
 
-InputDatWindow *InputDatWindow::ShowModeless(InputDatController &controller, QWidget *parent)
+InputDatWindow *InputDatWindow::ShowModeless(InputDatController &controller, QWidget *parent,
+                                             QPoint *placeTwips)
 {
     auto *w = new InputDatWindow(controller, parent);
+    w->place_ = placeTwips;
+    if (placeTwips && !placeTwips->isNull())
+        w->move(placeTwips->x() / 15, placeTwips->y() / 15);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setModal(false);
     w->show();

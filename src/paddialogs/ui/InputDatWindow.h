@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include <array>
 
@@ -21,9 +22,12 @@ public:
     ~InputDatWindow() override;
 
     // Shows the dialog modally over `parent` (the die picture load) and returns when it closed.
-    static void ShowModal(InputDatController &controller, QWidget *parent);
+    // `placeTwips`, when given, is the remembered place: the window opens there (unless it is
+    // 0, 0) and it takes the window's place when the window closes.
+    static void ShowModal(InputDatController &controller, QWidget *parent, QPoint *placeTwips = nullptr);
     // Shows it modeless, owned by `parent` (the command ID); it deletes itself when closed.
-    static InputDatWindow *ShowModeless(InputDatController &controller, QWidget *parent);
+    static InputDatWindow *ShowModeless(InputDatController &controller, QWidget *parent,
+                                        QPoint *placeTwips = nullptr);
 
     // Reads the controller's values into the controls.
     void refresh();
@@ -32,6 +36,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     InputDatController &c_;
@@ -40,6 +45,7 @@ private:
     std::array<QRadioButton *, 2> origins_{};
     QPushButton *ok_ = nullptr;
     QPushButton *cancel_ = nullptr;
+    QPoint *place_ = nullptr;
     bool syncing_ = false;
     bool closing_ = false;
 };

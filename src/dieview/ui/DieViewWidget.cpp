@@ -65,6 +65,11 @@ DieViewWidget::DieViewWidget(ProgramState &state, Prompter &prompter, ViewHooks 
     setMinimumSize(64, 64);
 }
 
+DieViewWidget::DieViewWidget(const Services &main, QWidget *parent)
+    : DieViewWidget(main.state, main.prompter, main.view, parent)
+{
+}
+
 DieViewWidget::~DieViewWidget()
 {
     if (m_overview && !m_overview->parent())
@@ -91,8 +96,21 @@ void DieViewWidget::drawDieData()
 
 void DieViewWidget::drawBackgroundLayer(bool writeFlag)
 {
-    m_renderer.rebuildBackground(writeFlag);
+    if (writeFlag) {
+        m_backgroundPending = false;
+        m_renderer.rebuildBackground(true);
+    } else {
+        m_backgroundPending = true;
+    }
     drawDieData();
+}
+
+void DieViewWidget::ensureBackground()
+{
+    if (!m_backgroundPending)
+        return;
+    m_backgroundPending = false;
+    m_renderer.rebuildBackground(false);
 }
 
 QPointF DieViewWidget::pictureMouse(const QPointF &pos) const
@@ -105,6 +123,7 @@ void DieViewWidget::paintEvent(QPaintEvent *)
 {
     if (m_frame.size() != size())
         m_frame = QImage(size(), QImage::Format_RGB32);
+    ensureBackground();
     {
         QPainter p(&m_frame);
         m_renderer.paint(p, m_frame.size());
@@ -257,6 +276,7 @@ void OverviewWidget::paintEvent(QPaintEvent *)
     const DieViewState &v = m_state.DieView;
     const QRectF image(v.ImageLeft, v.ImageTop, v.ImageWidth, v.ImageHeight);
     if (v.Tab == 1) {
+        m_view.ensureBackground();
         DieViewRenderer &r = m_view.renderer();
         const int key = r.backgroundBuilds() + r.lateRenders();
         if (key != m_layerKey || m_layerPicture.size() != image.size().toSize()) {

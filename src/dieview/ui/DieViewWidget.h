@@ -21,6 +21,7 @@
 // toolbar's toggle buttons 7 and 9 to DieView.ZoomWindowPressed and DieView.PanPressed
 // before NavTBclk("ZoomWindow") and NavTBclk("Pan").
 
+#include "core/Services.h"
 #include "core/ViewHooks.h"
 #include "dieview/DieViewRenderer.h"
 
@@ -38,7 +39,6 @@ class MainController;
 class OverviewWidget;
 class Prompter;
 struct ProgramState;
-struct Services;
 
 class DieViewWidget : public QWidget {
     Q_OBJECT
@@ -46,11 +46,17 @@ public:
     // mainHooks receives what the die view's own navigation logs and asks of the rest of
     // the window (history box, beeps); the view's redraws it handles itself.
     DieViewWidget(ProgramState &state, Prompter &prompter, ViewHooks &mainHooks, QWidget *parent = nullptr);
+    // The same from the main window's services (state, prompter, its ViewHooks).
+    explicit DieViewWidget(const Services &main, QWidget *parent = nullptr);
     ~DieViewWidget() override;
 
-    // The redraw requests of the program (ViewHooks of the main window).
+    // The redraw requests of the program (ViewHooks of the main window). The background
+    // layer is rebuilt at the next paint, so a run of requests (a replayed script) costs one
+    // rebuild; with the write flag (the KLD writer) it is rebuilt at once.
     void drawDieData();
     void drawBackgroundLayer(bool writeFlag = false);
+    // Rebuilds the background layer now if a request is pending.
+    void ensureBackground();
 
     OverviewWidget *overview() const { return m_overview; }
     DieViewRenderer &renderer() { return m_renderer; }
@@ -93,6 +99,7 @@ private:
     QImage m_frame;
     QPointer<OverviewWidget> m_overview;
     int m_wheelRest = 0;
+    bool m_backgroundPending = false;
 };
 
 // The overview picture: the whole die (die tab) or the background layer (wire-bond tab),

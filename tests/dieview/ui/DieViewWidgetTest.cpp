@@ -29,6 +29,7 @@ struct WidgetFixture : ::testing::Test {
         env.state.DieView.PicLeft = kPicLeft;
         env.state.DieView.PicTop = kPicTop;
         view->drawBackgroundLayer();
+        view->ensureBackground();
     }
     QStringList logged() const { return env.logged(); }
     void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at)
@@ -66,7 +67,9 @@ TEST_F(WidgetFixture, WheelCentresZoomsAndRebuildsTheLayer)
     ASSERT_EQ(logged().size(), 2);
     EXPECT_TRUE(logged()[0].startsWith("PAN>Pan=(") && logged()[0].endsWith(")"));
     EXPECT_EQ(logged()[1], "ZI>ZoomIn");
-    EXPECT_GT(view->renderer().backgroundBuilds(), builds);
+    EXPECT_EQ(view->renderer().backgroundBuilds(), builds); // at the next paint
+    view->grab();
+    EXPECT_EQ(view->renderer().backgroundBuilds(), builds + 1);
     // The point that was under the mouse is at the view centre.
     wheel(QPointF(500, 400), -120);
     EXPECT_FLOAT_EQ(env.state.Zoom, 1);

@@ -4,6 +4,7 @@
 #include "dieview/DieViewRenderer.h"
 #include "dieview/Navigation.h"
 #include "mainwin/ToolWindowController.h"
+#include "mainwin/ui/ToolWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,67 +174,6 @@ int shiftState(Qt::KeyboardModifiers m)
     return s;
 }
 
-// A tool window whose content comes with its own work: its place, its title, its close.
-class ToolWindowShell : public QDialog {
-public:
-    ToolWindowShell(ToolWindowController &tool, MainWindow *main, int tpp)
-        : QDialog(tool.owned ? main : nullptr), tool_(tool), tpp_(tpp)
-    {
-        setObjectName(tool.form());
-        setWindowTitle(tool.title());
-        setModal(false);
-        auto *l = new QVBoxLayout(this);
-        auto *label = new QLabel(tool.title(), this);
-        label->setAlignment(Qt::AlignCenter);
-        l->addWidget(label);
-        resize(tool.keepsSize() && tool.width > 0 ? tool.width / tpp : 320,
-               tool.keepsSize() && tool.height > 0 ? tool.height / tpp : 200);
-        move(tool.left / tpp, tool.top / tpp);
-    }
-    void store()
-    {
-        tool_.left = x() * tpp_;
-        tool_.top = y() * tpp_;
-        if (tool_.keepsSize()) {
-            tool_.width = width() * tpp_;
-            tool_.height = height() * tpp_;
-        }
-    }
-
-protected:
-    void moveEvent(QMoveEvent *e) override
-    {
-        QDialog::moveEvent(e);
-        if (isVisible())
-            store();
-    }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QDialog::resizeEvent(e);
-        if (isVisible())
-            store();
-    }
-    void reject() override
-    {
-        if (tool_.loaded)
-            tool_.close(true);
-        else
-            QDialog::reject();
-    }
-    void closeEvent(QCloseEvent *e) override
-    {
-        if (tool_.loaded) {
-            e->ignore();
-            tool_.close(true);
-            return;
-        }
-        QDialog::closeEvent(e);
-    }
-
-private:
-    ToolWindowController &tool_;
-    int tpp_;
-};
 
 // Hosts the die view's drawing until its own widget takes the place.
 class DieViewHost : public QWidget {
@@ -243,6 +183,7 @@ public:
         setObjectName(QStringLiteral("DiePic"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
     }
     // The background layer is rebuilt when the view is next painted, so a run of requests
     // (a replayed script) costs one rebuild.
@@ -252,6 +193,7 @@ public:
         update();
     }
     std::function<void(const QPoint &globalPos)> rightClicked;
+    std::function<void()> moved;
 
 protected:
     void resizeEvent(QResizeEvent *e) override
@@ -259,6 +201,15 @@ protected:
         QWidget::resizeEvent(e);
         SetDieViewSize(state_, float(width() * tpp_), float(height() * tpp_));
         renderer_.rebuildBackground(false);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        // The status bar follows the pointer in user coordinates.
+        const QPointF at = e->position();
+        DieViewMouseMoved(state_, float(at.x() * tpp_) - state_.DieView.PicLeft,
+                          float(at.y() * tpp_) - state_.DieView.PicTop);
+        if (moved)
+            moved();
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -704,6 +655,10 @@ QWidget *MainWindow::buildDiePage()
     dieStack_ = new QStackedLayout(dieHost_);
     auto *host = new DieViewHost(controller_.state(), twipsPerPixel(), dieHost_);
     // A right click in the die view opens the tools of the tab shown.
+    host->moved = [this] {
+        statusX_->setText(controller_.state().DieView.StatusX);
+        statusY_->setText(controller_.state().DieView.StatusY);
+    };
     host->rightClicked = [this](const QPoint &at) {
         popupMenu(controller_.sst0() == 0 ? QStringLiteral("DoDieMenu") : QStringLiteral("DoWBMenu"), at);
     };
@@ -955,6 +910,11 @@ void MainWindow::focusDieView()
         dieView_->setFocus();
 }
 
+void MainWindow::registerToolWindow(const QString &form, ToolWindowFactory factory)
+{
+    toolFactories_.insert(form, std::move(factory));
+}
+
 void MainWindow::toolWindowChanged(ToolWindowController &tool)
 {
     QDialog *d = toolWindows_.value(tool.form());
@@ -966,14 +926,20 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
         }
         return;
     }
+    if (!tool.visible)
+        return;
     if (!d) {
-        d = new ToolWindowShell(tool, this, twipsPerPixel());
+        const ToolWindowFactory factory = toolFactories_.value(tool.form());
+        if (!factory) {
+            // The window itself is not built yet: nothing to show.
+            beep();
+            return;
+        }
+        d = factory(tool, tool.owned ? this : nullptr);
         toolWindows_.insert(tool.form(), d);
     }
-    if (tool.visible) {
-        d->show();
-        d->raise();
-    }
+    d->show();
+    d->raise();
 }
 
 void MainWindow::showSplash()

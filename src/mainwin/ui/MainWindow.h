@@ -73,6 +73,11 @@ public:
     std::function<void()> splashHook;
     std::function<void()> aboutHook;
 
+    // A tool window's widget, made when its controller first shows it. A form without one
+    // shows nothing (its controller still keeps its place and runs its close steps).
+    using ToolWindowFactory = std::function<QDialog *(ToolWindowController &, QWidget *parent)>;
+    void registerToolWindow(const QString &form, ToolWindowFactory factory);
+
     // Brings every widget into line with the controller.
     void sync();
 
@@ -128,6 +133,7 @@ private:
     QHash<QString, QVector<QToolButton *>> buttons_;
     QHash<QString, QVector<QAction *>> buttonActions_;
     QHash<QString, QDialog *> toolWindows_;
+    QHash<QString, ToolWindowFactory> toolFactories_;
     QHash<int, QIcon> iconCache_;
 
     QTabWidget *sst1_ = nullptr;

@@ -360,3 +360,35 @@ TEST_F(MainWindowTest, EveryKeyedControlShowsItsLanguageFileText)
     EXPECT_TRUE(w.toolButton(QStringLiteral("TB1"), 1)->toolTip().isEmpty());
     EXPECT_TRUE(w.commandBox()->toolTip().isEmpty());
 }
+
+#include "mainwin/ui/ToolWindowFrame.h"
+#include "paddialogs/QedController.h"
+#include "properties/PropController.h"
+
+TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    MainWindow &w = app->window;
+    w.registerToolWindow(QStringLiteral("Qed"), [&w](ToolWindowController &tool, QWidget *parent) {
+        return new ToolWindowFrame(tool, parent, w.twipsPerPixel());
+    });
+    app->controller.qed().left = 1500;
+    app->controller.qed().top = 3000;
+    app->controller.MenuClick(QStringLiteral("DoQuickEdit"));
+    auto *frame = w.findChild<ToolWindowFrame *>(QStringLiteral("Qed"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quick Edit"));
+    EXPECT_EQ(frame->parentWidget(), &w); // always owned by the main window
+    EXPECT_EQ(frame->pos(), QPoint(1500 / w.twipsPerPixel(), 3000 / w.twipsPerPixel()));
+    frame->move(frame->pos() + QPoint(10, 0));
+    frame->close(); // its close box
+    EXPECT_FALSE(app->controller.qed().loaded);
+    EXPECT_EQ(app->controller.qed().left, 1500 + 10 * w.twipsPerPixel());
+    EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("QECANCEL>QuickEditCancel"));
+
+    // A window that is not built shows nothing, but its controller keeps its state.
+    app->controller.MenuClick(QStringLiteral("DoProperties"));
+    EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Prop")), nullptr);
+    EXPECT_TRUE(app->controller.prop().visible);
+}

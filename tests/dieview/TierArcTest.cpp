@@ -110,3 +110,79 @@ TEST(SplitRingArcOffset, FullBulgeInTheMiddleNoneAtTheEnds)
     s.Tiers[2].ArcTopR = 5000;
     EXPECT_FLOAT_EQ(SplitRingArcOffset(s, 0), 0);
 }
+
+TEST(TierRings, FlatDrawingKeepsStoredArcsAndSplitsNeedTheBondTab)
+{
+    ProgramState s;
+    makeDie(s);
+    makeTiers(s);
+    s.DieView.Tab = 1;
+    s.Tiers[2].Bulge = 0; // an "Arc" tier without bulge is drawn flat
+    s.Tiers[2].ArcTopR = 5;
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        DieCanvas c(p, s);
+        DrawTierRing(c, 2);
+    }
+    EXPECT_DOUBLE_EQ(s.Tiers[2].ArcTopR, 5);
+    // Flat: the band's middle lies half a BPH outside the ring rectangle's top.
+    const int y = int((s.Tiers[2].RingY1 - 50) / 15 + 100);
+    EXPECT_EQ(QColor(img.pixel(500, y)), QColor(0xA0, 0xA0, 0xA0));
+
+    RingSplit gap;
+    gap.Tier = 0;
+    gap.Edge = "B";
+    gap.Pos = 5000;
+    gap.Gap = 20;
+    gap.BoxX1 = 1;
+    gap.BoxX2 = 2;
+    s.SplitRings = {gap};
+    s.DieView.Tab = 0;
+    {
+        QPainter p(&img);
+        DieCanvas c(p, s);
+        DrawSplitRing(c, 0, DieColor::Yellow);
+    }
+    EXPECT_FLOAT_EQ(s.SplitRings[0].BoxX1, 1); // nothing drawn or stored on the die tab
+    EXPECT_FLOAT_EQ(s.SplitRings[0].BoxX2, 2);
+}
+
+TEST(TierRings, GuideIsThinRingIsABand)
+{
+    ProgramState s;
+    makeDie(s);
+    makeTiers(s);
+    s.DieView.Tab = 1;
+    s.Tiers[1].Active.clear();
+    s.Tiers[2].Active.clear();
+    QImage img(kViewW, kViewH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        DieCanvas c(p, s);
+        DrawBackgroundLayer(c);
+    }
+    auto greyRun = [&](int x, float centreY) {
+        int n = 0;
+        const int yc = int(centreY / 15 + 100);
+        for (int y = yc - 10; y <= yc + 10; ++y)
+            n += QColor(img.pixel(x, y)) == QColor(0xA0, 0xA0, 0xA0);
+        return n;
+    };
+    // Tier 0, ring style, BPH 10 microns = 100 picture units = 6.7 pixels at zoom 1.
+    EXPECT_GE(greyRun(500, s.Tiers[0].RingY1 - 50), 6);
+    // Tier 3, guide style: one pixel whatever its BPH.
+    EXPECT_EQ(greyRun(500, s.Tiers[3].RingY1 - 50), 1);
+    // The origin cross without an outline sits around the picture origin.
+    s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        DieCanvas c(p, s);
+        DrawOriginCross(c);
+    }
+    EXPECT_EQ(QColor(img.pixel(100 + 20, 100)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(img.pixel(100, 100 - 20)), QColor(255, 0, 0));
+}

@@ -72,10 +72,10 @@ TessalineApp::TessalineApp(const Options &options)
     : prompter(&state),
       controller(state, prompter),
       interpreter(state, prompter, controller),
+      commandBox(interpreter),
       window(controller),
       services{state, prompter, controller},
       netList(services),
-      commandBox(interpreter),
       starts(services, starter, {}, options.programFolder),
       folder_(options.programFolder.isEmpty() ? programFolder() : options.programFolder)
 {

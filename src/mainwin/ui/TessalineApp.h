@@ -38,10 +38,10 @@ public:
     QtPrompter prompter;
     MainController controller;
     CommandInterpreter interpreter;
+    CommandBoxController commandBox; // outlives the window's command box widget
     MainWindow window;
     Services services;
     NetListController netList;
-    CommandBoxController commandBox;
     QtProcessStarter starter;
     ProgramStarts starts;
 

@@ -139,6 +139,9 @@ TEST_F(MainWindowTest, EveryMenuItemAndButtonExistsWithItsCaptionAndState)
 TEST_F(MainWindowTest, ShutDownStoresTheWindowPlaceAndWritesTheSettings)
 {
     ASSERT_EQ(app->start(QString(), true), -1);
+    // The place from the settings file is applied, and written back unchanged.
+    const int t = app->window.twipsPerPixel();
+    EXPECT_EQ(app->window.size(), QSize(12000 / t, 9000 / t));
     app->state.recentProjects = {QStringLiteral("/w/Chip7.prj"), QString(), QString(), QString()};
     app->controller.RefreshRecent();
     EXPECT_TRUE(app->window.menuAction(QStringLiteral("DoLoad0"))->isVisible());
@@ -150,6 +153,8 @@ TEST_F(MainWindowTest, ShutDownStoresTheWindowPlaceAndWritesTheSettings)
     const QStringList lines = splitLinesAnyEol(ini.readAll());
     ASSERT_EQ(lines.size(), 59);
     EXPECT_TRUE(lines.contains(QStringLiteral("DoLoad0=/w/Chip7.prj")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MainWidth=12000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MainHeight=9000")));
     EXPECT_TRUE(lines.contains(QStringLiteral("AdobePath=NONE")));
     // The run log ends with the exit line and the tool windows' close lines.
     QFile log(runLogPath(app->state));

@@ -397,3 +397,30 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
     EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Prop")), nullptr);
     EXPECT_TRUE(app->controller.prop().visible);
 }
+
+#include <QApplication>
+#include <QKeyEvent>
+
+TEST_F(MainWindowTest, TheWindowSeesFunctionKeysBeforeTheCommandBox)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    QStringList ran;
+    app->controller.actions.executeCommand = [&](const QString &line) {
+        ran << line;
+        return true;
+    };
+    app->state.FKeys[3] = QStringLiteral("ZA");
+    QLineEdit *box = app->window.commandBox();
+    box->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != box)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(box, &f5);
+    QKeyEvent ctrlU(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
+    QApplication::sendEvent(box, &ctrlU);
+    QKeyEvent shiftF5(QEvent::KeyPress, Qt::Key_F5, Qt::ShiftModifier);
+    QApplication::sendEvent(box, &shiftF5);
+    EXPECT_EQ(ran, (QStringList{"ZA", "UD"}));
+    EXPECT_TRUE(box->text().isEmpty());
+}

@@ -1,8 +1,7 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include "core/ProgramState.h"
-#include "dieview/DieViewRenderer.h"
-#include "dieview/Navigation.h"
+#include "dieview/ui/DieViewWidget.h"
 #include "mainwin/ToolWindowController.h"
 #include "mainwin/ui/ToolWindowFrame.h"
 
@@ -175,66 +174,6 @@ int shiftState(Qt::KeyboardModifiers m)
 }
 
 
-// Hosts the die view's drawing until its own widget takes the place.
-class DieViewHost : public QWidget {
-public:
-    DieViewHost(ProgramState &state, int tpp, QWidget *parent) : QWidget(parent), state_(state), renderer_(state), tpp_(tpp)
-    {
-        setObjectName(QStringLiteral("DiePic"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-    }
-    // The background layer is rebuilt when the view is next painted, so a run of requests
-    // (a replayed script) costs one rebuild.
-    void rebuild()
-    {
-        backgroundStale_ = true;
-        update();
-    }
-    std::function<void(const QPoint &globalPos)> rightClicked;
-    std::function<void()> moved;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        SetDieViewSize(state_, float(width() * tpp_), float(height() * tpp_));
-        renderer_.rebuildBackground(false);
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        // The status bar follows the pointer in user coordinates.
-        const QPointF at = e->position();
-        DieViewMouseMoved(state_, float(at.x() * tpp_) - state_.DieView.PicLeft,
-                          float(at.y() * tpp_) - state_.DieView.PicTop);
-        if (moved)
-            moved();
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        state_.MouseOverDie = true;
-        if (e->button() == Qt::RightButton && rightClicked)
-            rightClicked(e->globalPosition().toPoint());
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (backgroundStale_) {
-            backgroundStale_ = false;
-            renderer_.rebuildBackground(false);
-        }
-        if (!state_.SuppressRedraw)
-            renderer_.paint(p, size());
-    }
-
-private:
-    ProgramState &state_;
-    DieViewRenderer renderer_;
-    int tpp_;
-    bool backgroundStale_ = false;
-};
 
 } // namespace
 
@@ -652,18 +591,16 @@ QWidget *MainWindow::buildDiePage()
 
     dieHost_ = new QWidget(page);
     dieHost_->setObjectName(QStringLiteral("DieP"));
+    dieHost_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     dieStack_ = new QStackedLayout(dieHost_);
-    auto *host = new DieViewHost(controller_.state(), twipsPerPixel(), dieHost_);
-    // A right click in the die view opens the tools of the tab shown.
-    host->moved = [this] {
-        statusX_->setText(controller_.state().DieView.StatusX);
-        statusY_->setText(controller_.state().DieView.StatusY);
-    };
-    host->rightClicked = [this](const QPoint &at) {
-        popupMenu(controller_.sst0() == 0 ? QStringLiteral("DoDieMenu") : QStringLiteral("DoWBMenu"), at);
-    };
-    dieStack_->addWidget(host);
-    dieView_ = host;
+    // A plain black surface until the die view itself is hosted.
+    auto *placeholder = new QWidget(dieHost_);
+    placeholder->setAutoFillBackground(true);
+    QPalette pal = placeholder->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    placeholder->setPalette(pal);
+    dieStack_->addWidget(placeholder);
+    dieView_ = placeholder;
 
     // The rotation controls over the die view, shown only while the die is rotated.
     rot_ = new QSlider(Qt::Horizontal, dieHost_);
@@ -694,6 +631,24 @@ QWidget *MainWindow::buildDiePage()
     return page;
 }
 
+void MainWindow::setOverview(QWidget *overview)
+{
+    if (!overview || overview == world_)
+        return;
+    world_->parentWidget()->layout()->replaceWidget(world_, overview);
+    world_->hide();
+    world_->deleteLater();
+    overview->setObjectName(QStringLiteral("WorldX"));
+    overview->setFixedWidth(sst0_->width());
+    world_ = overview;
+}
+
+void MainWindow::setStatus(const QString &x, const QString &y)
+{
+    statusX_->setText(x);
+    statusY_->setText(y);
+}
+
 void MainWindow::setDieView(QWidget *view)
 {
     if (!view)
@@ -703,6 +658,9 @@ void MainWindow::setDieView(QWidget *view)
         dieView_->deleteLater();
     }
     view->setParent(dieHost_);
+    // The view takes the room the window gives it; it never sizes the window.
+    view->setMinimumSize(0, 0);
+    view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     dieStack_->addWidget(view);
     dieStack_->setCurrentWidget(view);
     dieView_ = view;
@@ -1036,14 +994,16 @@ bool MainWindow::startProgram(const QString &program, const QStringList &args)
 
 void MainWindow::drawDieData()
 {
-    if (dieView_)
+    if (auto *view = qobject_cast<DieViewWidget *>(dieView_.data()))
+        view->drawDieData();
+    else if (dieView_)
         dieView_->update();
 }
 
 void MainWindow::drawBackgroundLayer()
 {
-    if (auto *host = dynamic_cast<DieViewHost *>(dieView_.data()))
-        host->rebuild();
+    if (auto *view = qobject_cast<DieViewWidget *>(dieView_.data()))
+        view->drawBackgroundLayer();
     else if (dieView_)
         dieView_->update();
 }

@@ -61,6 +61,10 @@ public:
     QLabel *quickPickLabel(int i) const { return quickPick_[size_t(i)]; }
     // Hosts the die view widget in place of the plain placeholder.
     void setDieView(QWidget *view);
+    // The overview picture under the navigation pad, in place of the plain box.
+    void setOverview(QWidget *overview);
+    // The status bar's two panels.
+    void setStatus(const QString &x, const QString &y);
     QWidget *dieView() const { return dieView_; }
     // Pops up one of the hidden menus (DoDieMenu, DoWBMenu, DoStch) at a screen position.
     void popupMenu(const QString &name, const QPoint &globalPos);
@@ -146,7 +150,7 @@ private:
     QWidget *dieHost_ = nullptr;
     QStackedLayout *dieStack_ = nullptr;
     QPointer<QWidget> dieView_;
-    QLabel *world_ = nullptr;
+    QWidget *world_ = nullptr;
     QWidget *quickPanel_ = nullptr;
     std::array<QLabel *, 4> quickPick_{};
     std::array<QRadioButton *, 5> nlOpt_{};

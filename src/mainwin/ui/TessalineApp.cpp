@@ -7,6 +7,7 @@
 #include "core/ProjectOpen.h"
 #include "core/ProjectSave.h"
 #include "dieview/Navigation.h"
+#include "dieview/ui/DieViewWidget.h"
 #include "mainwin/IconList.h"
 #include "mainwin/SplashController.h"
 #include "mainwin/ui/AboutWindow.h"
@@ -32,6 +33,7 @@
 #include "tiers/AssignController.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -298,6 +300,19 @@ void TessalineApp::wire()
     if (!h.fitView)
         h.fitView = [this](Services &sv) { Pan_Click(sv, 4); };
 
+    // The die view and its overview; its navigation fills the zoom and pan actions.
+    auto *view = new DieViewWidget(services);
+    window.setDieView(view);
+    window.setOverview(view->overview());
+    wireDieView(controller, *view);
+    QObject::connect(view, &DieViewWidget::statusChanged, &window, &MainWindow::setStatus);
+    // A right click opens the tools of the tab shown (until the editing tools take the mouse).
+    view->toolMouseDown = [this](int button, int, float, float) {
+        if (button == 2)
+            window.popupMenu(controller.sst0() == 0 ? QStringLiteral("DoDieMenu") : QStringLiteral("DoWBMenu"),
+                             QCursor::pos());
+    };
+
     // Pictures, splash and About box, command box.
     window.setIconProvider([](int n) { return QIcon(QPixmap::fromImage(toolbarPicture(n))); });
     window.setNavIconProvider([](int n) { return QIcon(QPixmap::fromImage(navPicture(n))); });
@@ -347,8 +362,8 @@ int TessalineApp::start(const QString &commandLine, bool show)
         window.show();
         QCoreApplication::processEvents();
         // The view has its size now: a picture loaded during the start-up is fitted into it.
-        if (!state.DieFileName.isEmpty())
-            Pan_Click(services, 4);
+        if (!state.DieFileName.isEmpty() && controller.actions.panClick)
+            controller.actions.panClick(4);
         controller.LayOutMainWindow();
         controller.FormActivate();
     }

@@ -728,3 +728,24 @@ TEST_F(MainControllerTest, DynamicSnapAndCreatePad)
     EXPECT_TRUE(c.bars.TB1.button(4).value);
     EXPECT_FALSE(c.bars.TB2.visible);
 }
+
+TEST_F(MainControllerTest, LargeFontsMarkTheItemsWithPictures)
+{
+    for (int tpp : {12, 15}) {
+        ProgramState s;
+        ScriptedPrompter p;
+        MainController m(s, p);
+        MainController::StartOptions o = start(QString());
+        o.twipsPerPixelX = o.twipsPerPixelY = tpp;
+        m.FormLoad(o);
+        const bool large = tpp < 15;
+        for (const char *marked : {"DoNew", "DoPrint", "DoImportKLDasPinList", "DoExportDXF", "DoCancel", "DoPanDown",
+                                   "DoVantrel", "DoStackedDeviceEditor", "DoEditDieOutline", "DoCancelXX",
+                                   "DoDeleteStch", "DoQE"})
+            EXPECT_EQ(m.isChecked(QString::fromLatin1(marked)), large) << marked << " at " << tpp;
+        for (const char *plain : {"DoSplitRingEditor", "DoAttachPointEditor", "DoFastStart", "DoCommandList",
+                                  "DoSplitJoinX", "DoSplitJoinXX", "DoExit", "DoSaveAS"})
+            EXPECT_FALSE(m.isChecked(QString::fromLatin1(plain))) << plain << " at " << tpp;
+        EXPECT_EQ(s.NoClear[1], !large);
+    }
+}

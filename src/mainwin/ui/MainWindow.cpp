@@ -785,7 +785,9 @@ void MainWindow::syncMenus()
             a->setVisible(it.visible);
         if (it.separator || it.isMenu)
             continue;
-        const bool checkable = a->property("optionItem").toBool() || it.checked;
+        // Only the options show their mark; on other items a mark only chooses the picture
+        // state, and both picture states look alike here.
+        const bool checkable = a->property("optionItem").toBool();
         a->setCheckable(checkable);
         if (checkable)
             a->setChecked(it.checked);

@@ -276,12 +276,20 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     if (upper.endsWith(QLatin1String("PINLIST"))) {
         if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
-            if (target != path) {
-                QFile::remove(target);
-                QFile::copy(path, target);
-                s.PendingPinList = target;
-            } else {
+            // The same file named another way is not copied onto itself (that would empty it);
+            // a failed copy leaves the file in the program folder whole and loads the original.
+            if (target == path || QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
                 s.PendingPinList = path;
+            } else {
+                const QString part = target + QStringLiteral(".part");
+                QFile::remove(part);
+                if (QFile::copy(path, part) && (!QFile::exists(target) || QFile::remove(target))
+                    && QFile::rename(part, target)) {
+                    s.PendingPinList = target;
+                } else {
+                    QFile::remove(part);
+                    s.PendingPinList = path;
+                }
             }
         } else {
             FormUnload();

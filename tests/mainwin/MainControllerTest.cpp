@@ -749,3 +749,19 @@ TEST_F(MainControllerTest, LargeFontsMarkTheItemsWithPictures)
         EXPECT_EQ(s.NoClear[1], !large);
     }
 }
+
+TEST_F(MainControllerTest, PinListAlreadyInTheProgramFolderIsNotCopiedOntoItself)
+{
+    const QString inFolder = dir.filePath(QStringLiteral("die.PinList"));
+    QFile f(inFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PIN 1\r\n");
+    f.close();
+    // The same file through another form of its folder path.
+    const QString other = dir.path() + QStringLiteral("/./die.PinList");
+    ASSERT_EQ(c.FormLoad(start(QLatin1Char('"') + other + QLatin1Char('"'))), MainController::StartResult::Running);
+    EXPECT_EQ(state.PendingPinList, other);
+    QFile again(inFolder);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("PIN 1\r\n"));
+}

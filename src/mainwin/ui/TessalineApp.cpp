@@ -167,7 +167,10 @@ void TessalineApp::clearHistory()
     for (ToolWindowController *w : controller.toolWindows())
         w->load();
     stateToSettings();
-    writeSettingsFile(settingsFilePath(folder_), settings);
+    QString error;
+    if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))
+        prompter.message(QStringLiteral("The settings file cannot be written: %1").arg(error),
+                         QStringLiteral("Settings"), MsgIcon::Warning);
     for (ToolWindowController *w : {static_cast<ToolWindowController *>(&controller.assign()),
                                     static_cast<ToolWindowController *>(&controller.attach()),
                                     static_cast<ToolWindowController *>(&controller.bondSite()),
@@ -198,7 +201,8 @@ void TessalineApp::wire()
         stateToSettings();
         QString error;
         if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))
-            std::fprintf(stderr, "Tessaline: %s\n", qPrintable(error));
+            prompter.message(QStringLiteral("The settings file cannot be written: %1").arg(error),
+                             QStringLiteral("Settings"), MsgIcon::Warning);
     };
     a.clearHistory = [this] { clearHistory(); };
     a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };

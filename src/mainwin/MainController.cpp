@@ -2037,14 +2037,4 @@ bool MainController::MenuClick(const QString &name)
     return lastOk_;
 }
 
-ToolWindowController *MainController::toolByForm(const QString &form)
-{
-    for (ToolWindowController *w : toolWindows())
-        if (w->form() == form)
-            return w;
-    if (splitJoin_->form() == form)
-        return splitJoin_.get();
-    return nullptr;
-}
-
 } // namespace tess

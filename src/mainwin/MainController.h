@@ -351,7 +351,6 @@ private:
     void startProjectFromCommandLine(const QString &path);
     bool toolsOwned() const;
     void applyLargeFontMarks();
-    ToolWindowController *toolByForm(const QString &form);
 
     ProgramState &state_;
     Prompter &prompter_;

@@ -204,6 +204,8 @@ MainWindow::MainWindow(MainController &controller, QWidget *parent)
             controller_.SetSST1(i, true);
     });
     sst1_->tabBar()->installEventFilter(this);
+    sst1_->setMouseTracking(true);
+    sst1_->tabBar()->setMouseTracking(true);
     v->addWidget(sst1_, 1);
 
     auto *logRow = new QHBoxLayout;
@@ -1100,6 +1102,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (w && w->window() == this && !controller_.unloaded()
             && (w == QApplication::focusWidget() || (w == this && !QApplication::focusWidget())))
             return handleKey(static_cast<QKeyEvent *>(event), event->type() == QEvent::KeyPress);
+        break;
+    case QEvent::MouseMove:
+        // Over the window's own surface or the tab strip the wheel no longer zooms the view.
+        if (watched == this || watched == sst1_ || watched == sst1_->tabBar() || watched == sst0_->tabBar())
+            controller_.state().MouseOverDie = false;
         break;
     case QEvent::Resize:
         if (watched == dieHost_)

@@ -166,7 +166,6 @@ private:
     QString printPdf_;
     bool syncing_ = false;
     bool syncQueued_ = false;
-    bool laidOut_ = false;
 };
 
 } // namespace tess

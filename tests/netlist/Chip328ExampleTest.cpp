@@ -1,5 +1,6 @@
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
+#include "core/ProjectOpen.h"
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
@@ -78,4 +79,41 @@ TEST(Chip328Example, FlplaPlacesEveryPadOnItsSide)
             ++wrong;
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(s.LeftPads.size() + s.BottomPads.size() + s.RightPads.size() + s.TopPads.size(), 328u);
+}
+
+// The committed sample names its files without a folder, so a copy in any folder opens whole:
+// pin list, net list, die picture and all 328 pads.
+TEST(Chip328Example, CommittedProjectOpensFromAnyFolder)
+{
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    QTemporaryDir tmp;
+    const QStringList files = sample.entryList({"Chip328.prj", "Chip328.PinList", "Chip328.wrl",
+                                                "Die_*.bmp"},
+                                               QDir::Files);
+    ASSERT_EQ(files.size(), 4) << S(files);
+    for (const QString &f : files)
+        ASSERT_TRUE(QFile::copy(sample.filePath(f), tmp.path() + "/" + f)) << S(f);
+
+    QFile prj(sample.filePath("Chip328.prj"));
+    ASSERT_TRUE(prj.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : prj.readAll().split('\n'))
+        for (const char *key : {"NLFiln=", "PinList=", "DieFileName="})
+            if (line.startsWith(key))
+                EXPECT_FALSE(line.contains('/') || line.contains('\\')) << line.toStdString();
+
+    ProgramState s;
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    Services sv{s, prompter, view};
+    NetListController nl{sv};
+    nl.InstallProjectHooks();
+    s.FilnFileName = tmp.path() + "/Chip328.prj";
+    ASSERT_TRUE(LoadProject(sv)) << S(prompter.messages());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << S(prompter.messages());
+    EXPECT_EQ(S(s.NetListPath), S(tmp.path() + "/Chip328.wrl"));
+    EXPECT_EQ(S(QFileInfo(s.DieFileName).path()), S(tmp.path()));
+    EXPECT_FALSE(s.DiePicture.isNull());
+    EXPECT_EQ(s.PinListPins.size(), 328u);
+    EXPECT_EQ(s.NetNodes.size(), 328u);
+    EXPECT_EQ(s.Pads.size(), 328u);
 }

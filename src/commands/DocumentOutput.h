@@ -9,6 +9,8 @@ namespace tess {
 class DocumentPrinter {
 public:
     virtual ~DocumentPrinter() = default;
+    // False when there is no printer to print on: PRINT and PRINTL then fail before logging.
+    virtual bool available() const = 0;
     virtual void printDocument(const QString &path, bool landscape) = 0;
 };
 

@@ -52,7 +52,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     QString file = cmd.args;
     if (file.isEmpty()) {
         file = ctx.prompter.openFile(QStringLiteral("File Print"), QStringLiteral("*.doc"),
-                                     QStringLiteral("Doc files (*.doc);;All files (*)"));
+                                     QStringLiteral("Doc files|*.doc|All files|*.*"));
         if (file.isEmpty())
             return false;
     }
@@ -66,7 +66,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     DocumentPrinter *printer = nullptr;
     if (cmd.code != QLatin1String("PREVIEW")) {
         printer = ctx.get<DocumentPrinter>();
-        if (!printer)
+        if (!printer || !printer->available())
             return false;
     }
     ctx.log(cmd.code + QLatin1Char('=') + file);

@@ -116,7 +116,7 @@ void RunScriptCommand(CommandInterpreter &interp)
     CommandContext &ctx = interp.context();
     const QString path = ctx.prompter.openFile(QStringLiteral("Run .vud File"),
                                                ctx.state.WorkFolder + QStringLiteral("*.vud"),
-                                               QStringLiteral(".vud File (*.vud);;All Files (*)"));
+                                               QStringLiteral(".vud File|*.vud|All Files|*.*"));
     if (path.isEmpty())
         return;
     RunScriptFile(interp, path, QStringLiteral("*Run .vud File ") + path);

@@ -18,6 +18,10 @@ TEST(CommandTable, HoldsEveryCodeOnce)
         EXPECT_EQ(CommandTable::find(code), &c);
     }
     EXPECT_EQ(CommandTable::find("ZZ"), nullptr);
+    // Codes of logged lines that have no command: replaying them fails.
+    for (const char *logged : {"SREND", "PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF", "WBPX", "WBPY",
+                               "FOTN", "SJCANCEL"})
+        EXPECT_EQ(CommandTable::find(logged), nullptr) << logged;
     EXPECT_EQ(CommandTable::find("za"), nullptr); // the interpreter upper-cases first
     EXPECT_EQ(CommandTable::groups().size(), 21u);
 }

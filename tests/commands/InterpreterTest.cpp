@@ -166,8 +166,10 @@ TEST_F(InterpreterTest, EmptyHistoryRecallDoesNothing)
 
 namespace {
 struct RecordingPrinter : DocumentPrinter {
+    bool available() const override { return present; }
     void printDocument(const QString &path, bool landscape) override { printed << (landscape ? "L " : "P ") + path; }
     QStringList printed;
+    bool present = true;
 };
 } // namespace
 
@@ -180,6 +182,13 @@ TEST_F(InterpreterTest, DocumentOutputNeedsAnExistingFile)
 
     RecordingPrinter printer;
     interp.context().provide<DocumentPrinter>(&printer);
+    // A printing layer with no printer behind it fails the same way.
+    printer.present = false;
+    EXPECT_FALSE(run("PRINT=Sheet.doc"));
+    EXPECT_FALSE(run("PRINTL=Sheet.doc"));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(printer.printed.isEmpty());
+    printer.present = true;
     ASSERT_TRUE(run("PRINT=Sheet.doc"));
     ASSERT_TRUE(run("PRINTL=" + doc));
     EXPECT_EQ(printer.printed, (QStringList{"P " + doc, "L " + doc}));

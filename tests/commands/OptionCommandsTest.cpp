@@ -71,6 +71,7 @@ TEST_F(MainOptionsTest, OnOffOptionsSetTheStateTheCheckAndLogTheHandlersLine)
         {"OTT", "DoEnableToolTips", "OTT>EnableToolTips=", [](const ProgramState &s) { return s.ToolTip; }},
         {"OLL", "DoLoadLastProjectOnStart", "OLL>LoadLastOnStart=", [](const ProgramState &s) { return s.LoadLast; }},
         {"OCND", "DoClickAndDrag", "OCND>OptionClickAndDrag=", [](const ProgramState &s) { return s.ClickDrag; }},
+        {"ODS", "DoDynamicSnapToTier", "ODS>DynamicSnapToTier=", [](const ProgramState &s) { return s.DynamicSnap; }},
         {"VPN", "DoViewPinNumbers", "VPN>ViewPinNumbers=", [](const ProgramState &s) { return s.ViewCBPNumbers; }},
         {"VSN", "DoViewSBPNumbers", "VSN>ViewSBPNumbers=", [](const ProgramState &s) { return s.ViewSBPNumbers; }},
     };

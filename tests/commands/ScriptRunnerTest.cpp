@@ -130,3 +130,23 @@ TEST_F(ScriptRunnerTest, AutomationRunReportsFailedLinesAndItsStatus)
     EXPECT_EQ(failed, (QStringList{"ZZ=1", "QQ"}));
     EXPECT_EQ(RunScriptForAutomation(interp, dir.filePath("none.vud"), nullptr), 1);
 }
+
+TEST_F(ScriptRunnerTest, ALineThatClosesTheProgramEndsEveryRun)
+{
+    // EXIT as the main window runs it: its line, then the program is closing.
+    interp.registry().registerExecutor("EXIT", [](CommandContext &ctx, const CommandSplit &) {
+        ctx.log(QStringLiteral("EXIT>Exit"));
+        ctx.state.Closing = true;
+        return true;
+    });
+    state.WorkFolder = dir.path() + "/";
+    writeFile("inner.vud", "UD\r\nEXIT\r\nUD\r\n");
+    const QString outer = writeFile("outer.vud", "RUN=inner\r\nRD\r\n");
+    QStringList failed;
+    interp.scriptLineFailed = [&](const QString &l) { failed << l; };
+    EXPECT_EQ(RunScriptFile(interp, outer, "*Run .vud File outer.vud"), ScriptEnd::Closed);
+    EXPECT_EQ(history(), (QStringList{"*Run .vud File outer.vud", "*Run .vud File inner.vud", "UD>Undo", "EXIT>Exit"}));
+    EXPECT_TRUE(failed.isEmpty()); // the RUN line that closed the program succeeded
+    EXPECT_FALSE(state.ScriptRunning);
+    EXPECT_TRUE(interp.runningScripts.isEmpty());
+}

@@ -97,12 +97,11 @@ TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
                                "FKey5>FunctionKey=OTT=N",
                                "WAIT=0.01",
                                "*Stop Run .vud File"};
-    const qsizetype start = r.log.indexOf(expected.first());
-    ASSERT_GE(start, 0) << r.log.join('\n').toStdString();
-    EXPECT_EQ(r.log.mid(start, expected.size()), expected) << r.log.join('\n').toStdString();
+    // Nothing before the script's own lines, and nothing of them left out or added.
+    EXPECT_EQ(r.log.mid(0, expected.size()), expected) << r.log.join('\n').toStdString();
     EXPECT_FALSE(r.log.contains(QStringLiteral("RD>Redo")));
     // Then the program closes as EXIT does.
-    EXPECT_EQ(r.log.value(start + expected.size()), QStringLiteral("EXIT>Exit"));
+    EXPECT_EQ(r.log.value(expected.size()), QStringLiteral("EXIT>Exit"));
 }
 
 TEST(RunScript, AllLinesSucceedingExitsZeroAndAMissingScriptOne)

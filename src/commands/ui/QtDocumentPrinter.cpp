@@ -3,9 +3,16 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextDocument>
 
 namespace tess {
+
+bool QtDocumentPrinter::available() const
+{
+    // Without a printer Qt would "print" into a PDF file nobody named: nothing would come out.
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 void QtDocumentPrinter::printDocument(const QString &path, bool landscape)
 {
@@ -19,6 +26,13 @@ void QtDocumentPrinter::printDocument(const QString &path, bool landscape)
     else
         doc.setPlainText(text);
     QPrinter printer;
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        // No default printer chosen: the first one there is.
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (names.isEmpty())
+            return;
+        printer.setPrinterName(names.first());
+    }
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     doc.print(&printer);
 }

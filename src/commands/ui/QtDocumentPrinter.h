@@ -8,6 +8,7 @@ namespace tess {
 // the printer's own orientation is kept for the next job.
 class QtDocumentPrinter : public DocumentPrinter {
 public:
+    bool available() const override;
     void printDocument(const QString &path, bool landscape) override;
 };
 

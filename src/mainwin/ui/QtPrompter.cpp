@@ -34,6 +34,9 @@ bool QtPrompter::answeredByScript() const
 
 QString QtPrompter::qtFilter(const QString &filter)
 {
+    // A filter already in Qt's own form passes unchanged.
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2)

@@ -1405,11 +1405,15 @@ void MainController::CancelCommand()
 
 void MainController::SnapAllCommand()
 {
+    // Without the snapping there is nothing to do: no log line that claims a snap.
+    if (!actions.snapToTier) {
+        beep();
+        return;
+    }
     log(QStringLiteral("WBPSA>WBPSnapToTierAll"));
     buildSnapSet();
-    if (actions.snapToTier)
-        for (int i = 0; i < int(state_.Pads.size()); ++i)
-            actions.snapToTier(i);
+    for (int i = 0; i < int(state_.Pads.size()); ++i)
+        actions.snapToTier(i);
     if (actions.snapBondPadsToTier)
         actions.snapBondPadsToTier(QStringLiteral("A"));
     changed();
@@ -1417,13 +1421,16 @@ void MainController::SnapAllCommand()
 
 void MainController::SnapSelectedCommand()
 {
+    if (!actions.snapToTier) {
+        beep();
+        return;
+    }
     buildSnapSet();
     QStringList names;
     for (int i = 0; i < int(state_.Pads.size()); ++i) {
         if (state_.Pads[size_t(i)].Selected.isEmpty())
             continue;
-        if (actions.snapToTier)
-            actions.snapToTier(i);
+        actions.snapToTier(i);
         names << state_.Pads[size_t(i)].PadName;
     }
     log(QStringLiteral("WBPSS>SnapToTierSelected=") + names.join(QLatin1Char(':')));

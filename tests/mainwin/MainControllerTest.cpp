@@ -316,6 +316,16 @@ TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
     EXPECT_FALSE(c.MenuClick(QStringLiteral("DoEditDieOutlineX")));
 }
 
+TEST_F(MainControllerTest, SnapCommandsWithoutSnappingFailUnlogged)
+{
+    state.Pads.resize(1);
+    state.Pads[0].Selected = QStringLiteral("Y");
+    const auto before = state.CommandHistory.size();
+    c.SnapAllCommand();
+    c.SnapSelectedCommand();
+    EXPECT_EQ(state.CommandHistory.size(), before);
+}
+
 TEST_F(MainControllerTest, SnapCommandsLogAndShowTheSnapSet)
 {
     state.Pads.resize(3);

@@ -573,6 +573,9 @@ void NetListController::keepOrRecreatePads(const std::vector<DiePad> &previous)
 
 bool NetListController::makePadsFromRows()
 {
+    // The scale is needed only to place rows: a pin list without rows needs no die size.
+    if (s_.PinListPins.empty())
+        return true;
     if (!ComputeDieScale(s_)) {
         sv_.prompter.message(QStringLiteral("The die size is 0: the pads of the pin list cannot be "
                                             "placed on the die."),

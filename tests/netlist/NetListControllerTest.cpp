@@ -444,3 +444,40 @@ TEST_F(Ctl, ExtractionThatCannotWriteChangesNothingAndLogsNothing)
     EXPECT_TRUE(s.CommandHistory.empty());
     EXPECT_EQ(prompter.messages().size(), 1);
 }
+
+// A die picture loaded while a pin list is loaded: pads are made from its rows, which needs a
+// die size; a pin list without rows needs none.
+TEST_F(Ctl, DiePictureWithAPinListMakesPadsOnlyFromRowsAndAsksASizeOnlyForThem)
+{
+    QImage img(100, 50, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    ASSERT_TRUE(img.save(path("die.bmp")));
+    struct Case {
+        int rows;
+        const char *dieWidth;
+        std::size_t pads;
+        int messages;
+        bool logged;
+    };
+    for (const Case &c : {Case{0, "", 0, 0, true}, Case{2, "", 0, 1, false},
+                          Case{2, "1000", 2, 0, true}}) {
+        SCOPED_TRACE(c.rows);
+        ProgramState fresh;
+        s = fresh;
+        prompter.shown.clear();
+        s.PinList = s.PinListShown = path("chip.PinList");
+        s.PinListDieWidth = c.dieWidth;
+        s.PinListDieHeight = c.dieWidth;
+        for (int i = 1; i <= c.rows; ++i) {
+            PinListPin row;
+            row.Pin = i;
+            s.PinListPins.push_back(row);
+        }
+        s.DieFileFromCommand = true;
+        s.FilnFileName = s.DieFileName = s.DiePicFile = path("die.bmp");
+        EXPECT_EQ(nl.LoadDiePictureCommand(), c.logged);
+        EXPECT_EQ(s.Pads.size(), c.pads);
+        EXPECT_EQ(prompter.messages().size(), c.messages) << S(prompter.messages());
+        EXPECT_EQ(history().contains("FLDP>FileLoadDiePicture=" + path("die.bmp")), c.logged);
+    }
+}

@@ -774,7 +774,7 @@ bool NetListController::ExtractNetList(bool update, bool preset)
         s_.FilnFileName = f;
     }
     const QString path = s_.FilnFileName;
-    const ExtractedNetList x = BuildExtractedNetList(s_);
+    const ExtractedNetList x = BuildExtractedNetList(s_, update);
     if (!x.ok) {
         sv_.prompter.message(QStringLiteral("The net list cannot be extracted: ") + x.error,
                              QStringLiteral("Netlist Extractor"), MsgIcon::Warning);

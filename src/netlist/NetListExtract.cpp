@@ -33,7 +33,11 @@ QString StitchPartner(const ProgramState &s, const QString &padName)
     return QString();
 }
 
-QString StitchedNet(const ProgramState &s, const QString &padName)
+namespace {
+
+// The net of the base-die pad stitched to a stacked-die pad, upper-cased; `nets` holds the
+// pads' nets as they stand (with the update, pads handled before carry their derived nets).
+QString stitchedNet(const ProgramState &s, const QString &padName, const std::vector<QString> *nets)
 {
     const QString name = padName.toUpper();
     const NamePair *stitch = nullptr;
@@ -45,13 +49,22 @@ QString StitchedNet(const ProgramState &s, const QString &padName)
     if (!stitch)
         return QString();
     const QString base = stitch->Name2.toUpper();
-    for (const DiePad &p : s.Pads)
+    for (std::size_t i = 0; i < s.Pads.size(); ++i) {
+        const DiePad &p = s.Pads[i];
         if (!p.SDPad && p.PadName.toUpper() == base)
-            return p.Net.toUpper();
+            return (nets ? (*nets)[i] : p.Net).toUpper();
+    }
     return QString();
 }
 
-ExtractedNetList BuildExtractedNetList(const ProgramState &s)
+} // namespace
+
+QString StitchedNet(const ProgramState &s, const QString &padName)
+{
+    return stitchedNet(s, padName, nullptr);
+}
+
+ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
 {
     ExtractedNetList out;
     const QString fileName = FileNameOnly(s.CurrentProjectFile);
@@ -121,7 +134,7 @@ ExtractedNetList BuildExtractedNetList(const ProgramState &s)
             else if (padNet.startsWith(u'_'))
                 net = padNet;
             else
-                net = StitchedNet(s, p.PadName);
+                net = stitchedNet(s, p.PadName, update ? &out.padNets : nullptr);
             stackedNodes.push_back({net, QStringLiteral("U3"), p.PadName});
             padNet = net;
         } else if (partner.isEmpty()) {

@@ -25,6 +25,8 @@ QString StitchPartner(const ProgramState &state, const QString &padName);
 QString StitchedNet(const ProgramState &state, const QString &padName);
 
 // Builds the nodes, groups them into nets and makes the file's text. Nothing is changed.
-ExtractedNetList BuildExtractedNetList(const ProgramState &state);
+// With `update` each node's net counts as its pad's net for the nodes made after it, as the
+// update leaves the pads; a stitched stacked-die pad then reads its base pad's derived net.
+ExtractedNetList BuildExtractedNetList(const ProgramState &state, bool update = false);
 
 } // namespace tess

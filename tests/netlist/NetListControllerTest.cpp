@@ -481,3 +481,28 @@ TEST_F(Ctl, DiePictureWithAPinListMakesPadsOnlyFromRowsAndAsksASizeOnlyForThem)
         EXPECT_EQ(history().contains("FLDP>FileLoadDiePicture=" + path("die.bmp")), c.logged);
     }
 }
+
+// A stacked-die pad stitched to a base pad whose name is in lower case reaches it by the
+// stitched net. With the update the base pad, handled first, already carries its ring net.
+TEST_F(Ctl, StitchedPadJoinsTheBasePadsNetAsTheUpdateLeavesIt)
+{
+    s.CurrentProjectFile = path("c7.prj");
+    s.SD_FileName = "sd.kld";
+    s.Tiers[0].PadRing = "Ring";
+    s.Tiers[0].NetName = "VSS";
+    struct Case {
+        bool update;
+        QStringList nodes;
+    };
+    for (const Case &c : {Case{false, {"(VSS", "U1,a1", "U2,a1", ")", "(GND", "U3,SD1", ")"}},
+                          Case{true, {"(VSS", "U1,a1", "U2,a1", "U3,SD1", ")"}}}) {
+        SCOPED_TRACE(c.update);
+        s.Pads = {pad("a1", "GND", "0"), pad("SD1", "CLK", "")};
+        s.Pads[1].SDPad = true;
+        s.Stitches = {{"SD1", "a1", false}};
+        s.FilnFileName = path("s.xwrl");
+        ASSERT_TRUE(nl.ExtractNetList(c.update, true));
+        const QStringList lines = read("s.xwrl");
+        EXPECT_EQ(S(lines.mid(12, lines.size() - 14)), S(c.nodes));
+    }
+}

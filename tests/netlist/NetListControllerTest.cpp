@@ -506,3 +506,67 @@ TEST_F(Ctl, StitchedPadJoinsTheBasePadsNetAsTheUpdateLeavesIt)
         EXPECT_EQ(S(lines.mid(12, lines.size() - 14)), S(c.nodes));
     }
 }
+
+// The questions of a pin list load into an empty design, by the answers given: their titles
+// and texts, and what the net list becomes.
+TEST_F(Ctl, PinListQuestionFlow)
+{
+    const QString makeNet = "Net List Generator|No Net List loaded. Do you want to make a Net "
+                            "List from the Pin List?";
+    const QString replace = "File Exists|File exists.  Do you want to replace it?";
+    const QString loadNet = "Load Net List|Do you want to Load a Net List?";
+    const QString openNet = "open Load Net List|*.wrl";
+    const QString loadDie = "Load Die|No Die loaded. Do you want to load the die now?\r\nYes to Load "
+                            "an existing Die\r\nNo to Load a Blank Die\r\nCancel to Abort Die "
+                            "Loading";
+    const QString saveProject = "save Save Project As";
+    struct Case {
+        const char *name;
+        bool netListExists;
+        std::vector<Answer> answers;
+        QStringList files;
+        QStringList asked;
+        QString netList; // file name of NetListPath afterwards
+        bool generated;  // chip.wrl holds the net list made from the pins
+    };
+    const std::vector<Case> cases = {
+        {"make", false, {Answer::Yes, Answer::Cancel}, {}, {makeNet, loadDie}, "chip.wrl", true},
+        {"replace", true, {Answer::Yes, Answer::Yes, Answer::Cancel}, {},
+         {makeNet, replace, loadDie}, "chip.wrl", true},
+        {"keep", true, {Answer::Yes, Answer::No, Answer::Cancel}, {},
+         {makeNet, replace, loadDie}, "chip.wrl", false},
+        {"none", false, {Answer::No, Answer::No, Answer::Cancel}, {}, {makeNet, loadNet, loadDie},
+         "", false},
+        {"other", false, {Answer::No, Answer::Yes, Answer::Cancel}, {"other.wrl"},
+         {makeNet, loadNet, openNet, loadDie}, "other.wrl", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramState fresh;
+        s = fresh;
+        prompter.shown.clear();
+        QFile::remove(path("chip.wrl"));
+        write("chip.PinList", pinList("LLC"));
+        write("other.wrl", {"(COMPONENTS", "U1,ABC", ")", "(NODES", "(VDD", "U1,1", ")", ")"});
+        if (c.netListExists)
+            write("chip.wrl", {"(COMPONENTS", "U9,OLD", ")", "(NODES", ")", ")"});
+        prompter.answers.assign(c.answers.begin(), c.answers.end());
+        for (const QString &f : c.files)
+            prompter.files.push_back(path(f));
+        s.PinListFromCommand = true;
+        s.FilnFileName = path("chip.PinList");
+        nl.LoadPinListCommand();
+        QStringList asked;
+        for (const auto &q : prompter.shown) {
+            if (q.kind == "question")
+                asked << q.title + "|" + q.text;
+            else if (q.kind == "open")
+                asked << "open " + q.title + "|" + q.text;
+            EXPECT_NE(q.kind, "message") << S(q.text);
+        }
+        EXPECT_EQ(S(asked), S(c.asked));
+        EXPECT_EQ(S(QFileInfo(s.NetListPath).fileName()), S(c.netList));
+        EXPECT_EQ(read("chip.wrl").contains("U1,3"), c.generated);
+        EXPECT_TRUE(prompter.answers.empty());
+    }
+}

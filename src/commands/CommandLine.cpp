@@ -13,6 +13,24 @@ QString trimBlanks(const QString &text)
     return text.mid(b, e - b);
 }
 
+namespace {
+
+// Upper case as the single-byte texts have it: a Latin-1 letter whose capital is no Latin-1
+// character (micro sign, sharp s, y with diaeresis) stays as it is, so a token keeps its length
+// and still fits the Latin-1 files it is logged to and compared with.
+QString upperToken(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const QChar up = c.toUpper();
+        if (c.unicode() > 0xFF || up.unicode() <= 0xFF)
+            c = up;
+    }
+    return out;
+}
+
+} // namespace
+
 void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &parenTokens)
 {
     enum class Bracket { Outside, Inside, JustClosed };
@@ -56,10 +74,10 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
     parenTokens.clear();
     for (const QString &t : std::as_const(plain))
         if (!t.isEmpty())
-            tokens.append(t.toUpper());
+            tokens.append(upperToken(t));
     for (const QString &t : std::as_const(paren))
         if (!t.isEmpty())
-            parenTokens.append(t.toUpper());
+            parenTokens.append(upperToken(t));
 }
 
 bool SplitCommandLine(const QString &line, CommandSplit &out)

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tess;
 
 TEST(CommandTokenizer, SplitsArgumentTexts)
 {
+    // Single-byte (Latin-1) texts, as the files and the run log hold them.
     struct Case {
-        QString args;
-        QStringList plain;
-        QStringList paren;
+        const char *args;
+        std::vector<const char *> plain;
+        std::vector<const char *> paren;
     };
     const Case cases[] = {
         {"(10:20) (30:40)", {}, {"10", "20", "30", "40"}},
@@ -29,13 +32,21 @@ TEST(CommandTokenizer, SplitsArgumentTexts)
         {"a (b c", {"A"}, {"B C"}},
         {"((1:2))", {}, {"1", "2"}},
         {"\xe9t\xe9", {"\xc9T\xc9"}, {}},
+        // Letters without a Latin-1 capital stay as they are.
+        {"\xb5m \xdf (\xff:\xe0)", {"\xb5M", "\xdf"}, {"\xff", "\xc0"}},
         {"", {}, {}},
+    };
+    const auto latin1 = [](const std::vector<const char *> &l) {
+        QStringList out;
+        for (const char *t : l)
+            out << QString::fromLatin1(t);
+        return out;
     };
     for (const Case &c : cases) {
         QStringList plain{"junk"}, paren{"junk"};
-        SplitCommandArgs(c.args, plain, paren);
-        EXPECT_EQ(plain, c.plain) << c.args.toStdString();
-        EXPECT_EQ(paren, c.paren) << c.args.toStdString();
+        SplitCommandArgs(QString::fromLatin1(c.args), plain, paren);
+        EXPECT_EQ(plain, latin1(c.plain)) << c.args;
+        EXPECT_EQ(paren, latin1(c.paren)) << c.args;
     }
 }
 

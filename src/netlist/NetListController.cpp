@@ -731,6 +731,7 @@ bool NetListController::SavePinListCommand()
             : s_.CurrentProjectFile.chopped(3) + QStringLiteral("PinList");
         f = sv_.prompter.saveFile(QStringLiteral("Save Pin List"), proposal, kPinListFilter);
         if (f.isEmpty()) {
+            ScopedValue<bool> noClear(s_.NoClear[0], true);
             sv_.view.drawDieData();
             return false;
         }

@@ -46,3 +46,15 @@ TEST_F(FileCommandsTest, LoadFailsWithoutTheFileOrWithABadRecentNumber)
     writeFile("CHIP.prj", "");
     EXPECT_FALSE(run(QStringLiteral("FLP=chip")));
 }
+
+TEST_F(FileCommandsTest, LoadOfAFileThatCannotBeOpenedFails)
+{
+    state.WorkFolder = dir.path() + "/";
+    const QString file = writeFile("Locked.prj", "DieWidth=1000\r\n");
+    QFile::setPermissions(file, QFileDevice::Permissions());
+    if (QFile f(file); f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the file stays readable for this user";
+    EXPECT_FALSE(run(QStringLiteral("FLP=Locked")));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(view.beeps(), 1);
+}

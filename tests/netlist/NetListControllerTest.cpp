@@ -570,3 +570,29 @@ TEST_F(Ctl, PinListQuestionFlow)
         EXPECT_TRUE(prompter.answers.empty());
     }
 }
+
+// Save Pin List redraws the die view over itself, without clearing it, whether the dialog
+// was cancelled or the file written.
+TEST_F(Ctl, SavePinListRedrawsWithoutClearing)
+{
+    struct NoClearHooks : ViewHooks {
+        ProgramState *state = nullptr;
+        QList<bool> draws;
+        void drawDieData() override { draws << state->NoClear[0]; }
+    } hooks;
+    hooks.state = &s;
+    Services local{s, prompter, hooks};
+    NetListController writer{local};
+    s.CurrentProjectFile = path("chip.prj");
+    for (const QString &chosen : {QString(), path("chip.PinList")}) {
+        SCOPED_TRACE(S(chosen));
+        hooks.draws.clear();
+        s.CommandHistory.clear();
+        if (!chosen.isEmpty())
+            prompter.files.push_back(chosen);
+        EXPECT_EQ(writer.SavePinListCommand(), !chosen.isEmpty());
+        EXPECT_EQ(hooks.draws, QList<bool>{true});
+        EXPECT_FALSE(s.NoClear[0]);
+        EXPECT_EQ(history().size(), chosen.isEmpty() ? 0 : 1);
+    }
+}

@@ -10,6 +10,8 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
+#include <QFile>
+
 namespace tess {
 
 namespace {
@@ -41,6 +43,12 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
     if (!FileExists(name))
         return false;
     DoNewX(svc);
+    {
+        // A file that is there but cannot be opened fails the command.
+        QFile probe(name);
+        if (!probe.open(QIODevice::ReadOnly))
+            return false;
+    }
     s.FilnFileName = name;
     s.ProjectPath = name;
     LoadProject(svc);

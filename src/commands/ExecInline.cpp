@@ -115,6 +115,21 @@ Executor menuItem(const char *item)
     return onMain([name](MainController &mc) { return mc.MenuClick(name); });
 }
 
+// 3D, RSH: the add-on's handler when its own menu item is enabled; the Add-ons menu above it is
+// switched off on the net list tab, which does not stop the command.
+Executor addOn(const char *item, MainActions::Fn MainActions::*handler)
+{
+    const QString name = QString::fromLatin1(item);
+    return onMain([name, handler](MainController &mc) {
+        const MainActions::Fn &fn = mc.actions.*handler;
+        if (!mc.menus.has(name) || !mc.menus.item(name).enabled || !fn)
+            return false;
+        fn();
+        mc.Refresh();
+        return true;
+    });
+}
+
 // T1, T2, T3: the net list, or the die view on its die pad or bond pad tab, fitted.
 Executor showTab(int outer, int inner, const char *line)
 {
@@ -188,8 +203,8 @@ void registerInlineExecutors(ExecutorRegistry &reg)
         return true;
     }));
     reg.registerExecutor("OCHNR", menuItem("DoClearHistory"));
-    reg.registerExecutor("3D", menuItem("DoVantrel"));
-    reg.registerExecutor("RSH", menuItem("DoRimshaper"));
+    reg.registerExecutor("3D", addOn("DoVantrel", &MainActions::startVantrel));
+    reg.registerExecutor("RSH", addOn("DoRimshaper", &MainActions::startRimshaper));
     reg.registerExecutor("FSPL", menuItem("DoSavePinList"));
     reg.registerExecutor("FECSV", menuItem("DoExportDieCSV"));
     reg.registerExecutor("FEKLD", menuItem("DoKLD"));

@@ -163,10 +163,21 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
     EXPECT_EQ(mc.sst0(), 0);
     EXPECT_EQ(history(), (QStringList{"T1>NetlistTab", "T3>WBTab", "T2>DieTab"}));
 
-    // The add-ons need a saved project: their menu item is disabled until then.
-    mc.menus.item("DoVantrel").enabled = false;
+    // The add-ons need a saved project: their menu item is disabled until then. Only the
+    // item's own state counts, not the Add-ons menu's, which the net list tab switches off.
+    mc.actions.startVantrel = [this] { LogCommand(Services{state, prompter, view}, "3D>Vantrel"); };
+    mc.actions.startRimshaper = [this] { LogCommand(Services{state, prompter, view}, "RSH>Rimshaper"); };
+    for (const char *item : {"DoVantrel", "DoRimshaper"})
+        mc.menus.item(item).enabled = false;
     EXPECT_FALSE(run("3D"));
+    EXPECT_FALSE(run("RSH"));
     EXPECT_FALSE(history().contains("3D>Vantrel"));
+    for (const char *item : {"DoVantrel", "DoRimshaper"})
+        mc.menus.item(item).enabled = true;
+    mc.menus.item("DoAddOns").enabled = false;
+    ASSERT_TRUE(run("3D"));
+    ASSERT_TRUE(run("RSH"));
+    EXPECT_EQ(history().mid(history().size() - 2), (QStringList{"3D>Vantrel", "RSH>Rimshaper"}));
 
     ASSERT_TRUE(run("RMCANCEL"));
     EXPECT_EQ(history().last(), "RMCANCEL>RenumberManualCance");

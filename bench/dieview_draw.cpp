@@ -130,6 +130,24 @@ void BM_DrawDieData5000ZoomedIn(benchmark::State &st)
 }
 BENCHMARK(BM_DrawDieData5000ZoomedIn)->Unit(benchmark::kMillisecond);
 
+// Far zoomed in on one pad of a small die: its number is some hundred pixels high.
+void BM_DrawDieDataCloseUp(benchmark::State &st)
+{
+    Env env;
+    makeSampleDesign(env.state);
+    ProgramState &s = env.state;
+    s.Zoom = float(st.range(0));
+    s.DieView.PicLeft = s.DieView.ViewWidth / 2 - s.Zoom * 600;
+    s.DieView.PicTop = s.DieView.ViewHeight / 2 - s.Zoom * 2000;
+    QImage image(kViewW, kViewH, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (auto _ : st) {
+        DrawDieData(p, s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawDieDataCloseUp)->Arg(20)->Arg(160)->Unit(benchmark::kMillisecond);
+
 // The whole view: background layer, die picture and foreground.
 void BM_PaintView5000(benchmark::State &st)
 {

@@ -184,7 +184,7 @@ QPointF DieCanvas::scratchDev(float x, float y) const
     return v * m_state.DieView.ScratchScale / m_t.twipsPerPixel;
 }
 
-bool DieCanvas::fillIfTiny(const QPointF *picturePoints, int count, quint32 color)
+bool DieCanvas::fillIfTiny(const QPointF *picturePoints, int count, quint32 color, quint32 scratchColor)
 {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (int i = 0; i < count; ++i) {
@@ -204,7 +204,7 @@ bool DieCanvas::fillIfTiny(const QPointF *picturePoints, int count, quint32 colo
         for (int i = 0; i < count; ++i) {
             const QPointF &a = picturePoints[i], &b = picturePoints[(i + 1) % count];
             scratchLine(*m_scratch, scratchDev(float(a.x()), float(a.y())), scratchDev(float(b.x()), float(b.y())),
-                        colorFromBgr(color), 1, 0);
+                        colorFromBgr(scratchColor), 1, 0);
         }
         m_penWidth = keep;
     }

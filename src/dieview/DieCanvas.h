@@ -123,8 +123,9 @@ public:
     // with its scratch copy in black (the round ends of bond pads).
     void circleViewRadius(float cx, float cy, float radiusView, quint32 color);
     // A figure whose corners (picture points) lie within three pixels is drawn as its
-    // filled bounding box, which gives the same pixels; false when it is larger.
-    bool fillIfTiny(const QPointF *picturePoints, int count, quint32 color);
+    // filled bounding box, which gives the same pixels; false when it is larger. Its copy on
+    // the scratch picture is the closed outline through the corners in scratchColor.
+    bool fillIfTiny(const QPointF *picturePoints, int count, quint32 color, quint32 scratchColor);
     // A polyline through picture points, in a colour (arc rings).
     void polyline(const QPointF *picturePoints, int count, quint32 color, double scratchWidth);
 

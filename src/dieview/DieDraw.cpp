@@ -86,7 +86,7 @@ void printAngledText(DieCanvas &c, QPainter &p, const QString &text, int sizePoi
 {
     if (sizePoints < 3)
         return;
-    if (&p == &c.painter() && c.directImage()) {
+    if (&p == &c.painter() && c.directImage() && c.arialFont(sizePoints).text->stamps()) {
         c.arialFont(sizePoints).text->drawTurned(*c.directImage(), text, QPointF(x / unitsPerPixel, y / unitsPerPixel),
                                                  angleTenths / 10.0, color.rgb() & 0xFFFFFF);
         return;
@@ -229,7 +229,7 @@ void PadTxt(DieCanvas &c, int i)
             const double x = anchor.x() - w / 2, y = anchor.y() - h / 2;
             if (x > 0 && x <= v.ViewWidth && y > 0 && y <= v.ViewHeight) {
                 QPainter &pt = c.painter();
-                if (c.directImage()) {
+                if (c.directImage() && f.text->stamps()) {
                     f.text->draw(*c.directImage(), p.PadName, QPointF(x / unit, y / unit),
                                  rgbFromBgr(DieColor::Magenta));
                 } else {
@@ -395,7 +395,9 @@ void DrawWBP(DieCanvas &c, int i)
             box[2] = QPointF(X + ex, Y + ey);
             box[3] = QPointF(X - ex, Y + ey);
         }
-        if (c.fillIfTiny(box, 4, col))
+        // On the scratch picture the box outline keeps its colour; lines and caps are black.
+        const bool outlineBox = tier.BPEnds == QLatin1String("Flat") && ortho;
+        if (c.fillIfTiny(box, 4, col, outlineBox ? col : DieColor::Black))
             return;
     }
     if (tier.BPEnds == QLatin1String("Flat")) {

@@ -36,6 +36,27 @@ LabelText::LabelText(const QFont &font) : m_font(font)
     m_height = m.height();
     m_latin1.resize(256);
     m_latin1Ready.assign(256, false);
+    m_latin1Advance.assign(256, -1);
+}
+
+double LabelText::advance(QChar c)
+{
+    const ushort code = c.unicode();
+    if (code < 256 && m_latin1Ready[code])
+        return m_latin1[code].advance;
+    if (code < 256 && m_latin1Advance[code] >= 0)
+        return m_latin1Advance[code];
+    if (code >= 256) {
+        auto it = m_advances.find(c);
+        if (it != m_advances.end())
+            return *it;
+    }
+    const double a = QFontMetricsF(m_font).horizontalAdvance(c);
+    if (code < 256)
+        m_latin1Advance[code] = a;
+    else
+        m_advances.insert(c, a);
+    return a;
 }
 
 const LabelText::Glyph &LabelText::glyph(QChar c)
@@ -83,7 +104,7 @@ double LabelText::width(const QString &text)
 {
     double w = 0;
     for (QChar c : text)
-        w += glyph(c).advance;
+        w += advance(c);
     return w;
 }
 

@@ -23,6 +23,10 @@ public:
     double height() const { return m_height; }
     // Width of a text as the stamps lay it out (the sum of the characters' advances).
     double width(const QString &text);
+    // Above this size (pixels) text goes through the painter, which only fills what lies in
+    // the view; stamps would render every glyph whole.
+    static constexpr int kMaxStampPixels = 96;
+    bool stamps() const { return m_font.pixelSize() > 0 && m_font.pixelSize() <= kMaxStampPixels; }
 
     // Stamps the text with its top-left corner at a device point, in a colour (0xRRGGBB).
     void draw(QImage &image, const QString &text, QPointF topLeft, quint32 rgb);
@@ -43,6 +47,7 @@ private:
         double advance = 0;
     };
     const Glyph &glyph(QChar c);
+    double advance(QChar c);
     void layout(const QString &text); // into m_line: the text upright, as an alpha mask
 
     QFont m_font;
@@ -50,6 +55,10 @@ private:
     QHash<QChar, Glyph> m_glyphs;      // beyond Latin-1
     std::vector<Glyph> m_latin1;        // 256 entries, rendered on first use
     std::vector<bool> m_latin1Ready;
+    // Advances measured without rendering the glyph (a label far larger than the view is
+    // measured often and drawn seldom).
+    std::vector<double> m_latin1Advance; // < 0: not measured yet
+    QHash<QChar, double> m_advances;
     std::vector<uchar> m_line;
     int m_lineW = 0, m_lineH = 0;
 };

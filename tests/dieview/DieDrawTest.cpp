@@ -354,3 +354,75 @@ TEST(DieDraw, HandlesOfTheOutlineAndOfSelectedPads)
     EXPECT_FLOAT_EQ(tc.Y1, p.Y1);
     EXPECT_FLOAT_EQ(ul.X2 - ul.X1, (300 + 300) / 16.0f * 2);
 }
+
+// The data-sheet copy of a bond pad keeps its colours however small the view shows it: the
+// axis-aligned flat box in its own colour, turned outlines and round ends in black.
+TEST(DieDraw, BondPadsOnTheScratchPictureAtAnyZoom)
+{
+    const struct {
+        int tier;
+        QColor scratch;
+    } tiers[] = {{0, kYellow}, {1, kBlack}, {2, kBlack}, {3, kBlack}};
+    for (float zoom : {1.0f, 0.05f}) {
+        for (const auto &t : tiers) {
+            ProgramState s;
+            makeSampleDesign(s);
+            s.SD_FileName.clear();
+            s.ViewCBPNumbers = false;
+            DiePad p = makePad("1", "Power", "Rectangle", 6000, 4500, 300, 300, "L");
+            giveBondPad(s, p, t.tier, 3000, 4500, 20);
+            p.Selected = "Y";
+            // The wire ends on the pad itself, away from the bond pad.
+            p.SBPUseOffset = -1;
+            p.SBPSiteX = p.X;
+            p.SBPSiteY = p.Y;
+            s.Pads = {p};
+            s.Zoom = zoom;
+            s.DieView.PicLeft = 0;
+            s.DieView.PicTop = 0;
+            s.DieView.DrawToScratch = true;
+            s.DieView.ScratchScale = 1;
+            QImage view(kViewW, kViewH, QImage::Format_RGB32), scratch = view;
+            view.fill(Qt::black);
+            scratch.fill(Qt::white);
+            {
+                QPainter vp(&view), sp(&scratch);
+                DrawDieData(vp, s, &sp);
+            }
+            const QPoint at(int(3000 * zoom / 15), int(4500 * zoom / 15));
+            EXPECT_TRUE(near(scratch, at, t.scratch, 5)) << "tier " << t.tier << " zoom " << zoom;
+        }
+    }
+}
+
+// Pad numbers stay centred on their pads at every zoom, also where the text is larger than
+// the glyph stamps go (it is then drawn through the painter).
+TEST(DieDraw, PadNumberCentredAtEveryZoom)
+{
+    for (float zoom : {1.0f, 6.0f, 20.0f, 60.0f}) {
+        ProgramState s;
+        makeSampleDesign(s);
+        s.DieView.Tab = 0;
+        s.Pads = {makePad("8", "Signal", "Rectangle", 6000, 4500, 300, 300, "L")};
+        s.Zoom = zoom;
+        s.DieView.PicLeft = 7500 - zoom * 6000;
+        s.DieView.PicTop = 6000 - zoom * 4500;
+        QImage img(kViewW, kViewH, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        {
+            QPainter p(&img);
+            DrawDieData(p, s);
+        }
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (QColor(img.pixel(x, y)) == kMagenta)
+                    box |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(box.isEmpty()) << zoom;
+        // The digit's ink sits a little above the middle of the text cell (room for descents).
+        const double tol = 2 + 0.25 * box.height();
+        EXPECT_NEAR(box.center().x(), 500, tol) << zoom;
+        EXPECT_NEAR(box.center().y(), 400, tol) << zoom;
+        EXPECT_NEAR(box.height(), 8 * zoom * 20 / 15 * 0.7, 0.4 * 8 * zoom * 20 / 15) << zoom;
+    }
+}

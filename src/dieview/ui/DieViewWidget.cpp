@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/Services.h"
 #include "core/TextHelpers.h"
+#include "dieview/DieCanvas.h"
 #include "dieview/DieDraw.h"
 #include "dieview/Navigation.h"
 #include "mainwin/MainController.h"
@@ -89,9 +90,16 @@ void DieViewWidget::drawDieData()
         else
             m_state.DieView.Tab = 0;
     }
+    m_padsOver = false;
     update();
     if (m_overview)
         m_overview->update();
+}
+
+void DieViewWidget::drawAllDiePads()
+{
+    m_padsOver = true;
+    update();
 }
 
 void DieViewWidget::drawBackgroundLayer(bool writeFlag)
@@ -127,6 +135,10 @@ void DieViewWidget::paintEvent(QPaintEvent *)
     {
         QPainter p(&m_frame);
         m_renderer.paint(p, m_frame.size());
+        if (m_padsOver) {
+            DieCanvas c(p, m_state);
+            DrawAllDiePads(c);
+        }
         // The rubber band of the zoom window or the pan drag.
         const DieViewState &v = m_state.DieView;
         const QString &nav = m_state.NavMode;
@@ -164,6 +176,16 @@ void DieViewWidget::afterNavigation()
         m_overview->update();
 }
 
+void DieViewWidget::releaseNavButtons()
+{
+    DieViewState &v = m_state.DieView;
+    v.ZoomWindowPressed = false;
+    v.PanPressed = false;
+    v.NavPointer = false;
+    if (navButtonsChanged)
+        navButtonsChanged();
+}
+
 void DieViewWidget::mousePressEvent(QMouseEvent *e)
 {
     const QPointF pos = pictureMouse(e->position());
@@ -173,9 +195,7 @@ void DieViewWidget::mousePressEvent(QMouseEvent *e)
         CenterOnMousePoint(services());
     } else if (button == 2) {
         m_state.NavMode.clear();
-        v.ZoomWindowPressed = false;
-        v.PanPressed = false;
-        v.NavPointer = false;
+        releaseNavButtons();
         if (toolMouseDown)
             toolMouseDown(button, shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
     } else if (button == 1 && !m_state.NavMode.isEmpty()) {
@@ -205,6 +225,9 @@ void DieViewWidget::mouseReleaseEvent(QMouseEvent *e)
     const QPointF pos = pictureMouse(e->position());
     if (m_state.Zoom != 0 && !m_state.NavMode.isEmpty()) {
         ZoomPanFinish(services(), float(pos.x()), float(pos.y()));
+        // The measure tool takes one zoom window or pan at a time.
+        if (m_state.EditMode == QLatin1String("Measure") && m_state.NavMode.isEmpty())
+            releaseNavButtons();
         afterNavigation();
     } else if (toolMouseUp) {
         toolMouseUp(buttonValue(e->button()), shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
@@ -389,7 +412,8 @@ void wireDieView(MainController &controller, DieViewWidget &view)
             view.overview()->update();
     };
     a.clrHandles = [&s] { ClrHandles(s); };
-    a.drawAllDiePads = [&view] { view.drawDieData(); };
+    a.drawAllDiePads = [&view] { view.drawAllDiePads(); };
+    view.navButtonsChanged = syncOut;
     // The wheel arrives as the view's own wheel events: no hook to install.
     view.selectDieTab = [&controller, &s] {
         controller.SetSST0(0);

@@ -55,6 +55,9 @@ public:
     // rebuild; with the write flag (the KLD writer) it is rebuilt at once.
     void drawDieData();
     void drawBackgroundLayer(bool writeFlag = false);
+    // DrawAllDiePads: every pad drawn again over the view as it is (rectangles filled, the
+    // pads renumbered by hand yellow), until the next full redraw.
+    void drawAllDiePads();
     // Rebuilds the background layer now if a request is pending.
     void ensureBackground();
 
@@ -72,6 +75,10 @@ public:
 
     // Shows the die tab; a flip-chip design is always drawn there (set by wireDieView).
     std::function<void()> selectDieTab;
+    // The view released the navigation toolbar's toggle buttons 7 and 9 itself (a right
+    // click, or the end of a zoom window or pan drag taken in the measure tool): the window
+    // shows DieView.ZoomWindowPressed and DieView.PanPressed again (set by wireDieView).
+    std::function<void()> navButtonsChanged;
 
     // The screen's twips per pixel of this view.
     int twipsPerPixel() const;
@@ -91,6 +98,7 @@ private:
     class Hooks;
     QPointF pictureMouse(const QPointF &widgetPos) const;
     void afterNavigation();
+    void releaseNavButtons();
 
     ProgramState &m_state;
     Prompter &m_prompter;
@@ -100,6 +108,7 @@ private:
     QPointer<OverviewWidget> m_overview;
     int m_wheelRest = 0;
     bool m_backgroundPending = false;
+    bool m_padsOver = false;
 };
 
 // The overview picture: the whole die (die tab) or the background layer (wire-bond tab),

@@ -157,3 +157,60 @@ TEST_F(WidgetFixture, OverviewShowsTheFrameAndMovesTheView)
     EXPECT_FLOAT_EQ(env.state.Zoom, zoom * 2);
     EXPECT_FALSE(env.state.MouseOverDie);
 }
+
+#include "mainwin/MainController.h"
+
+// The navigation toggle buttons of the main window follow the view when the view releases
+// them: a right click cancels an armed zoom window or pan, and the measure tool takes one
+// zoom window at a time.
+TEST_F(WidgetFixture, ReleasedNavigationButtonsReachTheWindow)
+{
+    MainController main(env.state, env.prompter);
+    wireDieView(main, *view);
+    const struct {
+        const char *editMode;
+        bool rightClick;
+        bool pressedAfter;
+    } cases[] = {{"", true, false}, {"Measure", false, false}, {"", false, true}};
+    for (const auto &c : cases) {
+        env.state.EditMode = QString::fromLatin1(c.editMode);
+        main.actions.zoomWindow();
+        ASSERT_TRUE(main.bars.NavTB.button(7).value);
+        ASSERT_EQ(env.state.NavMode, "0");
+        if (c.rightClick) {
+            mouse(QEvent::MouseButtonPress, Qt::RightButton, QPointF(300, 300));
+            mouse(QEvent::MouseButtonRelease, Qt::RightButton, QPointF(300, 300));
+        } else {
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPointF(300, 300));
+            mouse(QEvent::MouseMove, Qt::LeftButton, QPointF(400, 380));
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(400, 380));
+        }
+        EXPECT_EQ(main.bars.NavTB.button(7).value, c.pressedAfter) << c.editMode << c.rightClick;
+        EXPECT_EQ(env.state.DieView.ZoomWindowPressed, c.pressedAfter) << c.editMode << c.rightClick;
+        EXPECT_EQ(env.state.NavMode.isEmpty(), !c.pressedAfter) << c.editMode << c.rightClick;
+        main.actions.navClick("ZoomAll");
+    }
+}
+
+// Redrawing all pads over the view shows rectangles filled (yellow once renumbered by hand)
+// until the next full redraw.
+TEST_F(WidgetFixture, AllPadsDrawnOverTheViewUntilTheNextRedraw)
+{
+    MainController main(env.state, env.prompter);
+    wireDieView(main, *view);
+    env.state.ColorCode = false;
+    env.state.DieView.Tab = 0;
+    env.state.EditMode = "RenumberManual";
+    env.state.DieView.RenumberedFlags = {1, 0, 0, 0, 0, 0};
+    auto at = [](float x, float y) { return QPoint(int(x / 15 + 100), int(y / 15 + 100)); };
+    auto colours = [&] {
+        const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return std::pair{QColor(img.pixel(at(480, 2120))), QColor(img.pixel(at(5880, 720)))};
+    };
+    view->drawDieData();
+    EXPECT_EQ(colours(), std::pair(QColor(0x30, 0x30, 0x30), QColor(0x30, 0x30, 0x30)));
+    main.actions.drawAllDiePads();
+    EXPECT_EQ(colours(), std::pair(QColor(Qt::yellow), QColor(Qt::white)));
+    view->drawDieData();
+    EXPECT_EQ(colours(), std::pair(QColor(0x30, 0x30, 0x30), QColor(0x30, 0x30, 0x30)));
+}

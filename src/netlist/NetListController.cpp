@@ -563,6 +563,11 @@ void NetListController::keepOrRecreatePads(const std::vector<DiePad> &previous)
             unplaced = true;
         }
     }
+    // Pads the pin list does not name stay too; the Target view that follows decides by the
+    // net list, as it does for every pad.
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (!used[i])
+            s_.Pads.push_back(previous[i]);
     if (unplaced)
         sv_.prompter.message(QStringLiteral("The die size is 0: the pads of the pin list cannot be "
                                             "placed on the die."),

@@ -596,3 +596,42 @@ TEST_F(Ctl, SavePinListRedrawsWithoutClearing)
         EXPECT_EQ(history().size(), chosen.isEmpty() ? 0 : 1);
     }
 }
+
+// A pin list loaded into a design with a die picture: a pad that the pin list does not name
+// stays whole (its net list pin keeps it), as the pads it names do.
+TEST_F(Ctl, PinListIntoADesignWithADieKeepsPadsItDoesNotName)
+{
+    QStringList rows = pinList("Center");
+    rows.removeAt(rows.indexOf("2  50  40  900  400  A2  SIG  ''  Rect"));
+    write("chip.PinList", rows);
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    ASSERT_TRUE(img.save(path("die.bmp")));
+    s.DiePicFile = s.DieFileName = path("die.bmp");
+    s.DieOutlineEX = s.DiePicWidth = 3000;
+    s.DieOutlineEY = s.DiePicHeight = 1500;
+    write("chip.wrl", {"(COMPONENTS", "U1,ABC", ")", "(NODES", "(VDD", "U1,1", ")", "(N2", "U1,2",
+                       ")", "(N3", "U1,3", ")", ")"});
+    s.NetListPath = s.NLFiln = path("chip.wrl");
+    s.WorkFolder = dir.path() + "/";
+    ASSERT_TRUE(nl.DoDoLoadNetlist());
+    s.Pads.clear();
+    for (const char *name : {"1", "2"}) {
+        DiePad p;
+        p.PadName = name;
+        p.Net = name == QString("1") ? "VDD" : "N2";
+        p.X1 = 33;
+        p.X2 = 44;
+        s.Pads.push_back(p);
+    }
+
+    s.ScriptRunning = true;
+    s.PinListFromCommand = true;
+    s.FilnFileName = path("chip.PinList");
+    nl.LoadPinListCommand();
+    EXPECT_TRUE(prompter.shown.empty()) << S(prompter.messages());
+    ASSERT_EQ(S(pads()), S(QStringList({"1|VDD", "2|N2", "3|N3"})));
+    EXPECT_EQ(s.Pads[0].X1, 33);
+    EXPECT_EQ(s.Pads[1].X1, 33);
+    EXPECT_EQ(s.Pads[1].X2, 44);
+}

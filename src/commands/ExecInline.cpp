@@ -108,21 +108,17 @@ Executor onMain(std::function<bool(MainController &)> fn)
     };
 }
 
-// A menu item's click: fails when the item is disabled or its command is not built.
-Executor menuItem(const char *item)
+// A menu item's handler, run whatever the state of the menu; fails while its command is not
+// built. With `item`, the item itself must be enabled (the add-ons: only with a saved project);
+// the menu above it does not count (the Add-ons menu is off on the net list tab).
+Executor menuHandler(MainActions::Fn MainActions::*handler, const char *item = nullptr)
 {
-    const QString name = QString::fromLatin1(item);
-    return onMain([name](MainController &mc) { return mc.MenuClick(name); });
-}
-
-// 3D, RSH: the add-on's handler when its own menu item is enabled; the Add-ons menu above it is
-// switched off on the net list tab, which does not stop the command.
-Executor addOn(const char *item, MainActions::Fn MainActions::*handler)
-{
-    const QString name = QString::fromLatin1(item);
+    const QString name = item ? QString::fromLatin1(item) : QString();
     return onMain([name, handler](MainController &mc) {
         const MainActions::Fn &fn = mc.actions.*handler;
-        if (!mc.menus.has(name) || !mc.menus.item(name).enabled || !fn)
+        if (!fn)
+            return false;
+        if (!name.isEmpty() && (!mc.menus.has(name) || !mc.menus.item(name).enabled))
             return false;
         fn();
         mc.Refresh();
@@ -202,15 +198,15 @@ void registerInlineExecutors(ExecutorRegistry &reg)
         mc.prop().close(true);
         return true;
     }));
-    reg.registerExecutor("OCHNR", menuItem("DoClearHistory"));
-    reg.registerExecutor("3D", addOn("DoVantrel", &MainActions::startVantrel));
-    reg.registerExecutor("RSH", addOn("DoRimshaper", &MainActions::startRimshaper));
-    reg.registerExecutor("FSPL", menuItem("DoSavePinList"));
-    reg.registerExecutor("FECSV", menuItem("DoExportDieCSV"));
-    reg.registerExecutor("FEKLD", menuItem("DoKLD"));
-    reg.registerExecutor("FEDXF", menuItem("DoExportDXF"));
-    reg.registerExecutor("FEDS", menuItem("DoExportDataSheet"));
-    reg.registerExecutor("FE2XL", menuItem("DoExportToExcel"));
+    reg.registerExecutor("OCHNR", menuHandler(&MainActions::clearHistory));
+    reg.registerExecutor("3D", menuHandler(&MainActions::startVantrel, "DoVantrel"));
+    reg.registerExecutor("RSH", menuHandler(&MainActions::startRimshaper, "DoRimshaper"));
+    reg.registerExecutor("FSPL", menuHandler(&MainActions::savePinList));
+    reg.registerExecutor("FECSV", menuHandler(&MainActions::exportDieCSV));
+    reg.registerExecutor("FEKLD", menuHandler(&MainActions::exportKLD));
+    reg.registerExecutor("FEDXF", menuHandler(&MainActions::exportDXF));
+    reg.registerExecutor("FEDS", menuHandler(&MainActions::exportDataSheet));
+    reg.registerExecutor("FE2XL", menuHandler(&MainActions::exportToExcel));
     reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);

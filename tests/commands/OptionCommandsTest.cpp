@@ -179,6 +179,34 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
     ASSERT_TRUE(run("RSH"));
     EXPECT_EQ(history().mid(history().size() - 2), (QStringList{"3D>Vantrel", "RSH>Rimshaper"}));
 
+    // The commands that run a File or Options menu handler run it whatever the menus show,
+    // and fail only while the handler is not built.
+    const struct {
+        const char *code;
+        MainActions::Fn MainActions::*handler;
+        const char *item;
+    } handlers[] = {
+        {"FSPL", &MainActions::savePinList, "DoSavePinList"},
+        {"FECSV", &MainActions::exportDieCSV, "DoExportDieCSV"},
+        {"FEKLD", &MainActions::exportKLD, "DoKLD"},
+        {"FEDXF", &MainActions::exportDXF, "DoExportDXF"},
+        {"FEDS", &MainActions::exportDataSheet, "DoExportDataSheet"},
+        {"FE2XL", &MainActions::exportToExcel, "DoExportToExcel"},
+        {"OCHNR", &MainActions::clearHistory, "DoClearHistory"},
+    };
+    for (const char *menu : {"DoFile", "DoExport", "DoOptions"})
+        mc.menus.item(menu).enabled = false;
+    for (const auto &h : handlers) {
+        mc.menus.item(h.item).enabled = false;
+        mc.actions.*h.handler = nullptr;
+        EXPECT_FALSE(run(h.code)) << h.code;
+        int calls = 0;
+        mc.actions.*h.handler = [&calls] { ++calls; };
+        EXPECT_TRUE(run(h.code)) << h.code;
+        EXPECT_EQ(calls, 1) << h.code;
+        mc.actions.*h.handler = nullptr;
+    }
+
     ASSERT_TRUE(run("RMCANCEL"));
     EXPECT_EQ(history().last(), "RMCANCEL>RenumberManualCance");
 

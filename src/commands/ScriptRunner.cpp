@@ -132,8 +132,13 @@ int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
         if (failed)
             failed(line);
     };
+    // Found as RUN finds its script (".vud" added, then the work and program folders); a name
+    // RUN could not take (blanks, a drive colon) is used as given.
+    QString file = ResolveScriptName(interp.context().state.WorkFolder, path);
+    if (file.isEmpty())
+        file = path;
     const ScriptEnd end =
-        RunScriptFile(interp, path, QStringLiteral("*Run .vud File ") + FileNameOnly(path));
+        RunScriptFile(interp, file, QStringLiteral("*Run .vud File ") + FileNameOnly(file));
     interp.scriptLineFailed = previous;
     if (end == ScriptEnd::NotOpened || end == ScriptEnd::Recursive)
         return 1;

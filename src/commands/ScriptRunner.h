@@ -27,8 +27,8 @@ ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const Q
 // its start line. A cancelled dialog does nothing.
 void RunScriptCommand(CommandInterpreter &interp);
 
-// tessaline --run-script FILE: runs FILE as the command RUN does (FILE as given, relative to
-// the current folder) and hands every line that failed, at any depth, to `failed`. Returns
+// tessaline --run-script FILE: runs FILE as the command RUN does (found as RUN finds it, else
+// taken as given, relative to the current folder) and hands every line that failed, at any depth, to `failed`. Returns
 // the exit status: 0 when every line succeeded, 1 otherwise or when FILE cannot be read.
 int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
                            const std::function<void(const QString &line)> &failed);

@@ -121,6 +121,9 @@ TEST_F(ScriptRunnerTest, AutomationRunReportsFailedLinesAndItsStatus)
     const QString good = writeFile("good.vud", "*x\nUD\n");
     EXPECT_EQ(RunScriptForAutomation(interp, good, nullptr), 0);
     EXPECT_EQ(history().first(), "*Run .vud File good.vud");
+    // Found as RUN finds it: ".vud" may be left out; a name with a blank is taken as given.
+    EXPECT_EQ(RunScriptForAutomation(interp, dir.filePath("good"), nullptr), 0);
+    EXPECT_EQ(RunScriptForAutomation(interp, writeFile("my script.vud", "UD\n"), nullptr), 0);
 
     writeFile("inner.vud", "QQ\n");
     state.WorkFolder = dir.path() + "/";

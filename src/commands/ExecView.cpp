@@ -18,7 +18,13 @@ Executor navKey(const char *key)
 {
     const QString k = QString::fromLatin1(key);
     return [k](CommandContext &ctx, const CommandSplit &) {
-        NavTBclk(servicesOf(ctx), k);
+        // Through the main window when there is one, so that its navigation toggle buttons
+        // show the released zoom window and pan as a click on the navigation pad does.
+        MainController *mc = ctx.get<MainController>();
+        if (mc && mc->actions.navClick)
+            mc->actions.navClick(k);
+        else
+            NavTBclk(servicesOf(ctx), k);
         return true;
     };
 }

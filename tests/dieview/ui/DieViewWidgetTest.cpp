@@ -214,3 +214,23 @@ TEST_F(WidgetFixture, AllPadsDrawnOverTheViewUntilTheNextRedraw)
     view->drawDieData();
     EXPECT_EQ(colours(), std::pair(QColor(0x30, 0x30, 0x30), QColor(0x30, 0x30, 0x30)));
 }
+
+#include "commands/CommandInterpreter.h"
+
+// A zoom or pan command cancels an armed zoom window, and the window's button shows it.
+TEST_F(WidgetFixture, NavigationCommandsReleaseTheToggleButtons)
+{
+    MainController main(env.state, env.prompter);
+    wireDieView(main, *view);
+    CommandInterpreter ci(env.state, env.prompter, env.view);
+    registerAllExecutors(ci.registry());
+    ci.context().provide<MainController>(&main);
+    for (const char *line : {"ZI>ZoomIn", "PL>PanLeft", "ZA>ZoomAll"}) {
+        main.actions.zoomWindow();
+        ASSERT_TRUE(main.bars.NavTB.button(7).value);
+        ASSERT_TRUE(ci.ExecuteCommand(line)) << line;
+        EXPECT_EQ(logged().last(), line);
+        EXPECT_FALSE(main.bars.NavTB.button(7).value) << line;
+        EXPECT_TRUE(env.state.NavMode.isEmpty()) << line;
+    }
+}

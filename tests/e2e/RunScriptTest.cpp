@@ -109,8 +109,11 @@ TEST(RunScript, AllLinesSucceedingExitsZeroAndAMissingScriptOne)
     QTemporaryDir home, work;
     makeHome(home.path());
     writeText(work.filePath(QStringLiteral("ok.vud")), "UD\r\nRD\r\n");
-    const ScriptRun ok = runScript(home.path(), QStringLiteral("ok.vud"), work.path());
+    // Found as RUN finds it: the ".vud" may be left out.
+    const ScriptRun ok = runScript(home.path(), QStringLiteral("ok"), work.path());
     EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_FALSE(ok.err.contains(QStringLiteral("cannot be read"))) << ok.err.toStdString();
+    EXPECT_EQ(ok.log.value(0), QStringLiteral("*Run .vud File ok.vud"));
     EXPECT_TRUE(ok.log.contains(QStringLiteral("*End Run .vud File")));
 
     QTemporaryDir home2;

@@ -17,7 +17,7 @@ int RunScriptProgram(const QString &scriptFile)
     if (ended >= 0)
         return ended;
 
-    if (!FileExists(scriptFile))
+    if (!FileExists(scriptFile) && ResolveScriptName(program.state.WorkFolder, scriptFile).isEmpty())
         std::fprintf(stderr, "Tessaline: the script %s cannot be read.\n", qPrintable(scriptFile));
     const int status = RunScriptForAutomation(program.interpreter, scriptFile, [](const QString &line) {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());

@@ -25,6 +25,13 @@ TEST_F(FileCommandsTest, SaveAsByNameThenLoadByName)
     EXPECT_EQ(state.CurrentProjectFile, file);
     EXPECT_FALSE(state.FileFromCommand);
 
+    // A save that fails (no such folder) fails the command: no line, the project file stays.
+    const int lines = int(history().size());
+    EXPECT_FALSE(run("FSPA=" + dir.path() + "/missing/folder/x"));
+    EXPECT_EQ(int(history().size()), lines);
+    EXPECT_EQ(state.CurrentProjectFile, file);
+    EXPECT_FALSE(state.FileFromCommand);
+
     ASSERT_TRUE(run(QStringLiteral("FN")));
     EXPECT_EQ(history().last(), "FN>FileNew");
     EXPECT_TRUE(state.Pads.empty());

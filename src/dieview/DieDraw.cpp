@@ -500,7 +500,9 @@ void DrawFlippedMark(DieCanvas &c)
         return;
     const DieCanvas::LabelFont &f = c.viewFont(points);
     const QString text = QStringLiteral("FLIPPED");
-    const double x = TextToX(s, QStringLiteral("0")), y = TextToY(s, QStringLiteral("0"));
+    // On the die centre, or with the lower-left origin on the upper-left corner of the outline.
+    const double x = TextToX(s, QStringLiteral("0"));
+    const double y = s.Center ? double(TextToY(s, QStringLiteral("0"))) : double(s.DieOutlineSY);
     const QPointF at = t.pictureToView(x, y);
     const double unit = t.twipsPerPixel;
     QPainter &p = c.painter();

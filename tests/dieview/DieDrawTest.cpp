@@ -134,6 +134,24 @@ TEST(DieDraw, FlipChipDrawsRoundPadsAndTheFlippedMark)
         for (int x = 150; x < 850; ++x)
             yellow += QColor(img.pixel(x, y)) == kYellow;
     EXPECT_GT(yellow, 500); // the outline alone gives far fewer
+
+    // With the lower-left origin the mark sits on the upper-left corner of the outline,
+    // with the centre origin on the die centre: count yellow near each place.
+    auto yellowAround = [](const QImage &im, QPoint at) {
+        int n = 0;
+        for (int y = at.y() - 40; y <= at.y() + 40; ++y)
+            for (int x = at.x() - 100; x <= at.x() + 100; ++x)
+                if (QRect(0, 0, im.width(), im.height()).contains(x, y))
+                    n += QColor(im.pixel(x, y)) == kYellow;
+        return n;
+    };
+    const QPoint upperLeft = px(s.DieOutlineSX, s.DieOutlineSY);
+    const QPoint lowerLeft = px(s.DieOutlineSX, s.DieOutlineEY);
+    EXPECT_GT(yellowAround(img, upperLeft), yellowAround(img, lowerLeft) + 100);
+    s.Center = true;
+    const QImage centred = render(s);
+    const QPoint centre = px((s.DieOutlineSX + s.DieOutlineEX) / 2, (s.DieOutlineSY + s.DieOutlineEY) / 2);
+    EXPECT_GT(yellowAround(centred, centre), 100);
 }
 
 TEST(DieDraw, LabelsVanishBelowThreePoints)

@@ -642,12 +642,18 @@ void MainController::HandleOptionsToolbarButton(int button)
 
 // ---- View ---------------------------------------------------------------------------------------
 
+// A View > Objects item: its check mark is the option itself; the log line ends in Yes or No.
+void MainController::toggleViewItem(const QString &item, bool &value, const QString &logPrefix)
+{
+    const bool on = !isChecked(item);
+    setChecked(item, on);
+    value = on;
+    log(logPrefix + (on ? QStringLiteral("Yes") : QStringLiteral("No")));
+}
+
 void MainController::ToggleViewDieAttachPadCommand()
 {
-    const bool on = !isChecked(QStringLiteral("DoViewDieAttachPad"));
-    setChecked(QStringLiteral("DoViewDieAttachPad"), on);
-    state_.ViewDieAttachPad = on;
-    log(on ? QStringLiteral("VDAP>ViewDieAttachPad=Yes") : QStringLiteral("VDAP>ViewDieAttachPad=No"));
+    toggleViewItem(QStringLiteral("DoViewDieAttachPad"), state_.ViewDieAttachPad, QStringLiteral("VDAP>ViewDieAttachPad="));
     drawBackgroundLayer();
     drawDieData();
     changed();
@@ -655,30 +661,21 @@ void MainController::ToggleViewDieAttachPadCommand()
 
 void MainController::ToggleViewPinNumbersCommand()
 {
-    const bool on = !isChecked(QStringLiteral("DoViewPinNumbers"));
-    setChecked(QStringLiteral("DoViewPinNumbers"), on);
-    state_.ViewCBPNumbers = on;
-    log(on ? QStringLiteral("VPN>ViewPinNumbers=Yes") : QStringLiteral("VPN>ViewPinNumbers=No"));
+    toggleViewItem(QStringLiteral("DoViewPinNumbers"), state_.ViewCBPNumbers, QStringLiteral("VPN>ViewPinNumbers="));
     drawDieData();
     changed();
 }
 
 void MainController::ToggleViewSBPNumbersCommand()
 {
-    const bool on = !isChecked(QStringLiteral("DoViewSBPNumbers"));
-    setChecked(QStringLiteral("DoViewSBPNumbers"), on);
-    state_.ViewSBPNumbers = on;
-    log(on ? QStringLiteral("VSN>ViewSBPNumbers=Yes") : QStringLiteral("VSN>ViewSBPNumbers=No"));
+    toggleViewItem(QStringLiteral("DoViewSBPNumbers"), state_.ViewSBPNumbers, QStringLiteral("VSN>ViewSBPNumbers="));
     drawDieData();
     changed();
 }
 
 void MainController::ToggleViewPadsAndPinsCommand()
 {
-    const bool on = !isChecked(QStringLiteral("DoViewPadsAndPins"));
-    setChecked(QStringLiteral("DoViewPadsAndPins"), on);
-    state_.ViewPadsAndPins = on;
-    log(on ? QStringLiteral("VPNP>DoViewPadsAndPins=Yes") : QStringLiteral("VPNP>DoViewPadsAndPins=No"));
+    toggleViewItem(QStringLiteral("DoViewPadsAndPins"), state_.ViewPadsAndPins, QStringLiteral("VPNP>DoViewPadsAndPins="));
     drawDieData();
     changed();
 }

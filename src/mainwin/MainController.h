@@ -334,6 +334,7 @@ public:
     void beep() override;
 
 private:
+    void toggleViewItem(const QString &item, bool &value, const QString &logPrefix);
     bool run(const MainActions::Fn &fn);
     void call(const MainActions::Fn &fn) { if (fn) fn(); }
     void log(const QString &line);

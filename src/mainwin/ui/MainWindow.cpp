@@ -203,7 +203,6 @@ MainWindow::MainWindow(MainController &controller, QWidget *parent)
         if (!syncing_)
             controller_.SetSST1(i, true);
     });
-    sst1_->tabBar()->installEventFilter(this);
     sst1_->setMouseTracking(true);
     sst1_->tabBar()->setMouseTracking(true);
     v->addWidget(sst1_, 1);
@@ -247,7 +246,9 @@ MainWindow::MainWindow(MainController &controller, QWidget *parent)
     statusBar()->addWidget(statusX_);
     statusBar()->addWidget(statusY_);
 
-    // The window sees every key before its controls.
+    // The window sees every key before its controls, and the clicks on its tab strips,
+    // net list and quick-pick labels. One filter for all: a second one on a control would
+    // handle its events twice.
     qApp->installEventFilter(this);
     setMinimumSize(6000 / twipsPerPixel(), 7500 / twipsPerPixel());
     resize(10095 / twipsPerPixel(), 8475 / twipsPerPixel());
@@ -524,7 +525,6 @@ QWidget *MainWindow::buildNetListPage()
     nl_->setReadOnly(true);
     nl_->setLineWrapMode(QTextEdit::NoWrap);
     nl_->setFontFamily(QStringLiteral("Courier New"));
-    nl_->viewport()->installEventFilter(this);
     h->addWidget(nl_, 1);
     return page;
 }
@@ -561,7 +561,6 @@ QWidget *MainWindow::buildDiePage()
         if (!syncing_)
             controller_.SetSST0(i);
     });
-    sst0_->tabBar()->installEventFilter(this);
     left->addWidget(sst0_);
     left->addWidget(buildNavPad(), 0, Qt::AlignHCenter);
     world_ = new QLabel(page);
@@ -581,7 +580,6 @@ QWidget *MainWindow::buildDiePage()
         f.setPointSizeF(8.25);
         l->setFont(f);
         l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
         quickPick_[size_t(i)] = l;
         qp->addWidget(l);
     }
@@ -628,7 +626,6 @@ QWidget *MainWindow::buildDiePage()
         QString text = rotVal_->text();
         controller_.RotationAngleEntry(text);
     });
-    dieHost_->installEventFilter(this);
     h->addWidget(dieHost_, 1);
     return page;
 }

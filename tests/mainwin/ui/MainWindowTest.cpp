@@ -424,3 +424,39 @@ TEST_F(MainWindowTest, TheWindowSeesFunctionKeysBeforeTheCommandBox)
     EXPECT_EQ(ran, (QStringList{"ZA", "UD"}));
     EXPECT_TRUE(box->text().isEmpty());
 }
+
+#include <QMouseEvent>
+#include <QTabBar>
+
+// One release over a tab strip logs its tab line once.
+TEST_F(MainWindowTest, ATabClickLogsItsLineOnce)
+{
+    ASSERT_EQ(app->start(QString(), false), -1);
+    MainWindow &w = app->window;
+    w.outerTabs()->setCurrentIndex(1);
+    struct Case {
+        QTabWidget *strip;
+        int outer, inner;
+        const char *line;
+    };
+    const Case cases[] = {
+        {w.toolTabs(), 1, 0, "T2>DieTab"},
+        {w.toolTabs(), 1, 1, "T3>WBTab"},
+        {w.outerTabs(), 1, 1, "T3>WBTab"},
+        {w.outerTabs(), 0, 0, "T1>NetlistTab"},
+    };
+    for (const Case &c : cases) {
+        w.outerTabs()->setCurrentIndex(c.outer);
+        w.toolTabs()->setCurrentIndex(c.inner);
+        QApplication::processEvents();
+        const size_t before = app->state.CommandHistory.size();
+        QTabBar *bar = c.strip->tabBar();
+        const QPointF at = bar->tabRect(bar->currentIndex()).center();
+        QMouseEvent up(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(bar, &up);
+        QApplication::processEvents();
+        ASSERT_EQ(app->state.CommandHistory.size(), before + 1) << c.line;
+        EXPECT_EQ(app->state.CommandHistory.back().Command, QLatin1String(c.line));
+    }
+}

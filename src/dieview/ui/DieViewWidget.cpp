@@ -301,11 +301,21 @@ void OverviewWidget::paintEvent(QPaintEvent *)
     if (v.Tab == 1) {
         m_view.ensureBackground();
         DieViewRenderer &r = m_view.renderer();
-        const int key = r.backgroundBuilds() + r.lateRenders();
-        if (key != m_layerKey || m_layerPicture.size() != image.size().toSize()) {
-            m_layerPicture = r.backgroundSnapshot(m_view.size())
-                                 .scaled(image.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_layerKey = r.backgroundBuilds() + r.lateRenders();
+        // The view as it shows under its drawing: the background layer and the die picture
+        // over it, so the overview matches the view instead of a bare black layer.
+        const auto key = [&] {
+            return QList<qint64>{r.backgroundBuilds(), r.lateRenders(), m_state.DiePicture.cacheKey(),
+                                 qint64(v.PicLeft), qint64(v.PicTop), qint64(v.PicWidth), qint64(v.PicHeight),
+                                 m_view.width(), m_view.height()};
+        };
+        if (key() != m_layerKey || m_layerPicture.size() != image.size().toSize()) {
+            QImage shot(m_view.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            {
+                QPainter sp(&shot);
+                r.paintLayers(sp, shot.size());
+            }
+            m_layerPicture = shot.scaled(image.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_layerKey = key();
         }
         p.drawImage(image.topLeft(), m_layerPicture);
     } else if (!v.OverviewFile.isEmpty() && !m_state.DiePicture.isNull()) {

@@ -26,6 +26,7 @@
 #include "dieview/DieViewRenderer.h"
 
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -134,9 +135,9 @@ private:
     QPointF imagePos(const QPointF &widgetPos) const;
     DieViewWidget &m_view;
     ProgramState &m_state;
-    // The background layer as the overview shows it, kept until the layer is drawn anew.
+    // The view's layers as the overview shows them, kept until they change.
     QImage m_layerPicture;
-    int m_layerKey = -1;
+    QList<qint64> m_layerKey;
     int m_wheelRest = 0;
 };
 

@@ -234,3 +234,19 @@ TEST_F(WidgetFixture, NavigationCommandsReleaseTheToggleButtons)
         EXPECT_TRUE(env.state.NavMode.isEmpty()) << line;
     }
 }
+
+// On the wire-bond tab the overview shows the view's layers as the view shows them: the
+// die picture over the background, not a bare black layer.
+TEST_F(WidgetFixture, OverviewOnTheWireBondTabShowsTheDiePicture)
+{
+    ASSERT_EQ(env.state.DieView.Tab, 1);
+    OverviewWidget *ov = view->overview();
+    ov->resize(200, ov->heightForWidth(200));
+    ov->show();
+    QApplication::processEvents();
+    ScaleWorld(env.state, QString());
+    const QImage img = ov->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double f = 200.0 / kViewW;
+    EXPECT_EQ(QColor(img.pixel(int(500 * f), int(400 * f))), QColor(0x30, 0x30, 0x30));
+    EXPECT_EQ(QColor(img.pixel(int(30 * f), int(400 * f))), QColor(Qt::black)); // beside the picture
+}

@@ -4,6 +4,7 @@
 #include "core/DiePad.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/ProjectSave.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -83,6 +84,8 @@ bool ProgramStarts::startVantrel()
                                    MsgIcon::Warning);
         if (hooks_.saveProjectAs)
             hooks_.saveProjectAs(services_);
+        else
+            SaveProjectAsCommand(services_);
         return false; // the person chooses the item again once the project is saved
     }
 

@@ -27,7 +27,7 @@ public:
 };
 
 // What the starts need from other parts of the program. An unset KLD export fails with a
-// message; an unset Save As does nothing after its message.
+// message; an unset Save As runs File > Save Project As ... itself.
 struct ProgramStartHooks {
     // Writes the KLD file of the design in memory to `path` (FileFromCommand is set, and
     // FilnFileName holds the path); false with a reason.

@@ -104,21 +104,28 @@ TEST(ProgramStarts, ViewerGetsTheKldWrittenBesideTheProgram)
 
 TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)
 {
-    Fixture f;
-    int saveAsCalls = 0;
-    ProgramStartHooks hooks = f.hooks();
-    hooks.saveProjectAs = [&](const Services &) { ++saveAsCalls; };
-    ProgramStarts starts(f.services, f.starter, hooks, f.dir.path());
+    // With its own Save As and with none given (as the program builds it): the Save As dialog
+    // follows the message either way.
+    for (const bool ownSaveAs : {true, false}) {
+        SCOPED_TRACE(ownSaveAs ? "own Save As" : "built-in Save As");
+        Fixture f;
+        int saveAsCalls = 0;
+        ProgramStartHooks hooks = f.hooks();
+        if (ownSaveAs)
+            hooks.saveProjectAs = [&](const Services &) { ++saveAsCalls; };
+        ProgramStarts starts(f.services, f.starter, hooks, f.dir.path());
 
-    EXPECT_FALSE(starts.startVantrel());
-    ASSERT_EQ(f.prompter.count("message"), 1);
-    EXPECT_EQ(f.prompter.shown[0].text, "Save the project before Exporting to the Vantrel");
-    EXPECT_EQ(f.prompter.shown[0].title, "Export Error");
-    EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(saveAsCalls, 1);
-    EXPECT_TRUE(f.exported.isEmpty());
-    EXPECT_TRUE(f.starter.calls.empty());
-    EXPECT_TRUE(f.logged().isEmpty());
+        EXPECT_FALSE(starts.startVantrel());
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.shown[0].text, "Save the project before Exporting to the Vantrel");
+        EXPECT_EQ(f.prompter.shown[0].title, "Export Error");
+        EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(saveAsCalls, ownSaveAs ? 1 : 0);
+        EXPECT_EQ(f.prompter.count("save"), ownSaveAs ? 0 : 1); // the dialog, cancelled here
+        EXPECT_TRUE(f.exported.isEmpty());
+        EXPECT_TRUE(f.starter.calls.empty());
+        EXPECT_TRUE(f.logged().isEmpty());
+    }
 }
 
 TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)

@@ -198,6 +198,37 @@ TEST(LanguageFile, ShippedFileCoversTheMainWindow)
     EXPECT_FALSE(getTT(t, "URL.LK.2.COMMENTTXT").isEmpty());
 }
 
+TEST(LanguageFile, ShippedTextsSayWhatTheirControlDoes)
+{
+    // Texts whose control is easy to mistake for a neighbour: the move buttons that skip a
+    // tier, the ">>" distribution with its check boxes, and the die attach frames and the two
+    // "None" options (style and ring).
+    Tables t;
+    ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), t.labels, t.toolTips));
+    struct Case {
+        bool toolTip;
+        const char *key;
+        const char *text;
+    };
+    const Case cases[] = {
+        {false, "ASSIGN.SPLIT.0.TIER1", "Tier 1 >>"},
+        {false, "ASSIGN.SPLIT.3.TIER4", "Tier 4 >>"},
+        {true, "ASSIGN.AUTO.AUTO", "Apply every move at once"},
+        {true, "ASSIGN.CMD.1.2>", "Move the selected pads to Tier 2"},
+        {true, "ASSIGN.CMD.2.3>", "Move the selected pads to Tier 3"},
+        {true, "ASSIGN.CMD.7.3>", "Move the selected pads to Tier 3"},
+        {true, "ASSIGN.CMD.12.3>", "Move the selected pads one tier out"},
+        {true, "ASSIGN.CMD.23.>>", "Deal the selected pads over the tiers checked with >>"},
+        {false, "ATTACH.F.0.FRAME0", "Die Attach Style"},
+        {false, "ATTACH.F.1.FRAME1", "Die Attach Margin"},
+        {false, "ATTACH.F.2.FRAME2", "Inner Ring Attach"},
+        {true, "ATTACH.OPT.5.NONE", "No ring connection"},
+        {true, "ATTACH.OPT.6.NONE", "No die attach pad"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.toolTip ? getTT(t, c.key) : getLT(t, c.key), QString::fromLatin1(c.text)) << c.key;
+}
+
 TEST(LanguageFile, TextByPartsLetsTheLastEntryWin)
 {
     const Tables t = parseLanguageText("*TEXT AND LABLES\r\n"

@@ -1,5 +1,7 @@
 #include "mainwin/ProgramStarts.h"
 
+#include "mainwin/HelperPrograms.h"
+
 #include "core/DiePad.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -223,4 +225,19 @@ TEST(ProgramStarts, BuildPutsBothGuidesIntoTheProgramFolder)
         EXPECT_TRUE(pdf.startsWith("%PDF")) << guide;
         EXPECT_GT(pdf.size(), 10000) << guide;
     }
+}
+
+TEST(ProgramStarts, FastStartNamesTheHelpersThatTheFirstStartLooksFor)
+{
+    // The guide's list must follow the search: six helpers, and never the DXF viewer.
+    const QString text = QString::fromUtf8(readAll(QStringLiteral(SOURCE_DIR "/resources-src/FastStart.md")))
+                             .simplified();
+    const qsizetype at = text.indexOf(QLatin1String("first start"));
+    ASSERT_GE(at, 0);
+    const QString list = text.mid(at, text.indexOf(QLatin1Char(')'), at) - at);
+    for (const char *helper : {"PDF reader", "spreadsheet", "word processor", "browser", "picture editor",
+                               "presentation viewer"})
+        EXPECT_TRUE(list.contains(QLatin1String(helper))) << helper;
+    EXPECT_FALSE(list.contains(QLatin1String("DXF"))) << list.toStdString();
+    EXPECT_EQ(findHelperProgram(QStringLiteral("DXFPath"), PathProgramLocator()), "NONE");
 }

@@ -201,8 +201,8 @@ TEST(LanguageFile, ShippedFileCoversTheMainWindow)
 TEST(LanguageFile, ShippedTextsSayWhatTheirControlDoes)
 {
     // Texts whose control is easy to mistake for a neighbour: the move buttons that skip a
-    // tier, the ">>" distribution with its check boxes, and the die attach frames and the two
-    // "None" options (style and ring).
+    // tier, the ">>" distribution with its check boxes, the die attach frames and the two
+    // "None" options (style and ring), and the fan-out's side boxes (which sides take part).
     Tables t;
     ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), t.labels, t.toolTips));
     struct Case {
@@ -224,6 +224,9 @@ TEST(LanguageFile, ShippedTextsSayWhatTheirControlDoes)
         {false, "ATTACH.F.2.FRAME2", "Inner Ring Attach"},
         {true, "ATTACH.OPT.5.NONE", "No ring connection"},
         {true, "ATTACH.OPT.6.NONE", "No die attach pad"},
+        {false, "FANOUT.FOOPT.0.CLEAROPTION", "Clear Fan-out Before Executing"},
+        {true, "FANOUT.FOOPT.3.LEFT", "Fan out the left side"},
+        {true, "FANOUT.FOOPT.6.BOTTOM", "Fan out the bottom side"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.toolTip ? getTT(t, c.key) : getLT(t, c.key), QString::fromLatin1(c.text)) << c.key;

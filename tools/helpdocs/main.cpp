@@ -50,6 +50,12 @@ QString commandListHtml()
         "makes the line readable. You may type just the code and its value, for example "
         "<tt>ZA</tt> or <tt>OP=0.00</tt>. Letter case does not matter in the code. In a script file a line "
         "that starts with <tt>*</tt> is a comment; it is copied to the run log.</p>"
+        "<p>Values are written as the run log writes them: a point as <tt>(x:y)</tt> with no blanks "
+        "inside the brackets, several values of one group joined by <tt>:</tt>, groups separated by one "
+        "blank, yes or no as <tt>Yes</tt> or <tt>No</tt>, and coordinates in the project's precision "
+        "(Options &gt; Precision). Everything after the first <tt>=</tt> is the value, further "
+        "<tt>=</tt> signs included. The quickest way to learn a command's value is to do the action "
+        "once and read its line in the history box.</p>"
         "<p>The commands below are listed by the part of the program they work on. A command that names a "
         "file takes the file from its value and shows no file dialog; without a value it asks as the menu "
         "item does.</p>");

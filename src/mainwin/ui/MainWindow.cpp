@@ -407,6 +407,10 @@ QToolBar *MainWindow::buildToolbar(const QString &name, Qt::Orientation orientat
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
+    // The tool columns stand packed, as tall as their buttons, so the overview still fits under
+    // them at the window's first size.
+    if (orientation == Qt::Vertical)
+        bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"));
     Toolbar &model = controller_.toolbar(name);
     QVector<QToolButton *> buttons;
     QVector<QAction *> acts;
@@ -421,6 +425,8 @@ QToolBar *MainWindow::buildToolbar(const QString &name, Qt::Orientation orientat
         tbtn->setObjectName(QStringLiteral("%1_%2").arg(name).arg(n));
         tbtn->setAutoRaise(true);
         tbtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        if (orientation == Qt::Vertical)
+            tbtn->setFixedHeight(22);
         if (b.style == ButtonStyle::DropDown) {
             auto *menu = new QMenu(tbtn);
             tbtn->setMenu(menu);
@@ -543,7 +549,7 @@ QWidget *MainWindow::buildDiePage()
     for (int t = 0; t < 2; ++t) {
         auto *tabPage = new QWidget;
         auto *row = new QHBoxLayout(tabPage);
-        row->setContentsMargins(2, 2, 2, 2);
+        row->setContentsMargins(2, 0, 2, 0);
         row->setSpacing(0);
         const QString a = t == 0 ? QStringLiteral("TB1") : QStringLiteral("TB3");
         const QString b = t == 0 ? QStringLiteral("TB2") : QStringLiteral("TB4");
@@ -557,6 +563,9 @@ QWidget *MainWindow::buildDiePage()
     sst0_->setTabToolTip(0, tr("Die"));
     sst0_->setTabToolTip(1, tr("Wire Bond"));
     sst0_->setFixedWidth(1290 / twipsPerPixel() + 10);
+    // The tool tabs keep room for every tool button; the overview and the quick-pick panel
+    // below give way instead (fitDiePage).
+    sst0_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(sst0_, &QTabWidget::currentChanged, this, [this](int i) {
         if (!syncing_)
             controller_.SetSST0(i);
@@ -583,9 +592,11 @@ QWidget *MainWindow::buildDiePage()
         quickPick_[size_t(i)] = l;
         qp->addWidget(l);
     }
+    quickPanel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     left->addWidget(quickPanel_);
     left->addStretch(1);
     h->addLayout(left);
+    diePage_ = page;
 
     h->addWidget(buildToolbar(QStringLiteral("TB5"), Qt::Vertical), 0, Qt::AlignTop);
 
@@ -640,6 +651,30 @@ void MainWindow::setOverview(QWidget *overview)
     overview->setObjectName(QStringLiteral("WorldX"));
     overview->setFixedWidth(sst0_->width());
     world_ = overview;
+    fitDiePage();
+}
+
+void MainWindow::fitDiePage()
+{
+    // Under the tool tabs and the navigation pad: the overview while it fits with 100 twips
+    // to spare, then the quick-pick panel while at least 100 twips are left for it.
+    const QWidget *nav = toolbarWidgets_.value(QStringLiteral("NavTB"));
+    if (!diePage_ || !nav || !world_ || !quickPanel_)
+        return;
+    const QLayout *l = diePage_->layout();
+    const int gap = 4;
+    const int spare = 100 / twipsPerPixel();
+    const int avail = diePage_->height() - (l ? l->contentsMargins().top() + l->contentsMargins().bottom() : 0);
+    int used = sst0_->sizeHint().height() + gap + nav->sizeHint().height();
+    // The overview takes the die view's shape, which the view itself learns only later.
+    const int worldH = world_->hasHeightForWidth() && dieHost_ && dieHost_->width() > 0
+                           ? int(std::lround(double(sst0_->width()) * dieHost_->height() / dieHost_->width()))
+                           : world_->height();
+    const bool worldFits = used + gap + worldH + spare <= avail;
+    world_->setVisible(worldFits);
+    if (worldFits)
+        used += gap + worldH;
+    quickPanel_->setVisible(avail - used - gap >= spare);
 }
 
 void MainWindow::setStatus(const QString &x, const QString &y)
@@ -1108,6 +1143,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == dieHost_)
             placeRotationControls();
+        if (watched == dieHost_ || watched == diePage_)
+            fitDiePage();
         break;
     case QEvent::MouseButtonRelease:
         if (watched == sst1_->tabBar()) {

@@ -121,6 +121,7 @@ private:
     void buildMenu(QMenu *menu, const QString &parent);
     QToolBar *buildToolbar(const QString &name, Qt::Orientation orientation);
     QWidget *buildNavPad();
+    void fitDiePage();
     QWidget *buildNetListPage();
     QWidget *buildDiePage();
     void syncMenus();
@@ -151,6 +152,7 @@ private:
     QStackedLayout *dieStack_ = nullptr;
     QPointer<QWidget> dieView_;
     QWidget *world_ = nullptr;
+    QWidget *diePage_ = nullptr;
     QWidget *quickPanel_ = nullptr;
     std::array<QLabel *, 4> quickPick_{};
     std::array<QRadioButton *, 5> nlOpt_{};

@@ -460,3 +460,34 @@ TEST_F(MainWindowTest, ATabClickLogsItsLineOnce)
         EXPECT_EQ(app->state.CommandHistory.back().Command, QLatin1String(c.line));
     }
 }
+
+// At every window size the tool columns show all their buttons; under them the overview shows
+// only while it fits in the page, and at a roomy size the quick-pick panel shows too.
+TEST_F(MainWindowTest, ToolColumnsStayWholeAndTheOverviewGivesWay)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    MainWindow &w = app->window;
+    w.outerTabs()->setCurrentIndex(1);
+    QWidget *page = w.outerTabs()->currentWidget();
+    const QSize sizes[] = {w.minimumSize(), QSize(673, 565), QSize(900, 800), QSize(1200, 1000)};
+    for (const QSize &size : sizes) {
+        w.resize(size);
+        for (int tab : {1, 0}) {
+            w.toolTabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const char *bar = tab == 0 ? "TB1" : "TB3";
+            const int count = tab == 0 ? 8 : 9;
+            for (int n = 1; n <= count; ++n)
+                EXPECT_TRUE(w.toolButton(QString::fromLatin1(bar), n)->isVisible())
+                    << bar << " button " << n << " at " << size.width() << "x" << size.height();
+        }
+        QWidget *overview = page->findChild<QWidget *>(QStringLiteral("WorldX"));
+        ASSERT_TRUE(overview);
+        if (overview->isVisible())
+            EXPECT_LE(overview->mapTo(page, QPoint(0, overview->height())).y(), page->height()) << size.height();
+        if (size.height() >= 800) {
+            EXPECT_TRUE(overview->isVisible()) << size.height();
+            EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("P"))->isVisible()) << size.height();
+        }
+    }
+}

@@ -592,7 +592,8 @@ QWidget *MainWindow::buildDiePage()
         quickPick_[size_t(i)] = l;
         qp->addWidget(l);
     }
-    quickPanel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    // Its full height when there is room, less (clipped) when not.
+    quickPanel_->setMinimumHeight(1);
     left->addWidget(quickPanel_);
     left->addStretch(1);
     h->addLayout(left);

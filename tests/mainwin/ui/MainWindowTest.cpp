@@ -487,7 +487,9 @@ TEST_F(MainWindowTest, ToolColumnsStayWholeAndTheOverviewGivesWay)
             EXPECT_LE(overview->mapTo(page, QPoint(0, overview->height())).y(), page->height()) << size.height();
         if (size.height() >= 800) {
             EXPECT_TRUE(overview->isVisible()) << size.height();
-            EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("P"))->isVisible()) << size.height();
+            const QWidget *quick = page->findChild<QWidget *>(QStringLiteral("P"));
+            EXPECT_TRUE(quick->isVisible()) << size.height();
+            EXPECT_GE(quick->height(), quick->sizeHint().height()) << size.height();
         }
     }
 }

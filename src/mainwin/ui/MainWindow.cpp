@@ -1078,6 +1078,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // A desktop that ignores the minimum size gets the window back at that size.
+    if (!isMinimized() && isVisible() && (width() < minimumWidth() || height() < minimumHeight())) {
+        resize(size().expandedTo(minimumSize()));
+        return;
+    }
     if (!isMinimized() && isVisible())
         controller_.LayOutMainWindow();
 }

@@ -427,6 +427,7 @@ TEST_F(MainWindowTest, TheWindowSeesFunctionKeysBeforeTheCommandBox)
 
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QWindow>
 
 // One release over a tab strip logs its tab line once.
 TEST_F(MainWindowTest, ATabClickLogsItsLineOnce)
@@ -492,4 +493,18 @@ TEST_F(MainWindowTest, ToolColumnsStayWholeAndTheOverviewGivesWay)
             EXPECT_GE(quick->height(), quick->sizeHint().height()) << size.height();
         }
     }
+}
+
+// A resize from outside (a desktop that ignores the minimum size) snaps back to the minimum.
+TEST_F(MainWindowTest, TooSmallAWindowSnapsBackToTheMinimumSize)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    MainWindow &w = app->window;
+    QWindow *native = w.windowHandle();
+    ASSERT_TRUE(native);
+    native->setMinimumSize(QSize(1, 1)); // what such a desktop does with the size hint
+    native->resize(w.minimumWidth() - 100, w.minimumHeight() - 150);
+    QApplication::processEvents();
+    EXPECT_GE(w.width(), w.minimumWidth());
+    EXPECT_GE(w.height(), w.minimumHeight());
 }

@@ -184,13 +184,12 @@ void registerInlineExecutors(ExecutorRegistry &reg)
         mc.MeasureCommand();
         return true;
     }));
-    reg.registerExecutor("AS", onMain([](MainController &mc) {
-        mc.TierAssignmentCommand();
-        return true;
-    }));
+    reg.registerExecutor("AS", onMain([](MainController &mc) { return mc.TierAssignmentCommand(); }));
     reg.registerExecutor("RM", ExecRenumberManual);
     reg.registerExecutor("RMCANCEL", ExecRenumberManualCancel);
     reg.registerExecutor("PROP", onMain([](MainController &mc) {
+        if (!mc.toolAvailable(mc.prop()))
+            return false;
         mc.ShowProperties();
         return true;
     }));

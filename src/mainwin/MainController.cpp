@@ -1453,14 +1453,17 @@ void MainController::StepAndRepeatCommand()
     changed();
 }
 
-void MainController::TierAssignmentCommand()
+bool MainController::TierAssignmentCommand()
 {
+    if (!toolAvailable(*assign_))
+        return false;
     log(QStringLiteral("AS>Assign"));
     CommonCancel(true);
     bars.TB4.reset();
     bars.TB3.press(2);
     assign_->show(toolsOwned());
     changed();
+    return true;
 }
 
 bool MainController::CropDieCommand()
@@ -1521,19 +1524,25 @@ void MainController::ShowAboutCommand()
     view_->showAbout();
 }
 
-void MainController::ShowBondSiteEditorCommand()
+bool MainController::ShowBondSiteEditorCommand()
 {
+    if (!toolAvailable(*bondSite_))
+        return false;
     call(actions.initBondSiteEditor);
     bondSite_->show(true);
     log(QStringLiteral("BSE>BondSiteEditor"));
+    return true;
 }
 
-void MainController::ShowDieAttachCommand()
+bool MainController::ShowDieAttachCommand()
 {
+    if (!toolAvailable(*attach_))
+        return false;
     setChecked(QStringLiteral("DoViewDieAttachPad"), true);
     state_.ViewDieAttachPad = true;
     log(QStringLiteral("DA>DieAttach"));
     attach_->show(toolsOwned());
+    return true;
 }
 
 void MainController::ShowQuickEditCommand()
@@ -1546,30 +1555,50 @@ void MainController::ShowSplitJoinCommand()
     splitJoin_->show(true);
 }
 
-void MainController::DoSplitRingEditor_Click()
+bool MainController::DoSplitRingEditor_Click()
 {
+    if (!toolAvailable(*splitRing_))
+        return false;
     log(QStringLiteral("SRE>SplitRingEditor"));
     call(actions.initSplitRingEditor);
     splitRing_->show(true);
+    return true;
 }
 
-void MainController::ShowStackedDeviceEditorCommand()
+bool MainController::ShowStackedDeviceEditorCommand()
 {
+    if (!toolAvailable(*stacked_))
+        return false;
     stacked_->show(true);
     log(QStringLiteral("SDE>StackDeviceEditor"));
+    return true;
 }
 
-void MainController::DoBrowserLinks_Click()
+bool MainController::DoBrowserLinks_Click()
 {
+    if (!toolAvailable(*ttmp_))
+        return false;
     call(actions.updateDoc);
     ttmp_->show(toolsOwned());
     log(QStringLiteral("URL>URLDocumentLinks"));
+    return true;
 }
 
-void MainController::PropertiesCommand()
+bool MainController::PropertiesCommand()
 {
+    if (!toolAvailable(*prop_))
+        return false;
     log(QStringLiteral("PROP>Properties"));
     ShowProperties();
+    return true;
+}
+
+bool MainController::toolAvailable(const ToolWindowController &tool)
+{
+    if (view_->hasToolWindow(tool.form()))
+        return true;
+    beep();
+    return false;
 }
 
 void MainController::ShowProperties()

@@ -45,6 +45,8 @@ public:
     virtual void clearCommandBox() {}
     virtual void focusDieView() {}
     virtual void toolWindowChanged(ToolWindowController &) {}
+    // Whether the window of a tool form is built and can be shown.
+    virtual bool hasToolWindow(const QString & /*form*/) const { return true; }
     virtual void showSplash() {}
     virtual void showAbout() {}
     // The main window's place and size in twips.
@@ -256,7 +258,7 @@ public:
     void SnapAllCommand();
     void SnapSelectedCommand();
     void StepAndRepeatCommand();
-    void TierAssignmentCommand();
+    bool TierAssignmentCommand();
     void EditDieOutlineCommand();
     void EditDiePadCommand();
     void MeasureCommand();
@@ -273,15 +275,17 @@ public:
 
     // ---- Launchers -----------------------------------------------------------------------------
     void ShowAboutCommand();
-    void ShowBondSiteEditorCommand();
-    void ShowDieAttachCommand();
+    bool ShowBondSiteEditorCommand();
+    bool ShowDieAttachCommand();
     void ShowQuickEditCommand();
     void ShowSplitJoinCommand();
-    void DoSplitRingEditor_Click();
-    void ShowStackedDeviceEditorCommand();
-    void DoBrowserLinks_Click();
-    void PropertiesCommand();
+    bool DoSplitRingEditor_Click();
+    bool ShowStackedDeviceEditorCommand();
+    bool DoBrowserLinks_Click();
+    bool PropertiesCommand();
     void ShowProperties();
+    // False, with a beep, while the tool's window is not built: its launcher then logs nothing.
+    bool toolAvailable(const ToolWindowController &tool);
 
     // ---- Printing -------------------------------------------------------------------------------
     bool PreviewCommand();

@@ -910,6 +910,11 @@ void MainWindow::registerToolWindow(const QString &form, ToolWindowFactory facto
     toolFactories_.insert(form, std::move(factory));
 }
 
+bool MainWindow::hasToolWindow(const QString &form) const
+{
+    return toolFactories_.contains(form);
+}
+
 void MainWindow::toolWindowChanged(ToolWindowController &tool)
 {
     QDialog *d = toolWindows_.value(tool.form());

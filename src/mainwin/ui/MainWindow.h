@@ -91,6 +91,7 @@ public:
     void clearCommandBox() override;
     void focusDieView() override;
     void toolWindowChanged(ToolWindowController &tool) override;
+    bool hasToolWindow(const QString &form) const override;
     void showSplash() override;
     void showAbout() override;
     QRect mainGeometryTwips() const override;

@@ -392,10 +392,14 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
     EXPECT_EQ(app->controller.qed().left, 1500 + 10 * w.twipsPerPixel());
     EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("QECANCEL>QuickEditCancel"));
 
-    // A window that is not built shows nothing, but its controller keeps its state.
-    app->controller.MenuClick(QStringLiteral("DoProperties"));
+    // A window that is not built opens nothing and logs nothing, from its item or its command.
+    const auto before = app->state.CommandHistory.size();
+    for (const char *item : {"DoProperties", "DoTierAssignment", "DoSplitRingEditor", "DoStackedDeviceEditor"})
+        app->controller.MenuClick(QString::fromLatin1(item));
+    EXPECT_FALSE(app->interpreter.ExecuteCommand(QStringLiteral("PROP")));
     EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Prop")), nullptr);
-    EXPECT_TRUE(app->controller.prop().visible);
+    EXPECT_FALSE(app->controller.prop().visible);
+    EXPECT_EQ(app->state.CommandHistory.size(), before);
 }
 
 #include <QApplication>

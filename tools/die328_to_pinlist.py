@@ -17,7 +17,9 @@ DIE_SIZE_UM = 5000  # pad centres lie 2439 um from the centre; the pads reach 24
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data/real-die-328"
+    # The die data lies beside the repository, in the team's shared folder.
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), "..", "..", "shared", "data", "real-die-328")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         os.path.dirname(__file__), "..", "examples", "Chip328", "Chip328.PinList")
     with open(os.path.join(data, "die_pads.csv"), newline="") as f:

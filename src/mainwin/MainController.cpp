@@ -1,4 +1,5 @@
 #include "mainwin/MainController.h"
+#include "mainwin/ProgramVersion.h"
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
@@ -117,12 +118,7 @@ std::vector<ToolWindowController *> MainController::toolWindows() const
 
 QString MainController::versionText()
 {
-    // The build's version "1.2.216"; each number written without leading zeros.
-    const QStringList parts = QStringLiteral(TESSALINE_VERSION).split(QLatin1Char('.'));
-    QStringList out;
-    for (const QString &p : parts)
-        out << QString::number(p.toInt());
-    return out.join(QLatin1Char('.'));
+    return programVersionText();
 }
 
 bool MainController::run(const MainActions::Fn &fn)

@@ -103,15 +103,7 @@ void TessalineApp::settingsToState()
             g.tool->height = *g.height;
         }
     }
-    state.recentProjects = QStringList(settings.recent.begin(), settings.recent.end());
-    state.LoadLast = settings.loadLast;
-    state.ExcelPath = settings.excelPath;
-    state.WordPath = settings.wordPath;
-    state.AdobePath = settings.adobePath;
-    state.BrowserPath = settings.browserPath;
-    state.PicturePath = settings.picturePath;
-    state.PowerPointPath = settings.powerPointPath;
-    state.DXFPath = settings.dxfPath;
+    copySettingsToState(settings, state);
 }
 
 void TessalineApp::stateToSettings()
@@ -128,16 +120,7 @@ void TessalineApp::stateToSettings()
             *g.height = g.tool->height;
         }
     }
-    for (int i = 0; i < 4; ++i)
-        settings.recent[size_t(i)] = state.recentProjects.value(i);
-    settings.loadLast = state.LoadLast;
-    settings.excelPath = state.ExcelPath;
-    settings.wordPath = state.WordPath;
-    settings.adobePath = state.AdobePath;
-    settings.browserPath = state.BrowserPath;
-    settings.picturePath = state.PicturePath;
-    settings.powerPointPath = state.PowerPointPath;
-    settings.dxfPath = state.DXFPath;
+    copyStateToSettings(state, settings);
 }
 
 void TessalineApp::clearHistory()

@@ -12,21 +12,6 @@ using namespace zephtest;
 
 namespace {
 
-SetupValues smallSetup()
-{
-    SetupValues s;
-    s.Material = QStringLiteral("Au");
-    s.WireDiameter = 1.0f;
-    s.Frequency = 1e6f;
-    s.WireDistance = 300;
-    s.BaseLoopHeight = 200;
-    s.BaseExtension = 200;
-    s.StackLoopHeight = 100;
-    s.StackExtension = -1;
-    s.StichExtension = 50;
-    return s;
-}
-
 // A straight level wire of the given segment lengths, at height z.
 WirePath levelWire(std::initializer_list<float> lengths, float z = 0)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "estimator/EstimatorTypes.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,6 +12,22 @@
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zephtest {
+
+// The setup values of small.zeph.
+inline zeph::SetupValues smallSetup()
+{
+    zeph::SetupValues s;
+    s.Material = QStringLiteral("Au");
+    s.WireDiameter = 1.0f;
+    s.Frequency = 1e6f;
+    s.WireDistance = 300;
+    s.BaseLoopHeight = 200;
+    s.BaseExtension = 200;
+    s.StackLoopHeight = 100;
+    s.StackExtension = -1;
+    s.StichExtension = 50;
+    return s;
+}
 
 inline QString fixture(const char *name)
 {

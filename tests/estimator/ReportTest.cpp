@@ -6,28 +6,9 @@
 
 using namespace zeph;
 
-namespace {
-
-SetupValues setup()
-{
-    SetupValues s;
-    s.Material = QStringLiteral("Au");
-    s.WireDiameter = 1.0f;
-    s.Frequency = 1e6f;
-    s.WireDistance = 300;
-    s.BaseLoopHeight = 200;
-    s.BaseExtension = 200;
-    s.StackLoopHeight = 100;
-    s.StackExtension = -1;
-    s.StichExtension = 50;
-    return s;
-}
-
-} // namespace
-
 TEST(Report, HeaderVariants)
 {
-    const QStringList plain = reportLines(QStringLiteral("/w/AAAc.zeph"), setup(), false, false, {});
+    const QStringList plain = reportLines(QStringLiteral("/w/AAAc.zeph"), zephtest::smallSetup(), false, false, {});
     const QStringList expected = {
         "*Input File: AAAc.zeph",
         "*Output File: AAAc.zeph.doc",
@@ -43,11 +24,11 @@ TEST(Report, HeaderVariants)
     };
     EXPECT_EQ(plain, expected);
 
-    const QStringList stitchOnly = reportLines(QStringLiteral("a.zeph"), setup(), false, true, {});
+    const QStringList stitchOnly = reportLines(QStringLiteral("a.zeph"), zephtest::smallSetup(), false, true, {});
     EXPECT_EQ(stitchOnly.at(10), "*Stich Extension:            50.000 Microns");
     EXPECT_EQ(stitchOnly.size(), 12);
 
-    const QStringList stacked = reportLines(QStringLiteral("a.zeph"), setup(), true, false, {});
+    const QStringList stacked = reportLines(QStringLiteral("a.zeph"), zephtest::smallSetup(), true, false, {});
     EXPECT_EQ(stacked.mid(10), QStringList({"*", "*Stack Loop Height:         100.000 Microns",
                                             "*Stack Extension:            -1.000 Microns", "*"}));
 }
@@ -63,7 +44,7 @@ TEST(Report, FrequencyUnits)
         {2.45e9f, "2.450 Ghz"},     {1e12f, "1000.000 Ghz"},   {0.0f, "0.000 hz"},
     };
     for (const auto &c : cases) {
-        SetupValues s = setup();
+        SetupValues s = zephtest::smallSetup();
         s.Frequency = c.hz;
         const QString line = reportLines(QStringLiteral("a"), s, false, false, {}).at(4);
         // The number fills columns 24 to 35, the unit follows a blank.
@@ -82,7 +63,7 @@ TEST(Report, WireBlock)
     w.InductanceAC = 0.6288f;
     w.InductanceSelf = 0.5928f;
     w.InductanceMutual = 12345.6789f;
-    const QStringList lines = reportLines(QStringLiteral("a.zeph"), setup(), false, false, {w});
+    const QStringList lines = reportLines(QStringLiteral("a.zeph"), zephtest::smallSetup(), false, false, {w});
     EXPECT_EQ(lines.mid(11), QStringList({
                                  "Pad: (12:7)",
                                  "  Length:                   815.539 Microns",

@@ -36,21 +36,6 @@ void expectPoints(const WirePath &w, const std::vector<P> &expected)
     }
 }
 
-SetupValues smallSetup()
-{
-    SetupValues s;
-    s.Material = QStringLiteral("Au");
-    s.WireDiameter = 1.0f;
-    s.Frequency = 1e6f;
-    s.WireDistance = 300;
-    s.BaseLoopHeight = 200;
-    s.BaseExtension = 200;
-    s.StackLoopHeight = 100;
-    s.StackExtension = -1;
-    s.StichExtension = 50;
-    return s;
-}
-
 } // namespace
 
 TEST(WirePaths, SmallDesignPointByPoint)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/ToolWindowController.h"
+#include "core/ToolWindowController.h"
 
 namespace tess {
 

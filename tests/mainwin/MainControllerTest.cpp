@@ -4,7 +4,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
-#include "mainwin/ToolWindowController.h"
+#include "core/ToolWindowController.h"
 #include "dieattach/AttachController.h"
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"

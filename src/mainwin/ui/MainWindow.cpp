@@ -2,8 +2,8 @@
 
 #include "core/ProgramState.h"
 #include "dieview/ui/DieViewWidget.h"
-#include "mainwin/ToolWindowController.h"
-#include "mainwin/ui/ToolWindowFrame.h"
+#include "core/ToolWindowController.h"
+#include "core/ui/ToolWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, EveryKeyedControlShowsItsLanguageFileText)
     EXPECT_TRUE(w.commandBox()->toolTip().isEmpty());
 }
 
-#include "mainwin/ui/ToolWindowFrame.h"
+#include "core/ui/ToolWindowFrame.h"
 #include "paddialogs/QedController.h"
 #include "properties/PropController.h"
 

@@ -7,9 +7,9 @@
 
 namespace tess {
 
-// What every tool window of the main window shares: its remembered place (and for some
-// windows size) in twips, whether it is loaded and shown, and its own close steps. The
-// window in ui/ reads the geometry when it opens and writes it back when it moves.
+// What every tool window shares: its remembered place (and for some windows size) in
+// twips, whether it is loaded and shown, and its own close steps. The window in ui/ reads
+// the geometry when it opens and writes it back when it moves.
 class ToolWindowController {
 public:
     ToolWindowController(Services services, QString form, QString title, bool keepsSize);

@@ -1,4 +1,4 @@
-#include "mainwin/ui/ToolWindowFrame.h"
+#include "core/ui/ToolWindowFrame.h"
 
 #include <QCloseEvent>
 

@@ -1,4 +1,4 @@
-#include "mainwin/ToolWindowController.h"
+#include "core/ToolWindowController.h"
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"

@@ -1,4 +1,4 @@
-#include "commands/ui/RunScriptProgram.h"
+#include "mainwin/ui/RunScriptProgram.h"
 #include "mainwin/ui/TessalineApp.h"
 
 #include <QApplication>

@@ -20,7 +20,7 @@
 #include "core/DiePad.h"
 #include "core/ProjectHooks.h"
 #include "core/Records.h"
-#include "dieview/DieViewState.h"
+#include "core/DieViewState.h"
 
 #include <QDateTime>
 #include <QImage>

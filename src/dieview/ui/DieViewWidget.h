@@ -6,12 +6,14 @@
 //   auto *view = new DieViewWidget(state, prompter, controller);  // controller: the main ViewHooks
 //   window.setDieView(view);                        // the die view tab's drawing surface
 //   someLayout->addWidget(view->overview());        // the overview box under the navigation pad
-//   wireDieView(controller, *view);                 // zoom, pan, NavTBclk, Pan_Click, ScaleWorld
-//                                                   // actions; keeps DieView.Tab and the NavTB
-//                                                   // toggles 7 and 9 in step with the window
+//   wireDieView(controller, *view);                 // the window's zoom, pan, NavTBclk, Pan_Click,
+//                                                   // ScaleWorld actions; keeps DieView.Tab and the
+//                                                   // NavTB toggles 7 and 9 in step with the window
 // and in the main window's ViewHooks:
 //   drawDieData()         -> view->drawDieData();
 //   drawBackgroundLayer() -> view->drawBackgroundLayer();
+// The view knows nothing of the main window: it reports through mainHooks, statusChanged,
+// selectDieTab and navButtonsChanged, which the window sets.
 // The editing tools hook into toolMouseDown/Move/Up and paintOverlay. Before a move reaches
 // them the view has already recorded it for the wheel (MouseOverDie, DieMouseX/Y,
 // LastMouseX/Y) and updated the status read-outs, and a pending zoom window or pan drag
@@ -36,7 +38,6 @@ class QPainter;
 
 namespace tess {
 
-class MainController;
 class OverviewWidget;
 class Prompter;
 struct ProgramState;
@@ -140,8 +141,5 @@ private:
     QList<qint64> m_layerKey;
     int m_wheelRest = 0;
 };
-
-// Fills the main window's die view actions (zoom, pan, navigation keys, overview layout).
-void wireDieView(MainController &controller, DieViewWidget &view);
 
 } // namespace tess

@@ -8,6 +8,7 @@
 #include "core/ProjectSave.h"
 #include "dieview/Navigation.h"
 #include "dieview/ui/DieViewWidget.h"
+#include "mainwin/ui/DieViewWiring.h"
 #include "mainwin/IconList.h"
 #include "mainwin/SplashController.h"
 #include "mainwin/ui/AboutWindow.h"

@@ -159,6 +159,7 @@ TEST_F(WidgetFixture, OverviewShowsTheFrameAndMovesTheView)
 }
 
 #include "mainwin/MainController.h"
+#include "mainwin/ui/DieViewWiring.h"
 
 // The navigation toggle buttons of the main window follow the view when the view releases
 // them: a right click cancels an armed zoom window or pan, and the measure tool takes one

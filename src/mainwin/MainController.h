@@ -5,6 +5,7 @@
 #include "mainwin/MainMenus.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -338,6 +339,24 @@ public:
     void beep() override;
 
 private:
+    // The menu items' handlers by control name; each menu's part is filled in by the file of
+    // its concern.
+    using MenuHandlers = QHash<QString, std::function<void()>>;
+    void addFileMenuItems(MenuHandlers &h);
+    void addOptionsMenuItems(MenuHandlers &h);
+    void addDieToolItems(MenuHandlers &h);
+    void addWireBondToolItems(MenuHandlers &h);
+    void addViewMenuItems(MenuHandlers &h);
+    void addLauncherItems(MenuHandlers &h);
+    // An item that runs a command of another subsystem (a beep while it is not set).
+    std::function<void()> runs(const MainActions::Fn &fn)
+    {
+        return [this, &fn] { run(fn); };
+    }
+    // The clicks of the die toolbars (TB1, TB2) and of the wire-bond toolbars (TB3, TB4).
+    void dieToolbarClick(const QString &toolbar, const QString &key);
+    void wireBondToolbarClick(const QString &toolbar, const QString &key);
+
     void toggleViewItem(const QString &item, bool &value, const QString &logPrefix);
     bool run(const MainActions::Fn &fn);
     void call(const MainActions::Fn &fn) { if (fn) fn(); }

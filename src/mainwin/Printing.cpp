@@ -1,0 +1,54 @@
+// File > Preview, Print and Printer Setup.
+
+#include "mainwin/MainController.h"
+
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "mainwin/MainControllerShared.h"
+
+namespace tess {
+
+using namespace mainctl;
+
+bool MainController::PreviewCommand()
+{
+    ProgramState &s = state_;
+    s.PreviewFile.clear();
+    const QString path = prompter_.openFile(
+        QStringLiteral("Preview File"), QStringLiteral("*.doc"),
+        QStringLiteral("Data Sheet|*.doc|Net List|*.wrl|PinList|*.Pinlist|KLD|*.kld|All Files|*.*"));
+    if (path.isEmpty())
+        return false;
+    if (helperSet(s.WordPath) && fileExists(path)) {
+        view_->startProgram(s.WordPath, {path});
+        s.PreviewFile = path;
+    } else if (!helperSet(s.WordPath)) {
+        prompter_.message(QStringLiteral("No Word Processor Available."), QStringLiteral("Properties Error"),
+                          MsgIcon::Warning);
+        return false;
+    } else {
+        s.PreviewFile = path;
+    }
+    return true;
+}
+
+bool MainController::PrintCommand()
+{
+    if (!view_->printDialog())
+        return false;
+    const ProgramState &s = state_;
+    if (!s.PreviewFile.isEmpty() && fileExists(s.PreviewFile)) {
+        log(QStringLiteral("PRINT=") + s.PreviewFile);
+        return view_->printRichTextFile(s.PreviewFile);
+    }
+    if (!state_.NetListTab.Text.isEmpty() && sst1_ == 0)
+        return view_->printPlainText(state_.NetListTab.Text);
+    return false;
+}
+
+bool MainController::PrinterSetupCommand()
+{
+    return view_->printerSetupDialog();
+}
+
+} // namespace tess

@@ -17,29 +17,6 @@
 
 namespace tess {
 
-bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
-{
-    // A bare name is looked for on the PATH; a path must name an executable file.
-    const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-    const QFileInfo info(resolved);
-    if (resolved.isEmpty() || !info.isFile()) {
-        if (errorText)
-            *errorText = QStringLiteral("The program was not found.");
-        return false;
-    }
-    if (!info.isExecutable()) {
-        if (errorText)
-            *errorText = QStringLiteral("The file is not an executable program.");
-        return false;
-    }
-    if (!QProcess::startDetached(resolved, arguments)) {
-        if (errorText)
-            *errorText = QStringLiteral("The system refused to start it.");
-        return false;
-    }
-    return true;
-}
-
 ProgramStarts::ProgramStarts(const Services &services, ProcessStarter &starter, ProgramStartHooks hooks,
                              QString programFolderPath)
     : services_(services), starter_(starter), hooks_(std::move(hooks)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProcessStarter.h"
 #include "core/Services.h"
 
 #include <QByteArray>
@@ -12,19 +13,6 @@
 namespace tess {
 
 struct DiePad;
-
-// Starts another program as a separate process with an argument list (never a shell) and
-// does not wait for it. False, with a reason, when it could not be started.
-class ProcessStarter {
-public:
-    virtual ~ProcessStarter() = default;
-    virtual bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) = 0;
-};
-
-class QtProcessStarter : public ProcessStarter {
-public:
-    bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override;
-};
 
 // What the starts need from other parts of the program. An unset KLD export fails with a
 // message; an unset Save As runs File > Save Project As ... itself.

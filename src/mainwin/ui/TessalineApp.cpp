@@ -21,6 +21,7 @@
 #include "fanout/FanOutController.h"
 #include "language/TTmpController.h"
 #include "language/URLController.h"
+#include "language/ui/TTmpWindow.h"
 #include "language/LanguageFile.h"
 #include "mainwin/InputDatTool.h"
 #include "paddialogs/ui/InputDatWindow.h"
@@ -258,6 +259,13 @@ void TessalineApp::wire()
     a.startRimshaper = [this] { starts.startAddOn(); };
     a.openFastStart = [this] { starts.openFastStart(); };
     a.openCommandList = [this] { starts.openCommandList(); };
+
+    // The Documentation window and its link dialog.
+    controller.ttmp().linkDialog = &controller.url();
+    a.updateDoc = [this] { controller.ttmp().UpdateDoc(); };
+    window.registerToolWindow(QStringLiteral("TTmp"), [this](ToolWindowController &, QWidget *parent) -> QDialog * {
+        return new TTmpWindow(controller.ttmp(), parent, window.twipsPerPixel());
+    });
 
     // What New and the project load ask of the main window.
     ProjectHooks &h = state.Hooks;

@@ -1,0 +1,31 @@
+#include "core/ProcessStarter.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tess {
+
+bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
+{
+    const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(resolved);
+    if (resolved.isEmpty() || !info.isFile()) {
+        if (errorText)
+            *errorText = QStringLiteral("The program was not found.");
+        return false;
+    }
+    if (!info.isExecutable()) {
+        if (errorText)
+            *errorText = QStringLiteral("The file is not an executable program.");
+        return false;
+    }
+    if (!QProcess::startDetached(resolved, arguments)) {
+        if (errorText)
+            *errorText = QStringLiteral("The system refused to start it.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tess

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tess {
+
+// Starts another program as a separate process with an argument list (never a shell) and
+// does not wait for it. False, with a reason, when it could not be started.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    virtual bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) = 0;
+};
+
+// A bare name is looked for on the PATH; a path must name an executable file.
+class QtProcessStarter : public ProcessStarter {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override;
+};
+
+} // namespace tess

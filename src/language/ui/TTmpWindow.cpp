@@ -1,0 +1,216 @@
+#include "language/ui/TTmpWindow.h"
+
+#include "language/TTmpController.h"
+#include "language/URLController.h"
+#include "language/ui/URLWindow.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <algorithm>
+#include <functional>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace tess {
+
+TTmpWindow::TTmpWindow(TTmpController &controller, QWidget *parent, int twipsPerPixel)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller), tpp_(twipsPerPixel)
+{
+    if (controller.width <= 0 || controller.height <= 0)
+        resize(560, 300);
+    setSizeGripEnabled(true);
+    setMouseTracking(true);
+
+    bar_ = new QMenuBar(this);
+    files_ = bar_->addMenu(QStringLiteral("Files"));
+    files_->setObjectName(QStringLiteral("DoFiles"));
+    auto add = [this](QMenu *menu, const char *name, const char *shortcut, std::function<void()> fn) {
+        QAction *a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        if (shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        connect(a, &QAction::triggered, this, [this, fn] {
+            fn();
+            refresh();
+        });
+        actions_.insert(QLatin1String(name), a);
+    };
+    add(files_, "DoView", "Ctrl+V", [this] { c_.OpenDocLink(); });
+    sendTo_ = files_->addMenu(QString());
+    sendTo_->setObjectName(QStringLiteral("DoOpenWith"));
+    actions_.insert(QStringLiteral("DoOpenWith"), sendTo_->menuAction());
+    for (const TTmpController::SendToItem &item : TTmpController::sendToItems()) {
+        const HelperRule rule = item.rule;
+        add(sendTo_, item.name, nullptr, [this, rule] { c_.OpenDocLink(rule); });
+    }
+    connect(sendTo_, &QMenu::aboutToShow, this, [this] {
+        c_.DoOpenWith_Click();
+        refresh();
+    });
+    files_->addSeparator();
+    add(files_, "DoAdd", "Ctrl+U", [this] { c_.DoAdd_Click(); });
+    add(files_, "DoAddFile", "Ctrl+F", [this] { c_.DoAddFile_Click(); });
+    add(files_, "DoRemove", "Ctrl+R", [this] { c_.DoRemove_Click(); });
+    add(files_, "DoEdit", "Ctrl+E", [this] { c_.DoEdit_Click(); });
+    files_->addSeparator();
+    add(files_, "DoExit", "Ctrl+X", [this] { c_.DoExit_Click(); });
+
+    doc_ = new QPlainTextEdit(this);
+    doc_->setObjectName(QStringLiteral("Doc"));
+    doc_->setReadOnly(true);
+    doc_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    doc_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    doc_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    doc_->setContextMenuPolicy(Qt::NoContextMenu);
+    doc_->viewport()->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar_);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addWidget(doc_);
+
+    // The link dialog opens modal over this window.
+    if (URLController *d = c_.linkDialog) {
+        d->runModal = [this](URLController &dialog) {
+            URLWindow w(dialog, this, tpp_);
+            w.exec();
+        };
+    }
+    c_.textChanged = [this] { refresh(); };
+    refresh();
+}
+
+TTmpWindow::~TTmpWindow()
+{
+    c_.textChanged = nullptr;
+    if (c_.linkDialog)
+        c_.linkDialog->runModal = nullptr;
+}
+
+int TTmpWindow::textPosition(int widgetPos) const
+{
+    // Each line break of the widget is a CR-LF in the list text.
+    const QTextBlock block = doc_->document()->findBlock(widgetPos);
+    return widgetPos + std::max(0, block.blockNumber());
+}
+
+int TTmpWindow::widgetPosition(int textPos) const
+{
+    return textPos - int(c_.docText.left(textPos).count(QStringLiteral("\r\n")));
+}
+
+void TTmpWindow::refresh()
+{
+    setWindowTitle(c_.title());
+    QString shown = c_.docText;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1); // the last line end opens no line of its own in the widget
+    if (doc_->toPlainText() != shown)
+        doc_->setPlainText(shown);
+    doc_->setToolTip(c_.docToolTip);
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const auto m = c_.menu.find(it.key());
+        if (m == c_.menu.end())
+            continue;
+        it.value()->setText(m->second.caption);
+        if (sendTo_->actions().contains(it.value()))
+            it.value()->setEnabled(m->second.enabled);
+    }
+    const auto files = c_.menu.find(QStringLiteral("DoFiles"));
+    if (files != c_.menu.end())
+        files_->setTitle(files->second.caption);
+    showSelection();
+}
+
+void TTmpWindow::showSelection()
+{
+    QTextCursor cursor = doc_->textCursor();
+    const int end = doc_->document()->characterCount() - 1;
+    const int from = std::clamp(widgetPosition(c_.selStart), 0, end);
+    const int to = std::clamp(widgetPosition(c_.selStart + c_.selLength), 0, end);
+    if (cursor.anchor() == from && cursor.position() == to)
+        return;
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    doc_->setTextCursor(cursor);
+}
+
+void TTmpWindow::selectTitleAt(int widgetPos)
+{
+    c_.DocMouseUp(textPosition(widgetPos));
+    showSelection();
+}
+
+bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == doc_->viewport()) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton) {
+                selectTitleAt(doc_->cursorForPosition(me->position().toPoint()).position());
+                files_->exec(me->globalPosition().toPoint());
+                refresh();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            // The selection begins where the press put the caret or where the drag started.
+            const QTextCursor cursor = doc_->textCursor();
+            doc_->viewport()->removeEventFilter(this);
+            QCoreApplication::sendEvent(doc_->viewport(), event);
+            doc_->viewport()->installEventFilter(this);
+            selectTitleAt(cursor.selectionStart());
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            selectTitleAt(doc_->cursorForPosition(me->position().toPoint()).position());
+            c_.OpenDocLink();
+            refresh();
+            return true;
+        default:
+            break;
+        }
+    }
+    return ToolWindowFrame::eventFilter(watched, event);
+}
+
+bool TTmpWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        c_.Activate();
+        doc_->setToolTip(c_.docToolTip);
+    }
+    return ToolWindowFrame::event(event);
+}
+
+void TTmpWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not close this window; Exit and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ToolWindowFrame::keyPressEvent(event);
+}
+
+void TTmpWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    ToolWindowFrame::mouseMoveEvent(event);
+    c_.MouseMoved();
+}
+
+void TTmpWindow::resizeEvent(QResizeEvent *event)
+{
+    ToolWindowFrame::resizeEvent(event);
+    if (isVisible())
+        c_.LaidOut();
+}
+
+} // namespace tess

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ui/ToolWindowFrame.h"
+
+#include <QHash>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace tess {
+
+class TTmpController;
+
+// The "Documentation" window: the list of document links with its Files menu, bound to its
+// controller. The list is shown in a fixed-width font so the dashes line up.
+class TTmpWindow : public ToolWindowFrame {
+    Q_OBJECT
+public:
+    TTmpWindow(TTmpController &controller, QWidget *parent, int twipsPerPixel);
+    ~TTmpWindow() override;
+
+    // Reads the controller's list text, selection, captions and tool tip into the widgets.
+    void refresh();
+
+    QPlainTextEdit *list() const { return doc_; }
+    QMenu *filesMenu() const { return files_; }
+    QAction *action(const QString &name) const { return actions_.value(name); }
+
+    // Positions in the controller's list text (CR-LF line ends) and in the widget (LF).
+    int textPosition(int widgetPosition) const;
+    int widgetPosition(int textPosition) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void selectTitleAt(int widgetPos);
+    void showSelection();
+
+    TTmpController &c_;
+    QMenuBar *bar_ = nullptr;
+    QMenu *files_ = nullptr;
+    QMenu *sendTo_ = nullptr;
+    QPlainTextEdit *doc_ = nullptr;
+    QHash<QString, QAction *> actions_;
+    int tpp_;
+};
+
+} // namespace tess

@@ -9,6 +9,8 @@
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "editing/PadEdges.h"
+#include "exchange/ExchangeController.h"
 
 #include <QFile>
 
@@ -85,6 +87,172 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// FEKLDA: the KLD file under the given name, or beside the project.
+bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    QString name = cmd.args;
+    if (!cmd.hasArgs()) {
+        if (s.ProjectPath.size() < 3)
+            return false;
+        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + QStringLiteral("kld");
+    }
+    name = ResolveCommandFileName(s, name, QStringLiteral(".kld"));
+    bool written = false;
+    {
+        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        written = ex->ExportKLDTo(name);
+    }
+    if (!written || !FileExists(name))
+        return false;
+    ctx.log(QStringLiteral("FEKLDA>FileExportKLDAs=") + name);
+    showSettingsInProperties(ctx);
+    return true;
+}
+
+// FIKLD: a KLD file read onto the pads; the import logs its own line.
+bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    if (!cmd.hasArgs()) {
+        ex->ImportKLDCommand();
+        return true;
+    }
+    if (!FileExists(cmd.args))
+        return false;
+    s.CDBFileName = cmd.args;
+    {
+        ScopedValue<bool> preset(s.KLDFileFromCommand, true);
+        ex->ImportKLDCommand();
+    }
+    showSettingsInProperties(ctx);
+    return true;
+}
+
+// FIKLDAPL and FIKLDAPLA: a KLD file converted into a pin list beside it, which is loaded;
+// the automatic form starts a new project and asks nothing.
+bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool automatic)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    Services svc = ctx.services();
+    const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".kld"));
+    if (!cmd.hasArgs() && !automatic) {
+        ex->ImportKLDAsPinListCommand();
+        return true;
+    }
+    const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
+    if (!FileExists(name))
+        return false;
+    ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
+                       : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
+            + name);
+    if (automatic)
+        DoNewX(svc);
+    if (!ex->ConvertKLDToPinList(name, pinList))
+        return false;
+    {
+        ScopedValue<bool> script(s.ScriptRunning, automatic ? true : s.ScriptRunning);
+        ex->LoadConvertedPinList(pinList);
+    }
+    if (s.Hooks.showOuterTab)
+        s.Hooks.showOuterTab(svc, 1);
+    if (s.Hooks.showToolTab)
+        s.Hooks.showToolTab(svc, 0);
+    ctx.view.updateMenus();
+    return true;
+}
+
+bool ExecImportKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd)
+{
+    return importKLDAsPinList(ctx, cmd, false);
+}
+
+bool ExecImportKLDAsPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
+{
+    return importKLDAsPinList(ctx, cmd, true);
+}
+
+// FICSV: a die data table read onto the pads.
+bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    if (!cmd.hasArgs()) {
+        ex->ImportDieCSVCommand();
+        return true;
+    }
+    const QString name = cmd.args;
+    if (!FileExists(name))
+        return false;
+    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + name);
+    s.FilnFileName = name;
+    if (!ex->ImportDieDataFrom(name))
+        return false;
+    CkBPData(s);
+    ctx.view.drawDieData();
+    showSettingsInProperties(ctx);
+    return true;
+}
+
+// FECSVA: the die data table under the given name, or beside the project.
+bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    const QString ext = QLatin1Char('.') + ex->dieDataExtension();
+    QString name = cmd.args;
+    if (!cmd.hasArgs()) {
+        if (s.ProjectPath.size() < 3)
+            return false;
+        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + ex->dieDataExtension();
+    }
+    const QString upper = name.toUpper();
+    name = ResolveCommandFileName(s, name, upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
+                                               ? QString()
+                                               : ext);
+    if (!ex->ExportDieDataTo(name) || !FileExists(name))
+        return false;
+    ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + name);
+    showSettingsInProperties(ctx);
+    return true;
+}
+
+// FEDSA: the data sheet under the given name, or the default name in WorkFolder.
+bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    ProgramState &s = ctx.state;
+    CommandWorkFolder(s);
+    const QString name =
+        ResolveCommandFileName(s, cmd.hasArgs() ? cmd.args : ex->dataSheetDefaultName(), QStringLiteral(".doc"));
+    bool written = false;
+    {
+        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        s.FilnFileName = name;
+        written = ex->ExportDataSheetTo(name);
+    }
+    if (!written || !FileExists(name))
+        return false;
+    ctx.log(QStringLiteral("FEDSA>FileExportDataSheetAs=") + name);
+    showSettingsInProperties(ctx);
+    return true;
+}
+
 } // namespace
 
 void registerFileExecutors(ExecutorRegistry &reg)
@@ -93,6 +261,13 @@ void registerFileExecutors(ExecutorRegistry &reg)
 
     reg.registerExecutor("FLP", ExecLoadProject);
     reg.registerExecutor("FSPA", ExecSaveProjectAs);
+    reg.registerExecutor("FEKLDA", ExecExportKLD);
+    reg.registerExecutor("FIKLD", ExecImportKLD);
+    reg.registerExecutor("FIKLDAPL", ExecImportKLDAsPinList);
+    reg.registerExecutor("FIKLDAPLA", ExecImportKLDAsPinListAuto);
+    reg.registerExecutor("FICSV", ExecImportDieCSV);
+    reg.registerExecutor("FECSVA", ExecExportDieCSV);
+    reg.registerExecutor("FEDSA", ExecExportDataSheet);
 }
 
 } // namespace tess

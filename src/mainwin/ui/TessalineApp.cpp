@@ -16,6 +16,7 @@
 #include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "dieattach/AttachController.h"
+#include "exchange/KldWriter.h"
 #include "editors/BondSiteController.h"
 #include "editors/StackedController.h"
 #include "fanout/FanOutController.h"
@@ -80,7 +81,8 @@ TessalineApp::TessalineApp(const Options &options)
       window(controller),
       services{state, prompter, controller},
       netList(services),
-      starts(services, starter, {}, options.programFolder),
+      exchange(services, options.programFolder),
+      starts(services, starter, viewerStartHooks(), options.programFolder),
       folder_(options.programFolder.isEmpty() ? programFolder() : options.programFolder)
 {
     prompter.setParent(&window);
@@ -90,6 +92,18 @@ TessalineApp::TessalineApp(const Options &options)
 }
 
 TessalineApp::~TessalineApp() = default;
+
+ProgramStartHooks TessalineApp::viewerStartHooks()
+{
+    ProgramStartHooks h;
+    h.exportKld = [](const Services &sv, const QString &path, QString *errorText) {
+        const bool ok = WriteKldFile(sv.state, path, true, errorText);
+        sv.view.drawBackgroundLayer();
+        sv.view.drawDieData();
+        return ok;
+    };
+    return h;
+}
 
 void TessalineApp::settingsToState()
 {
@@ -253,6 +267,20 @@ void TessalineApp::wire()
     a.navClick = [this](const QString &key) { NavTBclk(services, key); };
     a.panClick = [this](int index) { Pan_Click(services, index); };
     a.scaleWorld = [this](const QString &file) { ScaleWorld(state, file); };
+
+    // Exchange files.
+    interpreter.context().provide<ExchangeController>(&exchange);
+    exchange.netList = &netList;
+    exchange.hooks.startProgram = [this](const QString &program, const QStringList &args, QString *errorText) {
+        return starter.startDetached(program, args, errorText);
+    };
+    a.exportKLD = [this] { exchange.ExportKLDCommand(); };
+    a.importKLD = [this] { exchange.ImportKLDCommand(); };
+    a.importKLDAsPinList = [this] { exchange.ImportKLDAsPinListCommand(); };
+    a.exportDieCSV = [this] { exchange.ExportDieCSVCommand(); };
+    a.importDieCSV = [this] { exchange.ImportDieCSVCommand(); };
+    a.exportToExcel = [this] { exchange.ExportToExcelCommand(); };
+    a.exportDataSheet = [this] { exchange.ExportDataSheetCommand(); };
 
     // The other programs and the guides.
     a.startVantrel = [this] { starts.startVantrel(); };

@@ -3,6 +3,7 @@
 #include "commands/CommandBoxController.h"
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
+#include "exchange/ExchangeController.h"
 #include "mainwin/MainController.h"
 #include "mainwin/ProgramStarts.h"
 #include "netlist/NetListController.h"
@@ -42,12 +43,14 @@ public:
     MainWindow window;
     Services services;
     NetListController netList;
+    ExchangeController exchange;
     QtProcessStarter starter;
     ProgramStarts starts;
 
     const QString &folder() const { return folder_; }
 
 private:
+    static ProgramStartHooks viewerStartHooks();
     void wire();
     void settingsToState();
     void stateToSettings();

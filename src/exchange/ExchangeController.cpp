@@ -1,0 +1,359 @@
+#include "exchange/ExchangeController.h"
+
+#include "core/CommandLog.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ViewHooks.h"
+#include "editing/PadEdges.h"
+#include "exchange/KldWriter.h"
+
+namespace tess {
+
+ExchangeController::ExchangeController(Services services, QString folder)
+    : sv_(services), folder_(folder.isEmpty() ? tess::programFolder() : std::move(folder))
+{
+}
+
+void ExchangeController::exportFailed(const QString &path, const QString &reason)
+{
+    sv_.prompter.message(QStringLiteral("The KLD file %1 was not written.\n%2").arg(path, reason),
+                         QStringLiteral("Export KLD Data"), MsgIcon::Warning);
+}
+
+void ExchangeController::ExportKLDCommand()
+{
+    ProgramState &s = sv_.state;
+    GetEdges(s);
+    const QString project = s.CurrentProjectFile;
+    if (!s.Pads.empty() && project.size() >= 3) {
+        const QString proposed = project.left(project.size() - 3) + QStringLiteral("kld");
+        const QString path =
+            sv_.prompter.saveFile(QStringLiteral("Export KLD Data"), proposed, QLatin1String(kKldFilter));
+        if (!path.isEmpty()) {
+            QString reason;
+            if (WriteKldFile(s, path, false, &reason))
+                LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + path);
+            else
+                exportFailed(path, reason);
+        }
+    }
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+}
+
+bool ExchangeController::ExportKLDTo(const QString &path)
+{
+    QString reason;
+    const bool ok = WriteKldFile(sv_.state, path, true, &reason);
+    if (!ok)
+        exportFailed(path, reason);
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+    return ok;
+}
+
+} // namespace tess
+
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "exchange/Columns.h"
+#include "exchange/DieDataTable.h"
+#include "exchange/KldReader.h"
+#include "netlist/NetListController.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <QSaveFile>
+
+namespace tess {
+
+namespace {
+
+bool readLines(const QString &path, QStringList &lines, QString *errorText)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *errorText = f.errorString();
+        return false;
+    }
+    lines = exchangeFileLines(f.readAll());
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *errorText)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(exchangeFileBytes(lines)) < 0 || !f.commit()) {
+        *errorText = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ExchangeController::snap(int pad)
+{
+    if (hooks.snapToTier)
+        hooks.snapToTier(sv_.state, pad);
+}
+
+bool ExchangeController::bondPadTab() const { return sv_.state.DieView.Tab == 1; }
+
+void ExchangeController::afterImport()
+{
+    ProgramState &s = sv_.state;
+    CkBPData(s);
+    if (s.Hooks.flipDiePicture)
+        s.Hooks.flipDiePicture(sv_);
+    sv_.view.drawDieData();
+}
+
+void ExchangeController::ImportKLDCommand()
+{
+    ProgramState &s = sv_.state;
+    if (s.Pads.empty()) {
+        sv_.prompter.message(QStringLiteral("No Database to Update"), QStringLiteral("KLD Import Error"),
+                             MsgIcon::Warning);
+        return;
+    }
+    QString path = s.CDBFileName;
+    if (!s.KLDFileFromCommand)
+        path = sv_.prompter.openFile(QStringLiteral("Import KLD Data"), s.WorkFolder + QStringLiteral("*.kld"),
+                                     QLatin1String(kKldFilter));
+    if (path.isEmpty()) {
+        afterImport();
+        return;
+    }
+    float sx = 0, sy = 0;
+    if (!KldImportScales(s, sx, sy)) {
+        // Without a die scale every pad would land on the outline's corner.
+        sv_.prompter.message(QStringLiteral("The die has no scale: set the die outline and the die size "
+                                            "before importing a KLD file."),
+                             QStringLiteral("KLD Import Error"), MsgIcon::Warning);
+        afterImport();
+        return;
+    }
+    QStringList lines;
+    QString reason;
+    if (!readLines(path, lines, &reason)) {
+        sv_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, reason),
+                             QStringLiteral("KLD Import Error"), MsgIcon::Warning);
+        afterImport();
+        return;
+    }
+    LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + path);
+    const KldImportReport r = ImportKldLines(s, lines, [this](int pad) { snap(pad); });
+    afterImport();
+    if (r.skipped > 0)
+        sv_.prompter.message(QStringLiteral("%1 row(s) of %2 could not be read and were skipped.\n"
+                                            "The first is line %3:\n%4")
+                                 .arg(r.skipped)
+                                 .arg(path)
+                                 .arg(r.firstSkippedLine)
+                                 .arg(r.firstSkipped),
+                             QStringLiteral("KLD Import"), MsgIcon::Warning);
+}
+
+bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath)
+{
+    QStringList lines;
+    QString reason;
+    if (!readLines(kldPath, lines, &reason)
+        || !writeLines(pinListPath, KldToPinListLines(lines, pinListPath), &reason)) {
+        sv_.prompter.message(QStringLiteral("The KLD file %1 could not be converted into the pin list %2.\n%3")
+                                 .arg(kldPath, pinListPath, reason),
+                             QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void ExchangeController::LoadConvertedPinList(const QString &pinListPath)
+{
+    ProgramState &s = sv_.state;
+    if (!netList) {
+        sv_.prompter.message(QStringLiteral("The pin list loader is not available."),
+                             QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+        return;
+    }
+    s.FilnFileName = pinListPath;
+    ScopedValue<bool> preset(s.PinListFromCommand, true);
+    netList->LoadPinListCommand();
+}
+
+void ExchangeController::ImportKLDAsPinListCommand()
+{
+    ProgramState &s = sv_.state;
+    const QString path = sv_.prompter.openFile(QStringLiteral("Import KLD as Pin List"),
+                                               s.WorkFolder + QStringLiteral("*.kld"), QLatin1String(kKldFilter));
+    if (path.isEmpty())
+        return;
+    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + path);
+    const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
+    if (ConvertKLDToPinList(path, pinList))
+        LoadConvertedPinList(pinList);
+}
+
+QString ExchangeController::dieDataCaption() const
+{
+    return sv_.state.CommaSeparated ? QStringLiteral("CSV ...") : QStringLiteral("TSV ...");
+}
+
+QString ExchangeController::dieDataExtension() const
+{
+    return sv_.state.CommaSeparated ? QStringLiteral("csv") : QStringLiteral("tsv");
+}
+
+bool ExchangeController::ExportDieDataTo(const QString &path)
+{
+    ProgramState &s = sv_.state;
+    QString reason = DieDataProblem(s);
+    if (reason.isEmpty() && writeLines(path, DieDataLines(s, bondPadTab()), &reason))
+        return true;
+    sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, reason),
+                         QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()), MsgIcon::Warning);
+    return false;
+}
+
+bool ExchangeController::ImportDieDataFrom(const QString &path)
+{
+    ProgramState &s = sv_.state;
+    const QString title = QStringLiteral("Import %1 Die Data").arg(dieDataExtension().toUpper());
+    QStringList lines;
+    QString reason;
+    if (!DieDataProblem(s).isEmpty()) {
+        // Without a die scale every pad would collapse onto the outline's corner.
+        reason = DieDataProblem(s);
+    } else if (readLines(path, lines, &reason)) {
+        ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
+        return true;
+    }
+    sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason), title,
+                         MsgIcon::Warning);
+    return false;
+}
+
+void ExchangeController::ExportDieCSVCommand()
+{
+    ProgramState &s = sv_.state;
+    const QString project = s.CurrentProjectFile;
+    if (!s.Pads.empty() && !project.isEmpty()) {
+        const QString ext = dieDataExtension(), upper = ext.toUpper();
+        const QString path = sv_.prompter.saveFile(QStringLiteral("Export %1 Die Data").arg(upper),
+                                                   project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
+                                                   QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
+        if (!path.isEmpty() && ExportDieDataTo(path))
+            LogCommand(sv_, QStringLiteral("FECSVA>FileExportCSVAs=") + path);
+    }
+    ScopedValue<bool> noClear(s.NoClear[0], true);
+    sv_.view.drawDieData();
+}
+
+void ExchangeController::ImportDieCSVCommand()
+{
+    ProgramState &s = sv_.state;
+    const QString project = s.CurrentProjectFile;
+    if (!project.isEmpty()) {
+        const QString ext = dieDataExtension(), upper = ext.toUpper();
+        const QString path = sv_.prompter.openFile(QStringLiteral("Import %1 Die Data").arg(upper),
+                                                   project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
+                                                   QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
+        if (!path.isEmpty() && FileExists(path)) {
+            LogCommand(sv_, QStringLiteral("FICSV>FileImportCSV=") + path);
+            ImportDieDataFrom(path);
+        }
+    }
+    CkBPData(s);
+    sv_.view.drawDieData();
+}
+
+QString ExchangeController::handOffPath() const
+{
+    return folder_ + QStringLiteral("/DieData.") + dieDataExtension();
+}
+
+void ExchangeController::ExportToExcelCommand()
+{
+    ProgramState &s = sv_.state;
+    if (s.Pads.empty()) {
+        sv_.prompter.message(QStringLiteral("No Database to Update"), QStringLiteral("Excel Export Error"),
+                             MsgIcon::Warning);
+        return;
+    }
+    if (s.ExcelPath.isEmpty() || s.ExcelPath == QLatin1String("NONE")) {
+        sv_.prompter.message(QStringLiteral("Excel Not Available."), QStringLiteral("Properties Error"),
+                             MsgIcon::Warning);
+        return;
+    }
+    const QString path = handOffPath();
+    if (!ExportDieDataTo(path))
+        return;
+    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
+    QString reason;
+    if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason))
+        sv_.prompter.message(QStringLiteral("Excel Path not found"), QStringLiteral("Excel Error"), MsgIcon::Critical);
+    if (sv_.prompter.question(QStringLiteral("Update Database?"), QStringLiteral("Excel Return"),
+                              Buttons::YesNoCancel, MsgIcon::Question)
+        == Answer::Yes) {
+        ImportDieDataFrom(path);
+        CkBPData(s);
+    }
+    sv_.view.drawDieData();
+}
+
+} // namespace tess
+
+#include "exchange/DataSheet.h"
+
+namespace tess {
+
+QString ExchangeController::dataSheetDefaultName() const
+{
+    const ProgramState &s = sv_.state;
+    return s.WorkFolder + s.Part + (bondPadTab() ? QStringLiteral("_wb") : QStringLiteral("_die"))
+           + QStringLiteral(".doc");
+}
+
+bool ExchangeController::ExportDataSheetTo(const QString &path)
+{
+    ProgramState &s = sv_.state;
+    bool ok = true;
+    if (!s.Pads.empty()) {
+        QString reason;
+        ok = WriteDataSheet(s, path, bondPadTab(), &reason);
+        if (!ok)
+            sv_.prompter.message(QStringLiteral("The data sheet %1 was not written.\n%2").arg(path, reason),
+                                 QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
+        else if (!s.WordPath.isEmpty() && s.WordPath != QLatin1String("NONE") && hooks.startProgram) {
+            QString why;
+            if (!hooks.startProgram(s.WordPath, {path}, &why))
+                sv_.prompter.message(QStringLiteral("The word processor could not be started.\n%1\n%2")
+                                         .arg(s.WordPath, why),
+                                     QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
+        }
+    }
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+    return ok;
+}
+
+void ExchangeController::ExportDataSheetCommand()
+{
+    ProgramState &s = sv_.state;
+    if (s.Pads.empty())
+        return;
+    const QString path = sv_.prompter.saveFile(QStringLiteral("Export Data Sheet"), dataSheetDefaultName(),
+                                               QStringLiteral("Data Sheet File|*.doc|All Files|*.*"));
+    if (path.isEmpty()) {
+        sv_.view.drawBackgroundLayer();
+        sv_.view.drawDieData();
+        return;
+    }
+    if (ExportDataSheetTo(path))
+        LogCommand(sv_, QStringLiteral("FEDSA>FileExportDataSheetAs=") + path);
+}
+
+} // namespace tess

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/Services.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tess {
+
+class NetListController;
+
+// Help the exchange commands take from the rest of the program; each is set by the program.
+struct ExchangeHooks {
+    // Re-places one pad's bond pad on its tier (SnapToTier). Unset: the bond pad stays
+    // where the file put it.
+    std::function<void(ProgramState &, int pad)> snapToTier;
+    // Starts a program with an argument list, without waiting; false with a reason.
+    std::function<bool(const QString &program, const QStringList &arguments, QString *errorText)> startProgram;
+};
+
+// The commands of the File menu's exchange files: the KLD package library, the die data
+// table, the spreadsheet hand-off and the data sheet.
+class ExchangeController {
+public:
+    explicit ExchangeController(Services services, QString programFolder = QString());
+
+    ExchangeHooks hooks;
+    NetListController *netList = nullptr; // the pin list loader of KLD as Pin List
+
+    // File > Export > KLD ... : asks for the file, writes it, logs "FEKLDA>FileExportKLDAs=".
+    void ExportKLDCommand();
+    // Writes the KLD file to a name a caller chose (FEKLDA, the viewer start): no dialog, no
+    // log line; an empty file when there are no pads. A failure is shown; false then.
+    bool ExportKLDTo(const QString &path);
+
+    // File > Import > KLD ... : reads a KLD file onto the pads. With KLDFileFromCommand set
+    // the file is the one in CDBFileName. Logs "FIKLD>FileImportKLD=".
+    void ImportKLDCommand();
+
+    // File > Import > KLD as Pin List ... : converts a KLD file into a pin list beside it and
+    // loads that pin list.
+    void ImportKLDAsPinListCommand();
+    // KLD2PL on files: writes the pin list made from the KLD file. A failure is shown; false.
+    bool ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath);
+    // Loads a converted pin list as if the person had chosen it.
+    void LoadConvertedPinList(const QString &pinListPath);
+
+    // File > Export > CSV ... (TSV ... where numbers take a decimal comma).
+    void ExportDieCSVCommand();
+    // Writes the die data table to a file (FECSVA, the spreadsheet hand-off); false, shown.
+    bool ExportDieDataTo(const QString &path);
+    // File > Import > CSV ...
+    void ImportDieCSVCommand();
+    // Reads a die data table onto the pads (FICSV); false, shown, when it cannot be read.
+    bool ImportDieDataFrom(const QString &path);
+    // The caption of the CSV items of the Export and Import menus: "CSV ..." or "TSV ...".
+    QString dieDataCaption() const;
+    // The die data file's extension by the separator: "csv" or "tsv".
+    QString dieDataExtension() const;
+
+    // File > Export > to Excel ... : the spreadsheet hand-off.
+    void ExportToExcelCommand();
+    QString handOffPath() const;
+
+    // File > Export > Data Sheet ... : the data sheet document, opened with the word processor.
+    void ExportDataSheetCommand();
+    // Writes the data sheet to a name a caller chose (FEDSA): no dialog, no log line. Nothing
+    // is written when there are no pads. A failure is shown; false then.
+    bool ExportDataSheetTo(const QString &path);
+    // The data sheet's default name: WorkFolder, the part, "_wb" or "_die", ".doc".
+    QString dataSheetDefaultName() const;
+
+    const QString &programFolder() const { return folder_; }
+
+private:
+    void exportFailed(const QString &path, const QString &reason);
+    void snap(int pad);
+    bool bondPadTab() const;
+    void afterImport();
+
+    Services sv_;
+    QString folder_;
+};
+
+inline constexpr const char *kKldFilter = "KLD Files|*.kld|All Files|*.*";
+
+} // namespace tess

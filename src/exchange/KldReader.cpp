@@ -1,0 +1,216 @@
+#include "exchange/KldReader.h"
+
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "exchange/Columns.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tess {
+
+namespace {
+
+int firstPadNamed(const ProgramState &s, const QString &name)
+{
+    for (size_t i = 0; i < s.Pads.size(); ++i)
+        if (s.Pads[i].PadName == name)
+            return int(i);
+    return -1;
+}
+
+// User microns back to picture units, the inverse of the writer's conversion.
+struct Placement {
+    double sx, sy, scaleX, scaleY, dieH, halfOutlineW, halfOutlineH;
+    bool center;
+    float x(double u) const { return float(sx + u * scaleX + (center ? halfOutlineW : 0)); }
+    float y(double v) const { return float(sy + (dieH - v) * scaleY - (center ? halfOutlineH : 0)); }
+};
+
+} // namespace
+
+bool KldImportScales(const ProgramState &s, float &scaleX, float &scaleY)
+{
+    const double w = TextToNumber(s.DieWidth), h = TextToNumber(s.DieHeight);
+    scaleX = w != 0 ? float(std::fabs(double(s.DieOutlineSX) - s.DieOutlineEX) / w) : 0.0f;
+    scaleY = h != 0 ? float(std::fabs(double(s.DieOutlineSY) - s.DieOutlineEY) / h) : 0.0f;
+    return scaleX != 0 && scaleY != 0 && std::isfinite(scaleX) && std::isfinite(scaleY);
+}
+
+KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const std::function<void(int)> &snap)
+{
+    KldImportReport report;
+    KldImportScales(s, s.ScaleX, s.ScaleY);
+    const Placement at{s.DieOutlineSX,
+                       s.DieOutlineSY,
+                       s.ScaleX,
+                       s.ScaleY,
+                       TextToNumber(s.DieHeight),
+                       std::fabs(double(s.DieOutlineSX) - s.DieOutlineEX) / 2,
+                       std::fabs(double(s.DieOutlineSY) - s.DieOutlineEY) / 2,
+                       s.Center};
+    const auto skip = [&](int lineNo, const QString &line) {
+        if (report.skipped++ == 0) {
+            report.firstSkippedLine = lineNo;
+            report.firstSkipped = line;
+        }
+    };
+
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList w = SplitLine(line, QLatin1Char(' '));
+        const QString &kind = w[0];
+        if (w.size() == 2 && kind == QLatin1String("TECHNOLOGY")) {
+            s.Technology = w[1].toUpper() == QLatin1String("FLIP_CHIP");
+        } else if (w.size() == 4 && w[0] + w[1] + w[2] == QLatin1String("*BackBias")) {
+            s.Bias = w[3];
+        } else if (kind.startsWith(QLatin1Char('*'))) {
+            continue;
+        } else if (w.size() == 2 && kind == QLatin1String("KLD_PART_NAME")) {
+            s.Part = w[1];
+        } else if (kind == QLatin1String("CBP")) {
+            if (w.size() < 10) {
+                skip(n + 1, line);
+                continue;
+            }
+            const int k = firstPadNamed(s, w[1]);
+            if (k < 0)
+                continue;
+            DiePad &p = s.Pads[size_t(k)];
+            const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
+            const double length = TextToNumber(w[5]), width = TextToNumber(w[6]);
+            p.Net = w[7];
+            p.Edge = w[8];
+            p.Shape = w[9];
+            const double a = width / 2, b = length / 2;
+            p.X1 = at.x(x - a);
+            p.X2 = at.x(x + a);
+            p.Y1 = at.y(y - b);
+            p.Y2 = at.y(y + b);
+            p.recomputeCentre();
+            const QChar e = p.Edge.isEmpty() ? QChar() : p.Edge.at(0).toUpper();
+            if (e == QLatin1Char('L') || e == QLatin1Char('R')) {
+                // Left and right pads give Length along X: turn the box a quarter.
+                const double halfY = std::fabs(double(p.X1) - p.X2) / s.ScaleX * s.ScaleY / 2;
+                const double halfX = std::fabs(double(p.Y1) - p.Y2) / s.ScaleY * s.ScaleX / 2;
+                p.X1 = float(p.X - halfX);
+                p.X2 = float(p.X + halfX);
+                p.Y1 = float(p.Y - halfY);
+                p.Y2 = float(p.Y + halfY);
+            }
+            if (p.X1 > p.X2)
+                std::swap(p.X1, p.X2);
+            if (p.Y1 > p.Y2)
+                std::swap(p.Y1, p.Y2);
+        } else if (kind == QLatin1String("SBP")) {
+            if (w.size() < 3) {
+                skip(n + 1, line);
+                continue;
+            }
+            if (w[2] == QLatin1String("NC"))
+                continue;
+            const int k = firstPadNamed(s, w[1]);
+            if (k < 0)
+                continue;
+            if (w.size() < 7) {
+                skip(n + 1, line);
+                continue;
+            }
+            DiePad &p = s.Pads[size_t(k)];
+            const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
+            const QChar e = p.Edge.isEmpty() ? QChar() : p.Edge.at(0).toUpper();
+            const bool leftRight = e == QLatin1Char('L') || e == QLatin1Char('R');
+            const double a = TextToNumber(leftRight ? w[5] : w[6]) / 2;
+            const double b = TextToNumber(leftRight ? w[6] : w[5]) / 2;
+            p.WBPX1 = at.x(x - a);
+            p.WBPX2 = at.x(x + a);
+            p.WBPX = at.x(x);
+            p.WBPY1 = at.y(y + b);
+            p.WBPY2 = at.y(y - b);
+            p.WBPY = at.y(y);
+            if (snap)
+                snap(k);
+        }
+    }
+    return report;
+}
+
+QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath, const QDateTime &now)
+{
+    QStringList out;
+    out << QStringLiteral("File Path: ") + pinListPath;
+    out << QStringLiteral("Created: ") + QLocale::c().toString(now, QStringLiteral("M/d/yyyy hh:mm:ss AP"));
+    out << QString();
+
+    const auto wordOr = [](const QStringList &w, int i, const QString &fallback) {
+        return i < w.size() && !w[i].isEmpty() ? w[i] : fallback;
+    };
+    const auto startsWith = [](const QString &line, const char *key) {
+        return line.startsWith(QLatin1String(key), Qt::CaseInsensitive);
+    };
+    QString component, width, height, thickness, origin, bias;
+    int n = 0;
+    bool headerDone = false;
+    for (; n < kld.size() && !headerDone; ++n) {
+        const QString line = kld[n].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList w = SplitLine(line, QLatin1Char(' '));
+        if (line.startsWith(QLatin1Char('*')) && line.contains(QLatin1String("ORIGIN"), Qt::CaseInsensitive)) {
+            origin = line.contains(QLatin1String("CENTER"), Qt::CaseInsensitive) ? QStringLiteral("Center")
+                                                                                 : QStringLiteral("LLC");
+        } else if (line.startsWith(QLatin1Char('*'))
+                   && line.contains(QLatin1String("BACK BIAS"), Qt::CaseInsensitive)) {
+            bias = w.size() > 3 ? w[3] : QString();
+        } else if (startsWith(line, "KLD_PART_NAME")) {
+            component = wordOr(w, 1, QStringLiteral("??"));
+        } else if (startsWith(line, "COMPL") || startsWith(line, "COMPY")) {
+            height = wordOr(w, 1, QStringLiteral("??"));
+        } else if (startsWith(line, "COMPW") || startsWith(line, "COMPX")) {
+            width = wordOr(w, 1, QStringLiteral("??"));
+        } else if (startsWith(line, "COMPZ")) {
+            thickness = wordOr(w, 1, QStringLiteral("??"));
+            const QString name = FileNameOnly(pinListPath);
+            out << QStringLiteral("Component  ") + component;
+            out << QStringLiteral("Part  ") + name.left(std::max<qsizetype>(0, name.size() - 8));
+            out << QString();
+            out << QStringLiteral("Die Width  ") + width << QStringLiteral("Die Height  ") + height
+                << QStringLiteral("Die Thickness  ") + thickness;
+            out << QString() << QStringLiteral("Origin  ") + origin << QString();
+            out << QStringLiteral("Back Bias  ") + bias << QString();
+            out << QStringLiteral("Pin             Height             Width                 X                 Y"
+                                  "  PkgPin  Type    Net");
+            headerDone = true;
+        }
+    }
+    if (!headerDone)
+        return out;
+
+    for (; n < kld.size(); ++n) {
+        const QString line = kld[n].trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList w = SplitLine(line, QLatin1Char(' '));
+        const QString kind = w[0].toUpper();
+        static const QStringList ends = {"SBP", "*SBP", "WB", "*WB", "RING", "DAP"};
+        if (ends.contains(kind))
+            break;
+        if (kind != QLatin1String("CBP"))
+            continue;
+        while (w.size() < 10)
+            w << QString();
+        const bool topBottom = w[8] == QLatin1String("T") || w[8] == QLatin1String("B");
+        ColumnLine l;
+        l.left(w[1], 4).text("  ").right(topBottom ? w[5] : w[6], 16).text("  ").right(topBottom ? w[6] : w[5], 16);
+        l.text("  ").right(w[2], 16).text("  ").right(w[3], 16).text("  ").left(w[1], 8).text("??      ").text(w[7]);
+        out << l.str();
+    }
+    return out;
+}
+
+} // namespace tess

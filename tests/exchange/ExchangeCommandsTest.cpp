@@ -1,0 +1,221 @@
+#include "commands/CommandFixture.h"
+#include "exchange/ExchangeFixture.h"
+
+#include "core/ScopedValue.h"
+#include "exchange/ExchangeController.h"
+
+#include <QFileInfo>
+
+using namespace tess;
+
+namespace {
+
+class ExchangeCommands : public test::CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        exfix::makeDesign(state);
+        state.DiePicFile.clear();
+        state.PinList.clear();
+        state.WorkFolder = dir.path() + QLatin1Char('/');
+        state.ProjectPath = dir.filePath(QStringLiteral("chip.prj"));
+        state.CurrentProjectFile = state.ProjectPath;
+        exchange.hooks.startProgram = [this](const QString &program, const QStringList &args, QString *) {
+            started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+            return startWorks;
+        };
+        interp.context().provide<ExchangeController>(&exchange);
+    }
+
+    QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    ExchangeController exchange{Services{state, prompter, view}, dir.path()};
+    QStringList started;
+    bool startWorks = true;
+};
+
+} // namespace
+
+TEST_F(ExchangeCommands, ExportKLDByNameAndBesideTheProject)
+{
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=out")));
+    const QString out = dir.filePath(QStringLiteral("out.kld"));
+    EXPECT_TRUE(readFile(out).startsWith("Keldmap File Version 3.1"));
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.kld"))));
+    EXPECT_EQ(history(), QStringList({"FEKLDA>FileExportKLDAs=" + out,
+                                      "FEKLDA>FileExportKLDAs=" + dir.filePath(QStringLiteral("chip.kld"))}));
+    EXPECT_FALSE(state.FileFromCommand);
+}
+
+TEST_F(ExchangeCommands, AFailedExportShowsAMessageLogsNothingAndFails)
+{
+    state.ScaleX = 0;
+    EXPECT_FALSE(run(QStringLiteral("FEKLDA=out")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.kld"))));
+    EXPECT_EQ(prompter.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(history().isEmpty());
+
+    // The menu export likewise.
+    prompter.files.push_back(dir.filePath(QStringLiteral("menu.kld")));
+    exchange.ExportKLDCommand();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("menu.kld"))));
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(ExchangeCommands, MenuExportProposesTheProjectNameAndLogsTheChoice)
+{
+    const QString chosen = dir.filePath(QStringLiteral("chosen.kld"));
+    prompter.files.push_back(chosen);
+    exchange.ExportKLDCommand();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.front().title, QStringLiteral("Export KLD Data"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(history(), QStringList({"FEKLDA>FileExportKLDAs=" + chosen}));
+}
+
+TEST_F(ExchangeCommands, ImportKLDReplaysToTheSameDesignAndLogsOnce)
+{
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    const QString kld = dir.filePath(QStringLiteral("chip.kld"));
+    const std::vector<DiePad> before = state.Pads;
+    for (DiePad &p : state.Pads)
+        if (!p.SDPad) // stacked-die pads are not read back
+            p.X1 += 50;
+    ASSERT_TRUE(run(QStringLiteral("FIKLD=") + kld));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(state.Pads[i].X1 / 10, before[i].X1 / 10, 0.001);
+    EXPECT_EQ(history().last(), QStringLiteral("FIKLD>FileImportKLD=") + kld);
+    EXPECT_EQ(history().count(QStringLiteral("FIKLD>FileImportKLD=") + kld), 1);
+    EXPECT_FALSE(state.KLDFileFromCommand);
+    EXPECT_FALSE(run(QStringLiteral("FIKLD=") + dir.filePath(QStringLiteral("missing.kld"))));
+}
+
+TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
+{
+    const QString kld = writeFile(QStringLiteral("bad.kld"), "CBP 1 2\r\nCBP 2 3\r\n");
+    state.DieWidth = QStringLiteral("0");
+    const std::vector<DiePad> before = state.Pads;
+    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld)); // the handler reports; the command goes on
+    EXPECT_EQ(state.Pads[0].X1, before[0].X1);
+    ASSERT_EQ(prompter.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(prompter.messages().first().contains(QLatin1String("no scale")));
+    EXPECT_TRUE(history().isEmpty());
+
+    state.DieWidth = QStringLiteral("1000");
+    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld));
+    ASSERT_EQ(prompter.count(QStringLiteral("message")), 2);
+    EXPECT_TRUE(prompter.messages().last().startsWith(QLatin1String("2 row(s)")));
+    EXPECT_TRUE(prompter.messages().last().contains(QLatin1String("line 1:\nCBP 1 2")));
+
+    state.Pads.clear();
+    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld));
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
+}
+
+TEST_F(ExchangeCommands, DieDataExportAndImportByName)
+{
+    state.DieView.Tab = 1;
+    ASSERT_TRUE(run(QStringLiteral("FECSVA=table")));
+    const QString csv = dir.filePath(QStringLiteral("table.csv"));
+    EXPECT_TRUE(readFile(csv).startsWith("*DiePad,PckagePin,Typ,X,Y,Width,Height,Edge,Net,Tier,"));
+    state.CommaSeparated = false;
+    ASSERT_TRUE(run(QStringLiteral("FECSVA=table")));
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("table.tsv"))).startsWith("*DiePad\tPckagePin"));
+    ASSERT_TRUE(run(QStringLiteral("FECSVA=") + csv)); // a ".csv" name is kept in TAB mode too
+    EXPECT_TRUE(readFile(csv).startsWith("*DiePad\tPckagePin"));
+    state.CommaSeparated = true;
+    ASSERT_TRUE(run(QStringLiteral("FECSVA=table")));
+
+    const std::vector<DiePad> before = state.Pads;
+    for (DiePad &p : state.Pads) {
+        p.X1 += 77;
+        p.Net = QStringLiteral("changed");
+    }
+    ASSERT_TRUE(run(QStringLiteral("FICSV=") + csv));
+    EXPECT_EQ(state.Pads[0].Net, before[0].Net);
+    EXPECT_NEAR(state.Pads[0].X1 / 10, before[0].X1 / 10, 0.001);
+    EXPECT_EQ(history().last(), QStringLiteral("FICSV>FileImportCSV=") + csv);
+    EXPECT_FALSE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("none.csv"))));
+
+    // No scale: a message instead of an empty file, and the command fails.
+    state.ScaleX = 0;
+    EXPECT_FALSE(run(QStringLiteral("FECSVA=noscale")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("noscale.csv"))));
+    EXPECT_TRUE(prompter.messages().last().contains(QLatin1String("no scale")));
+}
+
+TEST_F(ExchangeCommands, SpreadsheetHandOff)
+{
+    state.ExcelPath = QStringLiteral("NONE");
+    exchange.ExportToExcelCommand();
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("Excel Not Available."));
+    EXPECT_TRUE(started.isEmpty());
+
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
+    // The person edits the table, then answers Yes: the edit comes back.
+    exchange.hooks.startProgram = [&](const QString &program, const QStringList &args, QString *) {
+        started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+        QByteArray table = readFile(args.value(0));
+        table.replace("VDD", "VDD_EDITED");
+        QFile f(args.value(0));
+        f.open(QIODevice::WriteOnly);
+        f.write(table);
+        return true;
+    };
+    prompter.answers.push_back(Answer::Yes);
+    exchange.ExportToExcelCommand();
+    EXPECT_EQ(started, QStringList({"/opt/sheet/bin/sheet " + handOff}));
+    EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
+    EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
+    EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
+
+    // No: the design stays; a program that cannot start is reported and the question still asked.
+    exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *) { return false; };
+    prompter.answers.push_back(Answer::No);
+    state.Pads[0].Net = QStringLiteral("KEPT");
+    exchange.ExportToExcelCommand();
+    EXPECT_EQ(state.Pads[0].Net, QStringLiteral("KEPT"));
+    EXPECT_TRUE(prompter.messages().contains(QStringLiteral("Excel Path not found")));
+
+    state.Pads.clear();
+    exchange.ExportToExcelCommand();
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
+}
+
+TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
+{
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    const QString kld = dir.filePath(QStringLiteral("chip.kld"));
+    // Without the pin list loader the conversion is still written, and the lack reported.
+    ASSERT_TRUE(run(QStringLiteral("FIKLDAPL=chip")));
+    const QByteArray pinList = readFile(dir.filePath(QStringLiteral("chip.pinlist")));
+    EXPECT_TRUE(pinList.startsWith("File Path: " + dir.filePath(QStringLiteral("chip.pinlist")).toLatin1()));
+    EXPECT_TRUE(pinList.contains("Component  CHIP\r\n"));
+    EXPECT_EQ(history().last(), QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + kld);
+    EXPECT_FALSE(run(QStringLiteral("FIKLDAPL=missing")));
+    EXPECT_FALSE(run(QStringLiteral("FIKLDAPLA")));
+}
+
+TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)
+{
+    state.DieView.Tab = 1;
+    state.WordPath = QStringLiteral("/usr/bin/writer");
+    ASSERT_TRUE(run(QStringLiteral("FEDSA=sheet")));
+    const QString doc = dir.filePath(QStringLiteral("sheet.doc"));
+    EXPECT_TRUE(readFile(doc).startsWith("{\\rtf1"));
+    EXPECT_EQ(started, QStringList({"/usr/bin/writer " + doc}));
+    EXPECT_EQ(history().last(), QStringLiteral("FEDSA>FileExportDataSheetAs=") + doc);
+    ASSERT_TRUE(run(QStringLiteral("FEDSA")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("CHIP_wb.doc"))));
+
+    state.Pads[0].Tier = QStringLiteral("9");
+    EXPECT_FALSE(run(QStringLiteral("FEDSA=bad")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bad.doc"))));
+}

@@ -1,0 +1,199 @@
+#include "exchange/ExchangeFixture.h"
+
+#include "core/TextHelpers.h"
+#include "exchange/KldReader.h"
+#include "exchange/KldWriter.h"
+#include "netlist/PinListFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tess;
+
+namespace {
+
+QStringList kldOf(ProgramState &s)
+{
+    KldWriteInfo info;
+    info.outputName = QStringLiteral("chip.kld");
+    return KldLines(s, info);
+}
+
+// Every box of the pads in microns, to compare within a thousandth.
+void expectSameBoxes(const ProgramState &a, const ProgramState &b, bool bondPads)
+{
+    ASSERT_EQ(a.Pads.size(), b.Pads.size());
+    for (size_t i = 0; i < a.Pads.size(); ++i) {
+        const DiePad &p = a.Pads[i], &q = b.Pads[i];
+        const float fx[] = {p.X1, p.X2, p.X}, gx[] = {q.X1, q.X2, q.X};
+        const float fy[] = {p.Y1, p.Y2, p.Y}, gy[] = {q.Y1, q.Y2, q.Y};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(fx[k] / 10, gx[k] / 10, 0.001) << p.PadName.toStdString() << " x" << k;
+            EXPECT_NEAR(fy[k] / 10, gy[k] / 10, 0.001) << p.PadName.toStdString() << " y" << k;
+        }
+        if (!bondPads || p.Tier.isEmpty())
+            continue;
+        const float wx[] = {p.WBPX1, p.WBPX2, p.WBPX, p.WBPY1, p.WBPY2, p.WBPY};
+        const float vx[] = {q.WBPX1, q.WBPX2, q.WBPX, q.WBPY1, q.WBPY2, q.WBPY};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(wx[k] / 10, vx[k] / 10, 0.001) << p.PadName.toStdString() << " bond pad " << k;
+    }
+}
+
+} // namespace
+
+TEST(KldImport, RoundTripGivesBackEveryBox)
+{
+    for (bool centre : {false, true}) {
+        ProgramState original;
+        exfix::makeDesign(original);
+        original.Center = centre;
+        const QStringList kld = kldOf(original);
+
+        ProgramState s;
+        exfix::makeDesign(s);
+        s.Center = centre;
+        for (DiePad &p : s.Pads) { // moved and resized since the export
+            if (p.SDPad)
+                continue; // stacked-die pads are not read back
+            p.X1 += 37;
+            p.X2 += 91;
+            p.Y1 -= 15;
+            p.recomputeCentre();
+            p.WBPX += 55;
+            p.WBPY1 -= 20;
+        }
+        s.Technology = true;
+        s.Bias = QStringLiteral("VSS");
+        s.Part = QStringLiteral("OTHER");
+        std::vector<int> snapped;
+        const KldImportReport r = ImportKldLines(s, kld, [&](int pad) { snapped.push_back(pad); });
+        EXPECT_EQ(r.skipped, 0);
+        expectSameBoxes(original, s, true);
+        EXPECT_FALSE(s.Technology);
+        EXPECT_EQ(s.Bias, QStringLiteral("??"));
+        EXPECT_EQ(s.Part, QStringLiteral("CHIP"));
+        EXPECT_EQ(snapped, std::vector<int>({0, 1, 2}));
+        EXPECT_EQ(s.Pads[1].Net, QStringLiteral("NET2"));
+        EXPECT_EQ(s.Pads[1].Shape, QStringLiteral("ROUND"));
+        EXPECT_EQ(s.Pads[0].Shape, QStringLiteral("Rectangle"));
+    }
+}
+
+TEST(KldImport, PadBoxFollowsTheEdgeAndOnlyTheFirstPadOfANameIsUpdated)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    s.Pads[3].PadName = QStringLiteral("1"); // a second pad named 1
+    const DiePad second = s.Pads[3];
+    const QStringList kld = {
+        "CBP           1          30.000         400.000  CBP-NS           80.000            60.000  VDD  L    Rectangle",
+        "CBP           2         500.000          20.000  CBP-NS           80.000            60.000  X    T    ROUND",
+        "CBP          99           0.000           0.000  CBP-NS           80.000            60.000  X    T    ROUND",
+    };
+    ImportKldLines(s, kld, {});
+    EXPECT_NEAR((s.Pads[0].X2 - s.Pads[0].X1) / 10, 80, 1e-3);
+    EXPECT_NEAR((s.Pads[0].Y2 - s.Pads[0].Y1) / 10, 60, 1e-3);
+    EXPECT_NEAR((s.Pads[1].X2 - s.Pads[1].X1) / 10, 60, 1e-3);
+    EXPECT_NEAR((s.Pads[1].Y2 - s.Pads[1].Y1) / 10, 80, 1e-3);
+    EXPECT_EQ(s.Pads[1].Edge, QStringLiteral("T"));
+    EXPECT_EQ(s.Pads[3].X1, second.X1);
+    EXPECT_EQ(s.Pads[3].Net, second.Net);
+}
+
+TEST(KldImport, MalformedRowsAreSkippedAndReported)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    const QStringList kld = {
+        "TECHNOLOGY Flip_Chip",
+        "* Back Bias VBB",
+        "CBP 1 30.000 400.000",
+        "SBP 1",
+        "SBP 2 480.000 -130.000",
+        "SBP 99 1.0",
+        "SBP 4 NC",
+        "CBP           2         500.000          20.000  CBP-NS           80.000            60.000  X    B    ROUND",
+    };
+    const DiePad first = s.Pads[0];
+    const KldImportReport r = ImportKldLines(s, kld, {});
+    EXPECT_EQ(r.skipped, 3);
+    EXPECT_EQ(r.firstSkippedLine, 3);
+    EXPECT_EQ(r.firstSkipped, QStringLiteral("CBP 1 30.000 400.000"));
+    EXPECT_TRUE(s.Technology);
+    EXPECT_EQ(s.Bias, QStringLiteral("VBB"));
+    EXPECT_EQ(s.Pads[0].X1, first.X1);
+    // The rows after the bad ones are still read.
+    EXPECT_NEAR((s.Pads[1].Y2 - s.Pads[1].Y1) / 10, 80, 1e-3);
+
+    float sx = 0, sy = 0;
+    s.DieWidth.clear();
+    EXPECT_FALSE(KldImportScales(s, sx, sy));
+}
+
+TEST(KldAsPinList, HeaderAndPinRows)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    s.Pads[2].PadName = QStringLiteral("NINECHARS");
+    const QStringList kld = kldOf(s);
+    const QDateTime when(QDate(2026, 3, 4), QTime(14, 5, 9));
+    const QStringList pl = KldToPinListLines(kld, QStringLiteral("/work/chip.PinList"), when);
+    const QStringList expected = {
+        "File Path: /work/chip.PinList",
+        "Created: 3/4/2026 02:05:09 PM",
+        "",
+        "Component  CHIP",
+        "Part  chip",
+        "",
+        "Die Width  1000.000",
+        "Die Height  800.000",
+        "Die Thickness  200.000",
+        "",
+        "Origin  LLC",
+        "",
+        "Back Bias  ??",
+        "",
+        "Pin             Height             Width                 X                 Y  PkgPin  Type    Net",
+        // A left pad: Height is its extent along Y (Width of the row), Width along X.
+        "1               40.000            60.000            30.000           400.000  1       ??      VDD",
+        "2               60.000            40.000           500.000            20.000  2       ??      NET2",
+        // A name that fills the package pin column still leaves a blank before the type.
+        "NINECHARS            40.000            60.000           970.000           400.000  NINECHARS ??      "
+        "NET_OF_14CHARS",
+        "4               40.000            40.000           500.000           780.000  4       ??      GND",
+    };
+    EXPECT_EQ(pl, expected);
+
+    // The project's own pin list reader takes it: one pin per pad, in place.
+    ProgramState t;
+    const PinListReadResult r = LoadPinList(t, pl);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(t.PinListPins.size(), 4u);
+    EXPECT_EQ(t.PinListPins[0].Pin, 1);
+    EXPECT_FLOAT_EQ(t.PinListPins[0].Height, 40);
+    EXPECT_FLOAT_EQ(t.PinListPins[0].Width, 60);
+    EXPECT_FLOAT_EQ(t.PinListPins[0].X, 30);
+    EXPECT_FLOAT_EQ(t.PinListPins[0].Y, 400);
+    EXPECT_EQ(t.PinListPins[0].Net, QStringLiteral("VDD"));
+    EXPECT_EQ(t.PinListDieWidth, QStringLiteral("1000.000"));
+}
+
+TEST(KldAsPinList, FlipChipIsConvertedToItsEndAndAFileWithoutCompZGivesTheFirstLinesOnly)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    s.Technology = true;
+    s.Center = true;
+    const QStringList pl = KldToPinListLines(kldOf(s), QStringLiteral("chip.PinList"));
+    EXPECT_TRUE(pl.contains(QStringLiteral("Origin  Center")));
+    int rows = 0;
+    for (const QString &l : pl)
+        rows += l.endsWith(QLatin1String("VDD")) || l.endsWith(QLatin1String("GND"));
+    EXPECT_EQ(rows, 2);
+    for (const QString &l : pl)
+        EXPECT_FALSE(l.startsWith(QLatin1String("S1"))) << "stacked-die pads are not pins";
+
+    EXPECT_EQ(KldToPinListLines({"KLD_PART_NAME X", "CBP 1 2 3"}, QStringLiteral("x.PinList")).size(), 3);
+}

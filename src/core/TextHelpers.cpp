@@ -135,16 +135,19 @@ int PrecisionDecimals(const QString &precisionText)
     return n;
 }
 
-QString FormatNumber(float value, const QString &precisionText)
+namespace {
+
+// The value cut to `significant` decimal digits, then rounded half away from zero to the
+// precision text's decimals.
+QString formatSignificant(double value, int significant, const QString &precisionText)
 {
     if (!std::isfinite(value))
         return QString();
     const int decimals = PrecisionDecimals(precisionText);
 
-    // Seven significant digits: the precision a float carries.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(double(value)),
-                                   std::chars_format::scientific, 6);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::scientific, significant - 1);
     if (res.ec != std::errc())
         return QString();
     const std::string sci(buf, res.ptr);
@@ -198,6 +201,19 @@ QString FormatNumber(float value, const QString &precisionText)
     if (value < 0 && !isZero)
         out.insert(out.begin(), '-');
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+} // namespace
+
+QString FormatNumber(float value, const QString &precisionText)
+{
+    // Seven significant digits: the precision a float carries.
+    return formatSignificant(double(value), 7, precisionText);
+}
+
+QString FormatDouble(double value, const QString &precisionText)
+{
+    return formatSignificant(value, 15, precisionText);
 }
 
 QStringList SplitLine(const QString &line, const QString &delimiter)

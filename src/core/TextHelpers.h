@@ -20,6 +20,8 @@ float TextToNumber(const QString &text);
 // significant digits) and rounded half away from zero. A value that rounds to zero is
 // written without "-". An infinite or NaN value gives an empty text.
 QString FormatNumber(float value, const QString &precisionText);
+// The same for a double, taken at fifteen significant digits.
+QString FormatDouble(double value, const QString &precisionText);
 
 // Number of decimals a precision text such as "0.000" asks for.
 int PrecisionDecimals(const QString &precisionText);

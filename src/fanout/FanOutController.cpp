@@ -1,14 +1,163 @@
 #include "fanout/FanOutController.h"
 
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
+#include <cmath>
+
 namespace tess {
+
+namespace {
+
+const char *const kOptionLines[8] = {"FOCB>FanOutClearBefore=", "FOCG>FanOutCenterGroup=", "FOCA>FanOutCenterAngle=",
+                                     "FOL>FanOutLeft=",          "FOR>FanOutRight=",       "FOT>FanOutTop=",
+                                     "FOB>FanOutBottom=",        "FOAC>FanOutAccelerate="};
+
+QString yesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+// A whole number text of a value, halves to the even number.
+QString wholeText(float value)
+{
+    return QString::number(std::nearbyint(double(value)), 'f', 0);
+}
+
+} // namespace
+
+FanOutController::FanOutController(Services services)
+    : ToolWindowController(services, QStringLiteral("FanOut"), QStringLiteral("Fan Out"), false),
+      engine(services)
+{
+    onLoad();
+}
+
+void FanOutController::onLoad()
+{
+    FoOpt.fill(true);
+    centerAngleEnabled = true;
+    Opt = 0;
+    TOR = QStringLiteral("0");
+    TD.clear();
+    Order = false;
+    Edgs = false;
+}
 
 void FanOutController::onClose(bool byUser)
 {
     Q_UNUSED(byUser)
     log(QStringLiteral("FOCANCEL>FanOutCancel"));
+}
+
+QString FanOutController::optionLine(int index) const
+{
+    return QString::fromLatin1(kOptionLines[index]) + yesNo(FoOpt[size_t(index)]);
+}
+
+QString FanOutController::orderLine() const { return QStringLiteral("FOKP>FanOutKeepPinOrder=") + yesNo(Order); }
+QString FanOutController::edgsLine() const { return QStringLiteral("FOKE>FanOutKeepEdges=") + yesNo(Edgs); }
+
+void FanOutController::HandleFanOutOptionClick(int)
+{
+    centerAngleEnabled = FoOpt[1];
+}
+
+void FanOutController::FoOptMouseUp(int index)
+{
+    if (index >= 0 && index < 8)
+        log(optionLine(index));
+}
+
+void FanOutController::OptMouseUp(int index)
+{
+    log(index == 0 ? QStringLiteral("FOA>FanOutAll") : QStringLiteral("FOS>FanOutSelected"));
+}
+
+void FanOutController::OrderMouseUp() { log(orderLine()); }
+void FanOutController::EdgsMouseUp() { log(edgsLine()); }
+void FanOutController::EffortMouseUp() { log(QStringLiteral("FOE>FanOutEffort=") + QString::number(Effort)); }
+
+void FanOutController::TORGotFocus()
+{
+    TOR = wholeText(TextToNumber(TOR));
+    TD = TOR;
+}
+
+bool FanOutController::TORKeyUp(int key)
+{
+    return key == 13;
+}
+
+void FanOutController::TORLostFocus()
+{
+    float v = TextToNumber(TOR);
+    if (v > 100)
+        v = 100;
+    if (v < 0)
+        v = 0;
+    TOR = wholeText(v);
+    if (TOR != TD) {
+        TD = TOR;
+        log(QStringLiteral("FOTO>FanOutTierOverRun=") + TOR);
+    }
+}
+
+void FanOutController::KeyDown(int key)
+{
+    if (key == 27)
+        cancelTool();
+}
+
+void FanOutController::copySettings()
+{
+    ProgramState &s = services_.state;
+    FanOutSettings &f = engine.settings;
+    f.TierOverRun = int(std::nearbyint(double(TextToNumber(TOR))));
+    s.FoKeepPinOrder = Order;
+    s.FoKeepEdges = Edgs;
+    f.Clear = FoOpt[0];
+    f.CenterGroups = FoOpt[1];
+    f.CenterWireAngle = FoOpt[2];
+    f.Left = FoOpt[3];
+    f.Right = FoOpt[4];
+    f.Top = FoOpt[5];
+    f.Bottom = FoOpt[6];
+    f.Accelerate = FoOpt[7];
+    f.All = Opt == 0;
+    f.Effort = Effort;
+}
+
+void FanOutController::clearAndRedraw()
+{
+    engine.ClearFanOut();
+    if (!services_.state.SD_FileName.isEmpty())
+        engine.ClearFanOut();
+    services_.view.drawDieData();
+}
+
+void FanOutController::HandleFanOutButton(int index)
+{
+    FOTxt().clear();
+    copySettings();
+    services_.view.processEvents();
+    switch (index) {
+    case 0:
+        log(QStringLiteral("FOCLEAR>FanOutClear"));
+        clearAndRedraw();
+        break;
+    case 1:
+        log(QStringLiteral("FOEXE>FanOutExecute"));
+        FOTxt().clear();
+        if (FoOpt[0])
+            clearAndRedraw();
+        engine.ExecuteFanOut();
+        break;
+    case 2:
+        close(true);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace tess

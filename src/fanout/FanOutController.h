@@ -1,19 +1,63 @@
 #pragma once
 
+#include "fanout/FanOutEngine.h"
 #include "core/ToolWindowController.h"
+
+#include <array>
 
 namespace tess {
 
-// The "Fan Out" window: its place and its close steps; its content comes with its own work.
+// The "Fan Out" window: the fan-out options, the effort, the tier over-run, the three buttons
+// and the log box of the run. The buttons copy the controls into the engine's settings.
 class FanOutController : public ToolWindowController {
 public:
-    explicit FanOutController(Services services)
-        : ToolWindowController(services, QStringLiteral("FanOut"), QStringLiteral("Fan Out"), false)
-    {
-    }
+    explicit FanOutController(Services services);
+
+    // ---- Controls ----
+    // Check boxes: 0 "Clear Fanout Before Executing", 1 "Center Groups", 2 "Center Using Wire
+    // Angle", 3 "Left", 4 "Right", 5 "Top", 6 "Bottom", 7 "Accelerate".
+    std::array<bool, 8> FoOpt{};
+    bool centerAngleEnabled = true; // FoOpt(2) is usable only while "Center Groups" is checked
+    int Opt = 0;                    // 0 "All", 1 "Selected"
+    int Effort = 5;                 // slider 0..10
+    QString TOR = QStringLiteral("0");
+    QString TD;                     // the Tier Over Run text when the box got the focus
+    bool Order = false;             // "Keep Pin Order"
+    bool Edgs = false;              // "Keep Edges"
+    QString &FOTxt() { return engine.FOTxt; }
+
+    FanOutEngine engine;
+
+    // ---- Handlers ----
+    // The buttons: 0 "Clear Fanout", 1 "Ecxecute Fanout", 2 "Cancel".
+    void HandleFanOutButton(int index);
+    // A check box was set: "Center Using Wire Angle" follows "Center Groups".
+    void HandleFanOutOptionClick(int index);
+    // The lines a click on a control logs.
+    void FoOptMouseUp(int index);
+    void OptMouseUp(int index);
+    void OrderMouseUp();
+    void EdgsMouseUp();
+    void EffortMouseUp();
+    // The Tier Over Run box: focus, Enter (true: move the focus on) and losing the focus.
+    void TORGotFocus();
+    bool TORKeyUp(int key);
+    void TORLostFocus();
+    // Esc in the window: the common cancel of the die view's tool.
+    void KeyDown(int key);
+
+    // The log line of a check box in its current state (FOCB>...=Yes and so on).
+    QString optionLine(int index) const;
+    QString orderLine() const;
+    QString edgsLine() const;
 
 protected:
+    void onLoad() override;
     void onClose(bool byUser) override;
+
+private:
+    void copySettings();
+    void clearAndRedraw();
 };
 
 } // namespace tess

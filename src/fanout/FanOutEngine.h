@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/Services.h"
+#include "fanout/FanOutGeometry.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tess {
+
+// The options of a fan-out as the Fan Out window's buttons copy them from its controls.
+// Keep Edges and Keep Pin Order live in the program state, where the edge assignment reads them.
+struct FanOutSettings {
+    bool Clear = false;           // "Clear Fanout Before Executing"
+    bool CenterGroups = false;    // "Center Groups"
+    bool CenterWireAngle = false; // "Center Using Wire Angle"
+    bool Left = false, Right = false, Top = false, Bottom = false;
+    bool All = false;             // "All" (else "Selected")
+    int Effort = 0;               // 0..10
+    int TierOverRun = 0;          // percent
+    bool Accelerate = false;      // read by every move
+};
+
+// How a moved bond pad is put back in shape: the tier subsystem's placement routines.
+struct TierPlacement {
+    std::function<void(ProgramState &, int padIndex)> orientBondPad;
+    std::function<void(ProgramState &, int padIndex)> snapToTier;
+    std::function<void(Services &, const QString &mode)> snapBondPadsToTier;
+    // Lets split pads whose segments share one bond pad share it again (may be empty).
+    std::function<void(Services &)> cleanMerge;
+
+    bool complete() const { return orientBondPad && snapToTier && snapBondPadsToTier; }
+};
+
+// The tier subsystem's routines.
+TierPlacement standardTierPlacement();
+
+// The die sides in the order of the edge lists.
+enum class FoSide { Left = 0, Bottom = 1, Right = 2, Top = 3 };
+
+// The fan-out engine: spaces the substrate bond pads of every side, group by group, along their
+// tiers until the tiers' clearances hold, and reports wire lengths and angles.
+//
+// During a run the side lists are lists of indexes into Pads (built once, after the edge
+// assignment), so a step reads and moves the pads where they are; the edge lists of the program
+// state get the pads' final records when the run ends.
+class FanOutEngine {
+public:
+    explicit FanOutEngine(Services services);
+
+    FanOutSettings settings;
+    TierPlacement placement;
+
+    // The log box of the Fan Out window: the run replaces and extends it; a run that ends
+    // normally writes it as the report.
+    QString FOTxt;
+
+    // Run state.
+    float GroupPitch = 0;
+    std::array<float, 4> TierMinX{}, TierMinY{}, TierMaxX{}, TierMaxY{}; // user units
+    QString FoHaltPad;
+    int FoQuietSteps = 0;
+    ClearanceProbe probe; // probe.shortClearance is the step flag
+    long long StepsRun = 0;  // steps made by the last run (all ranges)
+
+    // The whole run: false when it could not start or was halted.
+    bool ExecuteFanOut();
+    // Puts the bond pads of the chosen sides straight out from their die pads again.
+    void ClearFanOut();
+
+    // The report's path for the current project ("" without a saved project).
+    QString FanOutStatisticsFile() const;
+
+    // Pieces of the run, open for tests. Each works on the side lists of the run in progress
+    // (set up by BeginSides after GetEdges).
+    void BeginSides();
+    void FormFanOutGroups();
+    void DropUntieredPads();
+    bool CombineGroups(const QString &side);
+    void StepGroup(FoSide side, int end, int start);
+    void SpaceTopGroup(int end, int start) { StepGroup(FoSide::Top, end, start); }
+    void SpaceLeftGroup(int end, int start) { StepGroup(FoSide::Left, end, start); }
+    void SpaceBottomGroup(int end, int start) { StepGroup(FoSide::Bottom, end, start); }
+    void SpaceRightGroup(int end, int start) { StepGroup(FoSide::Right, end, start); }
+    void CenterGroup(int end, int start, const QString &letter);
+    float NextSameTierDistance(const QString &side, int index, int last, int *groupAtIndex = nullptr,
+                               int *groupFound = nullptr);
+    float PreviousSameTierDistance(const QString &side, int index, int first);
+    float FanOutAcceleration(const QString &side, float move = 0) const;
+    bool SpreadMergedBondPad(const QString &name, bool forward, const QString &letter);
+    void AppendFanOutStatistics();
+    bool WriteFanOutReport();
+    void SetTierBoundaries();
+    // Writes the pads of the run back into the program state's edge lists.
+    void EndSides();
+
+    // The pads of a side in side order (indexes into Pads).
+    const std::vector<int> &sideList(FoSide side) const { return side_[int(side)]; }
+    DiePad &sidePad(FoSide side, int i);
+
+private:
+    void ForwardPass(FoSide side, int start, int end);
+    void BackwardPass(FoSide side, int end, int start);
+    bool WriteBack(FoSide side, int i);
+    void ReShape(int padIndex);
+    void StepRange(FoSide side, int first, int last, int start, int end, int *stepCount);
+    void SidePasses(FoSide side);
+    void MarkGroups(FoSide side);
+    void LinkSameTier(FoSide side);
+    bool Halt();
+
+    Services svc_;
+    std::array<std::vector<int>, 4> side_;
+    // Per side position: the next and the previous pad of the same tier text (-1: none).
+    std::array<std::vector<int>, 4> nextSame_, prevSame_;
+    // Split pads sharing one bond pad: their run of segments in a side list, by name.
+    std::array<QHash<QString, std::pair<int, int>>, 4> mergeRuns_;
+};
+
+// Side word ("Top", ...) or letter ("T", ...) of a side; `ok` false for any other text.
+FoSide SideFromWord(const QString &word, bool *ok);
+FoSide SideFromLetter(const QString &letter, bool *ok);
+
+} // namespace tess

@@ -1,0 +1,409 @@
+#include "fanout/FanOutGeometry.h"
+
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tess {
+
+namespace {
+
+struct Pt {
+    double x = 0, y = 0;
+};
+
+// A corner of the turned bond pad, k = 1..4, in picture units.
+Pt corner(const DiePad &p, int k)
+{
+    switch (k) {
+    case 1: return {p.WBPCornerX1, p.WBPCornerY1};
+    case 2: return {p.WBPCornerX2, p.WBPCornerY2};
+    case 3: return {p.WBPCornerX3, p.WBPCornerY3};
+    default: return {p.WBPCornerX4, p.WBPCornerY4};
+    }
+}
+
+// A picture point in user units.
+Pt user(const ProgramState &s, Pt p)
+{
+    return {float(float(p.x) / s.ScaleX), float(float(p.y) / s.ScaleY)};
+}
+
+double dist(Pt a, Pt b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+const Tier *tierOf(const ProgramState &s, const DiePad &p)
+{
+    const int t = PadTier(p);
+    return t < 0 ? nullptr : &s.Tiers[t];
+}
+
+void judge(ClearanceProbe *probe, float value, float rule)
+{
+    if (!probe)
+        return;
+    if (float(value + 0.001f) < rule || probe->effortMax)
+        probe->shortClearance = true;
+}
+
+// When the two turned bond pads overlap: how far b must move along the side, in the
+// direction that puts it after a, until they are clear (user units). 0 when they do not
+// overlap (touching counts as clear).
+double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b, bool topBottom)
+{
+    Pt qa[4], qb[4];
+    for (int k = 0; k < 4; ++k) {
+        qa[k] = user(s, corner(a, k + 1));
+        qb[k] = user(s, corner(b, k + 1));
+    }
+    // b comes after a: to the right on the top and bottom sides, upwards (smaller y) on the
+    // left and right sides.
+    const Pt u = topBottom ? Pt{1, 0} : Pt{0, -1};
+    double need = -1;
+    bool apart = false;
+    for (const Pt *quad : {qa, qb}) {
+        for (int e = 0; e < 2 && !apart; ++e) {
+            const double ex = quad[e + 1].x - quad[e].x;
+            const double ey = quad[e + 1].y - quad[e].y;
+            const double len = std::hypot(ex, ey);
+            if (!(len > 0))
+                continue;
+            const Pt n{-ey / len, ex / len};
+            double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+            for (int k = 0; k < 4; ++k) {
+                const double pa = qa[k].x * n.x + qa[k].y * n.y;
+                const double pb = qb[k].x * n.x + qb[k].y * n.y;
+                amin = std::min(amin, pa);
+                amax = std::max(amax, pa);
+                bmin = std::min(bmin, pb);
+                bmax = std::max(bmax, pb);
+            }
+            if (bmin >= amax || bmax <= amin) {
+                apart = true;
+                break;
+            }
+            const double k = u.x * n.x + u.y * n.y;
+            double t = -1;
+            if (k > 1e-12)
+                t = (amax - bmin) / k;
+            else if (k < -1e-12)
+                t = (bmax - amin) / -k;
+            if (t >= 0 && (need < 0 || t < need))
+                need = t;
+        }
+        if (apart)
+            break;
+    }
+    if (apart || need < 0)
+        return 0;
+    return need;
+}
+
+// Left and right sides: the corners of one pad against the facing edge of the other.
+double padToPadLeftRight(const ProgramState &s, const DiePad &a, const DiePad &b, bool *zeroEdge)
+{
+    const Tier *ta = tierOf(s, a);
+    const double c = ta ? double(ta->BPH) : 0.0;
+    double m = double(s.NoNeighbour);
+    struct Measure {
+        const DiePad *p;
+        int pk;
+        const DiePad *e;
+        int e1, e2;
+    };
+    const Measure measures[4] = {
+        {&b, 2, &a, 1, 4},
+        {&b, 3, &a, 1, 4},
+        {&a, 1, &b, 3, 2},
+        {&a, 4, &b, 3, 2},
+    };
+    for (const Measure &ms : measures) {
+        const Pt P = user(s, corner(*ms.p, ms.pk));
+        const double d1 = dist(P, user(s, corner(*ms.e, ms.e1)));
+        const double d2 = dist(P, user(s, corner(*ms.e, ms.e2)));
+        const double half = (d1 * d1 + d2 * d2 - c * c) / 2;
+        const double q = d1 * d1 * d2 * d2 - half * half;
+        if (q < 0)
+            continue;
+        double h;
+        if (IsNonObtuseTriangle(d1, c, d2)) {
+            if (c == 0) {
+                *zeroEdge = true;
+                return 0;
+            }
+            h = std::sqrt(q) / c;
+        } else {
+            h = std::min(d1, d2);
+        }
+        if (h < m)
+            m = h;
+    }
+    return m;
+}
+
+float padToPadTopBottom(const ProgramState &s, const DiePad &a, const DiePad &b)
+{
+    const Tier *ta = tierOf(s, a);
+    const Tier *tb = tierOf(s, b);
+    float m = s.NoNeighbour;
+    struct Measure {
+        const DiePad *p;
+        int pk;
+        const DiePad *e;
+        int e1, e2;
+        const Tier *t;
+    };
+    const Measure measures[4] = {
+        {&b, 1, &a, 4, 3, ta},
+        {&b, 2, &a, 4, 3, ta},
+        {&a, 4, &b, 1, 2, tb},
+        {&a, 3, &b, 1, 2, tb},
+    };
+    for (const Measure &ms : measures) {
+        const float c = ms.t ? ms.t->BPH : 0.0f;
+        const Pt P = user(s, corner(*ms.p, ms.pk));
+        const float d1 = float(dist(P, user(s, corner(*ms.e, ms.e1))));
+        const float d2 = float(dist(P, user(s, corner(*ms.e, ms.e2))));
+        if (!(float(d1 + d2) > c && float(c + d2) > d1 && float(c + d1) > d2))
+            continue;
+        const float h = FootOnEdge(s, d1, d2, c) ? TriangleHeight(d1, d2, c) : std::min(d1, d2);
+        if (h < m)
+            m = h;
+    }
+    return m;
+}
+
+// The angle of a segment in degrees in [0, 180); 90 for a segment without along extent.
+double lineAngle(double along, double across, double pi)
+{
+    if (along == 0)
+        return 90;
+    double a = std::atan(across / along) * 180 / pi;
+    if (a < 0)
+        a += 180;
+    return a;
+}
+
+int signOf(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+} // namespace
+
+int PadTier(const DiePad &pad)
+{
+    if (pad.Tier.isEmpty())
+        return -1;
+    const double t = std::nearbyint(double(TextToNumber(pad.Tier)));
+    if (t < 0 || t >= TierCount)
+        return -1;
+    return int(t);
+}
+
+char SideLetter(const DiePad &pad)
+{
+    if (pad.Edge.isEmpty())
+        return 0;
+    return pad.Edge.at(0).toUpper().toLatin1();
+}
+
+void ComputeWireAngle(const ProgramState &s, DiePad &p)
+{
+    if (s.ScaleX == 0 || s.ScaleY == 0)
+        return;
+    const float x = p.SDPad ? p.SDX : p.X;
+    const float y = p.SDPad ? p.SDY : p.Y;
+    const float dx = std::fabs(x - p.WBPX) / s.ScaleX;
+    const float dy = std::fabs(y - p.WBPY) / s.ScaleY;
+    const char side = SideLetter(p);
+    const bool leftRight = side == 'L' || side == 'R';
+    float rot;
+    if (dy != 0)
+        rot = float(std::atan(double(dx) / double(dy)) * 180 / double(s.Pi));
+    else
+        rot = leftRight ? 90.0f : 0.0f;
+    if (leftRight)
+        rot = 90 - rot;
+    p.WBPRot = rot;
+}
+
+void ComputeWireAngle(ProgramState &s, int padIndex)
+{
+    if (padIndex < 0 || padIndex >= int(s.Pads.size()))
+        return;
+    ComputeWireAngle(static_cast<const ProgramState &>(s), s.Pads[size_t(padIndex)]);
+}
+
+bool IsNonObtuseTriangle(double a, double b, double c)
+{
+    auto cosine = [](double num, double den) { return den == 0 ? 0.0 : num / den; };
+    const double c1 = cosine(b * b + c * c - a * a, 2 * b * c);
+    const double c2 = cosine(a * a + c * c - b * b, 2 * a * c);
+    const double c3 = cosine(a * a + b * b - c * c, 2 * a * b);
+    return c1 >= 0 && c2 >= 0 && c3 >= 0;
+}
+
+float TriangleHeight(float a, float b, float c)
+{
+    if (!(float(a + b) >= c && float(b + c) >= a && float(a + c) >= b) || c == 0)
+        return 0;
+    const float s = (a + b + c) / 2;
+    const float area2 = s * (s - a) * (s - b) * (s - c);
+    return float(2 / double(c) * std::sqrt(std::max(0.0, double(area2))));
+}
+
+float ArcSin(float x)
+{
+    if (x >= 1)
+        return float(std::atan(1.0) * 2);
+    if (x <= -1)
+        return float(-std::atan(1.0) * 2);
+    return float(std::atan(double(x) / std::sqrt(1 - double(x) * double(x))));
+}
+
+float ArcCos(float x)
+{
+    if (x >= 1)
+        return 0;
+    if (x <= -1)
+        return float(std::atan(1.0) * 4);
+    return float(std::atan(-double(x) / std::sqrt(1 - double(x) * double(x))) + 2 * std::atan(1.0));
+}
+
+bool FootOnEdge(const ProgramState &s, float a, float b, float c)
+{
+    auto cosRule = [](float opp, float s1, float s2) {
+        const float den = 2 * s1 * s2;
+        return den == 0 ? 0.0f : (s1 * s1 + s2 * s2 - opp * opp) / den;
+    };
+    auto sinRule = [](float side, float angle, float opp) {
+        return opp == 0 ? 0.0f : float(side * std::sin(double(angle)) / opp);
+    };
+    float angA, angB, angC;
+    if (a > b && a > c) {
+        angA = ArcCos(cosRule(a, b, c));
+        angC = ArcSin(sinRule(c, angA, a));
+        angB = s.Pi - angA - angC;
+    } else if (b > c && b >= a) {
+        angB = ArcCos(cosRule(b, a, c));
+        angA = ArcSin(sinRule(a, angB, b));
+        angC = s.Pi - angA - angB;
+    } else {
+        angC = ArcCos(cosRule(c, a, b));
+        angA = ArcSin(sinRule(a, angC, c));
+        angB = s.Pi - angA - angC;
+    }
+    (void)angC;
+    const float right = float(s.HalfPi);
+    return !(angA > right) && !(angB > right);
+}
+
+float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b, ClearanceProbe *probe)
+{
+    if (s.ScaleX == 0 || s.ScaleY == 0)
+        return 0;
+    const char side = SideLetter(a);
+    const bool topBottom = side == 'T' || side == 'B';
+    double m;
+    if (topBottom) {
+        m = padToPadTopBottom(s, a, b);
+        if (a.WBPX > b.WBPX)
+            m = -m;
+    } else {
+        bool zeroEdge = false;
+        m = padToPadLeftRight(s, a, b, &zeroEdge);
+        if (zeroEdge)
+            return 0;
+        if (a.WBPY < b.WBPY)
+            m = -m;
+    }
+    // Overlapping bond pads are as far from clear as b has to travel.
+    const double overlap = overlapAlongSide(s, a, b, topBottom);
+    if (overlap > 0)
+        m = -overlap;
+    const float result = float(m);
+    const Tier *ta = tierOf(s, a);
+    judge(probe, result, ta ? ta->P2P : 0.0f);
+    return result;
+}
+
+float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q, ClearanceProbe *probe)
+{
+    if (s.ScaleX == 0 || s.ScaleY == 0)
+        return 0;
+    const char side = SideLetter(p);
+    const bool topBottom = side == 'T' || side == 'B';
+    // Side frame: along the side first, then across it.
+    auto frame = [&](Pt pic) {
+        const Pt u = user(s, pic);
+        return topBottom ? Pt{u.x, u.y} : Pt{u.y, u.x};
+    };
+    const Pt S = frame(q.SBPUseOffset ? Pt{q.SBPSiteX, q.SBPSiteY} : Pt{q.WBPX, q.WBPY});
+    Pt Dpic{q.X, q.Y};
+    if (q.CBPUseOffset && !q.SDPad)
+        Dpic = {q.CBPSiteX, q.CBPSiteY};
+    else if (q.SDPUseOffset && q.SDPad)
+        Dpic = {q.SDPSiteX, q.SDPSiteY};
+    const Pt D = frame(Dpic);
+    const double c = dist(S, D);
+    const double pi = double(s.Pi);
+    const double thetaW = lineAngle(S.x - D.x, S.y - D.y, pi);
+
+    // Which way a positive angle difference points for this pair of pads.
+    const bool seqRule = (side == 'T' || side == 'R') ? p.Seq < q.Seq : p.Seq > q.Seq;
+    const int flip = (side == 'B' || side == 'R') ? -1 : 1;
+
+    double minH = double(s.NoNeighbour);
+    double h[4];
+    int sgn[4];
+    for (int k = 0; k < 4; ++k) {
+        const Pt cp = frame(corner(p, k + 1));
+        const double a = dist(D, cp);
+        const double b = dist(S, cp);
+        if (c > 0) {
+            const double half = (a * a + b * b - c * c) / 2;
+            const double qq = a * a * b * b - half * half;
+            h[k] = qq >= 0 ? 2 * (std::sqrt(qq) / 2) / c : -1;
+        } else {
+            // A wire of no length is a point: the corner's distance from it.
+            h[k] = a;
+        }
+        if (h[k] >= 0 && h[k] < minH)
+            minH = h[k];
+        const double thetaC = lineAngle(D.x - cp.x, D.y - cp.y, pi);
+        const double delta = seqRule ? thetaC - thetaW : thetaW - thetaC;
+        sgn[k] = signOf(delta) * flip;
+    }
+    double d = sgn[3] * minH;
+    // A wire running through the bond pad: the pad has to move across it by its deepest corner.
+    bool ahead = false, behind = false;
+    double deepest = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (sgn[k] > 0)
+            ahead = true;
+        if (sgn[k] < 0) {
+            behind = true;
+            deepest = std::max(deepest, std::max(h[k], 0.0));
+        }
+    }
+    if (ahead && behind)
+        d = -deepest;
+    const Tier *tq = tierOf(s, q);
+    d -= (tq ? double(tq->Wire) : 0.0) / 2;
+    const float result = float(d);
+    const Tier *tp = tierOf(s, p);
+    judge(probe, result, tp ? tp->W2P : 0.0f);
+    return result;
+}
+
+int CountSelectedPads(const ProgramState &s)
+{
+    return int(std::count_if(s.Pads.begin(), s.Pads.end(), [](const DiePad &p) { return !p.Selected.isEmpty(); }));
+}
+
+} // namespace tess

@@ -1,0 +1,57 @@
+#pragma once
+
+namespace tess {
+
+struct DiePad;
+struct ProgramState;
+
+// The measures of the fan-out. Lengths are user units measured from the die picture's origin
+// (a picture coordinate divided by ScaleX or ScaleY); only differences are ever used.
+// A clearance is signed: positive while two bond pads (or a bond pad and a wire) keep the
+// order of their pads along the side, negative once they have crossed or overlap.
+
+// What a clearance measure reports besides its value: whether it fell short of its rule.
+// The measures only ever set `shortClearance`, never clear it.
+struct ClearanceProbe {
+    bool shortClearance = false;
+    // The Effort slider stands at 10: every measure counts as short.
+    bool effortMax = false;
+};
+
+// The wire angle of pad i of Pads into its WBPRot: the angle between the wire and the normal
+// of its die side, 0 to 90 degrees. Nothing while a scale is 0.
+void ComputeWireAngle(ProgramState &state, int padIndex);
+void ComputeWireAngle(const ProgramState &state, DiePad &pad);
+
+// True when no angle of the triangle with sides a, b, c is obtuse; a cosine that cannot be
+// computed (a side of 0) counts as 0.
+bool IsNonObtuseTriangle(double a, double b, double c);
+
+// Height onto side c of the triangle a, b, c (0 when the sides form none).
+float TriangleHeight(float a, float b, float c);
+// Whether neither angle at the ends of side c is obtuse.
+bool FootOnEdge(const ProgramState &state, float a, float b, float c);
+float ArcSin(float x);
+float ArcCos(float x);
+
+// Signed shortest distance between the bond pads of two pads of one tier. `a` is the lower
+// pad (left and right sides) or the left-hand pad (top and bottom sides). Two bond pads that
+// overlap measure minus the distance b must move along the side to come clear.
+float PadToPadClearance(const ProgramState &state, const DiePad &a, const DiePad &b,
+                        ClearanceProbe *probe = nullptr);
+
+// Clearance between p's bond pad (p on the lower tier number) and q's wire, from the wire's
+// edge; negative once the bond pad has crossed the wire or the wire runs through it.
+float WireToPadClearance(const ProgramState &state, const DiePad &p, const DiePad &q,
+                         ClearanceProbe *probe = nullptr);
+
+// Number of pads with a selection mark.
+int CountSelectedPads(const ProgramState &state);
+
+// Tier index of a pad's tier text, or -1 for a pad without a usable tier.
+int PadTier(const DiePad &pad);
+
+// The die side letter of a pad: the first letter of its edge, upper-cased.
+char SideLetter(const DiePad &pad);
+
+} // namespace tess

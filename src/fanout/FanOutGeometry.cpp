@@ -50,9 +50,9 @@ void judge(ClearanceProbe *probe, float value, float rule)
         probe->shortClearance = true;
 }
 
-// When the two turned bond pads overlap: how far b must move along the side, in the
-// direction that puts it after a, until they are clear (user units). 0 when they do not
-// overlap (touching counts as clear).
+// When the two turned bond pads touch or overlap: how far b must move along the side, in the
+// direction that puts it after a, until they are clear (user units; 0 for pads that touch).
+// -1 when a gap lies between them.
 double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b, bool topBottom)
 {
     Pt qa[4], qb[4];
@@ -82,7 +82,7 @@ double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b,
                 bmin = std::min(bmin, pb);
                 bmax = std::max(bmax, pb);
             }
-            if (bmin >= amax || bmax <= amin) {
+            if (bmin > amax || bmax < amin) {
                 apart = true;
                 break;
             }
@@ -98,9 +98,9 @@ double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b,
         if (apart)
             break;
     }
-    if (apart || need < 0)
-        return 0;
-    return need;
+    if (apart)
+        return -1;
+    return std::max(need, 0.0);
 }
 
 // Left and right sides: the corners of one pad against the facing edge of the other.
@@ -324,7 +324,7 @@ float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b,
     }
     // Overlapping bond pads are as far from clear as b has to travel.
     const double overlap = overlapAlongSide(s, a, b, topBottom);
-    if (overlap > 0)
+    if (overlap >= 0)
         m = -overlap;
     const float result = float(m);
     const Tier *ta = tierOf(s, a);

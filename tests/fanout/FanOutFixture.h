@@ -60,6 +60,7 @@ protected:
         state.DieOutlineSX = state.DieOutlineSY = 1000;
         state.DieOutlineEX = state.DieOutlineEY = 5000;
         state.DieWidth = state.DieHeight = QStringLiteral("400");
+        state.DiePicWidth = state.DiePicHeight = 6000;
         state.DiePrecision = QStringLiteral("0.00");
         Tier &t = state.Tiers[0];
         t.Active = QStringLiteral("Y");

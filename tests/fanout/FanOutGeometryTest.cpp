@@ -48,8 +48,9 @@ TEST_F(FanOutGeometry, PadToPadLeftSideApartTouchingOverlapping)
         ClearanceProbe probe;
         EXPECT_NEAR(PadToPadClearance(state, a, b, &probe), c.clearance, 1e-3) << c.upperY;
         EXPECT_EQ(probe.shortClearance, c.clearance < 5) << c.upperY;
+        // The other way round b lies below a: it has to travel the gap and both pads' lengths.
         if (c.clearance > 0)
-            EXPECT_NEAR(PadToPadClearance(state, b, a), -c.clearance, 1e-3);
+            EXPECT_NEAR(PadToPadClearance(state, b, a), -c.clearance - 20, 1e-3);
     }
 }
 
@@ -65,7 +66,7 @@ TEST_F(FanOutGeometry, PadToPadTopSideApartTouchingOverlapping)
         addPad(QStringLiteral("2"), "T", 110, 100, "0", c.rightX, 76);
         EXPECT_NEAR(PadToPadClearance(state, state.Pads[0], state.Pads[1]), c.clearance, 1e-3) << c.rightX;
         if (c.clearance > 0)
-            EXPECT_NEAR(PadToPadClearance(state, state.Pads[1], state.Pads[0]), -c.clearance, 1e-3);
+            EXPECT_NEAR(PadToPadClearance(state, state.Pads[1], state.Pads[0]), -c.clearance - 20, 1e-3);
     }
 }
 

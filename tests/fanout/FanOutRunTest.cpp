@@ -37,9 +37,10 @@ TEST_F(FanOutGroups, PitchCountsEveryBaseDiePadOfEachSide)
 
 TEST_F(FanOutGroups, GroupsAndMarksAlongASide)
 {
-    // Left and right sides hold five pads each (the right ones untiered): pitch (1800/6 * 2 + 600 * 2) / 3.
+    // Left and right sides hold six pads each (the right ones untiered): pitch (2100/7 * 2 + 600 * 2) / 3.
     state.DieWidth = QStringLiteral("600");
-    state.DieHeight = QStringLiteral("1800");
+    state.DieHeight = QStringLiteral("2100");
+    addPad(QStringLiteral("R0"), "R", 490, 50, "", 524, 50);
     const float ys[] = {100, 180, 260, 900, 980};
     for (float y : ys) {
         addPad(QStringLiteral("L%1").arg(y), "L", 110, y, "0", 76, y);
@@ -218,7 +219,7 @@ protected:
 
 TEST_F(FanOutReport, FullRunWritesTheLogAsTheReport)
 {
-    ASSERT_TRUE(engine.ExecuteFanOut());
+    ASSERT_TRUE(engine.ExecuteFanOut()) << qPrintable(prompter.messages().join(QLatin1Char('|')));
     const QByteArray expected = "Execute Fanout\r\n"
                                 "*\r\nTop Fanout\r\nTop Step Count Group 1 = 11\r\n"
                                 "*\r\nLeft Fanout\r\nLeft Step Count Group 1 = 11\r\n"

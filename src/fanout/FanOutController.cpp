@@ -108,6 +108,13 @@ void FanOutController::KeyDown(int key)
         cancelTool();
 }
 
+void FanOutController::Activate()
+{
+    services_.view.processEvents();
+    ScopedValue<bool> noClear(services_.state.NoClear[0], true);
+    services_.view.drawDieData();
+}
+
 void FanOutController::copySettings()
 {
     ProgramState &s = services_.state;

@@ -45,6 +45,8 @@ public:
     void TORLostFocus();
     // Esc in the window: the common cancel of the die view's tool.
     void KeyDown(int key);
+    // The window became the active one: the die view is redrawn without clearing it.
+    void Activate();
 
     // The log line of a check box in its current state (FOCB>...=Yes and so on).
     QString optionLine(int index) const;

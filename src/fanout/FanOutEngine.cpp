@@ -45,6 +45,22 @@ float &along(DiePad &p, FoSide s) { return leftRight(s) ? p.WBPY : p.WBPX; }
 // right side, left along the top.
 float forwardSign(FoSide s) { return (s == FoSide::Left || s == FoSide::Bottom) ? 1.0f : -1.0f; }
 
+// The wire's angle to the normal of its die side, 0 to 90 degrees, into WBPRot.
+void ComputeWireAngle(ProgramState &s, int j)
+{
+    DiePad &p = s.Pads[size_t(j)];
+    if (s.ScaleX == 0 || s.ScaleY == 0)
+        return;
+    const float x = p.SDPad ? p.SDX : p.X;
+    const float y = p.SDPad ? p.SDY : p.Y;
+    const float dx = std::fabs(x - p.WBPX) / s.ScaleX;
+    const float dy = std::fabs(y - p.WBPY) / s.ScaleY;
+    const char side = SideLetter(p);
+    const bool lr = side == 'L' || side == 'R';
+    float rot = dy != 0 ? float(std::atan(double(dx) / double(dy)) * 180 / double(s.Pi)) : (lr ? 90.0f : 0.0f);
+    p.WBPRot = lr ? 90 - rot : rot;
+}
+
 } // namespace
 
 FoSide SideFromWord(const QString &w, bool *ok)

@@ -212,33 +212,6 @@ char SideLetter(const DiePad &pad)
     return pad.Edge.at(0).toUpper().toLatin1();
 }
 
-void ComputeWireAngle(const ProgramState &s, DiePad &p)
-{
-    if (s.ScaleX == 0 || s.ScaleY == 0)
-        return;
-    const float x = p.SDPad ? p.SDX : p.X;
-    const float y = p.SDPad ? p.SDY : p.Y;
-    const float dx = std::fabs(x - p.WBPX) / s.ScaleX;
-    const float dy = std::fabs(y - p.WBPY) / s.ScaleY;
-    const char side = SideLetter(p);
-    const bool leftRight = side == 'L' || side == 'R';
-    float rot;
-    if (dy != 0)
-        rot = float(std::atan(double(dx) / double(dy)) * 180 / double(s.Pi));
-    else
-        rot = leftRight ? 90.0f : 0.0f;
-    if (leftRight)
-        rot = 90 - rot;
-    p.WBPRot = rot;
-}
-
-void ComputeWireAngle(ProgramState &s, int padIndex)
-{
-    if (padIndex < 0 || padIndex >= int(s.Pads.size()))
-        return;
-    ComputeWireAngle(static_cast<const ProgramState &>(s), s.Pads[size_t(padIndex)]);
-}
-
 bool IsNonObtuseTriangle(double a, double b, double c)
 {
     auto cosine = [](double num, double den) { return den == 0 ? 0.0 : num / den; };

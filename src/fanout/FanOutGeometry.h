@@ -18,11 +18,6 @@ struct ClearanceProbe {
     bool effortMax = false;
 };
 
-// The wire angle of pad i of Pads into its WBPRot: the angle between the wire and the normal
-// of its die side, 0 to 90 degrees. Nothing while a scale is 0.
-void ComputeWireAngle(ProgramState &state, int padIndex);
-void ComputeWireAngle(const ProgramState &state, DiePad &pad);
-
 // True when no angle of the triangle with sides a, b, c is obtuse; a cosine that cannot be
 // computed (a side of 0) counts as 0.
 bool IsNonObtuseTriangle(double a, double b, double c);

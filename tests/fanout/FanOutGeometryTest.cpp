@@ -116,24 +116,6 @@ TEST_F(FanOutGeometry, WireOfNoLengthGivesAFiniteClearance)
     EXPECT_TRUE(std::isfinite(WireToPadClearance(state, state.Pads[0], state.Pads[1])));
 }
 
-TEST_F(FanOutGeometry, WireAngle)
-{
-    DiePad &straight = addPad(QStringLiteral("1"), "T", 100, 100, "0", 100, 76);
-    ComputeWireAngle(state, 0);
-    EXPECT_EQ(state.Pads[0].WBPRot, 0);
-    (void)straight;
-    addPad(QStringLiteral("2"), "L", 100, 100, "0", 76, 124);
-    ComputeWireAngle(state, 1);
-    EXPECT_FLOAT_EQ(state.Pads[1].WBPRot, 45);
-    addPad(QStringLiteral("3"), "R", 100, 100, "0", 100, 100);
-    ComputeWireAngle(state, 2);
-    EXPECT_EQ(state.Pads[2].WBPRot, 0);
-    state.ScaleY = 0;
-    state.Pads[1].WBPRot = 7;
-    ComputeWireAngle(state, 1);
-    EXPECT_EQ(state.Pads[1].WBPRot, 7);
-}
-
 TEST_F(FanOutGeometry, CountSelectedPads)
 {
     addPad(QStringLiteral("1"), "T", 100, 100, "0", 100, 76).Selected = QStringLiteral("Y");

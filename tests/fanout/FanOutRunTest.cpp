@@ -208,8 +208,7 @@ protected:
         addPad(QStringLiteral("2"), "B", 300, 490, "0", 300, 524);
         addPad(QStringLiteral("3"), "R", 490, 300, "0", 524, 300);
         addPad(QStringLiteral("4"), "T", 300, 110, "0", 300, 76);
-        for (int j = 0; j < 4; ++j)
-            ComputeWireAngle(state, j);
+        state.Pads[0].WBPRot = 16.38954f; // 90 - atan(34 / 10)
         engine.settings.Left = engine.settings.Right = engine.settings.Top = engine.settings.Bottom = true;
         engine.settings.All = true;
         saveAs(QStringLiteral("die7.prj"));

@@ -20,6 +20,7 @@
 #include "editors/BondSiteController.h"
 #include "editors/StackedController.h"
 #include "fanout/FanOutController.h"
+#include "fanout/ui/FanOutWindow.h"
 #include "language/TTmpController.h"
 #include "language/URLController.h"
 #include "language/ui/TTmpWindow.h"
@@ -212,6 +213,7 @@ void TessalineApp::wire()
     static QtDocumentPrinter documentPrinter; // PRINT and PRINTL
     interpreter.context().provide<DocumentPrinter>(&documentPrinter);
     interpreter.context().provide<InputDatController>(&controller.inputDatDialog());
+    interpreter.context().provide<FanOutController>(&controller.fanOut());
     interpreter.setCommandBox(&commandBox);
 
     // Design data and project files.
@@ -323,6 +325,11 @@ void TessalineApp::wire()
     h.showDieViewAndToolbars = [this](Services &, bool visible) { window.setDieViewAndToolbarsVisible(visible); };
     if (!h.fitView)
         h.fitView = [this](Services &sv) { Pan_Click(sv, 4); };
+
+    // The tool windows built so far.
+    window.registerToolWindow(QStringLiteral("FanOut"), [this](ToolWindowController &, QWidget *parent) {
+        return new FanOutWindow(controller.fanOut(), parent, window.twipsPerPixel());
+    });
 
     // The die view and its overview; its navigation fills the zoom and pan actions.
     auto *view = new DieViewWidget(services);

@@ -1,0 +1,215 @@
+#include "fanout/ui/FanOutWindow.h"
+
+#include "fanout/FanOutController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace tess {
+
+namespace {
+
+const char *const kOptionCaptions[8] = {"Clear Fanout Before Executing", "Center Groups", "Center Using Wire Angle",
+                                        "Left", "Right", "Top", "Bottom", "Accelerate"};
+
+} // namespace
+
+FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int twipsPerPixel)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
+{
+    const int tpp = std::max(1, twipsPerPixel);
+    setFixedSize(4815 / tpp + 120, 4050 / tpp + 130);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+
+    for (int i = 0; i < 8; ++i) {
+        options_[size_t(i)] = new QCheckBox(QString::fromLatin1(kOptionCaptions[i]), this);
+        connect(options_[size_t(i)], &QCheckBox::clicked, this, [this, i](bool on) {
+            c_.FoOpt[size_t(i)] = on;
+            c_.HandleFanOutOptionClick(i);
+            c_.FoOptMouseUp(i);
+            refresh();
+        });
+    }
+    scope_[0] = new QRadioButton(QStringLiteral("All"), this);
+    scope_[1] = new QRadioButton(QStringLiteral("Selected"), this);
+    for (int i = 0; i < 2; ++i)
+        connect(scope_[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            c_.Opt = i;
+            c_.OptMouseUp(i);
+        });
+    order_ = new QCheckBox(QStringLiteral("Keep Pin Order"), this);
+    connect(order_, &QCheckBox::clicked, this, [this](bool on) {
+        c_.Order = on;
+        c_.OrderMouseUp();
+    });
+    edges_ = new QCheckBox(QStringLiteral("Keep Edges"), this);
+    connect(edges_, &QCheckBox::clicked, this, [this](bool on) {
+        c_.Edgs = on;
+        c_.EdgsMouseUp();
+    });
+    effort_ = new QSlider(Qt::Horizontal, this);
+    effort_->setRange(0, 10);
+    effort_->setPageStep(1);
+    effort_->setTickPosition(QSlider::TicksBelow);
+    effort_->setTickInterval(1);
+    connect(effort_, &QSlider::valueChanged, this, [this](int v) {
+        if (!syncing_)
+            c_.Effort = v;
+    });
+    effort_->installEventFilter(this);
+    tor_ = new QLineEdit(this);
+    tor_->setAlignment(Qt::AlignRight);
+    tor_->setMaximumWidth(50);
+    tor_->installEventFilter(this);
+    connect(tor_, &QLineEdit::textEdited, this, [this](const QString &t) { c_.TOR = t; });
+    connect(tor_, &QLineEdit::returnPressed, this, [this] {
+        if (c_.TORKeyUp(13))
+            options_[7]->setFocus();
+    });
+    const char *const captions[3] = {"Clear Fanout", "Ecxecute Fanout", "Cancel"};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        buttons_[size_t(i)]->setAutoDefault(false);
+        connect(buttons_[size_t(i)], &QPushButton::clicked, this, [this, i] { press(i); });
+    }
+    log_ = new QPlainTextEdit(this);
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(8.25);
+    log_->setFont(mono);
+
+    auto *sides = new QGroupBox(QStringLiteral("Sides"), this);
+    auto *sidesGrid = new QGridLayout(sides);
+    sidesGrid->addWidget(options_[3], 0, 0);
+    sidesGrid->addWidget(options_[4], 0, 1);
+    sidesGrid->addWidget(options_[5], 1, 0);
+    sidesGrid->addWidget(options_[6], 1, 1);
+    auto *pads = new QGroupBox(QStringLiteral("Pads"), this);
+    auto *padsBox = new QVBoxLayout(pads);
+    padsBox->addWidget(scope_[0]);
+    padsBox->addWidget(scope_[1]);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(options_[0]);
+    left->addWidget(options_[1]);
+    left->addWidget(options_[2]);
+    left->addWidget(sides);
+    left->addWidget(options_[7]);
+    auto *right = new QVBoxLayout;
+    right->addWidget(pads);
+    right->addWidget(order_);
+    right->addWidget(edges_);
+    right->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+
+    auto *effortRow = new QHBoxLayout;
+    effortRow->addWidget(new QLabel(QStringLiteral("Effort"), this));
+    effortRow->addWidget(effort_, 1);
+    effortRow->addWidget(new QLabel(QStringLiteral("Max."), this));
+    auto *torRow = new QHBoxLayout;
+    torRow->addWidget(new QLabel(QStringLiteral("Tier Over Run"), this));
+    torRow->addWidget(tor_);
+    torRow->addWidget(new QLabel(QStringLiteral("%"), this));
+    torRow->addStretch();
+    auto *buttonRow = new QHBoxLayout;
+    for (QPushButton *b : buttons_)
+        buttonRow->addWidget(b);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(effortRow);
+    main->addLayout(torRow);
+    main->addLayout(buttonRow);
+    main->addWidget(log_, 1);
+    refresh();
+}
+
+void FanOutWindow::refresh()
+{
+    syncing_ = true;
+    for (int i = 0; i < 8; ++i)
+        options_[size_t(i)]->setChecked(c_.FoOpt[size_t(i)]);
+    options_[2]->setEnabled(c_.centerAngleEnabled);
+    scope_[size_t(c_.Opt == 1 ? 1 : 0)]->setChecked(true);
+    order_->setChecked(c_.Order);
+    edges_->setChecked(c_.Edgs);
+    effort_->setValue(c_.Effort);
+    if (!tor_->hasFocus())
+        tor_->setText(c_.TOR);
+    QString text = c_.FOTxt();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (log_->toPlainText() != text) {
+        log_->setPlainText(text);
+        log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+    }
+    syncing_ = false;
+}
+
+void FanOutWindow::press(int button)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    c_.HandleFanOutButton(button);
+    QApplication::restoreOverrideCursor();
+    if (button != 2)
+        refresh();
+}
+
+bool FanOutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tor_) {
+        if (event->type() == QEvent::FocusIn) {
+            c_.TOR = tor_->text();
+            c_.TORGotFocus();
+            tor_->setText(c_.TOR);
+        } else if (event->type() == QEvent::FocusOut) {
+            c_.TOR = tor_->text();
+            c_.TORLostFocus();
+            tor_->setText(c_.TOR);
+        }
+    } else if (watched == effort_ && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
+        c_.Effort = effort_->value();
+        c_.EffortMouseUp();
+    }
+    return ToolWindowFrame::eventFilter(watched, event);
+}
+
+void FanOutWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // Esc cancels the die view's tool; the window stays open.
+        c_.KeyDown(27);
+        event->accept();
+        return;
+    }
+    ToolWindowFrame::keyPressEvent(event);
+}
+
+bool FanOutWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        c_.Activate();
+        refresh();
+    }
+    return ToolWindowFrame::event(event);
+}
+
+} // namespace tess

@@ -1,0 +1,103 @@
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ViewHooks.h"
+#include "fanout/FanOutController.h"
+#include "fanout/ui/FanOutWindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+class FanOutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateRunLog(state, dir.path())); }
+    QStringList history() const
+    {
+        QStringList out;
+        for (const HistoryEntry &e : state.CommandHistory)
+            out << e.Command;
+        return out;
+    }
+    QCheckBox *box(FanOutWindow &w, const QString &caption)
+    {
+        for (QCheckBox *b : w.findChildren<QCheckBox *>())
+            if (b->text() == caption)
+                return b;
+        return nullptr;
+    }
+    QTemporaryDir dir;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    FanOutController controller{Services{state, prompter, view}};
+};
+
+TEST_F(FanOutWindowTest, ClicksSetTheControllerAndLogTheirLines)
+{
+    controller.show(false);
+    FanOutWindow w(controller, nullptr, 15);
+    w.show();
+    QCheckBox *center = box(w, QStringLiteral("Center Groups"));
+    QCheckBox *angle = box(w, QStringLiteral("Center Using Wire Angle"));
+    ASSERT_TRUE(center && angle);
+    EXPECT_TRUE(angle->isEnabled());
+    center->click();
+    EXPECT_FALSE(controller.FoOpt[1]);
+    EXPECT_FALSE(angle->isEnabled());
+    box(w, QStringLiteral("Keep Pin Order"))->click();
+    EXPECT_TRUE(controller.Order);
+
+    auto *tor = w.findChild<QLineEdit *>();
+    tor->setFocus();
+    QApplication::processEvents();
+    tor->setText(QStringLiteral("150"));
+    emit tor->textEdited(tor->text());
+    center->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(tor->text(), QStringLiteral("100"));
+    EXPECT_EQ(history(), QStringList({"FOCG>FanOutCenterGroup=No", "FOKP>FanOutKeepPinOrder=Yes",
+                                      "FOTO>FanOutTierOverRun=100"}));
+
+    // Execute without a die scale: the run says so and the log box stays empty.
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Ecxecute Fanout"))
+            b->click();
+    EXPECT_EQ(history().last(), QStringLiteral("FOEXE>FanOutExecute"));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    const QByteArray shot = qgetenv("TESSALINE_SHOT");
+    if (!shot.isEmpty()) {
+        controller.FOTxt() = QStringLiteral("Execute Fanout\r\n*\r\nTop Fanout\r\nTop Step Count Group 1 = 14\r\n"
+                                            "Top Step Count Group 2 = 12\r\n*\r\nLeft Fanout\r\n"
+                                            "Left Step Count Group 1 = 23\r\n");
+        center->click();
+        w.refresh();
+        w.grab().save(QString::fromLocal8Bit(shot));
+    }
+}
+
+TEST_F(FanOutWindowTest, EscCancelsTheToolAndKeepsTheWindow)
+{
+    int cancels = 0;
+    controller.commonCancel = [&](bool) { ++cancels; };
+    controller.show(false);
+    FanOutWindow w(controller, nullptr, 15);
+    w.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(controller.loaded);
+}
+
+} // namespace

@@ -91,6 +91,7 @@ TEST_F(FanOutCommands, WindowLinesReplayToTheSameControls)
 
 TEST_F(FanOutCommands, ButtonsLogThroughTheWindow)
 {
+    fo.FoOpt[0] = false; // no clearing first
     EXPECT_TRUE(run(QStringLiteral("FOA")));
     EXPECT_TRUE(run(QStringLiteral("FOEXE")));
     ASSERT_EQ(prompter.shown.size(), 1u); // no scale: the run says so

@@ -87,8 +87,10 @@ void BM_FanOut(benchmark::State &st)
         // Straight out onto the tiers first, as "Clear Fanout Before Executing" does.
         engine.ClearFanOut();
         st.ResumeTiming();
-        if (!engine.ExecuteFanOut())
+        if (!engine.ExecuteFanOut()) {
             st.SkipWithError(qPrintable(QStringLiteral("the run did not complete: ") + prompter.messages().join(QLatin1Char(' '))));
+            break;
+        }
         steps = engine.StepsRun;
     }
     st.counters["steps"] = double(steps);

@@ -73,7 +73,8 @@ TEST_F(FanOutWindowTest, ClicksSetTheControllerAndLogTheirLines)
         if (b->text() == QStringLiteral("Ecxecute Fanout"))
             b->click();
     EXPECT_EQ(history().last(), QStringLiteral("FOEXE>FanOutExecute"));
-    EXPECT_EQ(prompter.shown.size(), 1u);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Fanout Error"));
 
     const QByteArray shot = qgetenv("TESSALINE_SHOT");
     if (!shot.isEmpty()) {

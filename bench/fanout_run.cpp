@@ -7,6 +7,8 @@
 #include "core/ViewHooks.h"
 #include "fanout/FanOutEngine.h"
 
+#include "fanout/FanOutFixture.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -59,9 +61,12 @@ void makeDesign(ProgramState &s, int pads, const QString &folder)
             p.Y1 = y - 4;
             p.Y2 = y + 4;
             p.recomputeCentre();
-            p.Tier = i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0");
-            p.WBPX = x;
-            p.WBPY = y;
+            const int t = i % 2 == 0 ? 1 : 0;
+            p.Tier = QString::number(t);
+            // The bond pad straight out on its tier.
+            const float out2 = s.Tiers[size_t(t)].Dist + s.Tiers[size_t(t)].BPH / 2;
+            p.WBPX = e == 0 ? 1000 - out2 : e == 2 ? 1000 + side + out2 : x;
+            p.WBPY = e == 3 ? 1000 - out2 : e == 1 ? 1000 + side + out2 : y;
             s.Pads.push_back(p);
         }
     }
@@ -80,6 +85,8 @@ void BM_FanOut(benchmark::State &st)
         ProgramState s = design;
         Services svc{s, prompter, view};
         FanOutEngine engine(svc);
+        if (!engine.placement.complete())
+            engine.placement = test::squarePlacement();
         engine.settings = FanOutSettings{};
         engine.settings.Left = engine.settings.Right = engine.settings.Top = engine.settings.Bottom = true;
         engine.settings.All = engine.settings.CenterGroups = engine.settings.Accelerate = true;

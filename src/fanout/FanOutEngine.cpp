@@ -898,6 +898,12 @@ void FanOutEngine::ClearFanOut()
             } else if (!st.FoKeepPinOrder) {
                 p.Placed.clear();
             }
+            // The box along the side follows the centre, so the corners come out where it stands.
+            if (const int t = PadTier(p); t >= 0) {
+                const float half = (lr ? st.ScaleY : st.ScaleX) * st.Tiers[size_t(t)].BPW / 2;
+                (lr ? p.WBPY1 : p.WBPX1) = at - half;
+                (lr ? p.WBPY2 : p.WBPX2) = at + half;
+            }
         }
         placement.snapToTier(st, i);
     }

@@ -85,6 +85,7 @@ void BM_FanOut(benchmark::State &st)
         ProgramState s = design;
         Services svc{s, prompter, view};
         FanOutEngine engine(svc);
+        // Without the tier subsystem's placement the bond pads are kept as axis-aligned boxes.
         if (!engine.placement.complete())
             engine.placement = test::squarePlacement();
         engine.settings = FanOutSettings{};

@@ -28,3 +28,88 @@ function(collect_tests out kind)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# tess_include_root(<target> PUBLIC|INTERFACE <folder>...): the target and what links it see
+# "<folder>/..." headers of those folders of src/ alone. Each folder is a link in the build
+# tree, so a library whose links do not reach a folder cannot include from it.
+function(tess_include_root target scope)
+  foreach(folder IN LISTS ARGN)
+    set(root ${CMAKE_BINARY_DIR}/include/${folder})
+    if(NOT EXISTS ${root}/${folder})
+      file(MAKE_DIRECTORY ${root})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    target_include_directories(${target} ${scope} ${root})
+  endforeach()
+endfunction()
+
+# tess_layer(<folder> <layer> [<folder it links>...]), the lines of cmake/Layers.cmake.
+# For a Tessaline folder: tess_<folder>, the static library of its logic, linking the
+# libraries of the folders named, and tess_<folder>_ui for its windows (when it has any).
+# A folder without sources yet is an interface library, so the folders that name it build
+# until it gets its first file. A line "x/ui" raises x's windows to a layer of their own and
+# names what they link besides. tess_link_windows() then links the window libraries.
+function(tess_layer folder layer)
+  set(links ${ARGN})
+  set_property(GLOBAL PROPERTY tess_layer_${folder} ${layer})
+  foreach(dep IN LISTS links)
+    get_property(dep_layer GLOBAL PROPERTY tess_layer_${dep})
+    if("${dep_layer}" STREQUAL "" OR NOT dep_layer LESS layer)
+      message(FATAL_ERROR "cmake/Layers.cmake: ${folder} (layer ${layer}) links ${dep}, "
+                          "which is not on a lower line")
+    endif()
+  endforeach()
+  if(folder MATCHES "^(.+)/ui$")
+    set_property(GLOBAL PROPERTY tess_ui_layer_${CMAKE_MATCH_1} ${layer})
+    set_property(GLOBAL PROPERTY tess_ui_links_${CMAKE_MATCH_1} ${links})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY tess_ui_layer_${folder} ${layer})
+  set_property(GLOBAL PROPERTY tess_links_${folder} ${links})
+  if(NOT folder IN_LIST TESSALINE_SUBSYSTEMS)
+    return()
+  endif()
+
+  collect_sources(logic LOGIC ${folder})
+  list(REMOVE_ITEM logic ${COMMON_SOURCES})
+  if(logic)
+    add_library(tess_${folder} STATIC ${logic})
+    set(scope PUBLIC)
+  else()
+    add_library(tess_${folder} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  tess_include_root(tess_${folder} ${scope} ${folder})
+  target_link_libraries(tess_${folder} ${scope} common_text Qt6::Core Qt6::Gui)
+  foreach(dep IN LISTS links)
+    target_link_libraries(tess_${folder} ${scope} tess_${dep})
+  endforeach()
+
+  collect_sources(windows UI ${folder})
+  if(windows)
+    add_library(tess_${folder}_ui STATIC ${windows})
+    target_link_libraries(tess_${folder}_ui PUBLIC tess_${folder} Qt6::Widgets Qt6::PrintSupport)
+  endif()
+endfunction()
+
+# The window library of a folder links its logic, the logic its "x/ui" line names, and the
+# window libraries of the folders it links whose windows sit lower than its own.
+function(tess_link_windows)
+  foreach(folder IN LISTS TESSALINE_SUBSYSTEMS)
+    if(NOT TARGET tess_${folder}_ui)
+      continue()
+    endif()
+    get_property(layer GLOBAL PROPERTY tess_ui_layer_${folder})
+    get_property(links GLOBAL PROPERTY tess_links_${folder})
+    get_property(extra GLOBAL PROPERTY tess_ui_links_${folder})
+    foreach(dep IN LISTS extra)
+      target_link_libraries(tess_${folder}_ui PUBLIC tess_${dep})
+    endforeach()
+    foreach(dep IN LISTS links extra)
+      get_property(dep_layer GLOBAL PROPERTY tess_ui_layer_${dep})
+      if(TARGET tess_${dep}_ui AND dep_layer LESS layer)
+        target_link_libraries(tess_${folder}_ui PUBLIC tess_${dep}_ui)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

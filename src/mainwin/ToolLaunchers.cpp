@@ -1,4 +1,4 @@
-// The launchers of the tool windows, the Add-ons and the Help menu.
+// The launchers of the tool windows and of scripts, the Add-ons and the Help menu.
 
 #include "mainwin/MainController.h"
 

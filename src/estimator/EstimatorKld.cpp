@@ -68,10 +68,7 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
         const QString line = tess::ReadLineAnyEol(reader);
         if (line.isEmpty())
             continue;
-        QStringList f = vantrel::SplitLine(line, QStringLiteral(" "));
-        while (f.size() < 11)
-            f << QString();
-        f = f.mid(0, 11);
+        const QStringList f = vantrel::SplitWords(line, 11);
         const QString key = f[0].toUpper();
 
         if (header) {

@@ -14,20 +14,6 @@ QString format000(double value)
     return s;
 }
 
-namespace {
-
-QString general(double value, int digits)
-{
-    QString s = QString::number(value, 'g', digits);
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return s;
-}
-
-} // namespace
-
-QString generalSingle(float value) { return general(double(value), 7); }
-QString generalDouble(double value) { return general(value, 15); }
-
 QString captionVersion()
 {
     const QStringList parts = QStringLiteral(TESSALINE_VERSION).split(QLatin1Char('.'));

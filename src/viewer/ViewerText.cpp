@@ -46,6 +46,28 @@ QStringList SplitLine(const QString &line, const QString &separator)
     return tokens;
 }
 
+QStringList SplitWords(const QString &line, int count)
+{
+    QStringList words = SplitLine(line, QStringLiteral(" "));
+    while (words.size() < count)
+        words << QString();
+    return words.mid(0, count);
+}
+
+namespace {
+
+QString general(double value, int digits)
+{
+    QString s = QString::number(value, 'g', digits);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+} // namespace
+
+QString generalSingle(float value) { return general(double(value), 7); }
+QString generalDouble(double value) { return general(value, 15); }
+
 namespace {
 
 bool skippable(QChar c)

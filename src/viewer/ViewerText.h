@@ -11,9 +11,19 @@ namespace vantrel {
 // An empty or blank line gives one empty token.
 QStringList SplitLine(const QString &line, const QString &separator);
 
+// The words of a package library line: split at blanks, then widened with empty words or cut
+// to exactly `count` words.
+QStringList SplitWords(const QString &line, int count);
+
 // The leading number of a text, read in double and returned as a single. The first "," counts
 // as the decimal point; blanks are skipped; anything unreadable (or beyond a single's range) gives 0.
 float TextToNumber(const QString &text);
+
+// The general text form of a single: up to 7 significant digits, no trailing zeros,
+// exponent form ("1E+09") where the digits run out.
+QString generalSingle(float value);
+// The same for a double, up to 15 significant digits.
+QString generalDouble(double value);
 
 // True when the path names an ordinary file (not a folder, not hidden).
 bool FileExists(const QString &path);

@@ -1,0 +1,138 @@
+#include "viewer/ViewerController.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+
+namespace {
+
+const QString Sample = QStringLiteral(TEST_DATA_DIR "/viewer/sample.kld");
+
+} // namespace
+
+TEST(ViewerMain, CommandLineAndCaption)
+{
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    v.takeCommandLine({"\"" + Sample + "\""});
+    EXPECT_EQ(v.KLDPath, Sample);
+    v.takeCommandLine({"/other.kld"});
+    EXPECT_EQ(v.KLDPath, Sample) << "a second initialisation keeps the path";
+
+    ViewerController none(p);
+    none.takeCommandLine({});
+    EXPECT_TRUE(none.KLDPath.endsWith("/AAAc.kld"));
+
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    EXPECT_TRUE(v.Caption.startsWith("Vantrel - "));
+    EXPECT_TRUE(v.Caption.endsWith(" - sample.kld"));
+}
+
+TEST(ViewerMain, VanishedOrBadFileKeepsTheModelShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.kld");
+    QFile::copy(Sample, path);
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    int changes = 0;
+    v.sceneChanged = [&] { ++changes; };
+    v.KLDPath = path;
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    v.nav.cam.Z = 20;
+    const size_t pads = v.model.ViewPads.size();
+
+    QFile::remove(path);
+    const int before = changes;
+    EXPECT_EQ(v.Form_Load(), ReadResult::Missing); // a resize or Home
+    EXPECT_EQ(v.Form_Load(), ReadResult::Missing); // told once, not at every resize
+    EXPECT_EQ(p.count("message"), 1);
+    EXPECT_EQ(v.model.ViewPads.size(), pads);
+    EXPECT_EQ(v.nav.cam.Z, 20);
+    EXPECT_EQ(changes, before);
+
+    p.files.push_back(dir.filePath("typed-wrong.kld"));
+    v.DoLoadKLD();
+    EXPECT_EQ(p.count("message"), 2);
+    EXPECT_EQ(v.KLDPath, path) << "the path shown stays";
+    EXPECT_EQ(v.model.ViewPads.size(), pads);
+
+    p.files.push_back(Sample);
+    v.wireList.visible = true;
+    v.DoLoadKLD();
+    EXPECT_EQ(v.KLDPath, Sample);
+    EXPECT_FALSE(v.wireList.visible) << "loading closes the wire list";
+    EXPECT_EQ(v.nav.cam.Z, 5);
+}
+
+TEST(ViewerMain, BackgroundAndWireListDriveTheScene)
+{
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    v.KLDPath = Sample;
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    int changes = 0;
+    v.sceneChanged = [&] { ++changes; };
+    v.DoWhite();
+    v.DoBlack();
+    EXPECT_EQ(changes, 2);
+
+    SceneRecorder all;
+    v.buildScene(all);
+    EXPECT_EQ(all.strips.size(), 32u + 4u + 2u);
+    EXPECT_EQ(all.strips[0].colour, (Rgb{1, 1, 0}));
+
+    WireListController &w = v.wireList;
+    w.DoWireList();
+    EXPECT_EQ(w.PL.size(), 38u);
+    EXPECT_EQ(w.PL.back().text, "S6:L5");
+    EXPECT_TRUE(w.CmdEnabled[0]);
+    EXPECT_TRUE(w.CmdEnabled[1]);
+    EXPECT_FALSE(w.CmdEnabled[2]);
+    EXPECT_TRUE(w.CmdEnabled[4]);
+    EXPECT_TRUE(w.CmdEnabled[5]) << "a pad-type list was read";
+    SceneRecorder none;
+    v.buildScene(none);
+    EXPECT_TRUE(none.strips.empty()) << "right after opening no line is marked";
+
+    w.Cmd_Click(1);
+    SceneRecorder tier2;
+    v.buildScene(tier2);
+    EXPECT_EQ(tier2.strips.size(), 4u);
+
+    w.setModifiers(true, false, false);
+    w.Cmd_Click(4); // Shift adds the stitches
+    w.setModifiers(false, true, false);
+    w.Cmd_Click(4); // Ctrl inverts them again
+    w.Cmd_Click(4);
+    w.setModifiers(true, true, false); // Shift and Ctrl together: a plain click
+    EXPECT_FALSE(w.ShiftHeld);
+    EXPECT_FALSE(w.CtrlHeld);
+    SceneRecorder both;
+    v.buildScene(both);
+    EXPECT_EQ(both.strips.size(), 4u + 2u);
+
+    w.Cmd_Click(5); // power pads: names ending in 1
+    SceneRecorder power;
+    v.buildScene(power);
+    EXPECT_EQ(power.strips.size(), 4u);
+
+    w.closed();
+    SceneRecorder again;
+    v.buildScene(again);
+    EXPECT_EQ(again.strips.size(), 38u) << "closing the list shows every wire";
+}
+
+TEST(ViewerMain, PrintPlacement)
+{
+    // Wider in proportion than the page: full width, centred vertically.
+    EXPECT_EQ(printPlacement(200, 100, 0, 0, 1000, 1000, true), QRectF(0, 250, 1000, 500));
+    // Taller: full height, centred horizontally.
+    EXPECT_EQ(printPlacement(100, 200, 0, 0, 1000, 1000, true), QRectF(250, 0, 500, 1000));
+    // Equal proportions: the full-height rule.
+    EXPECT_EQ(printPlacement(100, 100, 0, 0, 1000, 2000 / 2, true), QRectF(0, 0, 1000, 1000));
+    // No scale: natural size, centred, borders may fall off.
+    EXPECT_EQ(printPlacement(1200, 100, 0, 0, 1000, 1000, false), QRectF(-100, 450, 1200, 100));
+}

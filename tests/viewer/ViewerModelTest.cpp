@@ -1,0 +1,215 @@
+#include "viewer/ViewerModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+
+namespace {
+
+ViewModel read(const QByteArray &kld, const QByteArray *types = nullptr)
+{
+    ViewModel m;
+    ReadKLDText(kld, types, m);
+    return m;
+}
+
+QByteArray header(const char *sizes) { return QByteArray("TECHNOLOGY Wire_Bond\r\n") + sizes; }
+
+} // namespace
+
+TEST(ViewerKld, ScaleRules)
+{
+    struct Case {
+        const char *text;
+        float scale, compL, compW, compZ;
+    };
+    const Case cases[] = {
+        {"CompL 10000\nCompW 8000\nCompZ 500\n", 1000, 10, 8, 0.5f},
+        {"CompL 10\nCompW 10\nCompZ 5\n", 1, 10, 10, 5},
+        {"COMPL 20000\nCOMPW 500\nCOMPZ 0\n", 10000, 2, 0.05f, 1.0f / 10000},
+    };
+    for (const Case &c : cases) {
+        const ViewModel m = read(header(c.text));
+        EXPECT_FLOAT_EQ(m.ViewScale, c.scale) << c.text;
+        EXPECT_FLOAT_EQ(m.CompL, c.compL) << c.text;
+        EXPECT_FLOAT_EQ(m.CompW, c.compW) << c.text;
+        EXPECT_FLOAT_EQ(m.CompZ, c.compZ) << c.text;
+    }
+    // A die written with thickness 0 is one micron thick: the loop height defaults to 1.
+    EXPECT_FLOAT_EQ(read(header(cases[2].text)).setup.BaseLoopHeight, 1);
+
+    const ViewModel sd = read("SD_CompW 2000\nSD_CompL 1000\nSD_YOFFSET 250\nCompL 5000\nCompW 4000\nCompZ 300\n"
+                              "SD_COMPZ 999\n");
+    EXPECT_FLOAT_EQ(sd.ViewScale, 1000);
+    EXPECT_FLOAT_EQ(sd.SDYOffset, -0.25f);
+    EXPECT_FLOAT_EQ(sd.SDCompW, 2);
+    EXPECT_FLOAT_EQ(sd.SDCompZ, 0) << "header keywords after the COMPZ line count for nothing";
+}
+
+TEST(ViewerKld, WithoutCompZNothingIsRead)
+{
+    const ViewModel m = read("CompL 1000\nCompW 1000\nCBP A1 0 0 L 10 10 N L Rectangle\n"
+                             "WB A1 0 0 A1 1 1 1 0\nRING 1 Flat 0 0 1 1 1 0\n");
+    EXPECT_EQ(m.ViewScale, 0);
+    EXPECT_TRUE(m.ViewPads.empty());
+    EXPECT_TRUE(m.ViewRings.empty());
+    EXPECT_TRUE(m.WireList.empty());
+    EXPECT_EQ(m.CompL, 1000) << "values read before stay undivided";
+}
+
+TEST(ViewerKld, PadRowsSizesAndLookups)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 2\n"
+                           "SBP A1 5 5 SBP-NS 40 20 0 Rectangle N 1\n" // before its pad: dropped
+                           "CBP A1 1 2 CBP-NS 80 60 N L Rectangle\n"
+                           "CBP A2 3 4 CBP-NS 80 60 N T Round\n"
+                           "CBP A3 0 0 CBP-NS 80 60 N t Rectangle\n"
+                           "CBP A1 9 9 CBP-NS 80 60 N L Rectangle\n" // a second A1: never filled
+                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // short row: no shape
+                           "SD_CBP A2 7 7 CBP-NS 80 60 N L Rectangle\n"
+                           "SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle\n"
+                           "SBP A1 11 12 SBP-NS 40 20 45 Round N 0\n"
+                           "WB A2 3 4 A2 6 7 2 0\n"
+                           "WB S1 7 8 S1 9 9 5 0\n"
+                           "WB ZZZZ 1 1 ZZZZ 2 2 1 0\n" // no pad of that name: dropped
+                           "SBP A1 5 6\n";               // a short row reads missing words as 0
+    const ViewModel m = read(kld);
+    ASSERT_EQ(m.ViewPads.size(), 5u);
+    ASSERT_EQ(m.ViewSDPads.size(), 2u);
+
+    const ViewPad &l = m.ViewPads[0];
+    EXPECT_EQ(l.SizeX, 80);
+    EXPECT_EQ(l.SizeY, 60);
+    EXPECT_EQ(l.Z, 2);
+    EXPECT_EQ(m.ViewPads[1].SizeX, 60) << "edge T: Width along x";
+    EXPECT_EQ(m.ViewPads[1].SizeY, 80);
+    EXPECT_EQ(m.ViewPads[2].SizeX, 80) << "a lower-case edge is not B or T";
+    EXPECT_EQ(m.ViewSDPads[0].SizeX, 60) << "stacked-die sizes do not follow the edge";
+    EXPECT_EQ(m.ViewPads[4].Shape, QString());
+
+    // The later short SBP row overwrote the first pad of the name; the second A1 stays empty.
+    EXPECT_EQ(l.SBPX, 5);
+    EXPECT_EQ(l.SBPY, 6);
+    EXPECT_EQ(l.SBPRot, 0);
+    EXPECT_EQ(l.Row, QString());
+    EXPECT_EQ(m.ViewPads[3].SBPX, 0);
+
+    // A WB row goes to the base-die pad of the name before the stacked-die one.
+    EXPECT_EQ(m.ViewPads[1].WirePinX, 6);
+    EXPECT_EQ(m.ViewSDPads[0].WirePinX, 0);
+    EXPECT_EQ(m.ViewSDPads[1].WirePadZ, 5);
+    ASSERT_EQ(m.WireList.size(), 2u);
+    EXPECT_EQ(m.WireList[0].PadName, "A2");
+    EXPECT_EQ(m.WireList[1].PadName, "S1");
+}
+
+TEST(ViewerKld, RingsSplitRingsAttachAndStitches)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"
+                           "SRSEG 1 T 0 1\n" // before its split ring: dropped
+                           "RING 1 Arc -5 5 5 -5 0.5 1\n"
+                           "SRING 2 Flat -6 6 6 -6 0.5 0\n"
+                           "SRING 3 Flat -7 7 7 -7 0.5 0\n"
+                           "SRSEG 2 T -6 -1\nSRSEG 2 T 1 6\nSRSEG 3 L 7 -7\nSRSEG 9 L 7 -7\n"
+                           "DAP Rectangle -1 1 1 -1\nDAP Line -2 2 2 2 0.2\n"
+                           "STCH P1 1 2 P2 3 4 5 6\n";
+    const ViewModel m = read(kld);
+    ASSERT_EQ(m.ViewRings.size(), 1u);
+    EXPECT_EQ(m.ViewRings[0].Kind, "Arc");
+    EXPECT_EQ(m.ViewRings[0].Y2, -5);
+    EXPECT_EQ(m.ViewRings[0].Bulge, 1);
+    ASSERT_EQ(m.ViewSplitRings.size(), 2u);
+    EXPECT_EQ(m.ViewSplitRings[0].Segments.size(), 2u);
+    EXPECT_EQ(m.ViewSplitRings[1].Segments.size(), 1u);
+    EXPECT_EQ(m.ViewSplitRings[1].Segments[0].Start, 7);
+    ASSERT_EQ(m.ViewDAPItems.size(), 2u);
+    EXPECT_EQ(m.ViewDAPItems[0].Width, 0);
+    EXPECT_FLOAT_EQ(m.ViewDAPItems[1].Width, 0.2f);
+    ASSERT_EQ(m.ViewStitches.size(), 1u);
+    EXPECT_EQ(m.ViewStitches[0].Name, "P1:P2");
+    EXPECT_EQ(m.ViewStitches[0].Z2, 6);
+    ASSERT_EQ(m.WireList.size(), 1u) << "a stitch is listed even when neither pad exists";
+    EXPECT_EQ(m.WireList[0].PadName2, "P2");
+}
+
+TEST(ViewerKld, PadTypesAndTierLabels)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"
+                           "CBP A 1 1 CBP-NS 1 1 N L Rectangle\nCBP B 2 2 CBP-NS 1 1 N L Rectangle\n"
+                           "CBP C 3 3 CBP-NS 1 1 N L Rectangle\n"
+                           "SBP A 4 4 SBP-NS 1 1 0 Rectangle N 0\nSBP B 5 5 SBP-NS 1 1 0 Rectangle N 3\n"
+                           "WB A 1 1 A 4 4 1 0\nWB B 2 2 B 5 5 1 0\nWB C 3 3 C 6 6 1 0\nWB A 1 1 A 4 4 1 0\n";
+    const QByteArray types = "A P\r\nB G extra\r\nC S\r\nnobody P\r\n";
+    const ViewModel m = read(kld, &types);
+    EXPECT_TRUE(m.PadTypesLoaded);
+    ASSERT_EQ(m.WireList.size(), 4u);
+    EXPECT_EQ(m.WireList[0].PadType, "P");
+    EXPECT_EQ(m.WireList[1].PadType, "") << "a line of three words is passed over";
+    EXPECT_EQ(m.WireList[2].PadType, "S");
+    EXPECT_EQ(m.WireList[3].PadType, "") << "only the first entry of a pad takes its type";
+    // Rows counted from 0 are shown from 1; the pad without an SBP row counts as row 0.
+    EXPECT_EQ(m.WireList[0].TierLabel, "1");
+    EXPECT_EQ(m.WireList[1].TierLabel, "4");
+    EXPECT_EQ(m.WireList[2].TierLabel, "1");
+
+    const ViewModel plain = read(kld);
+    EXPECT_FALSE(plain.PadTypesLoaded);
+    EXPECT_EQ(plain.WireList[0].PadType, "");
+
+    // Rows 1 to 4 stay as written; an empty row met first keeps every label.
+    const ViewModel ones = read("CompL 10\nCompW 10\nCompZ 1\nCBP C 3 3 CBP-NS 1 1 N L Rectangle\n"
+                                "CBP B 2 2 CBP-NS 1 1 N L Rectangle\nSBP B 5 5 SBP-NS 1 1 0 R N 2\n"
+                                "WB C 3 3 C 6 6 1 0\nWB B 2 2 B 5 5 1 0\n");
+    EXPECT_EQ(ones.WireList[0].TierLabel, "");
+    EXPECT_EQ(ones.WireList[1].TierLabel, "2");
+}
+
+TEST(ViewerKld, FileReadReplacesModelAndReportsMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.kld");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SD_CompW 1000\r\nCompL 1000\r\nCompW 1000\r\nCompZ 100\r\n"
+                "SD_CBP S 1 1 CBP-NS 1 1 N L Rectangle\r\n");
+    }
+    ViewModel m;
+    m.setup.BaseLoopHeight = 42; // set-up values outlive a reading
+    ASSERT_EQ(ReadKLDFile(path, m), ReadResult::Ok);
+    EXPECT_EQ(m.SDCompW, 10);
+    EXPECT_EQ(m.ViewSDPads.size(), 1u);
+    EXPECT_EQ(m.setup.BaseLoopHeight, 42);
+    EXPECT_EQ(m.setup.WireMaterial, "Au");
+
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("CompL 1000\r\nCompW 1000\r\nCompZ 100\r\n");
+    }
+    ASSERT_EQ(ReadKLDFile(path, m), ReadResult::Ok);
+    EXPECT_EQ(m.SDCompW, 0) << "no stacked die remains from the reading before";
+    EXPECT_TRUE(m.ViewSDPads.empty());
+
+    ViewModel kept = m;
+    EXPECT_EQ(ReadKLDFile(dir.filePath("gone.kld"), kept), ReadResult::Missing);
+    EXPECT_EQ(ReadKLDFile(QString(), kept), ReadResult::Missing);
+    EXPECT_EQ(kept.CompW, m.CompW) << "a failed reading leaves the model shown";
+}
+
+TEST(ViewerKld, SampleDesign)
+{
+    ViewModel m;
+    ASSERT_EQ(ReadKLDFile(QStringLiteral(TEST_DATA_DIR "/viewer/sample.kld"), m), ReadResult::Ok);
+    EXPECT_EQ(m.ViewTechnology, "WIRE_BOND");
+    EXPECT_EQ(m.ViewScale, 1000);
+    EXPECT_EQ(m.ViewPads.size(), 32u);
+    EXPECT_EQ(m.ViewSDPads.size(), 6u);
+    EXPECT_EQ(m.WireList.size(), 32u + 4u + 2u);
+    EXPECT_TRUE(m.PadTypesLoaded);
+    EXPECT_FLOAT_EQ(m.setup.BaseLoopHeight, 500);
+    EXPECT_FLOAT_EQ(m.setup.StackExtension, 300);
+}

@@ -31,8 +31,8 @@ QString HelpWindow::text() const { return txt_->toPlainText(); }
 void HelpWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    // Never a negative size, as a minimised window would ask for.
-    txt_->resize(qMax(0, width() - 8), qMax(0, height() - 8));
+    // 200 and 450 twips less than the window; never a negative size, as a minimised window would ask for.
+    txt_->resize(qMax(0, width() - 200 / 15), qMax(0, height() - 450 / 15));
 }
 
 AboutWindow::AboutWindow(QWidget *owner) : QDialog(owner)

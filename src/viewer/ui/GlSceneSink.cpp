@@ -29,8 +29,12 @@ void GlSink::disc(const std::array<Vec3, 37> &rim)
 
 void GlSink::lineStrip(const std::array<Vec3, 7> &points, const Rgb &colour, float width)
 {
+    // A state change between primitives splits the list's draws: set the width only when it changes.
+    if (width != lineWidth) {
+        gl.glLineWidth(width);
+        lineWidth = width;
+    }
     const GLfloat material[4] = {colour.r, colour.g, colour.b, 1.0f};
-    gl.glLineWidth(width);
     gl.glBegin(GL_LINE_STRIP);
     gl.glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
     for (const Vec3 &v : points)

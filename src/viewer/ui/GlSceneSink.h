@@ -18,6 +18,7 @@ public:
 
 private:
     QOpenGLFunctions_2_1 &gl;
+    float lineWidth = 0;
 };
 
 // The fixed state of the view: depth test, light, ambient light, materials.

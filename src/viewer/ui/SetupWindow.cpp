@@ -96,6 +96,10 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(7245), px(6510));
+    // The captions must fit the frames laid out in twips.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    setFont(small);
 
     QGroupBox *f0 = frame(QStringLiteral("Material "), 60, 60, 2295, 495);
     const char *materials[3] = {"Au", "Al", "Cu"};
@@ -106,7 +110,7 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
     const char *diameters[6] = {"0.5", "0.7", "0.8", "1.0", "1.25", "1.5"};
     for (int i = 0; i < 6; ++i)
         wd_[size_t(i)] = option(f1, QString::fromLatin1(diameters[i]), 120 + 720 * (i % 3), 240 + 320 * (i / 3), 700);
-    wd_[6] = option(f1, QStringLiteral("Custom"), 120, 880, 900);
+    wd_[6] = option(f1, QStringLiteral("Custom"), 120, 880, 960);
     boxes_[SetupController::WDcBox] = valueBox(f1, 1080, 860, 1000);
 
     QGroupBox *f3 = frame(QStringLiteral("Frequency "), 60, 1860, 4695, 615);
@@ -139,9 +143,9 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
         int row = 0;
         for (int i : lf.options) {
             const bool custom = QByteArray(captions[i]) == "Custom";
-            lh_[size_t(i)] = option(g, QString::fromLatin1(captions[i]), 120, 230 + 300 * row, custom ? 900 : 2100);
+            lh_[size_t(i)] = option(g, QString::fromLatin1(captions[i]), 90, 230 + 300 * row, custom ? 1000 : 2180);
             if (custom)
-                boxes_[lf.box] = valueBox(g, 1080, 210 + 300 * row, 1100);
+                boxes_[lf.box] = valueBox(g, 1110, 210 + 300 * row, 1100);
             ++row;
         }
         if (lf.box == SetupController::LHc1)

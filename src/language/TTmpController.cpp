@@ -135,16 +135,16 @@ void TTmpController::OpenDocLink(std::optional<HelperRule> choice)
     const HelperRule rule = choice ? *choice : RuleForLink(link);
     const HelperMessage none = NoHelperMessage(rule);
 
+    const std::optional<QString> program = ProgramForRule(services_.state, rule);
+    if (!program) {
+        services_.prompter.message(QLatin1String(none.text), QLatin1String(none.title), MsgIcon::Warning);
+        return;
+    }
     // A leading "-" would reach the helper as one of its options, not as the document.
     if (link.startsWith(QLatin1Char('-'))) {
         services_.prompter.message(
             QStringLiteral("The link %1 begins with \"-\" and is not opened.").arg(link),
             QLatin1String(none.title), MsgIcon::Warning);
-        return;
-    }
-    const std::optional<QString> program = ProgramForRule(services_.state, rule);
-    if (!program) {
-        services_.prompter.message(QLatin1String(none.text), QLatin1String(none.title), MsgIcon::Warning);
         return;
     }
     // The link is the one argument, whatever quotes or blanks it holds: no shell sees it.

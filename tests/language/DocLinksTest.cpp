@@ -244,9 +244,14 @@ TEST_F(DocLinksFixture, SendToUsesItsOwnProgramOnceAndIsEnabledByTheHelpersSet)
 
 TEST_F(DocLinksFixture, ALinkBeginningWithADashOrAHelperThatCannotStartGivesAMessage)
 {
-    state.BrowserPath = "web";
     state.DocLinks = {{"Opt", "--help.html", ""}, {"Web", "http://x", ""}};
+    // With no helper set, the missing helper is what is said, whatever the link.
     select("Opt");
+    ttmp.OpenDocLink();
+    EXPECT_EQ(prompter.messages(), QStringList{"No Browser Selected. File Can't be Displayed."});
+    prompter.shown.clear();
+
+    state.BrowserPath = "web";
     ttmp.OpenDocLink();
     EXPECT_TRUE(starter.started.isEmpty());
     ASSERT_EQ(prompter.count("message"), 1);

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -68,6 +69,10 @@ TTmpWindow::TTmpWindow(TTmpController &controller, QWidget *parent, int twipsPer
     doc_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     doc_->setContextMenuPolicy(Qt::NoContextMenu);
     doc_->viewport()->installEventFilter(this);
+    // Keys move the caret and select as in any text box: what they select is the selection
+    // (a bare caret selects nothing); only a mouse release selects a title.
+    connect(doc_, &QPlainTextEdit::cursorPositionChanged, this, [this] { takeSelection(); });
+    connect(doc_, &QPlainTextEdit::selectionChanged, this, [this] { takeSelection(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(bar_);
@@ -104,8 +109,19 @@ int TTmpWindow::widgetPosition(int textPos) const
     return textPos - int(c_.docText.left(textPos).count(QStringLiteral("\r\n")));
 }
 
+void TTmpWindow::takeSelection()
+{
+    if (showing_)
+        return;
+    const QTextCursor cursor = doc_->textCursor();
+    const int from = textPosition(cursor.selectionStart());
+    c_.selStart = from;
+    c_.selLength = textPosition(cursor.selectionEnd()) - from;
+}
+
 void TTmpWindow::refresh()
 {
+    const QScopedValueRollback<bool> showing(showing_, true);
     setWindowTitle(c_.title());
     QString shown = c_.docText;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -130,6 +146,7 @@ void TTmpWindow::refresh()
 
 void TTmpWindow::showSelection()
 {
+    const QScopedValueRollback<bool> showing(showing_, true);
     QTextCursor cursor = doc_->textCursor();
     const int end = doc_->document()->characterCount() - 1;
     const int from = std::clamp(widgetPosition(c_.selStart), 0, end);
@@ -154,7 +171,7 @@ bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton) {
-                selectTitleAt(doc_->cursorForPosition(me->position().toPoint()).position());
+                // The menu works on the title already selected; the press moves nothing.
                 files_->exec(me->globalPosition().toPoint());
                 refresh();
                 return true;

@@ -42,6 +42,7 @@ protected:
 private:
     void selectTitleAt(int widgetPos);
     void showSelection();
+    void takeSelection();
 
     TTmpController &c_;
     QMenuBar *bar_ = nullptr;
@@ -50,6 +51,7 @@ private:
     QPlainTextEdit *doc_ = nullptr;
     QHash<QString, QAction *> actions_;
     int tpp_;
+    bool showing_ = false; // the window itself is setting the list's text or selection
 };
 
 } // namespace tess

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,60 @@ TEST(DocLinksWindow, TheListShowsTheLinksAndAClickSelectsTheTitleOfItsLine)
     emit w.filesMenu()->findChild<QMenu *>("DoOpenWith")->aboutToShow();
     EXPECT_FALSE(w.action("DoOWBrowser")->isEnabled()); // no helpers set
     shoot(w, "21-documentation.png");
+}
+
+struct RecordingStarter : ProcessStarter {
+    bool startDetached(const QString &program, const QStringList &arguments, QString *) override
+    {
+        started << program + " | " + arguments.join(" | ");
+        return true;
+    }
+    QStringList started;
+};
+
+TEST(DocLinksWindow, OnlyAMouseReleaseSelectsATitleAndTheKeysSelectWhatTheyMark)
+{
+    Session s;
+    RecordingStarter starter;
+    s.ttmp.starter = &starter;
+    s.state.BrowserPath = "web";
+    s.state.DocLinks = {{"Pins", "http://x/pins", "rev B"}, {"DS", "http://x/ds", ""}};
+    s.ttmp.UpdateDoc();
+    TTmpWindow w(s.ttmp, nullptr, 15);
+    w.resize(400, 150);
+    w.show();
+
+    QPlainTextEdit *list = w.list();
+    clickAt(list, 2);
+    ASSERT_EQ(s.ttmp.selectedText(), "Pins");
+
+    // A right press on another line opens the menu over the title already selected.
+    QTimer::singleShot(0, w.filesMenu(), [&w] { w.filesMenu()->close(); });
+    const QTextBlock dsLine = list->document()->findBlockByNumber(2);
+    QTextCursor at(dsLine);
+    const QPoint p = list->cursorRect(at).center() + QPoint(1, 0);
+    QMouseEvent right(QEvent::MouseButtonPress, p, list->viewport()->mapToGlobal(p), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &right);
+    EXPECT_EQ(s.ttmp.selectedText(), "Pins");
+
+    // The keys move the caret: a bare caret selects nothing, and View then opens nothing.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &down);
+    EXPECT_TRUE(s.ttmp.selectedText().isEmpty());
+    w.action("DoView")->trigger();
+    EXPECT_TRUE(starter.started.isEmpty());
+
+    // Text marked with the keys is the selection as it stands: here the title DS.
+    list->moveCursor(QTextCursor::Start);
+    list->moveCursor(QTextCursor::Down);
+    list->moveCursor(QTextCursor::Down);
+    QKeyEvent mark(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(list, &mark);
+    QApplication::sendEvent(list, &mark);
+    EXPECT_EQ(s.ttmp.selectedText(), "DS");
+    w.action("DoView")->trigger();
+    EXPECT_EQ(starter.started, QStringList{"web | http://x/ds"});
 }
 
 TEST(DocLinksWindow, TheLinkDialogFollowsItsControllerAndEndsWhenItUnloads)

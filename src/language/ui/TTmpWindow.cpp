@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -221,6 +222,13 @@ void TTmpWindow::mouseMoveEvent(QMouseEvent *event)
 {
     ToolWindowFrame::mouseMoveEvent(event);
     c_.MouseMoved();
+}
+
+void TTmpWindow::showEvent(QShowEvent *event)
+{
+    ToolWindowFrame::showEvent(event);
+    // The first layout comes before the window is visible; showing it is a layout too.
+    c_.LaidOut();
 }
 
 void TTmpWindow::resizeEvent(QResizeEvent *event)

@@ -122,7 +122,9 @@ TEST(DocLinksWindow, OnlyAMouseReleaseSelectsATitleAndTheKeysSelectWhatTheyMark)
     s.ttmp.UpdateDoc();
     TTmpWindow w(s.ttmp, nullptr, 15);
     w.resize(400, 150);
+    s.view.calls.clear();
     w.show();
+    EXPECT_TRUE(s.view.calls.contains("DrawDieData")) << "showing the window lays it out";
 
     QPlainTextEdit *list = w.list();
     clickAt(list, 2);

@@ -230,6 +230,15 @@ struct ProgramState {
     QImage DiePicture;
     // The last options dialog (the die size dialog among them) was cancelled.
     bool DialogCancelled = false;
+    // The Bond Site Editor's die-end (CBP) entries as the snapping reads them for a selected
+    // stacked-die pad. The editor keeps them here while it is open; while it is not open
+    // (Open false) the snapping keeps every pad's own offsets and flag.
+    struct BondSiteEntries {
+        bool Open = false;
+        QString CBPOffsetX;   // "CBP Offset X" box text, user units
+        QString CBPOffsetY;   // "CBP Offset Y" box text
+        bool CBPUseOffset = false;
+    } BondSiteEditor;
     // Fan-out options that GetEdges reads: keep the edge letters, keep the pin order.
     bool FoKeepEdges = false;
     bool FoKeepPinOrder = false;

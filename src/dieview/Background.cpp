@@ -62,20 +62,27 @@ std::optional<TierArcGeometry> TierArcs(const ProgramState &s, int t)
     const double sTop = g.scaleY * tier.Bulge, sSide = g.scaleX * tier.Bulge;
     if (sTop == 0 || sSide == 0)
         return std::nullopt;
-    const double c = (double(tier.RingX2) - tier.RingX1) + g.scaleX * bph;
+    // The ring rectangle from the outline and the tier distance, never from what an earlier
+    // drawing or load left in the record: a changed distance or outline counts at once.
+    const float ringX1 = s.DieOutlineSX - float(g.scaleX) * tier.Dist;
+    const float ringX2 = s.DieOutlineEX + float(g.scaleX) * tier.Dist;
+    const float ringY1 = s.DieOutlineSY - float(g.scaleY) * tier.Dist;
+    const float ringY2 = s.DieOutlineEY + float(g.scaleY) * tier.Dist;
+    const double c = (double(ringX2) - ringX1) + g.scaleX * bph;
     const double R = (sTop * sTop + c * c / 4) / (2 * sTop);
     g.topBottomR = R;
     g.topBottomChord = c;
     g.topBottomHalfAngle = std::fabs(std::atan((c / 2) / R));
-    g.topC = tier.RingY1 - sTop - mY / 2 + R;
-    g.bottomC = tier.RingY2 + sTop + mY / 2 - R;
-    const double c2 = (double(tier.RingY2) - tier.RingY1) + g.scaleX * bph;
+    g.topC = ringY1 - sTop - mY / 2 + R;
+    g.bottomC = ringY2 + sTop + mY / 2 - R;
+    // The left and right chords run along y: their half bond pads are scaled in y.
+    const double c2 = (double(ringY2) - ringY1) + g.scaleY * bph;
     const double R2 = (sSide * sSide + c2 * c2 / 4) / (2 * sSide);
     g.leftRightR = R2;
     g.leftRightChord = c2;
     g.leftRightHalfAngle = std::fabs(std::atan((c2 / 2) / R2));
-    g.leftC = tier.RingX1 - sSide - mX / 2 + R2;
-    g.rightC = tier.RingX2 + sSide + mX / 2 - R2;
+    g.leftC = ringX1 - sSide - mX / 2 + R2;
+    g.rightC = ringX2 + sSide + mX / 2 - R2;
     g.centreX = (double(s.DieOutlineSX) + s.DieOutlineEX) / 2;
     g.centreY = (double(s.DieOutlineSY) + s.DieOutlineEY) / 2;
     return g;

@@ -1,0 +1,413 @@
+#include "tiers/Snap.h"
+
+#include "core/Coordinates.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "dieview/DieDraw.h"
+
+#include <array>
+#include <cmath>
+
+namespace tess {
+
+namespace {
+
+bool isSide(QChar c)
+{
+    return c == QLatin1Char('L') || c == QLatin1Char('B') || c == QLatin1Char('R') || c == QLatin1Char('T');
+}
+
+bool leftOrRight(QChar c) { return c == QLatin1Char('L') || c == QLatin1Char('R'); }
+
+float sgn(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+bool isArcTier(const Tier &t) { return t.Bulge > 0 && t.FlatArc == QLatin1String("Arc"); }
+
+// The box edges across the side, centred on the bond pad's centre with the tier's BPH.
+void setAcrossEdges(const ProgramState &s, DiePad &p, QChar side, float bph)
+{
+    if (leftOrRight(side)) {
+        const float half = s.ScaleX * bph / 2;
+        p.WBPX1 = p.WBPX - half;
+        p.WBPX2 = p.WBPX + half;
+    } else {
+        const float half = s.ScaleY * bph / 2;
+        p.WBPY1 = p.WBPY - half;
+        p.WBPY2 = p.WBPY + half;
+    }
+}
+
+// Four corners of a rectangle with half extents (hx, hy) about (cx, cy), turned by r. A zero
+// hy takes a quarter turn with the sign of hx rather than dividing by it.
+void turnedCorners(float cx, float cy, float hx, float hy, float r, float pi, const std::array<float *, 4> &xs,
+                   const std::array<float *, 4> &ys)
+{
+    const float phi = hy != 0 ? float(std::atan(hx / hy)) : sgn(hx) * pi / 2;
+    const float sigma = phi + r;
+    const float delta = r - phi;
+    const double h = std::sqrt(double(hx) * hx + double(hy) * hy);
+    *xs[0] = float(cx - h * std::sin(sigma));
+    *ys[0] = float(cy - h * std::cos(sigma));
+    *xs[1] = float(cx + h * std::sin(delta));
+    *ys[1] = float(cy + h * std::cos(delta));
+    const float opposite1 = sigma + pi;
+    *xs[2] = float(cx - h * std::sin(opposite1));
+    *ys[2] = float(cy - h * std::cos(opposite1));
+    const float opposite2 = 2 * pi + delta;
+    *xs[3] = float(cx - h * std::sin(opposite2));
+    *ys[3] = float(cy - h * std::cos(opposite2));
+}
+
+// The turned rectangle and its straight core from the stored box, turned by r.
+void storeTurnedBox(const ProgramState &s, DiePad &p, QChar side, float r)
+{
+    const float hx = (p.WBPX1 - p.WBPX2) / 2;
+    const float hy = (p.WBPY1 - p.WBPY2) / 2;
+    turnedCorners(p.WBPX, p.WBPY, hx, hy, r, s.Pi, {&p.WBPCornerX1, &p.WBPCornerX2, &p.WBPCornerX3, &p.WBPCornerX4},
+                  {&p.WBPCornerY1, &p.WBPCornerY2, &p.WBPCornerY3, &p.WBPCornerY4});
+    // The core is shortened across the side by half the width along it at each end.
+    const float cx = leftOrRight(side) ? hx - hy : hx;
+    const float cy = leftOrRight(side) ? hy : hy - hx;
+    turnedCorners(p.WBPX, p.WBPY, cx, cy, r, s.Pi, {&p.WBPCoreX1, &p.WBPCoreX2, &p.WBPCoreX3, &p.WBPCoreX4},
+                  {&p.WBPCoreY1, &p.WBPCoreY2, &p.WBPCoreY3, &p.WBPCoreY4});
+}
+
+double arcOffset(float sag, float radius, float d)
+{
+    const double R = radius;
+    return sag - (R - std::sqrt(std::fabs(R * R - double(d) * d)));
+}
+
+bool validPad(const ProgramState &s, int i) { return i >= 0 && size_t(i) < s.Pads.size(); }
+
+} // namespace
+
+int RoundHalfEven(float value)
+{
+    return int(std::nearbyint(double(value)));
+}
+
+std::optional<int> PadTierIndex(const DiePad &pad)
+{
+    if (pad.Tier.isEmpty())
+        return std::nullopt;
+    const float n = TextToNumber(pad.Tier);
+    if (!std::isfinite(n) || std::fabs(n) > 1000)
+        return std::nullopt;
+    const int t = RoundHalfEven(n);
+    if (t < 0 || t >= TierCount)
+        return std::nullopt;
+    return t;
+}
+
+QChar PadSide(const DiePad &pad)
+{
+    return pad.Edge.isEmpty() ? QChar() : pad.Edge.at(0).toUpper();
+}
+
+TierArcRadii ArcRadii(const ProgramState &s, int tier)
+{
+    const auto g = TierArcs(s, tier);
+    if (!g)
+        return {};
+    return {g->topBottomR, g->leftRightR};
+}
+
+float Snap2Tier(const ProgramState &s, float tier, int pad)
+{
+    const int t = RoundHalfEven(tier);
+    if (t < 0 || t >= TierCount)
+        return 0;
+    const Tier &tr = s.Tiers[size_t(t)];
+    if (tr.Bulge == 0 || tr.FlatArc == QLatin1String("Flat") || !validPad(s, pad))
+        return 0;
+    const DiePad &p = s.Pads[size_t(pad)];
+    const TierArcRadii radii = ArcRadii(s, t);
+    float sag, R, m, pos;
+    if (leftOrRight(PadSide(p))) {
+        sag = s.ScaleX * tr.Bulge;
+        R = float(radii.leftRight);
+        m = (s.DieOutlineSY + s.DieOutlineEY) / 2;
+        pos = (p.Y1 + p.Y2) / 2;
+    } else {
+        sag = s.ScaleY * tr.Bulge;
+        R = float(radii.topBottom);
+        m = (s.DieOutlineSX + s.DieOutlineEX) / 2;
+        pos = (p.X1 + p.X2) / 2;
+    }
+    return float(arcOffset(sag, R, m - pos));
+}
+
+float Extend2Tier(const ProgramState &s, int tier, const QString &side, float x, float y)
+{
+    if (tier < 0 || tier >= TierCount)
+        return 0;
+    const Tier &tr = s.Tiers[size_t(tier)];
+    if (tr.Bulge == 0 || tr.FlatArc == QLatin1String("Flat"))
+        return 0;
+    const TierArcRadii radii = ArcRadii(s, tier);
+    float sag, R, d;
+    if (side == QLatin1String("Left") || side == QLatin1String("Right")) {
+        sag = s.ScaleX * tr.Bulge;
+        R = float(radii.leftRight);
+        d = y - (s.DieOutlineSY + s.DieOutlineEY) / 2;
+    } else {
+        sag = s.ScaleY * tr.Bulge;
+        R = float(radii.topBottom);
+        d = x - (s.DieOutlineSX + s.DieOutlineEX) / 2;
+    }
+    const float root = float(std::sqrt(std::fabs(double(R) * R - double(d) * d)));
+    return sag - (R - root);
+}
+
+void ComputeWireAngle(ProgramState &s, int pad)
+{
+    if (s.ScaleX == 0 || s.ScaleY == 0 || !validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    const float x = p.SDPad ? p.SDX : p.X;
+    const float y = p.SDPad ? p.SDY : p.Y;
+    const float dx = std::fabs(x - p.WBPX) / s.ScaleX;
+    const float dy = std::fabs(y - p.WBPY) / s.ScaleY;
+    const bool lr = leftOrRight(PadSide(p));
+    float rot;
+    if (dy != 0)
+        rot = float(std::atan(dx / dy) * 180 / s.Pi);
+    else
+        rot = lr ? 90 : 0;
+    if (lr)
+        rot = 90 - rot;
+    p.WBPRot = rot;
+}
+
+void SnapToTier(ProgramState &s, int pad)
+{
+    if (!validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    const auto t = PadTierIndex(p);
+    if (!t)
+        return;
+    const QChar side = PadSide(p);
+    if (!isSide(side))
+        return;
+    const Tier &tier = s.Tiers[size_t(*t)];
+    const bool lr = leftOrRight(side);
+    const float scale = lr ? s.ScaleX : s.ScaleY; // across the side
+    const float half = scale * tier.BPH / 2;
+    const float dist = scale * tier.Dist;
+    if (side == QLatin1Char('L'))
+        p.WBPX = s.DieOutlineSX - dist - half;
+    else if (side == QLatin1Char('R'))
+        p.WBPX = s.DieOutlineEX + dist + half;
+    else if (side == QLatin1Char('T'))
+        p.WBPY = s.DieOutlineSY - dist - half;
+    else
+        p.WBPY = s.DieOutlineEY + dist + half;
+    setAcrossEdges(s, p, side, tier.BPH);
+
+    if (isArcTier(tier)) {
+        const TierArcRadii radii = ArcRadii(s, *t);
+        const float sag = scale * tier.Bulge;
+        const float R = float(lr ? radii.leftRight : radii.topBottom);
+        const float d = lr ? (p.WBPY1 + p.WBPY2) / 2 - (s.DieOutlineSY + s.DieOutlineEY) / 2
+                           : (p.WBPX1 + p.WBPX2) / 2 - (s.DieOutlineSX + s.DieOutlineEX) / 2;
+        // The inner edge goes onto the arc: the arc's height here plus half a bond pad, in
+        // the scale of the axis across the side.
+        const float A = float(arcOffset(sag, R, d) + half);
+        if (side == QLatin1Char('L'))
+            p.WBPX = p.WBPX + half - A;
+        else if (side == QLatin1Char('R'))
+            p.WBPX = p.WBPX + A - half;
+        else if (side == QLatin1Char('T'))
+            p.WBPY = p.WBPY + half - A;
+        else
+            p.WBPY = p.WBPY + A - half;
+        setAcrossEdges(s, p, side, tier.BPH);
+    }
+
+    ComputeWireAngle(s, pad);
+
+    const float rx = p.SDPad ? p.SDX : p.X;
+    const float ry = p.SDPad ? p.SDY : p.Y;
+    float r = std::fabs(p.WBPRot) * s.Pi / 180;
+    if ((side == QLatin1Char('L') && p.WBPY < ry) || (side == QLatin1Char('B') && p.WBPX < rx)
+        || (side == QLatin1Char('R') && p.WBPY > ry) || (side == QLatin1Char('T') && p.WBPX > rx))
+        r = -r;
+    storeTurnedBox(s, p, side, r);
+    UpdateBondSites(s, pad);
+}
+
+void OrientBondPad(ProgramState &s, int pad)
+{
+    if (!validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    if (p.Tier.isEmpty())
+        return;
+    const QChar side = PadSide(p);
+    if (!isSide(side))
+        return;
+    const auto t = PadTierIndex(p);
+    if (!t)
+        return;
+    setAcrossEdges(s, p, side, s.Tiers[size_t(*t)].BPH);
+    float theta = s.Pi / 180 * p.WBPRot;
+    if ((side == QLatin1Char('L') && p.WBPY < p.Y) || (side == QLatin1Char('B') && p.WBPX < p.X)
+        || (side == QLatin1Char('R') && p.WBPY > p.Y) || (side == QLatin1Char('T') && p.WBPX > p.X))
+        theta = -theta;
+    storeTurnedBox(s, p, side, theta);
+}
+
+void UpdateBondSites(ProgramState &s, int pad)
+{
+    if (!validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    const QChar side = PadSide(p);
+    if (p.SBPUseOffset) {
+        float a;
+        if (side == QLatin1Char('L'))
+            a = p.WBPY > p.Y ? 90 + p.WBPRot : 90 - p.WBPRot;
+        else if (side == QLatin1Char('B'))
+            a = p.WBPX > p.X ? 180 + p.WBPRot : 180 - p.WBPRot;
+        else if (side == QLatin1Char('R'))
+            a = p.WBPY > p.Y ? 270 - p.WBPRot : 270 + p.WBPRot;
+        else
+            a = p.WBPX > p.X ? -p.WBPRot : p.WBPRot;
+        const FloatPoint site =
+            RotatePoint(p.WBPX + s.ScaleX * p.SBPOffsetX, p.WBPY + s.ScaleY * p.SBPOffsetY, p.WBPX, p.WBPY, a);
+        p.SBPSiteX = site.x;
+        p.SBPSiteY = site.y;
+    }
+    if (!p.CBPUseOffset)
+        return;
+    if (p.SDPad) {
+        UpdateStackedCBPSite(s, pad);
+        return;
+    }
+    if (side == QLatin1Char('L')) {
+        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetY;
+        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetX;
+    } else if (side == QLatin1Char('B')) {
+        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetX;
+        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetY;
+    } else if (side == QLatin1Char('R')) {
+        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetY;
+        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetX;
+    } else if (side == QLatin1Char('T')) {
+        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetX;
+        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetY;
+    }
+}
+
+namespace {
+
+// An offset typed in the Bond Site Editor, held inside the stacked-die pad's box less half
+// a wire. A box too narrow for the wire gives 0 rather than an offset of the other sign.
+void takeClampedOffset(float &offset, const QString &text, float boxHalf, float wire)
+{
+    if (text.isEmpty())
+        return;
+    const float v = TextToNumber(text);
+    if (std::fabs(v) + wire / 2 > boxHalf) {
+        const float room = boxHalf - wire / 2;
+        offset = room > 0 ? sgn(v) * room : 0;
+    } else {
+        offset = v;
+    }
+}
+
+} // namespace
+
+void UpdateStackedCBPSite(ProgramState &s, int pad)
+{
+    if (!validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    if (p.Selected.isEmpty())
+        return;
+    // Only an open editor hands over its entries; otherwise the pad keeps its own.
+    const auto &editor = s.BondSiteEditor;
+    if (editor.Open) {
+        const float wire = s.Tiers[0].Wire;
+        if (s.ScaleX != 0)
+            takeClampedOffset(p.CBPOffsetX, editor.CBPOffsetX, std::fabs(p.SDBoxX1 - p.SDBoxX2) / 2 / s.ScaleX, wire);
+        if (s.ScaleY != 0)
+            takeClampedOffset(p.CBPOffsetY, editor.CBPOffsetY, std::fabs(p.SDBoxY1 - p.SDBoxY2) / 2 / s.ScaleY, wire);
+        p.CBPUseOffset = editor.CBPUseOffset;
+    }
+    const QChar side = p.SDSiteEdge.isEmpty() ? QChar() : p.SDSiteEdge.at(0).toUpper();
+    if (!isSide(side) || !p.CBPUseOffset)
+        return;
+    float dx, dy;
+    if (side == QLatin1Char('T')) {
+        dx = s.ScaleX * p.CBPOffsetX;
+        dy = s.ScaleY * p.CBPOffsetY;
+    } else if (side == QLatin1Char('L')) {
+        dx = -s.ScaleY * p.CBPOffsetY;
+        dy = s.ScaleX * p.CBPOffsetX;
+    } else if (side == QLatin1Char('B')) {
+        dx = -s.ScaleX * p.CBPOffsetX;
+        dy = -s.ScaleY * p.CBPOffsetY;
+    } else {
+        dx = s.ScaleY * p.CBPOffsetY;
+        dy = -s.ScaleX * p.CBPOffsetX;
+    }
+    const FloatPoint site = RotatePoint(p.SDX + dx, p.SDY + dy, p.SDX, p.SDY, -s.SD_Rotation);
+    p.CBPSiteX = site.x;
+    p.CBPSiteY = site.y;
+}
+
+void SnapBondPadsToTier(ProgramState &s, ViewHooks &view, const QString &mode)
+{
+    if (s.Pads.empty())
+        return;
+    const bool selectedOnly = mode == QLatin1String("S");
+    for (int i = 0; i < int(s.Pads.size()); ++i) {
+        DiePad &p = s.Pads[size_t(i)];
+        if (selectedOnly && p.Selected.isEmpty())
+            continue;
+        // A pad without tier (or with a tier text outside 0..3) is placed with Tier 1's values.
+        const int t = PadTierIndex(p).value_or(0);
+        const Tier &tier = s.Tiers[size_t(t)];
+        const QChar side = PadSide(p);
+        const float h = tier.BPH / 2, w = tier.BPW / 2;
+        if (isSide(side)) {
+            if (leftOrRight(side)) {
+                p.WBPY1 = p.WBPY - s.ScaleY * w;
+                p.WBPY2 = p.WBPY + s.ScaleY * w;
+                if (side == QLatin1Char('L'))
+                    p.WBPX = s.DieOutlineSX - s.ScaleX * tier.Dist - s.ScaleX * h;
+                else
+                    p.WBPX = s.DieOutlineEX + s.ScaleX * tier.Dist + s.ScaleX * h;
+            } else {
+                p.WBPX1 = p.WBPX - s.ScaleX * w;
+                p.WBPX2 = p.WBPX + s.ScaleX * w;
+                if (side == QLatin1Char('T'))
+                    p.WBPY = s.DieOutlineSY - s.ScaleY * tier.Dist - s.ScaleY * h;
+                else
+                    p.WBPY = s.DieOutlineEY + s.ScaleY * tier.Dist + s.ScaleY * h;
+            }
+            setAcrossEdges(s, p, side, tier.BPH);
+            if (isArcTier(tier)) {
+                const float off = Snap2Tier(s, float(t), i);
+                if (side == QLatin1Char('L'))
+                    p.WBPX = p.WBPX - off + s.ScaleX * h;
+                else if (side == QLatin1Char('R'))
+                    p.WBPX = p.WBPX + off - s.ScaleX * h;
+                else if (side == QLatin1Char('T'))
+                    p.WBPY = p.WBPY - off + s.ScaleY * h;
+                else
+                    p.WBPY = p.WBPY + off - s.ScaleY * h;
+                setAcrossEdges(s, p, side, tier.BPH);
+            }
+        }
+        SnapToTier(s, i);
+    }
+    view.drawBackgroundLayer();
+    view.drawDieData();
+}
+
+} // namespace tess

@@ -1,0 +1,66 @@
+#pragma once
+
+// Placing substrate bond pads on their tiers: the arc offsets of an arced tier, the wire
+// angle, snapping one bond pad across its side onto its tier with its turned corners and
+// straight core, turning a bond pad where it stands, the wire ends (bond sites), and the
+// batch snap of all or the selected pads. Pure logic over the program state; nothing here
+// draws except the batch snap, which asks for one redraw at its end.
+
+#include <QString>
+
+#include <optional>
+
+namespace tess {
+
+struct DiePad;
+struct ProgramState;
+class ViewHooks;
+
+// A number taken to the nearest whole number, a half going to the even neighbour.
+int RoundHalfEven(float value);
+
+// The tier index of a pad, 0..3. Empty for a pad without tier, and for a tier text that
+// reads outside 0..3 (an imported file may carry one): such a pad is treated as having none.
+std::optional<int> PadTierIndex(const DiePad &pad);
+
+// The upper-cased first letter of a pad's side ('L', 'B', 'R', 'T'), or a null QChar.
+QChar PadSide(const DiePad &pad);
+
+// The arc radii of a tier in picture units (top/bottom and left/right), computed from the
+// tier's own values, the die outline and the die size; 0 when no arc can be formed.
+struct TierArcRadii {
+    double topBottom = 0;
+    double leftRight = 0;
+};
+TierArcRadii ArcRadii(const ProgramState &state, int tier);
+
+// How far an arc tier lies beyond its straight side at the middle of pad's die pad, picture
+// units; 0 for a tier that is not an arc or lies outside 0..3. tier is rounded half to even.
+float Snap2Tier(const ProgramState &state, float tier, int pad);
+// The same at any point (x, y) of a side named "Left", "Right", "Top" or "Bottom".
+float Extend2Tier(const ProgramState &state, int tier, const QString &side, float x, float y);
+
+// The wire's angle to the normal of its die side, 0..90 degrees, into WBPRot. Nothing when
+// a scale is 0.
+void ComputeWireAngle(ProgramState &state, int pad);
+
+// Places the pad's bond pad across its side onto its tier (flat or arc), refreshes its wire
+// angle, turned corners, straight core and bond sites. The position along the side is the
+// caller's. Nothing for a pad without tier or without a side letter.
+void SnapToTier(ProgramState &state, int pad);
+
+// Re-centres the bond pad's box across the side on its centre and turns it by the stored
+// wire angle (turned corners and core); leaves the centre and the angle alone.
+void OrientBondPad(ProgramState &state, int pad);
+
+// The wire ends of a pad: the substrate end from its bond pad, the die end from its die pad
+// (or, on a stacked-die pad, from the Bond Site Editor's values while that editor is open).
+void UpdateBondSites(ProgramState &state, int pad);
+void UpdateStackedCBPSite(ProgramState &state, int pad);
+
+// Re-places the bond pads of all pads, or with mode exactly "S" of the selected ones, and
+// redraws once at the end (background layer, then the die view). An empty pad list returns
+// without a redraw.
+void SnapBondPadsToTier(ProgramState &state, ViewHooks &view, const QString &mode);
+
+} // namespace tess

@@ -1,11 +1,130 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/Coordinates.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+#include "tiers/Snap.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace tess {
 
-// Executors of the bond pad move, snap and move-to-tier commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerBondPadMoveExecutors(ExecutorRegistry &)
+namespace {
+
+bool anySelected(const ProgramState &s)
 {
+    for (const DiePad &p : s.Pads)
+        if (!p.Selected.isEmpty())
+            return true;
+    return false;
+}
+
+// WBPM, WBPMXY, WBPMX, WBPMY: one bond pad to a user position or by a distance.
+bool ExecBondPadMove(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ProgramState &s = ctx.state;
+    const int i = cmd.tokens.isEmpty() ? -1 : findPadByName(s, cmd.tokens[0]);
+    if (i < 0)
+        return false;
+    const QString &code = cmd.code;
+    const QString name = s.Pads[size_t(i)].PadName;
+    auto numbers = [](const QStringList &list) {
+        for (const QString &t : list)
+            if (!numberToken(t))
+                return false;
+        return true;
+    };
+    if (code == QLatin1String("WBPMXY") || code == QLatin1String("WBPM")) {
+        if (!hasCounts(cmd, 1, 2) || !numbers(cmd.parenTokens))
+            return false;
+        DiePad &p = s.Pads[size_t(i)];
+        const QString &a = cmd.parenTokens[0], &b = cmd.parenTokens[1];
+        if (code == QLatin1String("WBPMXY")) {
+            p.WBPX += s.ScaleX * TextToNumber(a);
+            p.WBPY -= s.ScaleY * TextToNumber(b);
+            ctx.log(QStringLiteral("WBPMXY>WireBondPadMoveRelativeXY=") + name + QStringLiteral(" (") + a
+                    + QLatin1Char(':') + b + QLatin1Char(')'));
+        } else {
+            p.WBPX = TextToX(s, a);
+            p.WBPY = TextToY(s, b);
+            ctx.log(QStringLiteral("WBPM>WireBondPadMove=") + name + QStringLiteral(" (") + a + QLatin1Char(':') + b
+                    + QLatin1Char(')'));
+        }
+    } else {
+        if (!hasCounts(cmd, 2, 0) || !numbers({cmd.tokens[1]}))
+            return false;
+        const QString &d = cmd.tokens[1];
+        if (code == QLatin1String("WBPMX")) {
+            ctx.log(QStringLiteral("WBPMX>WireBondPadMoveRelativeX=") + name + QLatin1Char(' ') + d);
+            s.Pads[size_t(i)].WBPX += s.ScaleX * TextToNumber(d);
+        } else {
+            ctx.log(QStringLiteral("WBPMY>WireBondPadMoveRelativeY=") + name + QLatin1Char(' ') + d);
+            s.Pads[size_t(i)].WBPY += -s.ScaleY * TextToNumber(d);
+        }
+    }
+    s.Pads[size_t(i)].Selected = QStringLiteral("Y");
+    if (s.DynamicSnap) {
+        SnapToTier(s, i);
+        SnapBondPadsToTier(s, ctx.view, QStringLiteral("S"));
+    }
+    for (DiePad &p : s.Pads)
+        p.Selected.clear();
+    ctx.view.drawDieData();
+    return true;
+}
+
+bool ExecSnapToTier(CommandContext &ctx, const CommandSplit &cmd)
+{
+    MainController *mc = ctx.get<MainController>();
+    if (!mc || !mc->actions.snapToTier)
+        return false;
+    if (cmd.code == QLatin1String("WBPSA")) {
+        if (cmd.hasArgs())
+            return false;
+        mc->SnapAllCommand();
+        return true;
+    }
+    if (!cmd.parenTokens.isEmpty())
+        return false;
+    if (cmd.tokens.isEmpty()) {
+        if (!anySelected(ctx.state))
+            return false;
+    } else {
+        markNamedPads(ctx.state, cmd.tokens);
+    }
+    mc->SnapSelectedCommand();
+    return true;
+}
+
+bool ExecMoveToTier(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!cmd.parenTokens.isEmpty() || cmd.tokens.isEmpty())
+        return false;
+    MainController *mc = ctx.get<MainController>();
+    if (!mc || !mc->actions.moveToTier)
+        return false;
+    const QString &t = cmd.tokens[0];
+    if (t != QLatin1String("1") && t != QLatin1String("2") && t != QLatin1String("3") && t != QLatin1String("4"))
+        return false;
+    if (cmd.tokens.size() > 1)
+        markNamedPads(ctx.state, cmd.tokens.mid(1));
+    mc->MoveToTierCommand(t.toInt());
+    return true;
+}
+
+} // namespace
+
+void registerBondPadMoveExecutors(ExecutorRegistry &reg)
+{
+    for (const char *code : {"WBPM", "WBPMXY", "WBPMX", "WBPMY"})
+        reg.registerExecutor(code, ExecBondPadMove);
+    reg.registerExecutor("WBPSA", ExecSnapToTier);
+    reg.registerExecutor("WBPSS", ExecSnapToTier);
+    reg.registerExecutor("WBPMT", ExecMoveToTier);
 }
 
 } // namespace tess

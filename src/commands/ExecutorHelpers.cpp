@@ -3,6 +3,9 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace tess {
 
 std::optional<float> numberToken(const QString &token, bool integerOnly)
@@ -28,10 +31,8 @@ std::optional<bool> yesNoArgument(const CommandSplit &cmd, bool missingMeansYes)
 
 int findPadByName(const ProgramState &state, const QString &name)
 {
-    for (size_t i = 0; i < state.Pads.size(); ++i)
-        if (state.Pads[i].PadName == name)
-            return int(i);
-    return -1;
+    return findNameIndex(
+        int(state.Pads.size()), [&](int i) -> const QString & { return state.Pads[size_t(i)].PadName; }, name);
 }
 
 int findPadByNumber(const ProgramState &state, const QString &token)
@@ -54,6 +55,29 @@ bool selectNamedPads(ProgramState &state, const QStringList &names)
     for (size_t i = 0; i < state.Pads.size(); ++i)
         state.Pads[i].Selected = chosen[i] ? QStringLiteral("Y") : QString();
     return true;
+}
+
+// Marks exactly the pads whose names the tokens give (each token exact, or failing that
+// ignoring case) and clears every other mark; names no pad has are passed over.
+void markNamedPads(ProgramState &s, const QStringList &names)
+{
+    QSet<QString> present;
+    QHash<QString, QString> firstFolded; // upper-cased name -> the first pad name spelt so
+    for (const DiePad &p : s.Pads) {
+        present.insert(p.PadName);
+        const QString f = p.PadName.toUpper();
+        if (!firstFolded.contains(f))
+            firstFolded.insert(f, p.PadName);
+    }
+    QSet<QString> chosen;
+    for (const QString &n : names) {
+        if (present.contains(n))
+            chosen.insert(n);
+        else if (const auto it = firstFolded.constFind(n.toUpper()); it != firstFolded.constEnd())
+            chosen.insert(*it);
+    }
+    for (DiePad &p : s.Pads)
+        p.Selected = chosen.contains(p.PadName) ? QStringLiteral("Y") : QString();
 }
 
 float userDxToPicture(const ProgramState &state, float dx)

@@ -27,8 +27,26 @@ std::optional<float> numberToken(const QString &token, bool integerOnly = false)
 // missingMeansYes, no token at all. Empty for anything else.
 std::optional<bool> yesNoArgument(const CommandSplit &cmd, bool missingMeansYes);
 
-// The index in Pads of the first pad whose name equals the (upper-case) token, case included;
-// -1 when none.
+// The index of the name a command means among count names: the first equal to it, case
+// included; failing that, the first equal to it ignoring case (command tokens are upper-cased,
+// while pad, net and component names may hold lower-case letters); -1 when none.
+template <typename NameAt>
+int findNameIndex(int count, NameAt nameAt, const QString &name)
+{
+    for (int i = 0; i < count; ++i)
+        if (nameAt(i) == name)
+            return i;
+    for (int i = 0; i < count; ++i)
+        if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+inline int findNameIndex(const QStringList &names, const QString &name)
+{
+    return findNameIndex(int(names.size()), [&](int i) -> const QString & { return names[i]; }, name);
+}
+
+// The index in Pads of the pad a name token means (findNameIndex); -1 when none.
 int findPadByName(const ProgramState &state, const QString &name);
 // The index of the first pad carrying the same pad number (SamePadNumber); -1 when none.
 int findPadByNumber(const ProgramState &state, const QString &token);
@@ -36,6 +54,10 @@ int findPadByNumber(const ProgramState &state, const QString &token);
 // Selects exactly the named pads (mark "Y") and clears every other mark. When a name matches
 // no pad nothing changes and the result is false.
 bool selectNamedPads(ProgramState &state, const QStringList &names);
+
+// Marks exactly the pads the name tokens mean (each as findNameIndex finds it, every pad of
+// that name) and clears every other mark; names no pad has are passed over.
+void markNamedPads(ProgramState &state, const QStringList &names);
 
 // A relative distance in user units as picture units: x right, y up in user units but down
 // in the picture.

@@ -258,6 +258,8 @@ public:
     void UpdateImportExportMenu();
     void SnapAllCommand();
     void SnapSelectedCommand();
+    // Tools > Move Selected to Tier > Tier n (n 1..4), its pop-up twin and its TB4 button.
+    void MoveToTierCommand(int n);
     void StepAndRepeatCommand();
     bool TierAssignmentCommand();
     void EditDieOutlineCommand();

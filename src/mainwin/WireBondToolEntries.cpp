@@ -51,6 +51,24 @@ void MainController::SnapSelectedCommand()
     changed();
 }
 
+void MainController::MoveToTierCommand(int n)
+{
+    if (!actions.moveToTier || n < 1 || n > 4) {
+        beep();
+        return;
+    }
+    bars.TB4.reset();
+    fillSubToolbar(bars.TB4,
+                   {{"Tier1", 24, "Main.TB4.1.4.MoveTo1"},
+                    {"Tier2", 25, "Main.TB4.2.4.MoveTo2"},
+                    {"Tier3", 26, "Main.TB4.3.4.MoveTo3"},
+                    {"Tier4", 27, "Main.TB4.4.4.MoveTo4"}},
+                   false, true);
+    bars.TB3.press(4);
+    actions.moveToTier(n);
+    changed();
+}
+
 bool MainController::TierAssignmentCommand()
 {
     if (!toolAvailable(*assign_))
@@ -72,6 +90,14 @@ void MainController::addWireBondToolItems(MenuHandlers &h)
         {"DoFanOutX", runs(actions.fanOut)},
         {"DoTierAssignment", [this] { TierAssignmentCommand(); }},
         {"DoTierAssignmentXX", [this] { TierAssignmentCommand(); }},
+        {"DoMoveToTier1", [this] { MoveToTierCommand(1); }},
+        {"DoMoveToTier2", [this] { MoveToTierCommand(2); }},
+        {"DoMoveToTier3", [this] { MoveToTierCommand(3); }},
+        {"DoMoveToTier4", [this] { MoveToTierCommand(4); }},
+        {"DoMoveToTier1XX", [this] { MoveToTierCommand(1); }},
+        {"DoMoveToTier2XX", [this] { MoveToTierCommand(2); }},
+        {"DoMoveToTier3XX", [this] { MoveToTierCommand(3); }},
+        {"DoMoveToTier4XX", [this] { MoveToTierCommand(4); }},
         {"DoSnapAll", [this] { SnapAllCommand(); }},
         {"DoSnapAllXX", [this] { SnapAllCommand(); }},
         {"DoSnapSelected", [this] { SnapSelectedCommand(); }},
@@ -129,12 +155,8 @@ void MainController::wireBondToolbarClick(const QString &toolbar, const QString 
             SnapAllCommand();
         else if (key == QLatin1String("SnapSelected"))
             SnapSelectedCommand();
-        else if (key.startsWith(QLatin1String("Tier")) && key.size() == 5) {
-            if (actions.moveToTier)
-                actions.moveToTier(key.right(1).toInt());
-            else
-                beep();
-        }
+        else if (key.startsWith(QLatin1String("Tier")) && key.size() == 5)
+            MoveToTierCommand(key.right(1).toInt());
     }
 }
 

@@ -44,7 +44,39 @@ TEST(ExecutorHelpers, NumbersAndPads)
     }
     s.Pads[0].Selected = "Y";
     EXPECT_EQ(findPadByName(s, "A7"), 1);
-    EXPECT_EQ(findPadByName(s, "a7"), -1);
+    EXPECT_EQ(findPadByName(s, "a7"), 1); // no exact match: found ignoring case
+    EXPECT_EQ(findPadByName(s, "B"), -1);
+}
+
+// Command tokens are upper-cased: a name with lower-case letters is found ignoring case, but
+// an exact match anywhere in the list comes first.
+TEST(ExecutorHelpers, NamesMatchIgnoringCaseOnlyWithoutAnExactMatch)
+{
+    ProgramState s;
+    for (const char *n : {"vdd_core", "Clk", "CLK", "x1"}) {
+        DiePad p;
+        p.PadName = n;
+        s.Pads.push_back(p);
+    }
+    EXPECT_EQ(findPadByName(s, "VDD_CORE"), 0);
+    EXPECT_EQ(findPadByName(s, "CLK"), 2);  // exact beats the earlier case-blind match
+    EXPECT_EQ(findPadByName(s, "X1"), 3);
+    EXPECT_EQ(findPadByName(s, "VDD"), -1);
+    EXPECT_TRUE(selectNamedPads(s, {"VDD_CORE", "X1"}));
+    EXPECT_EQ(s.Pads[0].Selected, "Y");
+    EXPECT_EQ(s.Pads[3].Selected, "Y");
+    EXPECT_EQ(findNameIndex(QStringList{"U1", "ic_a", "IC_B"}, "IC_A"), 1);
+}
+
+TEST(ExecutorHelpers, PadNumbersAndSelections)
+{
+    ProgramState s;
+    for (const char *n : {"1", "A7", "12"}) {
+        DiePad p;
+        p.PadName = n;
+        s.Pads.push_back(p);
+    }
+    s.Pads[0].Selected = "Y";
     EXPECT_EQ(findPadByNumber(s, "12"), 2);
 
     EXPECT_FALSE(selectNamedPads(s, {"A7", "99"}));

@@ -34,7 +34,11 @@
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 #include "properties/PropController.h"
+#include "editing/PadEdges.h"
 #include "tiers/AssignController.h"
+#include "tiers/Snap.h"
+#include "tiers/TierSettings.h"
+#include "tiers/ui/AssignWindow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -283,6 +287,35 @@ void TessalineApp::wire()
     a.importDieCSV = [this] { exchange.ImportDieCSVCommand(); };
     a.exportToExcel = [this] { exchange.ExportToExcelCommand(); };
     a.exportDataSheet = [this] { exchange.ExportDataSheetCommand(); };
+
+    // Tier assignment, snapping and the fan-out entry.
+    a.snapToTier = [this](int pad) { SnapToTier(state, pad); };
+    a.snapBondPadsToTier = [this](const QString &mode) { SnapBondPadsToTier(state, controller, mode); };
+    a.moveToTier = [this](int n) { MoveToTier(services, n); };
+    a.fanOut = [this] {
+        FanOutCommand(
+            services, [this] { return controller.toolAvailable(controller.fanOut()); },
+            [this] { controller.fanOut().show(state.ToolsAlwaysOnTop); });
+    };
+    AssignController &assign = controller.assign();
+    assign.getEdges = [this] { GetEdges(state); };
+    assign.showTargetReport = [this] { netList.ShowNetListView(4); };
+    assign.selectComponent = [this] { netList.SelectComponent(); };
+    assign.loadNetList = [this] { netList.LoadNetListCommand(); };
+    assign.showSettingsInProperties = [this] {
+        if (controller.actions.showSettingsInProperties)
+            controller.actions.showSettingsInProperties();
+    };
+    assign.mainParts = [this] { return state.NetListTab.PartsList; };
+    assign.mainPartsText = [this] { return state.NetListTab.PartsText; };
+    assign.setMainPartsText = [this](const QString &text) {
+        state.NetListTab.PartsText = text;
+        controller.Refresh();
+    };
+    interpreter.context().provide<AssignController>(&assign);
+    window.registerToolWindow(QStringLiteral("Assign"), [this](ToolWindowController &, QWidget *parent) {
+        return new AssignWindow(controller.assign(), parent, window.twipsPerPixel());
+    });
 
     // The other programs and the guides.
     a.startVantrel = [this] { starts.startVantrel(); };

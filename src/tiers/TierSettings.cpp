@@ -1,0 +1,214 @@
+#include "tiers/TierSettings.h"
+
+#include "core/CommandLog.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "tiers/AssignController.h"
+#include "tiers/Snap.h"
+
+#include <array>
+
+namespace tess {
+
+namespace {
+
+const std::array<TierFieldInfo, 10> kFields{{
+    {TierField::Dist, "FOTD", "FOTD>FanOutTierDistance=", false},
+    {TierField::Bulge, "FOTB", "FOTB>FanOutTierBulge=", false},
+    {TierField::BPW, "FOPW", "FOPW>FanOutPadWidth=", true},
+    {TierField::BPH, "FOPH", "FOPH>FanOutPadHeight=", true},
+    {TierField::Wire, "FOWW", "FOWW>FanOutWireWidth=", true},
+    {TierField::W2W, "FOW2W", "FOW2W>FanOutWire2Wire=", false},
+    {TierField::W2P, "FOW2P", "FOW2P>FanOutWireToPad=", false},
+    {TierField::P2P, "FOP2P", "FOP2P>FanOutPadToPad=", false},
+    {TierField::MaxLen, "FOMWL", "FOMWL>FanOutMaxWireLength=", false},
+    {TierField::MaxAngle, "FOMWA", "FOMWA>FanOutMaxWireAngle=", false},
+}};
+
+const char *const kYesNo[] = {"Yes", "No"};
+const char *const kFlatArc[] = {"Flat", "Arc"};
+const char *const kTypes[] = {"Power", "Ground", "Signal"};
+const char *const kStyles[] = {"Ring", "Guide"};
+const char *const kOrient[] = {"Ortho", "Angle"};
+const char *const kEnds[] = {"Flat", "Round"};
+
+const std::array<TierOptionInfo, 6> kOptions{{
+    {TierOption::Active, "FOTA", "FOTA>FanOutTierActive=", "YN", kYesNo},
+    {TierOption::Shape, "FOTSH", "FOTSH>FanOutTierShape=", "FA", kFlatArc},
+    {TierOption::Type, "FOTT", "FOTT>FanOutTierType=", "PGS", kTypes},
+    {TierOption::Style, "FOTST", "FOTST>FanOutTierStyle=", "RG", kStyles},
+    {TierOption::Orient, "FOPO", "FOPO>FanOutPadOrient=", "OA", kOrient},
+    {TierOption::Ends, "FOPE", "FOPE>FanOutPadEnds=", "FR", kEnds},
+}};
+
+float &fieldOf(Tier &t, TierField f)
+{
+    switch (f) {
+    case TierField::Dist: return t.Dist;
+    case TierField::Bulge: return t.Bulge;
+    case TierField::BPW: return t.BPW;
+    case TierField::BPH: return t.BPH;
+    case TierField::Wire: return t.Wire;
+    case TierField::W2W: return t.W2W;
+    case TierField::W2P: return t.W2P;
+    case TierField::P2P: return t.P2P;
+    case TierField::MaxLen: return t.MaxLen;
+    case TierField::MaxAngle: break;
+    }
+    return t.MaxAngle;
+}
+
+} // namespace
+
+std::optional<TierFieldInfo> TierFieldForCode(const QString &code)
+{
+    for (const TierFieldInfo &f : kFields)
+        if (code == QLatin1String(f.code))
+            return f;
+    return std::nullopt;
+}
+
+std::optional<TierOptionInfo> TierOptionForCode(const QString &code)
+{
+    for (const TierOptionInfo &o : kOptions)
+        if (code == QLatin1String(o.code))
+            return o;
+    return std::nullopt;
+}
+
+void UpdateTierRing(ProgramState &s, int tier)
+{
+    Tier &t = s.Tiers[size_t(tier)];
+    t.RingX1 = s.DieOutlineSX - s.ScaleX * t.Dist;
+    t.RingX2 = s.DieOutlineEX + s.ScaleX * t.Dist;
+    t.RingY1 = s.DieOutlineSY - s.ScaleY * t.Dist;
+    t.RingY2 = s.DieOutlineEY + s.ScaleY * t.Dist;
+}
+
+bool SetTierValue(const Services &sv, int tier, TierField field, const QString &text)
+{
+    ProgramState &s = sv.state;
+    if (tier < 0 || tier >= TierCount)
+        return false;
+    const float width = TextToNumber(s.DieWidth), height = TextToNumber(s.DieHeight);
+    if (field == TierField::Dist && (width == 0 || height == 0))
+        return false;
+    Tier &t = s.Tiers[size_t(tier)];
+    const float value = TextToNumber(text);
+    fieldOf(t, field) = value;
+    // The value as the tier page shows it: in the project's precision.
+    const QString shown = FormatNumber(value, s.DiePrecision);
+    for (const TierFieldInfo &f : kFields)
+        if (f.field == field)
+            LogCommand(sv, QLatin1String(f.line) + QString::number(tier + 1) + QLatin1Char(' ') + shown);
+    if (field == TierField::Dist) {
+        s.ScaleX = (s.DieOutlineEX - s.DieOutlineSX) / width;
+        s.ScaleY = (s.DieOutlineEY - s.DieOutlineSY) / height;
+        UpdateTierRing(s, tier);
+    }
+    SnapBondPadsToTier(s, sv.view, QStringLiteral("A"));
+    return true;
+}
+
+void SetTierOption(const Services &sv, int tier, TierOption option, int choice)
+{
+    ProgramState &s = sv.state;
+    if (tier < 0 || tier >= TierCount)
+        return;
+    Tier &t = s.Tiers[size_t(tier)];
+    const TierOptionInfo *info = nullptr;
+    for (const TierOptionInfo &o : kOptions)
+        if (o.option == option)
+            info = &o;
+    if (!info || choice < 0 || choice >= int(qstrlen(info->letters)))
+        return;
+    const QString word = QLatin1String(info->words[choice]);
+    bool snap = false;
+    switch (option) {
+    case TierOption::Active:
+        t.Active = choice == 0 ? QStringLiteral("Y") : QString();
+        if (choice == 0)
+            UpdateTierRing(s, tier);
+        break;
+    case TierOption::Shape:
+        t.FlatArc = word;
+        snap = true;
+        break;
+    case TierOption::Type:
+        t.Net = word;
+        break;
+    case TierOption::Style:
+        if (choice == 0) {
+            t.PadRing = word;
+            t.BPEnds = QStringLiteral("Round");
+        } else {
+            t.PadRing.clear();
+        }
+        break;
+    case TierOption::Orient:
+        t.OrthoAngle = choice == 0 ? word : QString();
+        break;
+    case TierOption::Ends:
+        t.BPEnds = word;
+        break;
+    }
+    LogCommand(sv, QLatin1String(info->line) + QString::number(tier + 1) + QLatin1Char(' ') + word);
+    if (snap) {
+        SnapBondPadsToTier(s, sv.view, QStringLiteral("A"));
+    } else {
+        sv.view.drawBackgroundLayer();
+        sv.view.drawDieData();
+    }
+}
+
+void MoveToTier(const Services &sv, int n)
+{
+    ProgramState &s = sv.state;
+    const QString tier = QString::number(n - 1);
+    QStringList names;
+    for (int i = 0; i < int(s.Pads.size()); ++i) {
+        DiePad &p = s.Pads[size_t(i)];
+        if (p.Selected.isEmpty())
+            continue;
+        p.Tier = tier;
+        SnapToTier(s, i);
+        names << p.PadName;
+    }
+    LogCommand(sv, QStringLiteral("WBPMT>MoveToTier=") + QString::number(n) + QLatin1Char(' ')
+                       + names.join(QLatin1Char(':')));
+    AssignController::UpdateTierType(s);
+    SnapBondPadsToTier(s, sv.view, QStringLiteral("S"));
+}
+
+bool CheckDRC0(const Services &sv)
+{
+    bool ok = true;
+    for (const Tier &t : sv.state.Tiers) {
+        if (!t.isActive())
+            continue;
+        // Zero and below both mean "not set": the message asks for values above 0.
+        for (float v : {t.W2P, t.P2P, t.BPW, t.BPH})
+            if (!(v > 0))
+                ok = false;
+    }
+    if (!ok)
+        sv.prompter.message(QString::fromLatin1(kDrcMessage), QStringLiteral("Fanout Error"), MsgIcon::Information);
+    return ok;
+}
+
+bool FanOutCommand(const Services &sv, const std::function<bool()> &windowAvailable,
+                   const std::function<void()> &showWindow)
+{
+    if (!CheckDRC0(sv))
+        return false;
+    if (!windowAvailable || !windowAvailable())
+        return false;
+    LogCommand(sv, QStringLiteral("FO>FanOut"));
+    if (showWindow)
+        showWindow();
+    return true;
+}
+
+} // namespace tess

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mainwin/ui/ToolWindowFrame.h"
+
+#include <QPointer>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace tess {
+
+class AssignController;
+
+// The Tier Assignment window: the six lists with the move-button columns between them, the
+// key options, the component box, Auto and the split boxes. It shows the controller's values
+// and hands every click to its handlers; a control's mouse-up writes its log line after the
+// click has run, as the controller's mouse-up handlers say.
+class AssignWindow : public ToolWindowFrame {
+    Q_OBJECT
+public:
+    AssignWindow(AssignController &controller, QWidget *parent, int twipsPerPixel);
+    ~AssignWindow() override;
+
+    // Shows the controller's values again.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void takeSelection(int list);
+    void onMouseUp(QObject *control);
+
+    AssignController &c_;
+    std::array<QListWidget *, 6> lists_{};
+    std::array<QPushButton *, 25> buttons_{};
+    std::array<QRadioButton *, 3> options_{};
+    std::array<QCheckBox *, 4> splits_{};
+    QCheckBox *auto_ = nullptr;
+    QComboBox *parts_ = nullptr;
+    std::array<QLabel *, 2> labels_{};
+    bool refreshing_ = false;
+};
+
+} // namespace tess

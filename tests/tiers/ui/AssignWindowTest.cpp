@@ -1,0 +1,112 @@
+#include "mainwin/ui/TessalineApp.h"
+#include "tiers/AssignController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+QDialog *assignWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Assign") && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    return nullptr;
+}
+
+// Saves a picture of a widget when TESS_SHOTS names a folder (for the notes).
+void shot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("TESS_SHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
+
+// The sample design: the window lists every pad, a click on a move button moves the selected
+// entries and its release writes nothing more than the move's line; Apply's release writes
+// its own line after the click.
+TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
+{
+    QTemporaryDir home, work;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
+        QFile::copy(f.filePath(), home.filePath(f.fileName()));
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    TessalineApp app(o);
+    ASSERT_EQ(app.start(QString(), true), -1);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    for (const char *line : {"FOTA=1", "FOTA=2", "FOTA=3", "FOTA=4", "FOTD=1 100", "FOTD=2 250", "FOTD=3 400",
+                             "FOTD=4 550", "FOPH=1 120", "FOPH=2 120", "FOPH=3 120", "FOPH=4 120", "FOPW=1 40",
+                             "FOPW=2 40", "FOPW=3 40", "FOPW=4 40", "FOTSH=4 Arc", "FOTB=4 150"})
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("AS"));
+    QApplication::processEvents();
+    QDialog *w = assignWindow();
+    ASSERT_TRUE(w);
+    auto *pins = w->findChild<QListWidget *>("Lst0");
+    ASSERT_TRUE(pins);
+    EXPECT_EQ(pins->count(), 328);
+
+    AssignController &a = app.controller.assign();
+    // A real click: select pad 7 and press "3>".
+    const int before = int(app.state.CommandHistory.size());
+    pins->clearSelection();
+    pins->findItems("7", Qt::MatchExactly).first()->setSelected(true);
+    QPushButton *to3 = nullptr;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == "3>" && !to3)
+            to3 = b;
+    ASSERT_TRUE(to3);
+    QTest::mouseClick(to3, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(int(app.state.CommandHistory.size()), before + 1);
+    EXPECT_EQ(app.state.CommandHistory.back().Command, "ASM>AssignMove=(0:3) 7");
+    EXPECT_EQ(a.Lst[3].size(), 1u);
+
+    // Apply by mouse: the click applies, its release logs the line after it.
+    QPushButton *apply = nullptr;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == "Apply")
+            apply = b;
+    ASSERT_TRUE(apply);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(app.state.CommandHistory.back().Command, "ASAPPLY>AssignApply");
+    EXPECT_EQ(app.state.Pads.size(), 328u);
+
+    // By net: ground, power and signals on their tiers.
+    for (const char *line : {"ASN", "ASRESET", "ASM=(0:1) VSS", "ASM=(0:2) VDD", "ASM=(0:3) V33"})
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+    for (AssignEntry &e : a.Lst[0])
+        e.selected = true;
+    a.HandleTierAssignButton(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.Lst[0].empty());
+    EXPECT_EQ(w->findChild<QListWidget *>("Lst1")->count(), 92);
+    shot(w, "12-tier-assignment.png");
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("T3"));
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("WBPSA"));
+    QApplication::processEvents();
+    shot(&app.window, "12-die-view-snapped.png");
+
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("ASCANCEL"));
+    QApplication::processEvents();
+    EXPECT_FALSE(assignWindow());
+}

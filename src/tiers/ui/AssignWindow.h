@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/ui/ToolWindowFrame.h"
+#include "core/ui/ToolWindowFrame.h"
 
 #include <QPointer>
 

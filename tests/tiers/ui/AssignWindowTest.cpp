@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +22,18 @@ QDialog *assignWindow()
         if (w->objectName() == QLatin1String("Assign") && w->isVisible())
             return qobject_cast<QDialog *>(w);
     return nullptr;
+}
+
+// A left click as the mouse makes it: press, then release over the widget.
+void click(QWidget *w)
+{
+    const QPointF pos = QPointF(w->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
 }
 
 // Saves a picture of a widget when TESS_SHOTS names a folder (for the notes).
@@ -74,7 +85,7 @@ TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
         if (b->text() == "3>" && !to3)
             to3 = b;
     ASSERT_TRUE(to3);
-    QTest::mouseClick(to3, Qt::LeftButton);
+    click(to3);
     QApplication::processEvents();
     ASSERT_EQ(int(app.state.CommandHistory.size()), before + 1);
     EXPECT_EQ(app.state.CommandHistory.back().Command, "ASM>AssignMove=(0:3) 7");
@@ -86,7 +97,7 @@ TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
         if (b->text() == "Apply")
             apply = b;
     ASSERT_TRUE(apply);
-    QTest::mouseClick(apply, Qt::LeftButton);
+    click(apply);
     QApplication::processEvents();
     EXPECT_EQ(app.state.CommandHistory.back().Command, "ASAPPLY>AssignApply");
     EXPECT_EQ(app.state.Pads.size(), 328u);

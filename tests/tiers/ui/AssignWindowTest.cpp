@@ -2,6 +2,7 @@
 #include "tiers/AssignController.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -910,9 +910,4 @@ void FanOutEngine::ClearFanOut()
     placement.snapBondPadsToTier(svc_, QStringLiteral("A"));
 }
 
-TierPlacement standardTierPlacement()
-{
-    return TierPlacement{};
-}
-
 } // namespace tess

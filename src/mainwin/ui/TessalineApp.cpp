@@ -280,6 +280,7 @@ void TessalineApp::wire()
     exchange.hooks.startProgram = [this](const QString &program, const QStringList &args, QString *errorText) {
         return starter.startDetached(program, args, errorText);
     };
+    exchange.hooks.snapToTier = [](ProgramState &st, int pad) { SnapToTier(st, pad); };
     a.exportKLD = [this] { exchange.ExportKLDCommand(); };
     a.importKLD = [this] { exchange.ImportKLDCommand(); };
     a.importKLDAsPinList = [this] { exchange.ImportKLDAsPinListCommand(); };

@@ -1,0 +1,16 @@
+#include "core/ProgramState.h"
+#include "fanout/FanOutEngine.h"
+#include "tiers/Snap.h"
+
+namespace tess {
+
+TierPlacement standardTierPlacement()
+{
+    TierPlacement p;
+    p.orientBondPad = [](ProgramState &s, int pad) { OrientBondPad(s, pad); };
+    p.snapToTier = [](ProgramState &s, int pad) { SnapToTier(s, pad); };
+    p.snapBondPadsToTier = [](Services &sv, const QString &mode) { SnapBondPadsToTier(sv.state, sv.view, mode); };
+    return p;
+}
+
+} // namespace tess

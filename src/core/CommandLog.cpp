@@ -5,7 +5,10 @@
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 
+#include "core/LineReader.h"
+
 #include <QFile>
+#include <QSaveFile>
 #include <QLocale>
 
 namespace tess {
@@ -18,14 +21,34 @@ const QLocale &logLocale()
     return english;
 }
 
-bool appendLine(const QString &path, const QString &line, QIODevice::OpenMode mode)
+bool appendBytes(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
 {
     QFile f(path);
     if (!f.open(mode))
         return false;
-    QByteArray bytes = line.toLatin1();
-    bytes.append("\r\n");
     return f.write(bytes) == bytes.size() && f.flush();
+}
+
+// The run log grows a line at a time, yet it must decode as one file when it is replayed.
+// It stays Latin-1 while every line fits; the first line that does not turns the lines so far
+// into UTF-8 (the file is rewritten once) and every later line follows in UTF-8.
+bool appendLogLine(ProgramState &state, const QString &path, const QString &line)
+{
+    const QString text = line + QLatin1String("\r\n");
+    if (state.RunLogUtf8 || FitsLatin1(text))
+        return appendBytes(path, state.RunLogUtf8 ? text.toUtf8() : text.toLatin1(),
+                           QIODevice::WriteOnly | QIODevice::Append);
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray before = old.readAll();
+    old.close();
+    QSaveFile f(path);
+    const QByteArray bytes = QString::fromLatin1(before).toUtf8() + text.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return false;
+    state.RunLogUtf8 = true;
+    return true;
 }
 } // namespace
 
@@ -52,8 +75,9 @@ bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &n
 {
     state.RunLogFolder = folder;
     state.RunLogName = runLogFileName(now);
-    return appendLine(runLogPath(state), runLogFirstLine(now),
-                      QIODevice::WriteOnly | QIODevice::Truncate);
+    state.RunLogUtf8 = false;
+    return appendBytes(runLogPath(state), (runLogFirstLine(now) + QLatin1String("\r\n")).toLatin1(),
+                       QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 void LogCommand(const Services &services, const QString &line)
@@ -63,7 +87,7 @@ void LogCommand(const Services &services, const QString &line)
     const int number = int(s.CommandHistory.size()) - 1;
 
     const QString path = runLogPath(s);
-    if (!path.isEmpty() && !appendLine(path, line, QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!path.isEmpty() && !appendLogLine(s, path, line)) {
         if (!s.RunLogWarned) {
             s.RunLogWarned = true;
             services.prompter.message(

@@ -1,35 +1,72 @@
 #include "core/LineReader.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace tess {
 
-bool LineReader::open(const QString &path, QString *errorText)
+bool FitsLatin1(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    bool ascii = true;
+    for (char c : bytes) {
+        if (uchar(c) > 127) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    // Stateless: an incomplete sequence at the end is an error, not something to wait for.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+QByteArray EncodeText(const QString &text)
+{
+    return FitsLatin1(text) ? text.toLatin1() : text.toUtf8();
+}
+
+bool ReadTextFile(const QString &path, QString &text, QString *errorText)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (errorText)
             *errorText = f.errorString();
-        data_.clear();
-        pos_ = 0;
+        text.clear();
         return false;
     }
-    data_ = f.readAll();
-    pos_ = 0;
+    text = DecodeText(f.readAll());
     return true;
+}
+
+bool LineReader::open(const QString &path, QString *errorText)
+{
+    pos_ = 0;
+    return ReadTextFile(path, text_, errorText);
 }
 
 QString LineReader::readLine()
 {
     const qsizetype start = pos_;
-    const qsizetype n = data_.size();
+    const qsizetype n = text_.size();
     qsizetype end = start;
-    while (end < n && data_[end] != '\n' && data_[end] != '\r')
+    while (end < n && text_[end] != u'\n' && text_[end] != u'\r')
         ++end;
-    QString line = QString::fromLatin1(data_.constData() + start, end - start);
+    QString line = text_.mid(start, end - start);
     pos_ = end;
     if (pos_ < n) {
-        if (data_[pos_] == '\r' && pos_ + 1 < n && data_[pos_ + 1] == '\n')
+        if (text_[pos_] == u'\r' && pos_ + 1 < n && text_[pos_ + 1] == u'\n')
             pos_ += 2;
         else
             pos_ += 1;
@@ -46,14 +83,19 @@ QStringList splitLinesAnyEol(const QByteArray &data)
     return lines;
 }
 
-QByteArray joinLinesCrLf(const QStringList &lines)
+QString joinLinesCrLfText(const QStringList &lines)
 {
-    QByteArray out;
+    QString out;
     for (const QString &l : lines) {
-        out += l.toLatin1();
-        out += "\r\n";
+        out += l;
+        out += QLatin1String("\r\n");
     }
     return out;
+}
+
+QByteArray joinLinesCrLf(const QStringList &lines)
+{
+    return EncodeText(joinLinesCrLfText(lines));
 }
 
 } // namespace tess

@@ -312,7 +312,7 @@ void ZephController::UpdatePic()
             w.sbw[4].setP1(QPointF(sx, stop));
         }
 
-        Vu = QString::fromLatin1(tess::joinLinesCrLf(setupTextLines(KLDPath, vals, stacked)));
+        Vu = tess::joinLinesCrLfText(setupTextLines(KLDPath, vals, stacked));
     }
 
     CMDEnabled[2] = processBlocker().isEmpty();
@@ -465,7 +465,7 @@ void ZephController::save()
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".zeph");
     QString error;
-    if (!writeTextFile(name, Vu.toLatin1(), &error))
+    if (!writeTextFile(name, tess::EncodeText(Vu), &error))
         prompter_.message(QStringLiteral("The setup file %1 could not be written: %2").arg(name, error), Title,
                           tess::MsgIcon::Warning);
 }
@@ -513,9 +513,9 @@ bool ZephController::processData(QString *faultText)
     QString error;
     if (!writeTextFile(reportPath(), lines, &error))
         return fail(QStringLiteral("The report %1 could not be written: %2").arg(reportPath(), error));
-    QFile f(reportPath());
-    if (f.open(QIODevice::ReadOnly))
-        Vu = QString::fromLatin1(f.readAll());
+    QString report;
+    if (tess::ReadTextFile(reportPath(), report))
+        Vu = report;
     return true;
 }
 

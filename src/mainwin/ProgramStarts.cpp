@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/LineReader.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -124,10 +125,10 @@ bool ProgramStarts::openCommandList()
 
 QByteArray padTypeListText(const std::vector<DiePad> &pads)
 {
-    QByteArray out;
+    QStringList lines;
     for (const DiePad &pad : pads)
-        out += (pad.PadName + QLatin1Char(' ') + pad.Typ).toLatin1() + "\r\n";
-    return out;
+        lines << pad.PadName + QLatin1Char(' ') + pad.Typ;
+    return joinLinesCrLf(lines);
 }
 
 bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText)

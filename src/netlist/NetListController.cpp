@@ -79,10 +79,10 @@ bool NetListController::WriteTextLines(const QString &path, const QStringList &l
 
 bool NetListController::showFileInView(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QString text;
+    if (!ReadTextFile(path, text))
         return false;
-    s_.NetListTab.Text = QString::fromLatin1(f.readAll());
+    s_.NetListTab.Text = text;
     s_.NetListTab.SelStart = 0;
     s_.NetListTab.SelLength = 0;
     changed();
@@ -92,7 +92,7 @@ bool NetListController::showFileInView(const QString &path)
 bool NetListController::writeReport(const QString &path, const QStringList &lines)
 {
     QString error;
-    s_.NetListTab.Text = joinLinesCrLf(lines);
+    s_.NetListTab.Text = joinLinesCrLfText(lines);
     if (!WriteTextLines(path, lines, &error)) {
         sv_.prompter.message(QStringLiteral("The report ") + path + QStringLiteral(" cannot be written: ")
                                  + error,

@@ -79,3 +79,33 @@ TEST_F(LogFixture, UnwritableLogWarnsOnceAndKeepsHistory)
     EXPECT_EQ(prompter.shown[0].title, "Run Log");
     EXPECT_EQ(view.calls, (QStringList{"History 0 FN>FileNew", "History 1 ZA>ZoomAll"}));
 }
+
+// The log is appended a line at a time, yet it has to decode as one file when it is replayed:
+// it stays Latin-1 until a line does not fit, then the whole file is UTF-8 from there on.
+TEST_F(LogFixture, ALineBeyondLatin1TurnsTheWholeLogIntoUtf8)
+{
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 5), QTime(14, 37, 45))));
+    const QString before = QString::fromUtf8("FLP>FileLoadProject=/home/Müller/chip.prj");
+    const QString outside = QString::fromUtf8("FLP>FileLoadProject=/home/Проект/chip.prj");
+    const QString after = QString::fromUtf8("FSPA>FileSaveProjectAs=/home/Müller/b.prj");
+    LogCommand(svc, before);
+    {
+        QFile f(runLogPath(state));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().endsWith(before.toLatin1() + "\r\n")) << "Latin-1 while every line fits";
+    }
+    LogCommand(svc, outside);
+    LogCommand(svc, after);
+    LogCommand(svc, "UD>Undo");
+    EXPECT_EQ(fileLines(), QStringList({"*Date=05Mar2024-02:37:45PM", before, outside, after, "UD>Undo"}));
+    QFile f(runLogPath(state));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith((after + "\r\nUD>Undo\r\n").toUtf8()));
+
+    // A new log starts in Latin-1 again.
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 6), QTime(9, 0))));
+    LogCommand(svc, before);
+    QFile g(runLogPath(state));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(g.readAll().endsWith(before.toLatin1() + "\r\n"));
+}

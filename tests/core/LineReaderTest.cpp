@@ -33,3 +33,49 @@ TEST(LineReader, WritesCrLf)
 {
     EXPECT_EQ(tess::joinLinesCrLf({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
 }
+
+// Text beyond Latin-1: UTF-8 when the whole file is valid UTF-8 with a byte above 127,
+// Latin-1 otherwise.
+TEST(TextEncoding, DecodesUtf8OnlyWhenTheWholeFileIsUtf8)
+{
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain ascii", "plain ascii"},
+        {"M\xc3\xbcller", QString::fromUtf8("Müller")},
+        {"\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb5\xd0\xba\xd1\x82", QString::fromUtf8("Проект")},
+        // A Latin-1 file: é and ü as single bytes are not UTF-8.
+        {"\xe9t\xe9 M\xfcller", QString::fromLatin1("\xe9t\xe9 M\xfcller")},
+        // One Latin-1 byte among UTF-8 makes the whole file Latin-1.
+        {"M\xc3\xbcller \xfc", QString::fromLatin1("M\xc3\xbcller \xfc")},
+        // A sequence cut off at the end of the file is not UTF-8 either.
+        {"abc\xc3", QString::fromLatin1("abc\xc3")},
+        // Overlong forms and encoded surrogates are not UTF-8.
+        {"\xc0\xaf", QString::fromLatin1("\xc0\xaf")},
+        {"\xed\xa0\x80", QString::fromLatin1("\xed\xa0\x80")},
+        // The byte-order mark some editors put first is no part of the text.
+        {"\xef\xbb\xbfRUN=x", "RUN=x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tess::DecodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+TEST(TextEncoding, WritesLatin1WhenItFitsElseUtf8)
+{
+    EXPECT_EQ(tess::EncodeText(QString::fromUtf8("Müller")), QByteArray("M\xfcller"));
+    EXPECT_EQ(tess::EncodeText(QString::fromUtf8("Müller/Проект")),
+              QString::fromUtf8("Müller/Проект").toUtf8());
+    // A file whose bytes are Latin-1 is written back byte for byte.
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += char(b);
+    EXPECT_EQ(tess::EncodeText(tess::DecodeText(everyByte)), everyByte);
+    // Lines are encoded as one text: a single line outside Latin-1 makes the whole file UTF-8,
+    // so it reads back as it was written.
+    const QStringList lines{QString::fromUtf8("Größe"), QString::fromUtf8("Проект")};
+    EXPECT_EQ(tess::splitLinesAnyEol(tess::joinLinesCrLf(lines)), lines);
+    const QStringList latin{QString::fromUtf8("Größe"), "x"};
+    EXPECT_EQ(tess::joinLinesCrLf(latin), QByteArray("Gr\xf6\xdf" "e\r\nx\r\n"));
+}

@@ -1,5 +1,7 @@
 #include "commands/ui/QtDocumentPrinter.h"
 
+#include "core/LineReader.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -16,10 +18,9 @@ bool QtDocumentPrinter::available() const
 
 void QtDocumentPrinter::printDocument(const QString &path, bool landscape)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QString text;
+    if (!tess::ReadTextFile(path, text))
         return;
-    const QString text = QString::fromLatin1(f.readAll());
     QTextDocument doc;
     if (Qt::mightBeRichText(text))
         doc.setHtml(text);

@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include "core/LineReader.h"
+
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1005,10 +1007,9 @@ bool MainWindow::printerSetupDialog()
 
 bool MainWindow::printRichTextFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QString text;
+    if (!tess::ReadTextFile(path, text))
         return false;
-    const QString text = QString::fromLatin1(f.readAll());
     QTextDocument doc;
     if (Qt::mightBeRichText(text))
         doc.setHtml(text);

@@ -1,4 +1,4 @@
-// Loading a net list of up to 50,000 nodes (reader, natural keys, the three reports, the
+// Loading a net list of up to 50,000 nodes (reader, natural sort, the three reports, the
 // Target view that makes the die component's pins the pads) and a pin list of 5,000 pins
 // (reader, blank die with one pad per pin, the writer, the edge assignment). The sizes step
 // by two, so a quadratic step would show as a fourfold time.
@@ -69,6 +69,23 @@ void BM_LoadNetList(benchmark::State &st)
     st.SetComplexityN(st.range(0));
 }
 BENCHMARK(BM_LoadNetList)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The natural sort of 50,000 nodes of which one has a pin name of 100,000 digits: the keys are
+// compared by their digit runs' values, so the long name costs its length, not every key's.
+void BM_NaturalSortHugeName(benchmark::State &st)
+{
+    ProgramState s;
+    for (int i = 0; i < 50000; ++i)
+        s.NetNodes.push_back({QStringLiteral("R%1").arg(i / 2 + 1), QStringLiteral("NET%1").arg(i / 5 + 1),
+                              QString::number(i % 2 + 1), {}, {}, {}});
+    s.NetNodes[25000].Pin = QString(100000, u'7');
+    for (auto _ : st) {
+        BuildSortData(s);
+        benchmark::DoNotOptimize(SortedNodes(s, NodeSort::ByNet).size());
+        benchmark::DoNotOptimize(SortedNodes(s, NodeSort::ByRef).size());
+    }
+}
+BENCHMARK(BM_NaturalSortHugeName)->Unit(benchmark::kMillisecond);
 
 QStringList pinListText(int pins)
 {

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 
 namespace tess {
 
@@ -27,9 +28,37 @@ int longestDigitRun(const QString &s)
     return best;
 }
 
-int keyWidth(const ProgramState &s, int which)
+bool isDigit(QChar c)
 {
-    return which < int(s.ReportColWidths.size()) ? s.ReportColWidths[which] : 0;
+    return c >= u'0' && c <= u'9';
+}
+
+// The length of a key with every digit run filled to `digits`, at most the largest int.
+int filledLength(const QString &name, int digits)
+{
+    qint64 length = name.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && isDigit(name[i])) {
+            ++run;
+        } else if (run > 0) {
+            length += std::max<qint64>(0, digits - run);
+            run = 0;
+        }
+    }
+    return int(std::min<qint64>(length, std::numeric_limits<int>::max()));
+}
+
+// How the rest of a longer key compares with the blanks a shorter one is filled with.
+int restAgainstBlanks(const QString &s, qsizetype i)
+{
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i]))
+            return 1;
+        if (s[i] != u' ')
+            return s[i] < u' ' ? -1 : 1;
+    }
+    return 0;
 }
 
 QHash<QString, QString> lastPartByReference(const ProgramState &s)
@@ -109,29 +138,51 @@ NetListReadResult ReadEdWinXP(ProgramState &s, const QStringList &lines)
     return result;
 }
 
-QString NaturalKey(const QString &name, int digits)
+int CompareNaturalKeys(const QString &a, const QString &b)
 {
-    QString key;
-    key.reserve(name.size() + digits);
-    QString run;
-    auto flush = [&] {
-        if (!run.isEmpty()) {
-            if (run.size() < digits)
-                key.append(QString(digits - run.size(), u'0'));
-            key.append(run);
-            run.clear();
-        }
-    };
-    for (QChar c : name) {
-        if (c >= u'0' && c <= u'9') {
-            run.append(c);
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < n && j < m) {
+        const bool da = isDigit(a[i]);
+        const bool db = isDigit(b[j]);
+        if (da && db) {
+            // Filled to the same width, two runs compare as their values do.
+            qsizetype ie = i;
+            while (ie < n && isDigit(a[ie]))
+                ++ie;
+            qsizetype je = j;
+            while (je < m && isDigit(b[je]))
+                ++je;
+            while (i < ie && a[i] == u'0')
+                ++i;
+            while (j < je && b[j] == u'0')
+                ++j;
+            if (ie - i != je - j)
+                return ie - i < je - j ? -1 : 1;
+            for (; i < ie; ++i, ++j)
+                if (a[i] != b[j])
+                    return a[i] < b[j] ? -1 : 1;
+            i = ie;
+            j = je;
+        } else if (da) {
+            // A filled run starts with a digit, whichever it is.
+            return b[j] < u'0' ? 1 : -1;
+        } else if (db) {
+            return a[i] < u'0' ? -1 : 1;
         } else {
-            flush();
-            key.append(c);
+            if (a[i] != b[j])
+                return a[i].unicode() < b[j].unicode() ? -1 : 1;
+            ++i;
+            ++j;
         }
     }
-    flush();
-    return key;
+    if (i < n)
+        return restAgainstBlanks(a, i);
+    if (j < m)
+        return -restAgainstBlanks(b, j);
+    return 0;
 }
 
 void BuildSortData(ProgramState &s)
@@ -144,48 +195,36 @@ void BuildSortData(ProgramState &s)
     if (s.ReportColWidths.size() < 3)
         s.ReportColWidths.resize(3, 0);
     for (NetNode &n : s.NetNodes) {
-        n.NetKey = NaturalKey(n.Net, digits);
-        n.RefDesKey = NaturalKey(n.RefDes, digits);
-        n.PinKey = NaturalKey(n.Pin, digits);
-        s.ReportColWidths[0] = std::max(s.ReportColWidths[0], int(n.RefDesKey.size()));
-        s.ReportColWidths[1] = std::max(s.ReportColWidths[1], int(n.NetKey.size()));
-        s.ReportColWidths[2] = std::max(s.ReportColWidths[2], int(n.PinKey.size()));
+        n.NetKey = n.Net.toCaseFolded();
+        n.RefDesKey = n.RefDes.toCaseFolded();
+        n.PinKey = n.Pin.toCaseFolded();
+        s.ReportColWidths[0] = std::max(s.ReportColWidths[0], filledLength(n.RefDes, digits));
+        s.ReportColWidths[1] = std::max(s.ReportColWidths[1], filledLength(n.Net, digits));
+        s.ReportColWidths[2] = std::max(s.ReportColWidths[2], filledLength(n.Pin, digits));
     }
 }
 
 std::vector<int> SortedNodes(const ProgramState &s, NodeSort order, const QString *onlyRef)
 {
-    const int wRef = keyWidth(s, 0);
-    const int wNet = keyWidth(s, 1);
-    const int wPin = keyWidth(s, 2);
-    struct Entry {
-        QString folded;
-        int index;
-    };
-    std::vector<Entry> entries;
+    std::vector<int> entries;
     entries.reserve(s.NetNodes.size());
-    for (int i = 0; i < int(s.NetNodes.size()); ++i) {
-        const NetNode &n = s.NetNodes[std::size_t(i)];
-        if (onlyRef && n.RefDes != *onlyRef)
-            continue;
-        QString text;
-        if (order == NodeSort::ByNet)
-            text = n.NetKey.leftJustified(wNet) + n.RefDesKey.leftJustified(wRef)
-                + n.PinKey.leftJustified(wPin);
-        else
-            text = n.RefDesKey.leftJustified(wRef) + n.PinKey.leftJustified(wPin)
-                + n.NetKey.leftJustified(wNet);
-        entries.push_back({text.toCaseFolded(), i});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int c = QString::compare(a.folded, b.folded, Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.index < b.index;
+    for (int i = 0; i < int(s.NetNodes.size()); ++i)
+        if (!onlyRef || s.NetNodes[std::size_t(i)].RefDes == *onlyRef)
+            entries.push_back(i);
+    auto compare = [&](const NetNode &a, const NetNode &b) {
+        const QString NetNode::*fields[3] = {&NetNode::NetKey, &NetNode::RefDesKey, &NetNode::PinKey};
+        if (order == NodeSort::ByRef)
+            std::rotate(fields, fields + 1, fields + 3);
+        for (auto f : fields)
+            if (const int c = CompareNaturalKeys(a.*f, b.*f))
+                return c;
+        return 0;
+    };
+    std::sort(entries.begin(), entries.end(), [&](int a, int b) {
+        const int c = compare(s.NetNodes[std::size_t(a)], s.NetNodes[std::size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
     });
-    std::vector<int> result;
-    result.reserve(entries.size());
-    for (const Entry &e : entries)
-        result.push_back(e.index);
-    return result;
+    return entries;
 }
 
 QString NetListDateText(const QDateTime &fileTime)

@@ -23,10 +23,15 @@ struct NetListReadResult {
 // no half-read net list is left behind.
 NetListReadResult ReadEdWinXP(ProgramState &state, const QStringList &lines);
 
-// Natural-sort key of a name: every run of digits filled on the left with "0" to `digits`.
-QString NaturalKey(const QString &name, int digits);
+// Compares two natural-sort keys as the report sorter orders them: as if every digit run were
+// filled on the left with "0" to the longest run of all keys and every key filled on the right
+// with blanks to the longest key, but without making those texts (one long digit run would make
+// every key that long): digit runs compare by value, then everything else character by
+// character. Negative, zero or positive as a is before, equal to or after b.
+int CompareNaturalKeys(const QString &a, const QString &b);
 
-// Gives every node its RefDesKey, NetKey and PinKey; raises the three key widths.
+// Gives every node its RefDesKey, NetKey and PinKey (the texts without regard to case) and sets
+// the longest digit run and the three key widths (the filled keys' lengths).
 void BuildSortData(ProgramState &state);
 
 // Which key fields a sort uses, in order.

@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace tess;
@@ -116,22 +119,117 @@ TEST(NetListReader, FormatErrorNamesTheLineAndLeavesNoHalfTables)
     EXPECT_EQ(r.errorLine, 1);
 }
 
-TEST(NaturalSort, KeysFillDigitRuns)
+TEST(NaturalSort, DigitRunsCompareByValue)
 {
-    EXPECT_EQ(S(NaturalKey("U2", 3)), S("U002"));
-    EXPECT_EQ(S(NaturalKey("P1Q22", 3)), S("P001Q022"));
-    EXPECT_EQ(S(NaturalKey("VCC", 3)), S("VCC"));
-    EXPECT_EQ(S(NaturalKey("100", 3)), S("100"));
-
     ProgramState s;
-    for (const char *ref : {"U10", "U2", "U100", "U1"})
+    for (const char *ref : {"U10", "U2", "U100", "U1", "P1Q22", "P01Q3"})
         s.NetNodes.push_back({ref, "N", "1", {}, {}, {}});
     BuildSortData(s);
     EXPECT_EQ(s.NetSortDigits, 3);
+    // The keys' widths are those of the filled keys ("P001Q022").
+    EXPECT_EQ(s.ReportColWidths, (std::vector<int>{8, 1, 3}));
     QStringList order;
     for (int i : SortedNodes(s, NodeSort::ByRef))
-        order << s.NetNodes[std::size_t(i)].RefDesKey;
-    EXPECT_EQ(S(order), S(QStringList({"U001", "U002", "U010", "U100"})));
+        order << s.NetNodes[std::size_t(i)].RefDes;
+    EXPECT_EQ(S(order), S(QStringList({"P01Q3", "P1Q22", "U1", "U2", "U10", "U100"})));
+}
+
+namespace {
+// The sorter's order as it was first defined: keys filled with "0" and blanks to the longest,
+// folded, compared as plain texts.
+std::vector<int> filledKeyOrder(const ProgramState &s, NodeSort order)
+{
+    int digits = 0;
+    auto runs = [&](const QString &t) {
+        int run = 0;
+        for (QChar c : t) {
+            run = c.isDigit() && c.unicode() < 128 ? run + 1 : 0;
+            digits = std::max(digits, run);
+        }
+    };
+    for (const NetNode &n : s.NetNodes) {
+        runs(n.RefDes);
+        runs(n.Net);
+        runs(n.Pin);
+    }
+    auto fill = [&](const QString &t) {
+        QString key, run;
+        for (QChar c : t + QChar(u'\x1')) {
+            if (c >= u'0' && c <= u'9') {
+                run += c;
+                continue;
+            }
+            if (!run.isEmpty())
+                key += run.rightJustified(digits, u'0');
+            run.clear();
+            key += c;
+        }
+        key.chop(1);
+        return key;
+    };
+    std::vector<std::array<QString, 3>> keys;
+    std::array<int, 3> width{};
+    for (const NetNode &n : s.NetNodes) {
+        std::array<QString, 3> k{fill(n.Net), fill(n.RefDes), fill(n.Pin)};
+        for (int f = 0; f < 3; ++f)
+            width[f] = std::max(width[f], int(k[f].size()));
+        keys.push_back(k);
+    }
+    const std::array<int, 3> fields = order == NodeSort::ByNet ? std::array<int, 3>{0, 1, 2}
+                                                                : std::array<int, 3>{1, 2, 0};
+    std::vector<std::pair<QString, int>> texts;
+    for (int i = 0; i < int(keys.size()); ++i) {
+        QString t;
+        for (int f : fields)
+            t += keys[i][f].leftJustified(width[f]);
+        texts.push_back({t.toCaseFolded(), i});
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int> result;
+    for (const auto &t : texts)
+        result.push_back(t.second);
+    return result;
+}
+} // namespace
+
+// Names as net lists hold them (letters of both cases, digit runs with and without leading
+// zeros, blanks, "_", "-", ".", "/") sort exactly as the filled keys sorted them.
+TEST(NaturalSort, OrdinaryNamesKeepTheFilledKeyOrder)
+{
+    const QString alphabet = QStringLiteral("aAbBzZ0012345789 _-./\xe9");
+    std::mt19937 random(11);
+    auto name = [&] {
+        QString t;
+        const int length = int(random() % 7);
+        for (int i = 0; i < length; ++i)
+            t += alphabet[int(random() % alphabet.size())];
+        return t;
+    };
+    for (int round = 0; round < 20; ++round) {
+        ProgramState s;
+        for (int i = 0; i < 200; ++i)
+            s.NetNodes.push_back({name(), name(), name(), {}, {}, {}});
+        BuildSortData(s);
+        for (NodeSort order : {NodeSort::ByNet, NodeSort::ByRef})
+            ASSERT_EQ(SortedNodes(s, order), filledKeyOrder(s, order)) << "round " << round;
+    }
+}
+
+// One name of 100,000 digits once made every key that long: the sort stays quick and small.
+TEST(NaturalSort, AHugeDigitRunFillsNoKey)
+{
+    ProgramState s;
+    s.NetNodes.push_back({"U" + QString(100000, u'9'), "N", "1", {}, {}, {}});
+    for (int i = 0; i < 2000; ++i)
+        s.NetNodes.push_back({"U" + QString::number(i % 50), "N" + QString::number(i), "1", {}, {}, {}});
+    BuildSortData(s);
+    EXPECT_EQ(s.NetSortDigits, 100000);
+    EXPECT_EQ(s.ReportColWidths[1], 100001);
+    for (const NetNode &n : s.NetNodes)
+        EXPECT_LE(n.NetKey.size(), n.Net.size());
+    const std::vector<int> order = SortedNodes(s, NodeSort::ByRef);
+    EXPECT_EQ(order.back(), 0);
+    EXPECT_EQ(s.NetNodes[std::size_t(order.front())].RefDes, "U0");
 }
 
 TEST(NaturalSort, CaseIgnoredAndEqualKeysKeepFileOrder)

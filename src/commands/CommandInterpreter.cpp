@@ -2,6 +2,8 @@
 
 #include "commands/CommandBoxController.h"
 #include "core/CommandLog.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
 #include "core/ViewHooks.h"
 
 namespace tess {
@@ -26,6 +28,16 @@ CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, 
 
 bool CommandInterpreter::ExecuteCommand(const QString &line)
 {
+    if (nesting_ >= kMaxNesting) {
+        ctx_.prompter.message(QStringLiteral("Commands run inside one another more than %1 levels deep "
+                                             "(function keys or scripts that run each other): %2")
+                                  .arg(kMaxNesting)
+                                  .arg(line.left(200)),
+                              QStringLiteral("Command"), MsgIcon::Warning);
+        failed(false);
+        return false;
+    }
+    ScopedValue<int> nested(nesting_, nesting_ + 1);
     CommandSplit cmd;
     if (!SplitCommandLine(line, cmd)) {
         failed(false);

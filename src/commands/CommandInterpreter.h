@@ -42,6 +42,10 @@ public:
     void enterScript() { ++scriptDepth_; }
     void leaveScript();
 
+    // Commands run inside commands (a function key's line, a script run by RUN) at most this
+    // deep; a deeper one fails with a message instead of running out of stack.
+    static constexpr int kMaxNesting = 256;
+
     // Lets pending window events through now (the end of a script flushes this way).
     void letEventsThrough();
 
@@ -58,6 +62,7 @@ private:
     ExecutorRegistry registry_;
     CommandBoxController *box_ = nullptr;
     int scriptDepth_ = 0;
+    int nesting_ = 0;
     QElapsedTimer sinceEvents_;
 };
 

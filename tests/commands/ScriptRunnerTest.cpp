@@ -153,3 +153,43 @@ TEST_F(ScriptRunnerTest, ALineThatClosesTheProgramEndsEveryRun)
     EXPECT_FALSE(state.ScriptRunning);
     EXPECT_TRUE(interp.runningScripts.isEmpty());
 }
+
+// Function keys set inside function keys, and scripts that run the next one, nest as deep as any
+// real use; a chain thousands deep once ran out of stack and now fails with a message.
+TEST_F(ScriptRunnerTest, NestingBeyondTheLimitFailsWithAMessage)
+{
+    auto nestedKeys = [](int levels) {
+        QString line;
+        for (int i = 0; i < levels; ++i)
+            line += QStringLiteral("FKEY5=");
+        return line + QStringLiteral("ZA");
+    };
+    EXPECT_TRUE(run(nestedKeys(100)));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(run(nestedKeys(5000)));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Command");
+
+    // A chain of scripts, each running the next.
+    state.WorkFolder = dir.path() + "/";
+    auto chain = [&](const QString &prefix, int length) {
+        for (int i = 0; i < length; ++i)
+            writeFile(QStringLiteral("%1%2.vud").arg(prefix).arg(i),
+                      i + 1 < length ? QStringLiteral("RUN=%1%2\r\n").arg(prefix).arg(i + 1).toLatin1()
+                                     : QByteArray("ZA\r\n"));
+        return QStringLiteral("RUN=") + prefix + QStringLiteral("0");
+    };
+    prompter.shown.clear();
+    EXPECT_TRUE(run(chain("short", 50)));
+    EXPECT_TRUE(prompter.shown.empty());
+    // A script goes on past a failed line, so the outer RUN lines succeed; the innermost ones
+    // never run.
+    const int zoomed = int(history().count("ZA>ZoomAll"));
+    run(chain("long", 2000));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(int(history().count("ZA>ZoomAll")), zoomed);
+    EXPECT_TRUE(interp.runningScripts.isEmpty());
+    EXPECT_FALSE(state.ScriptRunning);
+    // The interpreter is whole again afterwards.
+    EXPECT_TRUE(run(nestedKeys(10)));
+}

@@ -400,7 +400,9 @@ bool DoDoOpen(Services &services)
         DoNewX(services);
         return false;
     }
-    if (!s.ScriptRunning)
+    // In a script only the FLP line's own load is logged (so that the run log replays onto the
+    // same design); the loads other steps make inside a script stay silent.
+    if (!s.ScriptRunning || s.LoadProjectCommand)
         LogCommand(services, QStringLiteral("FLP>FileLoadProject=") + path);
 
     for (Tier &t : s.Tiers)

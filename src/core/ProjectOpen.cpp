@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/ProjectLoad.h"
 #include "core/Prompter.h"
+#include "core/ScopedValue.h"
 #include "core/Services.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -104,6 +105,8 @@ void CheckFileList(Services &svc)
     ProgramState &s = svc.state;
     QStringList &c = s.recentProjects;
     const QString f = s.FilnFileName;
+    // The reload below follows a step that logged its own line.
+    ScopedValue<bool> reload(s.ProjectReload, true);
 
     for (int n = 0; n < 4; ++n) {
         if (!c[n].isEmpty() && c[n] == f) {

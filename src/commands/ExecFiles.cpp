@@ -30,16 +30,15 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
 {
     ProgramState &s = ctx.state;
     Services svc = ctx.services();
-    if (!cmd.hasArgs()) {
-        OpenProjectCommand(svc);
-        return true;
-    }
+    // The command's own load is logged, in a script too.
+    ScopedValue<bool> command(s.LoadProjectCommand, true);
+    if (!cmd.hasArgs())
+        return OpenProjectCommand(svc);
     const float n = cmd.tokens.isEmpty() ? 0.0f : TextToNumber(cmd.tokens[0]);
     if (n > 0 && n < 5) {
         if (n != 1 && n != 2 && n != 3 && n != 4)
             return false;
-        OpenRecentProjectCommand(svc, int(n) - 1);
-        return true;
+        return OpenRecentProjectCommand(svc, int(n) - 1);
     }
     const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".prj"));
     if (!FileExists(name))
@@ -53,13 +52,15 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
     }
     s.FilnFileName = name;
     s.ProjectPath = name;
-    LoadProject(svc);
+    // A load that fails (its die picture missing, say) leaves an empty design: the command
+    // fails, so that a script does not go on to save the empty design.
+    const bool loaded = LoadProject(svc);
     ctx.view.updateMenus();
     if (ctx.interpreter)
         ctx.interpreter->letEventsThrough();
     ScopedValue<bool> noClear(s.NoClear[0], true);
     ctx.view.drawDieData();
-    return true;
+    return loaded;
 }
 
 // FSPA: saves the project under the given name, or asks for one.
@@ -67,10 +68,8 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
 {
     ProgramState &s = ctx.state;
     Services svc = ctx.services();
-    if (!cmd.hasArgs()) {
-        SaveProjectAsCommand(svc);
-        return true;
-    }
+    if (!cmd.hasArgs())
+        return SaveProjectAsCommand(svc);
     const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".prj"));
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);

@@ -95,8 +95,7 @@ bool ExecFileNew(CommandContext &ctx, const CommandSplit &)
 bool ExecSaveProject(CommandContext &ctx, const CommandSplit &)
 {
     Services svc = ctx.services();
-    SaveProjectCommand(svc);
-    return true;
+    return SaveProjectCommand(svc);
 }
 
 // A command that runs one of the main window's own handlers.
@@ -109,20 +108,21 @@ Executor onMain(std::function<bool(MainController &)> fn)
 }
 
 // A menu item's handler, run whatever the state of the menu; fails while its command is not
-// built. With `item`, the item itself must be enabled (the add-ons: only with a saved project);
+// built, and when the handler fails. With `item`, the item itself must be enabled (the add-ons: only with a saved project);
 // the menu above it does not count (the Add-ons menu is off on the net list tab).
-Executor menuHandler(MainActions::Fn MainActions::*handler, const char *item = nullptr)
+// The command fails with the handler.
+Executor menuHandler(MainActions::Cmd MainActions::*handler, const char *item = nullptr)
 {
     const QString name = item ? QString::fromLatin1(item) : QString();
     return onMain([name, handler](MainController &mc) {
-        const MainActions::Fn &fn = mc.actions.*handler;
+        const MainActions::Cmd &fn = mc.actions.*handler;
         if (!fn)
             return false;
         if (!name.isEmpty() && (!mc.menus.has(name) || !mc.menus.item(name).enabled))
             return false;
-        fn();
+        const bool ok = fn();
         mc.Refresh();
-        return true;
+        return ok;
     });
 }
 

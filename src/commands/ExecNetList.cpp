@@ -47,10 +47,8 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     NetListController *nl = ctx.get<NetListController>();
     if (!nl)
         return false;
-    if (!cmd.hasArgs()) {
-        nl->LoadNetListCommand();
-        return true;
-    }
+    if (!cmd.hasArgs())
+        return nl->LoadNetListCommand();
     ProgramState &s = ctx.state;
     const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".wrl")));
     if (name.isEmpty())
@@ -61,9 +59,9 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     s.WorkFolder = PathOnly(name);
     nl->ShowFileInView(name);
     ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + name);
-    nl->DoDoLoadNetlist();
+    const bool loaded = nl->DoDoLoadNetlist();
     nl->ShowSettingsInProperties();
-    return true;
+    return loaded;
 }
 
 // FLPL: the pin list load without its file dialog; its questions are asked unless a script runs.
@@ -72,10 +70,8 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     NetListController *nl = ctx.get<NetListController>();
     if (!nl)
         return false;
-    if (!cmd.hasArgs()) {
-        nl->LoadPinListCommand();
-        return true;
-    }
+    if (!cmd.hasArgs())
+        return nl->LoadPinListCommand();
     ProgramState &s = ctx.state;
     const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
     if (name.isEmpty())
@@ -83,9 +79,9 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     s.PinListFromCommand = true;
     s.FilnFileName = name;
     ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + name);
-    nl->LoadPinListCommand();
+    const bool loaded = nl->LoadPinListCommand();
     s.PinListFromCommand = false;
-    return true;
+    return loaded;
 }
 
 // FLPLA: a whole project from a pin list without a question: net list from the pins, a blank
@@ -170,10 +166,8 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     NetListController *nl = ctx.get<NetListController>();
     if (!nl)
         return false;
-    if (!cmd.hasArgs()) {
-        nl->LoadDiePictureCommand();
-        return true;
-    }
+    if (!cmd.hasArgs())
+        return nl->LoadDiePictureCommand();
     ProgramState &s = ctx.state;
     const QString name = cmd.args;
     if (!FileExists(name))
@@ -181,13 +175,14 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     s.DieFileName = name;
     s.DiePicFile = name;
     s.DieDateTime = fileTime(name);
+    bool loaded = false;
     {
         ScopedValue<bool> preset(s.DieFileFromCommand, true);
         s.FilnFileName = name;
-        nl->LoadDiePictureCommand();
+        loaded = nl->LoadDiePictureCommand();
     }
     nl->ShowSettingsInProperties();
-    return true;
+    return loaded;
 }
 
 // FSPLA: the pin list writer without its dialog.
@@ -254,8 +249,7 @@ bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (!FileExists(cmd.args))
         return false;
     ctx.state.NLFiln = cmd.args;
-    nl->CreateNetFromPin();
-    return true;
+    return nl->CreateNetFromPin();
 }
 
 // IDW, IDH: a value into the height (IDW) or width (IDH) box of the die size dialog.

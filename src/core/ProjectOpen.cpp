@@ -21,7 +21,7 @@ void showViews(Services &svc, bool visible)
 }
 } // namespace
 
-void OpenProjectCommand(Services &svc)
+bool OpenProjectCommand(Services &svc)
 {
     ProgramState &s = svc.state;
     if (!s.WorkFolder.isEmpty()) {
@@ -29,7 +29,7 @@ void OpenProjectCommand(Services &svc)
             QStringLiteral("This will clear the current project.  Do you want to continue?"),
             QStringLiteral("Load Project"), Buttons::YesNo, MsgIcon::Question);
         if (a != Answer::Yes)
-            return;
+            return false;
     }
 
     s.SuppressRedraw = true;
@@ -40,12 +40,14 @@ void OpenProjectCommand(Services &svc)
 
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
+    bool loaded = false;
     if (!path.isEmpty()) {
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;
             CheckFileList(svc);
             s.ProjectPath = path;
+            loaded = true;
         }
     }
 
@@ -54,6 +56,7 @@ void OpenProjectCommand(Services &svc)
     svc.view.updateMenus();
     showViews(svc, true);
     s.SuppressRedraw = false;
+    return loaded;
 }
 
 bool OpenRecentProjectCommand(Services &svc, int n)
@@ -106,7 +109,7 @@ void CheckFileList(Services &svc)
     QStringList &c = s.recentProjects;
     const QString f = s.FilnFileName;
     // The reload below follows a step that logged its own line.
-    ScopedValue<bool> reload(s.ProjectReload, true);
+    ScopedValue<bool> reload(s.LoadProjectCommand, false);
 
     for (int n = 0; n < 4; ++n) {
         if (!c[n].isEmpty() && c[n] == f) {

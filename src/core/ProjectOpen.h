@@ -9,7 +9,8 @@ struct Services;
 
 // File > "Open Project ...": asks before clearing a loaded design, resets, asks for the file,
 // reads it and puts it on top of the recent list (reading it once more through that list).
-void OpenProjectCommand(Services &services);
+// False when nothing was loaded (the question or the file choice cancelled, or the load failed).
+bool OpenProjectCommand(Services &services);
 
 // Recent entry n (0 = most recent; Ctrl+F1..F4, the quick-pick labels): opens that project
 // and moves it to the top. An entry whose file is gone is reported and the current design

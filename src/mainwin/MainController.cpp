@@ -85,6 +85,16 @@ bool MainController::run(const MainActions::Fn &fn)
     return true;
 }
 
+bool MainController::run(const MainActions::Cmd &fn)
+{
+    if (!fn) {
+        lastOk_ = false;
+        beep();
+        return false;
+    }
+    return fn();
+}
+
 void MainController::log(const QString &line)
 {
     LogCommand(services(), line);

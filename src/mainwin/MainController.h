@@ -68,6 +68,9 @@ public:
 // and does nothing.
 struct MainActions {
     using Fn = std::function<void()>;
+    // A command that commands run too: says whether it did its work (false for a cancel or a
+    // failure), so that the command fails with it.
+    using Cmd = std::function<bool()>;
     // Design data and project files.
     Fn newProject;        // NewProjectCommand (asks, logs "FN>FileNew")
     Fn doNewX;            // the reset without question or log
@@ -77,18 +80,21 @@ struct MainActions {
     Fn saveProject, saveProjectAs;
     Fn toggleLoadLast;    // ToggleLoadLastProjectCommand
     // Settings, splash, language.
-    Fn loadSys, saveSys, clearHistory;
+    Fn loadSys, saveSys;
+    Cmd clearHistory;
     std::function<bool()> loadLanguage; // reads the language file into LabelTable and ToolTipTable
-    Fn startVantrel, startRimshaper, openFastStart, openCommandList;
+    Cmd startVantrel, startRimshaper;
+    Fn openFastStart, openCommandList;
     // Net list and pin list.
-    Fn loadNetList, loadPinList, loadDiePicture, savePinList, extractNetlist, extractNetlistUpdate;
+    Fn loadNetList, loadPinList, loadDiePicture, extractNetlist, extractNetlistUpdate;
+    Cmd savePinList;
     std::function<void(int)> showNetListView;
     Fn selectComponent;
     // A click in the net list view at a character position; gives the selection to show.
     std::function<std::pair<int, int>(int)> netListClick;
     // Exchange files and DXF.
-    Fn importDieCSV, importKLD, importKLDAsPinList, exportDieCSV, exportKLD, exportToExcel,
-        exportDataSheet, exportDXF, exportToLayout;
+    Fn importDieCSV, importKLD, importKLDAsPinList, exportToLayout;
+    Cmd exportDieCSV, exportKLD, exportToExcel, exportDataSheet, exportDXF;
     // Die view.
     Fn installWheelHook, removeWheelHook;
     Fn zoomAll, zoomIn, zoomOut, zoomWindow;
@@ -351,7 +357,8 @@ private:
     void addViewMenuItems(MenuHandlers &h);
     void addLauncherItems(MenuHandlers &h);
     // An item that runs a command of another subsystem (a beep while it is not set).
-    std::function<void()> runs(const MainActions::Fn &fn)
+    template <typename Action>
+    std::function<void()> runs(const Action &fn)
     {
         return [this, &fn] { run(fn); };
     }
@@ -361,6 +368,7 @@ private:
 
     void toggleViewItem(const QString &item, bool &value, const QString &logPrefix);
     bool run(const MainActions::Fn &fn);
+    bool run(const MainActions::Cmd &fn);
     void call(const MainActions::Fn &fn) { if (fn) fn(); }
     void log(const QString &line);
     void changed();

@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -110,14 +111,14 @@ void NetListController::ResetTab()
 
 // ---- Net list ------------------------------------------------------------------------
 
-void NetListController::LoadNetListCommand()
+bool NetListController::LoadNetListCommand()
 {
     if (s_.Hooks.showOuterTab)
         s_.Hooks.showOuterTab(sv_, 0);
     const QString start = s_.NLFiln.isEmpty() ? s_.WorkFolder + QStringLiteral("*.wrl") : s_.NLFiln;
     const QString f = sv_.prompter.openFile(QStringLiteral("Load Net List"), start, kNetListFilter);
     if (f.isEmpty())
-        return; // a cancel keeps the design
+        return false; // a cancel keeps the design
     DoNewX(sv_);
     s_.NetSection = 0;
     s_.NLFiln = f;
@@ -127,9 +128,10 @@ void NetListController::LoadNetListCommand()
     showFileInView(f);
     LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + f);
     if (!DoDoLoadNetlist())
-        return;
+        return false;
     SelectViewOption(4);
     showSettings();
+    return true;
 }
 
 bool NetListController::DoDoLoadNetlist()
@@ -375,14 +377,14 @@ bool NetListController::CreateNetFromPin()
     return ok;
 }
 
-void NetListController::LoadPinListCommand()
+bool NetListController::LoadPinListCommand()
 {
     QString path;
     if (!s_.PinListFromCommand) {
         path = sv_.prompter.openFile(QStringLiteral("Open Pin List"),
                                      s_.WorkFolder + QStringLiteral("*.PinList"), kPinListFilter);
         if (path.isEmpty())
-            return;
+            return false;
         LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + path);
     } else {
         path = s_.FilnFileName;
@@ -396,7 +398,7 @@ void NetListController::LoadPinListCommand()
         sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ")
                                  + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
-        return;
+        return false;
     }
     s_.PinListShown = path;
     s_.PinList = path;
@@ -409,7 +411,7 @@ void NetListController::LoadPinListCommand()
                                  .arg(r.errorLine)
                                  .arg(path, r.errorText),
                              QStringLiteral("Pin List"), MsgIcon::Warning);
-        return;
+        return false;
     }
 
     const bool script = s_.ScriptRunning;
@@ -499,7 +501,7 @@ void NetListController::LoadPinListCommand()
                 ReportFileNotFound(sv_.prompter, blank);
                 if (s_.Pads.empty())
                     s_.Pads = std::move(previous);
-                return;
+                return false;
             }
             ScopedValue<bool> preset(s_.DieFileFromCommand, true);
             s_.FilnFileName = blank;
@@ -521,10 +523,9 @@ void NetListController::LoadPinListCommand()
     if (script) {
         ScopedValue<bool> preset(s_.FileFromCommand, true);
         s_.FilnFileName = project;
-        SaveProjectAsCommand(sv_);
-    } else {
-        SaveProjectAsCommand(sv_);
+        return SaveProjectAsCommand(sv_);
     }
+    return SaveProjectAsCommand(sv_);
 }
 
 void NetListController::keepOrRecreatePads(const std::vector<DiePad> &previous)
@@ -591,6 +592,20 @@ bool NetListController::makePadsFromRows()
     for (const PinListPin &row : s_.PinListPins)
         s_.Pads.push_back(PadFromPinRow(s_, row));
     return true;
+}
+
+QSize BlankDieSize(int blankHeight, float dieWidth, float dieHeight)
+{
+    // The picture keeps the die's aspect as far as a picture can hold it; the die size itself
+    // stays exact in microns (the scales of x and y are set apart).
+    const double height = std::max(1, blankHeight);
+    double width = height * double(dieWidth) / double(dieHeight);
+    double h = height;
+    if (!(width <= kMaxBlankDieSide)) {
+        h = std::max(1.0, std::nearbyint(height * kMaxBlankDieSide / width));
+        width = kMaxBlankDieSide;
+    }
+    return QSize(int(std::clamp(std::nearbyint(width), 1.0, double(kMaxBlankDieSide))), int(h));
 }
 
 bool NetListController::LoadDiePictureCommand()
@@ -675,30 +690,34 @@ bool NetListController::LoadDiePictureCommand()
         if (FileNameOnly(file) == QLatin1String("BlankDie.bmp")) {
             const float w = TextToNumber(s.PinListDieWidth);
             const float h = TextToNumber(s.PinListDieHeight);
-            if (!(w > 0 && h > 0)) {
+            if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
                 sv_.prompter.message(QStringLiteral("The pin list gives no die size: a blank die "
                                                     "cannot be made."),
                                      QStringLiteral("Load Die"), MsgIcon::Warning);
                 return false;
             }
             QImage blank(file);
-            const int ph = blank.height();
-            const int pw = std::max(1, int(std::nearbyint(double(ph) * double(w) / double(h))));
+            const QSize size = BlankDieSize(blank.height(), w, h);
             // A plain stretch keeps the picture's colour table, and so its small file.
             const QImage stretched =
-                blank.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                blank.scaled(size.width(), size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             const QString newPath = s.WorkFolder + QStringLiteral("Die_")
                 + QLocale::c().toString(QDateTime::currentDateTime(),
                                         QStringLiteral("yyMMdd_HHmmss"))
                 + QStringLiteral(".bmp");
-            if (!stretched.save(newPath, "BMP")) {
+            // Written whole or not at all; a picture that cannot be read back is not left behind.
+            QSaveFile out(newPath);
+            if (stretched.isNull() || !out.open(QIODevice::WriteOnly) || !stretched.save(&out, "BMP")
+                || !out.commit()) {
                 sv_.prompter.message(QStringLiteral("The blank die ") + newPath
                                          + QStringLiteral(" cannot be written."),
                                      QStringLiteral("File access error"), MsgIcon::Warning);
                 return false;
             }
-            if (!loadPicture(newPath))
+            if (!loadPicture(newPath)) {
+                QFile::remove(newPath);
                 return false;
+            }
             s.DieFileName = newPath;
             s.DiePicFile = newPath;
             s.DieDateTime = fileTime(newPath);

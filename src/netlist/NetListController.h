@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,13 @@ namespace tess {
 struct ProgramState;
 struct DiePad;
 class InputDatController;
+
+// The longest side of a blank die picture in pixels (a die far longer than wide gets a picture
+// of this width, not one of gigabytes).
+constexpr int kMaxBlankDieSide = 16000;
+// The pixel size of the blank die picture made from the blank of `blankHeight` rows for a die of
+// the given size (both finite and above 0).
+QSize BlankDieSize(int blankHeight, float dieWidth, float dieHeight);
 
 // The net list and pin list part of the main window: the net list tab (its view, view options
 // and component box, whose values live in ProgramState::NetListTab), File > Load Net List,
@@ -34,7 +42,7 @@ public:
     std::function<void(int padIndex)> showPadInProperties;
 
     // File > Load > Net List.
-    void LoadNetListCommand();
+    bool LoadNetListCommand();
     // Reads NetListPath into the net list tables, writes the reports and shows the file.
     bool DoDoLoadNetlist();
     // The click of a view option (0 Net List .. 4 Target).
@@ -50,7 +58,7 @@ public:
     std::pair<int, int> HandleNetListClickAt(int shownPosition);
 
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
-    void LoadPinListCommand();
+    bool LoadPinListCommand();
     // Writes the net list made from the pin rows to NLFiln and loads it.
     bool CreateNetFromPin();
     // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).

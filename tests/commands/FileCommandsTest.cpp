@@ -65,3 +65,35 @@ TEST_F(FileCommandsTest, LoadOfAFileThatCannotBeOpenedFails)
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(view.beeps(), 1);
 }
+
+// A script's FLP logs its line like any other command, so the run log replays onto the same
+// design; the reload that saving makes inside the script stays silent.
+TEST_F(FileCommandsTest, ScriptedLoadIsLoggedOnce)
+{
+    state.WorkFolder = dir.path() + "/";
+    state.DieWidth = "1000";
+    ASSERT_TRUE(run(QStringLiteral("FSPA=One")));
+    const QString one = dir.path() + "/One.prj";
+    state.CommandHistory.clear();
+    writeFile("s.vud", "FLP=One\r\nFSPA=Two\r\n");
+    ASSERT_TRUE(run(QStringLiteral("RUN=s")));
+    EXPECT_EQ(history(), (QStringList{"*Run .vud File s.vud", "FLP>FileLoadProject=" + one,
+                                      "FSPA>FileSaveProjectAs=" + dir.path() + "/Two.prj",
+                                      "*End Run .vud File"}));
+}
+
+// Executors return what their handler did: a load that ends with an empty design, or a save
+// that cannot write, fails the command (a script then stops short of saving an empty design).
+TEST_F(FileCommandsTest, FailedLoadAndFailedSaveFailTheCommand)
+{
+    state.WorkFolder = dir.path() + "/";
+    writeFile("NoPicture.prj", "DieFileName=gone.bmp\r\nDieWidth=1000\r\n");
+    EXPECT_FALSE(run(QStringLiteral("FLP=NoPicture")));
+    EXPECT_TRUE(state.Pads.empty());
+
+    state.DieWidth = "1000";
+    ASSERT_TRUE(run(QStringLiteral("FSPA=Kept")));
+    EXPECT_TRUE(run(QStringLiteral("FSP")));
+    state.CurrentProjectFile = dir.path() + "/missing/folder/Kept.prj";
+    EXPECT_FALSE(run(QStringLiteral("FSP")));
+}

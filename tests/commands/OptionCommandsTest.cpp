@@ -165,8 +165,14 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
 
     // The add-ons need a saved project: their menu item is disabled until then. Only the
     // item's own state counts, not the Add-ons menu's, which the net list tab switches off.
-    mc.actions.startVantrel = [this] { LogCommand(Services{state, prompter, view}, "3D>Vantrel"); };
-    mc.actions.startRimshaper = [this] { LogCommand(Services{state, prompter, view}, "RSH>Rimshaper"); };
+    mc.actions.startVantrel = [this] {
+        LogCommand(Services{state, prompter, view}, "3D>Vantrel");
+        return true;
+    };
+    mc.actions.startRimshaper = [this] {
+        LogCommand(Services{state, prompter, view}, "RSH>Rimshaper");
+        return true;
+    };
     for (const char *item : {"DoVantrel", "DoRimshaper"})
         mc.menus.item(item).enabled = false;
     EXPECT_FALSE(run("3D"));
@@ -180,10 +186,10 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
     EXPECT_EQ(history().mid(history().size() - 2), (QStringList{"3D>Vantrel", "RSH>Rimshaper"}));
 
     // The commands that run a File or Options menu handler run it whatever the menus show,
-    // and fail only while the handler is not built.
+    // and fail while the handler is not built or when it fails.
     const struct {
         const char *code;
-        MainActions::Fn MainActions::*handler;
+        MainActions::Cmd MainActions::*handler;
         const char *item;
     } handlers[] = {
         {"FSPL", &MainActions::savePinList, "DoSavePinList"},
@@ -201,9 +207,16 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
         mc.actions.*h.handler = nullptr;
         EXPECT_FALSE(run(h.code)) << h.code;
         int calls = 0;
-        mc.actions.*h.handler = [&calls] { ++calls; };
+        bool result = true;
+        mc.actions.*h.handler = [&] {
+            ++calls;
+            return result;
+        };
         EXPECT_TRUE(run(h.code)) << h.code;
         EXPECT_EQ(calls, 1) << h.code;
+        result = false;
+        EXPECT_FALSE(run(h.code)) << h.code;
+        EXPECT_EQ(calls, 2) << h.code;
         mc.actions.*h.handler = nullptr;
     }
 

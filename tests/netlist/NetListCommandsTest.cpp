@@ -7,7 +7,9 @@
 #include "netlist/QtPrint.h"
 #include "paddialogs/InputDatController.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,4 +132,47 @@ TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
     ASSERT_TRUE(interp.ExecuteCommand("IDCANCEL"));
     EXPECT_EQ(S(s.DieHeight), "5000.000");
     EXPECT_TRUE(s.DialogCancelled);
+}
+
+// A die far longer than wide once made a blank picture gigabytes wide (or converted an
+// out-of-range value to int): the picture's longest side is bounded while the die size stays
+// exact in microns.
+TEST(BlankDie, PictureSizeIsBoundedWhateverTheAspect)
+{
+    const struct {
+        float width, height;
+        QSize size;
+    } cases[] = {
+        {5000, 5000, {800, 800}},
+        {2000, 1000, {1600, 800}},
+        {5000, 20, {kMaxBlankDieSide, 64}},
+        {5000, 1e-30f, {kMaxBlankDieSide, 1}},
+        {3e38f, 1e-38f, {kMaxBlankDieSide, 1}},
+        {1e-30f, 5000, {1, 800}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BlankDieSize(800, c.width, c.height), c.size) << c.width << " x " << c.height;
+}
+
+TEST_F(Cmds, FlplaOfAnExtremeDieMakesABoundedPicture)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("long.PinList"),
+        {"Component  U1", "Part  ABC", "Die Width  5000", "Die Height  20", "Origin  Center", "Pin",
+         "1 10 10 -2000 0 A1 POWER VDD", "2 10 10 2000 0 A2 GROUND VSS"}));
+    ASSERT_TRUE(interp.ExecuteCommand("FLPLA=long")) << S(prompter.messages());
+    const QImage picture(s.DieFileName);
+    EXPECT_EQ(picture.size(), QSize(kMaxBlankDieSide, 64));
+    EXPECT_EQ(S(s.DieWidth), S("5000"));
+    EXPECT_EQ(S(s.DieHeight), S("20"));
+    ASSERT_EQ(s.Pads.size(), 2u);
+    EXPECT_NEAR(s.Pads[1].X - s.Pads[0].X, 4000 * s.ScaleX, 0.5);
+
+    // A die size that is not a number above 0 makes no picture at all.
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("flat.PinList"), {"Component  U1", "Die Width  5000", "Die Height  -1", "Pin",
+                               "1 10 10 0 0 A1 POWER VDD"}));
+    const QStringList before = QDir(dir.path()).entryList({"Die_*.bmp"});
+    EXPECT_FALSE(interp.ExecuteCommand("FLPLA=flat"));
+    EXPECT_EQ(QDir(dir.path()).entryList({"Die_*.bmp"}), before);
 }

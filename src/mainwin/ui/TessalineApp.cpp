@@ -144,12 +144,12 @@ void TessalineApp::stateToSettings()
     copyStateToSettings(state, settings);
 }
 
-void TessalineApp::clearHistory()
+bool TessalineApp::clearHistory()
 {
     if (prompter.question(QString::fromLatin1(kClearHistoryQuestion), QString::fromLatin1(kClearHistoryTitle),
                           Buttons::YesNo, MsgIcon::Question)
         != Answer::Yes)
-        return;
+        return false;
     LogCommand(controller.services(), QString::fromLatin1(kClearHistoryLogLine));
     for (QString &r : state.recentProjects)
         r.clear();
@@ -190,6 +190,7 @@ void TessalineApp::clearHistory()
                                     static_cast<ToolWindowController *>(&controller.ttmp()),
                                     static_cast<ToolWindowController *>(&controller.url())})
         w->close();
+    return true;
 }
 
 void TessalineApp::wire()
@@ -208,7 +209,7 @@ void TessalineApp::wire()
             prompter.message(QStringLiteral("The settings file cannot be written: %1").arg(error),
                              QStringLiteral("Settings"), MsgIcon::Warning);
     };
-    a.clearHistory = [this] { clearHistory(); };
+    a.clearHistory = [this] { return clearHistory(); };
     a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
@@ -240,7 +241,7 @@ void TessalineApp::wire()
     a.loadNetList = [this] { netList.LoadNetListCommand(); };
     a.loadPinList = [this] { netList.LoadPinListCommand(); };
     a.loadDiePicture = [this] { netList.LoadDiePictureCommand(); };
-    a.savePinList = [this] { netList.SavePinListCommand(); };
+    a.savePinList = [this] { return netList.SavePinListCommand(); };
     a.extractNetlist = [this] { netList.ExtractNetListCommand(false); };
     a.extractNetlistUpdate = [this] { netList.ExtractNetListCommand(true); };
     // The click of a view option shows that view (also when it is chosen already).
@@ -319,8 +320,8 @@ void TessalineApp::wire()
     });
 
     // The other programs and the guides.
-    a.startVantrel = [this] { starts.startVantrel(); };
-    a.startRimshaper = [this] { starts.startAddOn(); };
+    a.startVantrel = [this] { return starts.startVantrel(); };
+    a.startRimshaper = [this] { return starts.startAddOn(); };
     a.openFastStart = [this] { starts.openFastStart(); };
     a.openCommandList = [this] { starts.openCommandList(); };
 

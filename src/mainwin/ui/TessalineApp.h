@@ -54,7 +54,7 @@ private:
     void wire();
     void settingsToState();
     void stateToSettings();
-    void clearHistory();
+    bool clearHistory();
 
     QString folder_;
     bool interactive_ = true;

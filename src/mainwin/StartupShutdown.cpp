@@ -188,6 +188,9 @@ void MainController::FormUnload()
     call(actions.saveSys);
     for (ToolWindowController *w : toolWindows())
         w->close();
+    // A tool window's cancel clears the flag; the program closes all the same, and a script
+    // that ran EXIT ends here rather than running the lines after it.
+    s.Closing = true;
     view_->quit();
 }
 

@@ -44,6 +44,7 @@ TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
     EXPECT_FALSE(r.log.contains(QStringLiteral("RD>Redo")));
     // Then the program closes as EXIT does.
     EXPECT_EQ(r.log.value(expected.size()), QStringLiteral("EXIT>Exit"));
+    expectReplaysToTheSameProjects(home.path(), work.path());
 }
 
 TEST(RunScript, AllLinesSucceedingExitsZeroAndAMissingScriptOne)
@@ -57,6 +58,7 @@ TEST(RunScript, AllLinesSucceedingExitsZeroAndAMissingScriptOne)
     EXPECT_FALSE(ok.err.contains(QStringLiteral("cannot be read"))) << ok.err.toStdString();
     EXPECT_EQ(ok.log.value(0), QStringLiteral("*Run .vud File ok.vud"));
     EXPECT_TRUE(ok.log.contains(QStringLiteral("*End Run .vud File")));
+    expectReplaysToTheSameProjects(home.path(), work.path());
 
     QTemporaryDir home2;
     makeHome(home2.path());
@@ -90,4 +92,70 @@ TEST(RunScript, ARunLogReplayedOnAFreshStartWritesTheSameProject)
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), firstBytes);
+}
+
+// Every session replays: the run log of each script above, run on a fresh start, saves the
+// same projects (the scripts that save none replay without a fault).
+TEST(RunScript, EveryScriptsRunLogReplays)
+{
+    // "%1" stands for the work folder.
+    const QString scripts[] = {
+        "OPCC=Yes\r\nOP=2\r\nOO=C\r\nFKEY5=OTT=N\r\nUD\r\n",
+        "OPCC=Y\r\nOCND=Y\r\nOP=1\r\nOO=C\r\nFKEY7=UD\r\nFSPA=%1/Replay.prj\r\nFN\r\n"
+        "FLP=%1/Replay.prj\r\nFSPA=%1/Again.prj\r\n",
+    };
+    for (const QString &script : scripts) {
+        QTemporaryDir home, work;
+        makeHome(home.path());
+        writeText(work.filePath(QStringLiteral("s.vud")), QString(script).replace("%1", work.path()).toLatin1());
+        const ScriptRun r = runScript(home.path(), work.filePath(QStringLiteral("s.vud")), work.path());
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        expectReplaysToTheSameProjects(home.path(), work.path());
+    }
+}
+
+// Folders named in other languages: a script and a pin list written in UTF-8 in a folder named
+// "Müller" or "Проект" build the sample design, save it, open it again and replay.
+TEST(RunScript, FoldersBeyondLatin1BuildSaveReopenAndReplay)
+{
+    const QByteArray pinList = readBytes(QStringLiteral(SOURCE_DIR "/examples/Chip328/Chip328.PinList"));
+    ASSERT_FALSE(pinList.isEmpty());
+    for (const QString &name : {QStringLiteral("Müller"), QStringLiteral("Проект")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir home, top;
+        makeHome(home.path());
+        const QString work = top.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(work));
+        // The pin list names its part in the folder's language, written as a Linux editor does.
+        QByteArray list = pinList;
+        list.replace("Part  BSG_TWO_328", "Part  BSG_" + name.toUtf8());
+        writeText(work + QStringLiteral("/Chip328.PinList"), list);
+        const QString script = work + QStringLiteral("/make.vud");
+        writeText(script, (QStringLiteral("FLPLA=") + work + QStringLiteral("/Chip328.PinList\r\n")
+                           + QStringLiteral("FSPA=") + work + QStringLiteral("/Copy.prj\r\n")
+                           + QStringLiteral("FN\r\nFLP=") + work + QStringLiteral("/Chip328.prj\r\n")
+                           + QStringLiteral("FSPA=") + work + QStringLiteral("/Reopened.prj\r\n"))
+                              .toUtf8());
+
+        const ScriptRun r = runScript(home.path(), script, work);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QString project = tess::DecodeText(readBytes(work + QStringLiteral("/Chip328.prj")));
+        EXPECT_TRUE(project.contains(QStringLiteral("PinList=") + work + QStringLiteral("/Chip328.PinList")))
+            << project.left(400).toStdString();
+        const QMap<QString, QByteArray> saved = savedProjects(work);
+        ASSERT_EQ(saved.keys(), (QStringList{"Chip328.prj", "Copy.prj", "Reopened.prj"}));
+        // Opened again, the design saves as it was built.
+        EXPECT_EQ(saved.value("Reopened.prj"), saved.value("Copy.prj"));
+        EXPECT_TRUE(project.contains(QStringLiteral("NLFiln=") + work + QStringLiteral("/Chip328.wrl")));
+
+        // The run log holds the paths whole: Latin-1 while they fit, else UTF-8 throughout.
+        EXPECT_TRUE(r.log.contains(QStringLiteral("FLP>FileLoadProject=") + work + QStringLiteral("/Chip328.prj")))
+            << r.log.join('\n').toStdString();
+        const QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+        ASSERT_EQ(logs.size(), 1);
+        const QByteArray logBytes = readBytes(home.filePath(logs.first()));
+        EXPECT_TRUE(logBytes.contains(tess::FitsLatin1(work) ? work.toLatin1() : work.toUtf8()));
+
+        expectReplaysToTheSameProjects(home.path(), work);
+    }
 }

@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace tess::e2e {
 
@@ -64,6 +68,54 @@ inline void writeText(const QString &path, const QByteArray &text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The projects saved in a folder, with their date lines and the time in a blank die's name
+// masked: those differ from run to run.
+inline QMap<QString, QByteArray> savedProjects(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.prj")}, QDir::Files)) {
+        QByteArray masked;
+        for (QByteArray line : readBytes(f.filePath()).split('\n')) {
+            if (line.contains("DateTime="))
+                line.truncate(line.indexOf('=') + 1);
+            for (qsizetype at = line.indexOf("Die_"); at >= 0; at = line.indexOf("Die_", at + 1))
+                for (qsizetype i = at + 4; i < line.size() && i < at + 17; ++i)
+                    if (std::isdigit(uchar(line[i])))
+                        line[i] = '#';
+            masked += line + '\n';
+        }
+        out.insert(f.fileName(), masked);
+    }
+    return out;
+}
+
+// Replays the run log of the session that ran in `home` on a fresh start: the projects it
+// saved in `work` come out the same, byte for byte but for their dates.
+inline void expectReplaysToTheSameProjects(const QString &home, const QString &work)
+{
+    const QMap<QString, QByteArray> first = savedProjects(work);
+    const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QTemporaryDir freshHome, logDir;
+    makeHome(freshHome.path());
+    const QString log = logDir.filePath(QStringLiteral("replay.vud"));
+    ASSERT_TRUE(QFile::copy(QDir(home).filePath(logs.first()), log));
+    for (const QString &name : first.keys())
+        ASSERT_TRUE(QFile::remove(QDir(work).filePath(name)));
+    const ScriptRun again = runScript(freshHome.path(), log, work);
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    const QMap<QString, QByteArray> second = savedProjects(work);
+    EXPECT_EQ(second.keys(), first.keys());
+    for (const QString &name : first.keys())
+        EXPECT_EQ(second.value(name), first.value(name)) << name.toStdString();
 }
 
 } // namespace tess::e2e

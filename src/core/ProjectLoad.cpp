@@ -410,9 +410,26 @@ bool DoDoOpen(Services &services)
     s.DieAttachStyle = QStringLiteral("None");
     s.DieAttachRing = QStringLiteral("None");
 
+    QStringList lines;
+    while (!reader.atEnd())
+        lines << reader.readLine();
+    // A key that names a file counts at its last copy only: a project repeating it thousands of
+    // times reads the file once, not once for every copy.
+    const QLatin1String fileKeys[] = {QLatin1String("NLFiln="), QLatin1String("PinList="),
+                                      QLatin1String("DieFileName")};
+    qsizetype lastCopy[3] = {-1, -1, -1};
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        for (int k = 0; k < 3; ++k)
+            if (lastCopy[k] < 0 && lines[i].startsWith(fileKeys[k]))
+                lastCopy[k] = i;
     Loader loader(services);
-    while (!reader.atEnd()) {
-        if (loader.line(reader.readLine()) == LineResult::Stop)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bool earlierCopy = false;
+        for (int k = 0; k < 3; ++k)
+            earlierCopy = earlierCopy || (i != lastCopy[k] && lines[i].startsWith(fileKeys[k]));
+        if (earlierCopy)
+            continue;
+        if (loader.line(lines[i]) == LineResult::Stop)
             return false;
     }
     loader.afterReading();

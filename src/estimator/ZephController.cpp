@@ -85,12 +85,23 @@ void ZephController::ReadLCR()
         const QString k = QString::fromLatin1(key);
         return line.left(k.size()).toUpper() == k;
     };
-    while (!reader.atEnd()) {
-        const QString line = tess::ReadLineAnyEol(reader);
+    QStringList lines;
+    while (!reader.atEnd())
+        lines << tess::ReadLineAnyEol(reader);
+    // The KLD file is read at the key's last copy only: a setup repeating the key thousands of
+    // times reads the file once.
+    qsizetype lastKld = -1;
+    for (qsizetype i = lines.size() - 1; i >= 0 && lastKld < 0; --i)
+        if (matches(lines[i], "KLDFILE="))
+            lastKld = i;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
         if (matches(line, "KLDFILE=")) {
-            KLDPath = vantrel::PathOnly(SetupPath) + valueAfter("KLDFILE=");
-            ReadEstimatorKLD();
+            if (i == lastKld) {
+                KLDPath = vantrel::PathOnly(SetupPath) + valueAfter("KLDFILE=");
+                ReadEstimatorKLD();
+            }
         } else if (matches(line, "MATERIAL=")) {
             vals.Material = line.right(2);
             const QString m = vals.Material.toUpper();

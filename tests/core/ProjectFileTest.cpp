@@ -435,3 +435,24 @@ TEST_F(ProjectFileTest, TabsAndLineBreaksInTextsStayInTheirRow)
         EXPECT_EQ(c.got, c.expected);
     EXPECT_FLOAT_EQ(st.Pads[2].X1, a.state.Pads[2].X1);
 }
+
+// A key naming a file, repeated thousands of times, once read that file for every copy: it is
+// read once, at the last copy, as the last copy's value always won.
+TEST_F(ProjectFileTest, RepeatedFileKeysReadTheFileOnce)
+{
+    for (const char *name : {"a.wrl", "b.wrl", "chip.PinList", "die.bmp"})
+        writeFile(file(name), "x");
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "NLFiln=a.wrl\r\nPinList=chip.PinList\r\nDieFileName=die.bmp\r\n";
+    text += "NLFiln=b.wrl\r\nDieWidth=1000\r\n";
+    writeFile(file("many.prj"), text);
+    Session s;
+    s.installHooks();
+    ASSERT_TRUE(s.load(file("many.prj")));
+    EXPECT_EQ(s.hookCalls.filter("net list").size(), 1);
+    EXPECT_EQ(s.hookCalls.filter("pin list").size(), 1);
+    EXPECT_EQ(s.hookCalls.filter("picture").size(), 1);
+    EXPECT_EQ(s.state.NetListPath, file("b.wrl"));
+    EXPECT_EQ(s.state.DieWidth, "1000");
+}

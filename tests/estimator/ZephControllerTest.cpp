@@ -401,3 +401,28 @@ TEST(ZephController, ReadsTheViewersSetupText)
     QString fault;
     EXPECT_TRUE(f.c.processData(&fault)) << fault.toStdString();
 }
+
+// A KLDFile key repeated thousands of times once read the KLD file for every copy: it is read
+// once, at the last copy, whose file was always the one that stayed.
+TEST(ZephController, RepeatedKldKeyReadsTheLastFileOnce)
+{
+    Fixture one;
+    ASSERT_TRUE(one.start("KLDFile=small.kld\r\nWireDistance=300\r\n"));
+    const std::size_t pads = one.c.design.EstCBPs.size();
+    ASSERT_GT(pads, 0u);
+
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += "KLDFile=gone.kld\r\n";
+    many += "KLDFile=small.kld\r\nWireDistance=300\r\n";
+    Fixture f;
+    ASSERT_TRUE(f.start(many));
+    EXPECT_EQ(f.c.design.EstCBPs.size(), pads);
+    EXPECT_EQ(f.c.design.CompZ, one.c.design.CompZ);
+    EXPECT_EQ(f.c.KLDPath, f.path("small.kld"));
+
+    // A missing file at the last copy leaves no design, whatever the copies before it named.
+    Fixture g;
+    g.start("KLDFile=small.kld\r\nKLDFile=gone.kld\r\n");
+    EXPECT_TRUE(g.c.design.EstCBPs.empty());
+}

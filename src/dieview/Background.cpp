@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,7 +16,12 @@ namespace {
 
 bool ringStyle(const Tier &t) { return t.PadRing.left(1).compare(QLatin1String("R"), Qt::CaseInsensitive) == 0; }
 
-int atLeastOne(double pixels) { return std::max(1, int(std::nearbyint(std::max(1.0, pixels)))); }
+// A pen width in pixels: at least one, and no wider than a picture can be (a tier value far out of
+// range must not reach the int conversion).
+int atLeastOne(double pixels)
+{
+    return int(std::nearbyint(std::clamp(std::isnan(pixels) ? 1.0 : pixels, 1.0, 1.0e6)));
+}
 
 // Points of a circle arc in picture units, counter-clockwise on the screen (y down) from
 // angle a0 through a span; enough of them that the chord error stays below a quarter pixel.
@@ -25,9 +31,9 @@ std::vector<QPointF> arcPoints(double cx, double cy, double r, double a0, double
     int n = 8;
     if (rPx > 1) {
         const double step = std::sqrt(2.0 / rPx);
-        n = int(std::ceil(std::fabs(span) / step));
+        const double wanted = std::ceil(std::fabs(span) / step);
+        n = wanted < 2048 ? int(std::max(8.0, wanted)) : 2048;
     }
-    n = std::clamp(n, 8, 2048);
     std::vector<QPointF> pts;
     pts.reserve(size_t(n) + 1);
     for (int k = 0; k <= n; ++k) {

@@ -217,10 +217,13 @@ void DieCanvas::fillDevice(const QRectF &r, const QColor &c)
     // Far outside the view (or not a number) there is nothing to fill.
     if (!(r.right() >= -1 && r.left() <= m_clip.right() + 1 && r.bottom() >= -1 && r.top() <= m_clip.bottom() + 1))
         return;
-    const QRectF inside = r.intersected(m_clip.adjusted(-2, -2, 2, 2));
     // Whole pixels, at least one: a box smaller than a pixel still shows as a dot.
-    const int l = int(std::lround(r.left())), t = int(std::lround(r.top()));
-    const int w = std::max(1, int(std::lround(r.right())) - l), h = std::max(1, int(std::lround(r.bottom())) - t);
+    // Edges beyond the view are moved to just outside it, so a box far out of range stays
+    // within int.
+    auto px = [](double v, double lo, double hi) { return int(std::lround(std::clamp(v, lo, hi))); };
+    const double x0 = m_clip.left() - 2, x1 = m_clip.right() + 2, y0 = m_clip.top() - 2, y1 = m_clip.bottom() + 2;
+    const int l = px(r.left(), x0, x1), t = px(r.top(), y0, y1);
+    const int w = std::max(1, px(r.right(), x0, x1) - l), h = std::max(1, px(r.bottom(), y0, y1) - t);
     m_p.fillRect(QRect(l, t, w, h), c);
 }
 

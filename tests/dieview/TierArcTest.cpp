@@ -186,3 +186,31 @@ TEST(TierRings, GuideIsThinRingIsABand)
     EXPECT_EQ(QColor(img.pixel(100 + 20, 100)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(img.pixel(100, 100 - 20)), QColor(255, 0, 0));
 }
+
+// Tier values far out of range (a bond pad height of 1e23, a distance of -3e38) once reached int
+// conversions in the ring drawing: the drawing clamps its pixel values and finishes.
+TEST(TierArcs, ValuesFarOutOfRangeDrawWithoutFault)
+{
+    const struct {
+        float dist, bph, bulge;
+    } tiers[] = {{20, 1e23f, 15}, {-3e38f, 10, 15}, {3e38f, 3e38f, 3e38f}, {20, 10, -3e38f}, {1e-38f, 1e23f, 1e-38f}};
+    for (const auto &t : tiers) {
+        for (const char *shape : {"Flat", "Arc"}) {
+            ProgramState s;
+            makeDie(s);
+            makeTiers(s);
+            s.DieView.Tab = 1;
+            s.Tiers[0].Active = "Y";
+            s.Tiers[0].PadRing = "Ring";
+            s.Tiers[0].FlatArc = shape;
+            s.Tiers[0].BPH = t.bph;
+            s.Tiers[0].Bulge = t.bulge;
+            placeRing(s, 0, t.dist);
+            QImage img(kViewW, kViewH, QImage::Format_RGB32);
+            QPainter p(&img);
+            DieCanvas c(p, s);
+            DrawTierRing(c, 0);
+            DrawBackgroundLayer(c);
+        }
+    }
+}

@@ -282,13 +282,25 @@ void TessalineApp::wire()
         return starter.startDetached(program, args, errorText);
     };
     exchange.hooks.snapToTier = [](ProgramState &st, int pad) { SnapToTier(st, pad); };
-    a.exportKLD = [this] { exchange.ExportKLDCommand(); };
+    a.exportKLD = [this] {
+        exchange.ExportKLDCommand();
+        return true; // the exchange commands say nothing of their outcome yet
+    };
     a.importKLD = [this] { exchange.ImportKLDCommand(); };
     a.importKLDAsPinList = [this] { exchange.ImportKLDAsPinListCommand(); };
-    a.exportDieCSV = [this] { exchange.ExportDieCSVCommand(); };
+    a.exportDieCSV = [this] {
+        exchange.ExportDieCSVCommand();
+        return true; // the exchange commands say nothing of their outcome yet
+    };
     a.importDieCSV = [this] { exchange.ImportDieCSVCommand(); };
-    a.exportToExcel = [this] { exchange.ExportToExcelCommand(); };
-    a.exportDataSheet = [this] { exchange.ExportDataSheetCommand(); };
+    a.exportToExcel = [this] {
+        exchange.ExportToExcelCommand();
+        return true; // the exchange commands say nothing of their outcome yet
+    };
+    a.exportDataSheet = [this] {
+        exchange.ExportDataSheetCommand();
+        return true; // the exchange commands say nothing of their outcome yet
+    };
 
     // Tier assignment, snapping and the fan-out entry.
     a.snapToTier = [this](int pad) { SnapToTier(state, pad); };

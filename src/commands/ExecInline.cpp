@@ -10,6 +10,7 @@
 #include "core/ViewHooks.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumManController.h"
+#include "paddialogs/StepRepController.h"
 #include "properties/PropController.h"
 
 #include <QProcess>
@@ -212,6 +213,20 @@ void registerInlineExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("PREVIEW", ExecDocument);
     reg.registerExecutor("PRINT", ExecDocument);
     reg.registerExecutor("PRINTL", ExecDocument);
+
+    // The Step and Repeat dialog's buttons: Apply, Cancel, OK. A source pad that does not
+    // exist fails the command.
+    for (const auto &[code, button] : {std::pair{"SRAPPLY", 0}, std::pair{"SRCANCEL", 1}, std::pair{"SROK", 2}})
+        reg.registerExecutor(code, [button](CommandContext &ctx, const CommandSplit &) {
+            StepRepController *d = ctx.get<StepRepController>();
+            if (!d)
+                if (MainController *mc = ctx.get<MainController>())
+                    d = &mc->stepRep();
+            if (!d)
+                return false;
+            d->load();
+            return d->HandleStepRepeatButton(button);
+        });
 }
 
 } // namespace tess

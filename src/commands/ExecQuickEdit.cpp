@@ -1,11 +1,187 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+#include "paddialogs/QedController.h"
 
 namespace tess {
 
-// Executors of the quick edit commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerQuickEditExecutors(ExecutorRegistry &)
+namespace {
+
+QedController *quickEdit(CommandContext &ctx)
 {
+    QedController *d = ctx.get<QedController>();
+    if (!d)
+        if (MainController *mc = ctx.get<MainController>())
+            d = &mc->qed();
+    if (d)
+        d->load();
+    return d;
+}
+
+void lightRedraw(CommandContext &ctx)
+{
+    ScopedValue<bool> noClear(ctx.state.NoClear[0], true);
+    ctx.view.drawDieData();
+}
+
+void refresh(CommandContext &ctx, QedController &d)
+{
+    lightRedraw(ctx);
+    d.FrmLd();
+    if (d.changed)
+        d.changed();
+}
+
+// Clears every mark, shows the window, then marks the first pad of each name.
+void selectByName(CommandContext &ctx, QedController &d, const QStringList &names)
+{
+    ProgramState &s = ctx.state;
+    for (DiePad &p : s.Pads)
+        p.Selected.clear();
+    if (!d.visible)
+        d.show(true);
+    for (const QString &n : names) {
+        const int i = findPadByName(s, n);
+        if (i >= 0)
+            s.Pads[size_t(i)].Selected = QStringLiteral("Y");
+    }
+}
+
+void choose(QedController &d, int line)
+{
+    d.ClickList(line);
+}
+
+bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
+{
+    const QString &code = cmd.code;
+    if (code == QLatin1String("QECANCEL")) {
+        QedController *d = ctx.get<QedController>();
+        if (!d)
+            if (MainController *mc = ctx.get<MainController>())
+                d = &mc->qed();
+        if (!d)
+            return false;
+        if (d->loaded)
+            d->close();
+        else
+            ctx.log(QStringLiteral("QECANCEL>QuickEditCancel"));
+        return true;
+    }
+    QedController *d = quickEdit(ctx);
+    if (!d)
+        return false;
+    const QStringList &t = cmd.tokens;
+    const bool noParen = cmd.parenTokens.isEmpty();
+    if (code == QLatin1String("QE") && cmd.args.isEmpty()) {
+        d->show(true);
+        ctx.log(QStringLiteral("QE>QuickEdit"));
+        return true;
+    }
+    if (code == QLatin1String("QE") && !t.isEmpty() && noParen) {
+        selectByName(ctx, *d, t);
+        ctx.log(QStringLiteral("QE>QuickEdit=") + cmd.args);
+        refresh(ctx, *d);
+        return true;
+    }
+    if (code == QLatin1String("QES") && t.size() == 1 && noParen) {
+        const int line = int(d->PL.indexOf(t[0]));
+        if (line < 0)
+            return false;
+        choose(*d, line);
+        lightRedraw(ctx);
+        ctx.log(QStringLiteral("QES>QuickEditSelect=") + cmd.args);
+        return true;
+    }
+    if (t.isEmpty() && noParen) {
+        const int n = int(d->PL.size());
+        if (code == QLatin1String("QEF") && n > 0) {
+            choose(*d, 0);
+            ctx.log(QStringLiteral("QEF>QuickEditFirst"));
+            return true;
+        }
+        if (code == QLatin1String("QEN") && d->PLCurrent >= 0 && d->PLCurrent < n - 1) {
+            choose(*d, d->PLCurrent + 1);
+            ctx.log(QStringLiteral("QEN>QuickEditNext"));
+            return true;
+        }
+        if (code == QLatin1String("QEP") && d->PLCurrent >= 1) {
+            choose(*d, d->PLCurrent - 1);
+            ctx.log(QStringLiteral("QEP>QuickEditPrevious"));
+            return true;
+        }
+        if (code == QLatin1String("QEL") && n > 0) {
+            choose(*d, n - 1);
+            ctx.log(QStringLiteral("QEL>QuickEditLast"));
+            return true;
+        }
+    }
+    if (code == QLatin1String("QESP") && noParen && (t.isEmpty() || t.size() == 2)) {
+        const QStringList pads = t.isEmpty() ? d->PL : t;
+        const QString args = t.isEmpty() ? d->PL.join(QLatin1Char(':')) : cmd.args;
+        if (pads.size() == 2) {
+            ProgramState &s = ctx.state;
+            for (DiePad &p : s.Pads)
+                p.Selected = pads.contains(p.PadName, Qt::CaseInsensitive) ? QStringLiteral("Y") : QString();
+            refresh(ctx, *d);
+            if (d->PL.size() != 2)
+                return false;
+            d->HandleQuickEditButton(12);
+            ctx.log(QStringLiteral("QESP>QuickEditSwapPins=") + args);
+            return true;
+        }
+        if (!t.isEmpty())
+            return false;
+    }
+    if (t.isEmpty() || !noParen)
+        return false;
+    // QEE, QET, QEV: the value, then the pads (a line with two or more tokens selects them
+    // whatever its code).
+    if (t.size() >= 2) {
+        selectByName(ctx, *d, t.mid(1));
+        refresh(ctx, *d);
+    }
+    const bool isValue = code == QLatin1String("QEE") || code == QLatin1String("QET") || code == QLatin1String("QEV");
+    if (!isValue || d->PL.isEmpty())
+        return false;
+    const QChar v = t[0].at(0);
+    static const QString edges = QStringLiteral("TLBR"), tiers = QStringLiteral("1234"), types = QStringLiteral("PGSN");
+    static const char *const edgeWords[4] = {"Top ", "Left ", "Bottom ", "Right "};
+    static const char *const typeWords[4] = {"Power ", "Ground ", "Signal ", "None "};
+    int button = -1;
+    QString line;
+    const QString rows = d->PL.join(QLatin1Char(':'));
+    if (code == QLatin1String("QEE") && edges.contains(v)) {
+        button = int(edges.indexOf(v));
+        line = QStringLiteral("QEE>QuickEditEdge=") + QString::fromLatin1(edgeWords[button]) + rows;
+    } else if (code == QLatin1String("QET") && tiers.contains(v)) {
+        const int k = int(tiers.indexOf(v));
+        button = 4 + k;
+        line = QStringLiteral("QET>QuickEditTier=") + QString::number(k + 1) + QLatin1Char(' ') + rows;
+    } else if (code == QLatin1String("QEV") && types.contains(v)) {
+        const int k = int(types.indexOf(v));
+        button = 8 + k;
+        line = QStringLiteral("QEV>QuickEditValue=") + QString::fromLatin1(typeWords[k]) + rows;
+    }
+    if (button < 0)
+        return false;
+    d->HandleQuickEditButton(button);
+    ctx.log(line);
+    return true;
+}
+
+} // namespace
+
+// Executors of the quick edit commands. The dialog's buttons log nothing: these lines are
+// the executor's own, written after the button ran.
+void registerQuickEditExecutors(ExecutorRegistry &reg)
+{
+    for (const char *code : {"QE", "QES", "QEF", "QEN", "QEP", "QEL", "QEE", "QET", "QEV", "QESP", "QECANCEL"})
+        reg.registerExecutor(code, ExecQuickEdit);
 }
 
 } // namespace tess

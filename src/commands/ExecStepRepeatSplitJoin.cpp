@@ -1,11 +1,259 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/ProjectFile.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+#include "paddialogs/PadSplit.h"
+#include "paddialogs/SplitJoinController.h"
+#include "paddialogs/StepRepController.h"
+
+#include <cmath>
 
 namespace tess {
 
-// Executors of the step-and-repeat and split/join commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerStepRepeatSplitJoinExecutors(ExecutorRegistry &)
+namespace {
+
+// The dialogs' controllers: the ones a test provides, else the main window's. Touching one
+// loads it (hidden) when it is not loaded.
+StepRepController *stepRep(CommandContext &ctx)
 {
+    StepRepController *d = ctx.get<StepRepController>();
+    if (!d)
+        if (MainController *mc = ctx.get<MainController>())
+            d = &mc->stepRep();
+    if (d)
+        d->load();
+    return d;
+}
+
+SplitJoinController *splitJoin(CommandContext &ctx)
+{
+    SplitJoinController *d = ctx.get<SplitJoinController>();
+    if (!d)
+        if (MainController *mc = ctx.get<MainController>())
+            d = &mc->splitJoin();
+    if (d)
+        d->load();
+    return d;
+}
+
+// SRX, SRY, SRS: one number into a box; the line is logged before the box is written.
+Executor stepValue(int box, const char *line)
+{
+    return [box, line](CommandContext &ctx, const CommandSplit &cmd) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        const auto v = numberToken(cmd.tokens[0]);
+        if (!v || (box == 3 && *v < 1))
+            return false;
+        StepRepController *d = stepRep(ctx);
+        if (!d)
+            return false;
+        ctx.log(QString::fromLatin1(line) + cmd.args);
+        d->SnR[size_t(box)] = cmd.tokens[0];
+        if (d->changed)
+            d->changed();
+        return true;
+    };
+}
+
+bool ExecStepRepeatXY(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 0, 2) || !numberToken(cmd.parenTokens[0]) || !numberToken(cmd.parenTokens[1]))
+        return false;
+    StepRepController *d = stepRep(ctx);
+    if (!d)
+        return false;
+    d->SnR[1] = cmd.parenTokens[0];
+    d->SnR[2] = cmd.parenTokens[1];
+    if (d->changed)
+        d->changed();
+    ctx.log(QStringLiteral("SRXY>StepAndRepeatXY=") + cmd.args);
+    return true;
+}
+
+bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ProgramState &s = ctx.state;
+    MainController *mc = ctx.get<MainController>();
+    if (mc && mc->sst0() != 0)
+        mc->SetSST0(0);
+    StepRepController *d = stepRep(ctx);
+    if (!d)
+        return false;
+    auto zeroEmpty = [&] {
+        for (int k = 1; k <= 3; ++k)
+            if (d->SnR[size_t(k)].isEmpty())
+                d->SnR[size_t(k)] = QStringLiteral("0");
+    };
+    if (hasCounts(cmd, 0, 0)) {
+        if (!mc)
+            return false;
+        d->SnR[0].clear();
+        d->SourceName.clear();
+        zeroEmpty();
+        mc->StepAndRepeatCommand();
+        return true;
+    }
+    if (hasCounts(cmd, 2, 2)) {
+        // The pad is the one the line names; a position only where no pad has that name.
+        const int p = findPadByName(s, cmd.tokens[0]);
+        if (p >= 0) {
+            d->SetSourcePad(p);
+        } else {
+            d->SnR[0] = cmd.tokens[0];
+            d->SourceName.clear();
+        }
+        d->SnR[1] = cmd.parenTokens[0];
+        d->SnR[2] = cmd.parenTokens[1];
+        d->SnR[3] = cmd.tokens[1];
+        bool made;
+        {
+            ScopedValue<bool> byCode(s.CalledByCode, true);
+            made = d->HandleStepRepeatButton(0);
+        }
+        if (!made)
+            return false;
+        ctx.log(QStringLiteral("SR>StepRepeat=") + cmd.args);
+        return true;
+    }
+    int p = 0;
+    if (hasCounts(cmd, 1, 0)) {
+        p = findPadByName(s, cmd.tokens[0]);
+        if (p < 0)
+            return false;
+        s.Pads[size_t(p)].Selected = QStringLiteral("Y");
+    } else if (s.Pads.empty()) {
+        return false;
+    }
+    d->SetSourcePad(p);
+    zeroEmpty();
+    s.PickArmed = QStringLiteral("Y");
+    ctx.log(QStringLiteral("SR>StepRepeat=") + s.Pads[size_t(p)].PadName);
+    ctx.view.drawDieData();
+    d->show(s.ToolsAlwaysOnTop);
+    return true;
+}
+
+// The first list entry naming the same pad as `text`, -1 when none.
+int entryOf(const SplitJoinController &d, const QString &text)
+{
+    for (int k = 0; k < int(d.PinLst.size()); ++k)
+        if (SameSplitPad(d.PinLst[k], text))
+            return k;
+    return -1;
+}
+
+bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ProgramState &s = ctx.state;
+    const QString &code = cmd.code;
+    if (code == QLatin1String("SJ")) {
+        if (!hasCounts(cmd, 0, 0))
+            return false;
+        SplitJoinController *d = ctx.get<SplitJoinController>();
+        if (!d)
+            if (MainController *mc = ctx.get<MainController>())
+                d = &mc->splitJoin();
+        if (!d)
+            return false;
+        d->show(true);
+        return true;
+    }
+    SplitJoinController *d = splitJoin(ctx);
+    if (!d)
+        return false;
+    if (code == QLatin1String("SJS")) {
+        if (hasCounts(cmd, 0, 0)) {
+            if (TextToNumber(d->SegmentCount) <= 1 || d->PinLstText.isEmpty())
+                return false;
+            d->HandleSplitJoinButton(0);
+            return true;
+        }
+        if (!cmd.parenTokens.isEmpty() || (cmd.tokens.size() != 2 && cmd.tokens.size() != 3))
+            return false;
+        const float number = TextToNumber(cmd.tokens[0]);
+        int p = -1;
+        for (int i = 0; i < int(s.Pads.size()) && number > 0; ++i)
+            if (TextToNumber(s.Pads[size_t(i)].PadName) == number) {
+                p = i;
+                break;
+            }
+        if (p < 0 || s.Pads[size_t(p)].SDPad)
+            return false;
+        d->Indx = QString::number(p);
+        d->Merge = cmd.tokens.size() == 3 && cmd.tokens[2] == QLatin1String("M");
+        d->PinLstText = cmd.tokens[0];
+        d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
+        d->SegmentCount = cmd.tokens[1];
+        const size_t logged = s.CommandHistory.size();
+        d->HandleSplitJoinButton(0);
+        // A split the dialog refused (too many segments, a pad without side) fails; a count
+        // below 2 only joins, as the dialog does.
+        return s.CommandHistory.size() > logged || std::nearbyint(TextToNumber(cmd.tokens[1])) < 2;
+    }
+    if (code == QLatin1String("SJJ")) {
+        if (hasCounts(cmd, 1, 0)) {
+            d->PinLstText = cmd.tokens[0];
+            d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
+            d->SelectSplitJoinPad();
+        } else if (!hasCounts(cmd, 0, 0) || d->PinLstText.isEmpty()) {
+            return false;
+        }
+        d->HandleSplitJoinButton(1);
+        return true;
+    }
+    if (code == QLatin1String("SJCBP")) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        if (!d->visible)
+            d->FillList();
+        const int p = findPadByNumber(s, cmd.tokens[0]);
+        if (p >= 0)
+            d->SetChosenEntry(int(d->PinLst.indexOf(s.Pads[size_t(p)].PadName)));
+        ctx.log(QStringLiteral("SJCBP>SplitJoinCBP=") + trimBlanks(cmd.tokens[0]));
+        return true;
+    }
+    if (code == QLatin1String("SJSC")) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        const float v = TextToNumber(cmd.tokens[0]);
+        if (v == 0)
+            return false;
+        d->SegmentCount = GeneralNumber(v);
+        if (d->changed)
+            d->changed();
+        ctx.log(QStringLiteral("SJSC>SplitJoinSegmentCount=") + d->SegmentCount);
+        return true;
+    }
+    if (code == QLatin1String("SJM")) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        d->Merge = !cmd.tokens[0].startsWith(QLatin1Char('N'));
+        if (d->changed)
+            d->changed();
+        ctx.log(d->Merge ? QStringLiteral("SJM>SplitJoinMerge=Yes") : QStringLiteral("SJM>SplitJoinMerge=No"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Executors of the step-and-repeat and split/join commands.
+void registerStepRepeatSplitJoinExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("SR", ExecStepRepeat);
+    reg.registerExecutor("SRXY", ExecStepRepeatXY);
+    reg.registerExecutor("SRX", stepValue(1, "SRX>StepAndRepeatX="));
+    reg.registerExecutor("SRY", stepValue(2, "SRY>StepAndRepeatY="));
+    reg.registerExecutor("SRS", stepValue(3, "SRS>StepAndRepeatStep="));
+    for (const char *code : {"SJ", "SJS", "SJJ", "SJCBP", "SJSC", "SJM"})
+        reg.registerExecutor(code, ExecSplitJoin);
 }
 
 } // namespace tess

@@ -2,6 +2,9 @@
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
 
 namespace tess {
 
@@ -15,6 +18,9 @@ void ToolWindowController::load()
     if (loaded)
         return;
     loaded = true;
+    FrmL = left;
+    FrmT = top;
+    TD.clear();
     onLoad();
 }
 
@@ -37,6 +43,59 @@ void ToolWindowController::close(bool byUser)
     onClose(byUser);
     if (windowChanged)
         windowChanged(*this);
+}
+
+void ToolWindowController::MouseMoved(int leftTwips, int topTwips)
+{
+    if (leftTwips == FrmL && topTwips == FrmT)
+        return;
+    services_.view.processEvents();
+    {
+        ScopedValue<bool> noClear(services_.state.NoClear[0], true);
+        services_.view.drawDieData();
+    }
+    FrmL = leftTwips;
+    FrmT = topTwips;
+}
+
+void ToolWindowController::KeyEsc()
+{
+    switch (esc) {
+    case EscKind::Nothing:
+        break;
+    case EscKind::CommonCancel:
+        cancelTool();
+        break;
+    case EscKind::Own:
+        onEsc();
+        break;
+    }
+}
+
+void ToolWindowController::Activate()
+{
+    load();
+    onActivate();
+}
+
+QString ToolWindowController::NormaliseBox(const QString &text, const QString &format)
+{
+    return FormatNumber(TextToNumber(text), format);
+}
+
+void ToolWindowController::BoxFocusIn(QString &text, const QString &format)
+{
+    text = NormaliseBox(text, format);
+    TD = text;
+}
+
+bool ToolWindowController::BoxFocusOut(QString &text, const QString &format)
+{
+    text = NormaliseBox(text, format);
+    if (text == TD)
+        return false;
+    TD = text;
+    return true;
 }
 
 void ToolWindowController::log(const QString &line)

@@ -52,6 +52,10 @@ MainController::MainController(ProgramState &state, Prompter &prompter, MainView
     }
     splitJoin_->commonCancel = [this](bool noClear) { CommonCancel(noClear); };
     splitJoin_->windowChanged = [this](ToolWindowController &t) { view_->toolWindowChanged(t); };
+    // The pad and ring dialogs.
+    qed_->toolTab = [this] { return sst0_; };
+    if (!actions.initSplitRingEditor)
+        actions.initSplitRingEditor = [this] { splitRing_->InitSplitRingEditor(); };
     caption = kTitle + versionText();
 }
 

@@ -24,6 +24,8 @@ void InputDatController::Load()
     Org = 1;
     TD.clear();
     Loaded = true;
+    centerAtLoad_ = sv_.state.Center;
+    accepted_ = false;
     CheckDieSizeEntries();
 }
 
@@ -158,6 +160,7 @@ void InputDatController::HandleDieSizeButton(int index)
     s.DieHeight = T[0];
     s.DieWidth = T[1];
     s.Center = Org != 0;
+    accepted_ = true;
     LogCommand(sv_, QStringLiteral("IDOK>InputDataOK"));
     if (s.Hooks.showSettingsInProperties)
         s.Hooks.showSettingsInProperties(sv_);
@@ -172,6 +175,11 @@ void InputDatController::Close()
     if (!Loaded)
         return;
     Loaded = false;
+    if (!accepted_ && sv_.state.Center != centerAtLoad_) {
+        sv_.state.Center = centerAtLoad_;
+        sv_.view.updateMenus();
+        sv_.view.drawDieData();
+    }
     LogCommand(sv_, QStringLiteral("IDCANCEL>InputDataCancel"));
     if (closeWindow)
         closeWindow();

@@ -74,6 +74,10 @@ public:
 private:
     void notify();
     Services sv_;
+    // The origin as it stood when the dialog loaded; a close without OK puts it back, since an
+    // option click applies the origin at once.
+    bool centerAtLoad_ = false;
+    bool accepted_ = false;
 };
 
 } // namespace tess

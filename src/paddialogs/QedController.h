@@ -2,18 +2,61 @@
 
 #include "core/ToolWindowController.h"
 
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
 namespace tess {
 
-// The "Quick Edit" window: its place and its close steps; its content comes with its own work.
+// The "Quick Edit" window: lists the selected pads and changes their side, tier or type with
+// one button, or swaps the places of two pads of one side. Its buttons log nothing; the
+// command lines QE.. are written by the command interpreter.
 class QedController : public ToolWindowController {
 public:
-    explicit QedController(Services services)
-        : ToolWindowController(services, QStringLiteral("Qed"), QStringLiteral("Quick Edit"), false)
-    {
-    }
+    explicit QedController(Services services);
+
+    static constexpr int ButtonCount = 13;
+
+    // Controls.
+    QStringList PL;                 // one line per listed pad: its name
+    std::vector<int> PLIndex;       // index in Pads of each line's pad
+    int PLCurrent = -1;             // the current line, -1 none
+    std::array<bool, ButtonCount> CmdEnabled{};
+    std::array<bool, ButtonCount> CmdBold{};
+    std::array<QString, ButtonCount> CmdCaption;
+    std::array<QString, ButtonCount> CmdTip;
+    std::array<QString, 4> LCaption;
+    std::array<QString, 4> LTip;
+    QString PLTip;
+    QString Caption = QStringLiteral("Quick Edit");
+
+    // The tab the main window's tool tab strip shows (0 die, 1 wire bond); die tab when unset.
+    std::function<int()> toolTab;
+    // The window shows the values again.
+    std::function<void()> changed;
+
+    // Fills the list from the selected pads in Pads order and sets the buttons' enabling.
+    void FrmLd();
+    // Runs button 0..12 on the listed pads, then refreshes the window and redraws.
+    void HandleQuickEditButton(int index);
+    // Re-inserts the listed pads into Pads by their (new) sides, each side counter-clockwise.
+    void MovePads();
+    // Exchanges the places of the two selected pads of one side (or says why not).
+    void SwapPads();
+    // A line of the list became current: its pad's side, tier and type in bold.
+    void ClickList(int line);
+
+    // The load step that also runs at each activation and after each button.
+    void LoadStep();
 
 protected:
+    void onLoad() override;
+    void onActivate() override;
     void onClose(bool byUser) override;
+
+private:
+    void notify();
 };
 
 } // namespace tess

@@ -1,20 +1,205 @@
 #include "paddialogs/SplitJoinController.h"
 
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "paddialogs/PadSplit.h"
+#include "tiers/Snap.h"
 
 namespace tess {
 
-// Its first opening fills the pad list and is logged.
+SplitJoinController::SplitJoinController(Services services)
+    : ToolWindowController(services, QStringLiteral("SplitJoin"), QStringLiteral("CBP Split and Join"), false)
+{
+    redrawOnDrag = true;
+}
+
+void SplitJoinController::notify()
+{
+    if (changed)
+        changed();
+}
+
 void SplitJoinController::onLoad()
 {
+    PinLst.clear();
+    PinLstText.clear();
+    PinLstIndex = -1;
+    SegmentCount.clear();
+    Merge = false;
+    MergeEnabled = true;
+    Indx.clear();
+    FillList();
+    PinLstText.clear();
     log(QStringLiteral("SJ>SplitJoin"));
 }
 
-void SplitJoinController::onClose(bool byUser)
+void SplitJoinController::onClose(bool)
 {
-    Q_UNUSED(byUser)
-    // Stores its place only.
+    clearPadSelection();
+    services_.view.drawDieData();
+    log(QStringLiteral("SJCANCEL>SplitJoinCancel"));
+}
+
+void SplitJoinController::FillList()
+{
+    PinLst.clear();
+    for (const DiePad &p : services_.state.Pads)
+        if (!p.PadName.isEmpty() && !PinLst.contains(p.PadName))
+            PinLst << p.PadName;
+    if (PinLstIndex >= int(PinLst.size()))
+        PinLstIndex = -1;
+}
+
+void SplitJoinController::SelectSplitJoinPad()
+{
+    load();
+    ProgramState &s = services_.state;
+    int first = -1, count = 0;
+    for (int i = 0; i < int(s.Pads.size()); ++i) {
+        DiePad &p = s.Pads[size_t(i)];
+        if (SameSplitPad(p.PadName, PinLstText)) {
+            p.Selected = QStringLiteral("Y");
+            if (first < 0)
+                first = i;
+            ++count;
+        } else {
+            p.Selected.clear();
+        }
+    }
+    if (first >= 0)
+        Indx = QString::number(first);
+    const int shown = first >= 0 ? first : 0;
+    const bool hasPad = shown < int(s.Pads.size());
+    Merge = hasPad && s.Pads[size_t(shown)].MergeSBP;
+    SegmentCount = QString::number(count);
+    MergeEnabled = hasPad && !s.Pads[size_t(shown)].Tier.isEmpty();
+    if (!MergeEnabled)
+        Merge = false;
+    services_.view.drawDieData();
+    notify();
+}
+
+void SplitJoinController::SetChosenEntry(int index)
+{
+    PinLstIndex = index >= 0 && index < int(PinLst.size()) ? index : -1;
+    if (PinLstIndex < 0) {
+        notify();
+        return;
+    }
+    PinLstText = PinLst[PinLstIndex];
+    SelectSplitJoinPad();
+}
+
+void SplitJoinController::ListEnter()
+{
+    load();
+    for (int k = 0; k < int(PinLst.size()); ++k) {
+        if (SameSplitPad(PinLst[k], PinLstText)) {
+            SetChosenEntry(k);
+            log(QStringLiteral("SJCBP>SplitJoinCBP=") + PinLstText);
+            return;
+        }
+    }
+    clearPadSelection();
+    PinLstText.clear();
+    PinLstIndex = -1;
+    SegmentCount.clear();
+    services_.view.drawDieData();
+    notify();
+}
+
+QString SplitJoinController::normaliseCount(const QString &text)
+{
+    float v = TextToNumber(text);
+    if (v < 1)
+        v = 1;
+    return QString::number(RoundHalfEven(v));
+}
+
+void SplitJoinController::SegmentCountFocusIn()
+{
+    SegmentCount = normaliseCount(SegmentCount);
+    TD = SegmentCount;
+    notify();
+}
+
+void SplitJoinController::SegmentCountFocusOut()
+{
+    SegmentCount = normaliseCount(SegmentCount);
+    if (SegmentCount != TD)
+        CommitSegmentCount();
+    notify();
+}
+
+int SplitJoinController::SegmentCountEnter()
+{
+    return TextToNumber(SegmentCount) > 1 ? 0 : 1;
+}
+
+void SplitJoinController::CommitSegmentCount()
+{
+    TD = SegmentCount;
+    log(QStringLiteral("SJSC>SplitJoinSegmentCount=") + SegmentCount);
+}
+
+void SplitJoinController::MergeMouseUp()
+{
+    log(Merge ? QStringLiteral("SJM>SplitJoinMerge=Yes") : QStringLiteral("SJM>SplitJoinMerge=No"));
+}
+
+void SplitJoinController::HandleSplitJoinButton(int index)
+{
+    load();
+    ProgramState &s = services_.state;
+    if (PinLstText.isEmpty())
+        return;
+    // The pad Split and Join act on must be the one the list names; an entry without a pad
+    // number, or one no pad carries, would otherwise leave an earlier choice in Indx.
+    const int pad = int(TextToNumber(Indx));
+    if (pad < 0 || pad >= int(s.Pads.size()) || !SameSplitPad(s.Pads[size_t(pad)].PadName, PinLstText))
+        return;
+    int b = PinLstIndex;
+    while (b > 0 && SameSplitPad(PinLst[b - 1], PinLst[b]))
+        --b;
+    if (TextToNumber(SegmentCount) == 0)
+        SegmentCount = QStringLiteral("1");
+    SegmentCount = QString::number(double(TextToNumber(SegmentCount)));
+
+    if (index == 0) {
+        // A count is taken to a whole number before it is judged; a side that is none of the
+        // four, or more segments than letters, splits nothing and logs nothing.
+        const int n = RoundHalfEven(TextToNumber(SegmentCount));
+        const QChar side = PadSideLetter(s, pad);
+        if (n > MaxSegments || !QStringLiteral("LBRT").contains(side))
+            return;
+        int at = pad;
+        if (!s.Pads[size_t(pad)].SplitSuffix.isEmpty())
+            at = JoinPad(s, pad);
+        if (n < 2) {
+            services_.view.drawDieData();
+            notify();
+            return;
+        }
+        SplitPad(s, at, n, Merge);
+        log(QStringLiteral("SJS>SplitJoinSplit=") + PinLstText + QLatin1Char(':') + SegmentCount
+            + (Merge ? QStringLiteral(":M") : QString()));
+    } else if (index == 1) {
+        SegmentCount = QStringLiteral("1");
+        if (!s.Pads[size_t(pad)].SplitSuffix.isEmpty()) {
+            log(QStringLiteral("SJJ>SplitJoinJoin=") + s.Pads[size_t(pad)].PadName);
+            JoinPad(s, pad);
+        }
+    } else {
+        return;
+    }
+    clearPadSelection();
+    FillList();
+    Merge = false;
+    SegmentCount.clear();
+    services_.view.drawDieData();
+    SetChosenEntry(b);
+    notify();
 }
 
 } // namespace tess

@@ -2,19 +2,55 @@
 
 #include "core/ToolWindowController.h"
 
+#include <QStringList>
+
 namespace tess {
 
-// The "CBP Split and Join" window: its place and its close steps; its content comes with its own work.
+// The "CBP Split and Join" window: cuts the chosen die pad into segments and joins them back.
+// The window shows these values and calls these handlers; the commands SJ.. drive them too.
 class SplitJoinController : public ToolWindowController {
 public:
-    explicit SplitJoinController(Services services)
-        : ToolWindowController(services, QStringLiteral("SplitJoin"), QStringLiteral("CBP Split and Join"), false)
-    {
-    }
+    explicit SplitJoinController(Services services);
+
+    // Controls.
+    QStringList PinLst;      // one entry per distinct pad name
+    QString PinLstText;      // the combo box's text
+    int PinLstIndex = -1;    // the chosen entry, -1 none
+    QString SegmentCount;
+    bool Merge = false;
+    bool MergeEnabled = true;
+    QString Indx;            // index in Pads of the chosen pad's first segment
+
+    // Fills PinLst from Pads, each name once, in table order.
+    void FillList();
+    // The choice of an entry (the list's click, or the program setting the chosen entry).
+    void SelectSplitJoinPad();
+    // Chooses entry `index` (or none for -1) as the program does: the text follows, and the
+    // choice handler runs for an entry.
+    void SetChosenEntry(int index);
+    // Enter released in the list: the first entry naming the typed pad is chosen and logged.
+    void ListEnter();
+    // 0 Split, 1 Join.
+    void HandleSplitJoinButton(int index);
+    // The segment count box.
+    void SegmentCountFocusIn();
+    void SegmentCountFocusOut();
+    // Where Enter in the box sends the focus: 0 the Split button, 1 Join.
+    int SegmentCountEnter();
+    void CommitSegmentCount();
+    // The mouse released over the merge check box (after its click changed Merge).
+    void MergeMouseUp();
+
+    // The window shows the values again.
+    std::function<void()> changed;
 
 protected:
     void onLoad() override;
     void onClose(bool byUser) override;
+
+private:
+    void notify();
+    static QString normaliseCount(const QString &text);
 };
 
 } // namespace tess

@@ -1,15 +1,387 @@
 #include "paddialogs/SplitRingController.h"
 
+#include "core/Coordinates.h"
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "paddialogs/DialogText.h"
+
+#include <algorithm>
 
 namespace tess {
 
-void SplitRingController::onClose(bool byUser)
+namespace {
+
+const char *const kEdgeLetters[4] = {"T", "L", "B", "R"};
+const char *const kEdgeWords[4] = {"Top", "Left", "Bottom", "Right"};
+
+QChar edgeOf(const RingSplit &r)
 {
-    Q_UNUSED(byUser)
-    for (auto &r : services_.state.SplitRings)
+    return r.Edge.isEmpty() ? QChar() : r.Edge.at(0).toUpper();
+}
+
+bool alongX(const RingSplit &r)
+{
+    return edgeOf(r) == QLatin1Char('T') || edgeOf(r) == QLatin1Char('B');
+}
+
+} // namespace
+
+SplitRingController::SplitRingController(Services services)
+    : ToolWindowController(services, QStringLiteral("SplitRing"), QStringLiteral("Split Ring Editor"), false)
+{
+    esc = EscKind::Own;
+    redrawOnDrag = true;
+}
+
+void SplitRingController::notify()
+{
+    if (changed)
+        changed();
+}
+
+void SplitRingController::onLoad()
+{
+    TirChosen = -1;
+    EdgeChosen = 0;
+    SRGap = QStringLiteral("10");
+    Stp = QStringLiteral("10");
+    InitSplitRingEditor();
+}
+
+void SplitRingController::InitSplitRingEditor()
+{
+    load();
+    const ProgramState &s = services_.state;
+    static const char *const lItems[5] = {"TIER", "TYPE", "STEP", "SPLITGAP", "EDGE"};
+    static const char *const lIndex[5] = {"0", "1", "2", "7", "8"};
+    static const char *const edgeItems[4] = {"TOP", "LEFT", "BOTTOM", "RIGHT"};
+    static const char *const tirItems[4] = {"1", "2", "3", "4"};
+    takeText(s.LabelTable, "SPLITRING", "FORM", QStringLiteral("CAPTION"), "SPLITRINGEDITOR", Caption);
+    takeText(s.LabelTable, "SPLITRING", "CMD", QStringLiteral("0"), "ADD", CmdCaption[0]);
+    takeText(s.LabelTable, "SPLITRING", "CMD", QStringLiteral("6"), "REMOVE", CmdCaption[6]);
+    for (int k = 0; k < 4; ++k) {
+        takeText(s.LabelTable, "SPLITRING", "EDGE", QString::number(k), edgeItems[k], EdgeCaption[size_t(k)]);
+        takeText(s.LabelTable, "SPLITRING", "TIR", QString::number(k), tirItems[k], TirCaption[size_t(k)]);
+    }
+    for (int k = 0; k < 5; ++k)
+        takeText(s.LabelTable, "SPLITRING", "L", QString::fromLatin1(lIndex[k]), lItems[k], LCaption[size_t(k)]);
+    SetTierOptions();
+    LoadList();
+}
+
+void SplitRingController::SetTierOptions()
+{
+    const ProgramState &s = services_.state;
+    for (int t = 3; t >= 0; --t) {
+        const Tier &tier = s.Tiers[size_t(t)];
+        if (tier.PadRing != QLatin1String("Ring") || !tier.isActive()) {
+            TirEnabled[size_t(t)] = false;
+            TirTyp[size_t(t)].clear();
+        } else {
+            TirChosen = t;
+            TirEnabled[size_t(t)] = true;
+            TirTyp[size_t(t)] = tier.Net;
+        }
+    }
+    notify();
+}
+
+void SplitRingController::onActivate()
+{
+    const ProgramState &s = services_.state;
+    if (!s.ToolTip) {
+        CmdTip = {};
+        EdgeTip = {};
+        LTip = {};
+        TirTip = {};
+        TirTypTip = {};
+        ListTip.clear();
+        GapTip.clear();
+        StepTip.clear();
+        notify();
+        return;
+    }
+    static const char *const cmdItems[7] = {"ADD", "MOVELEFT", "MOVEUP", "MOVERIGHT", "MOVEDOWN", "MOVECENTER", "REMOVE"};
+    static const char *const lItems[5] = {"TIER", "TYPE", "STEP", "SPLITGAP", "EDGE"};
+    static const char *const lIndex[5] = {"0", "1", "2", "7", "8"};
+    static const char *const edgeItems[4] = {"TOP", "LEFT", "BOTTOM", "RIGHT"};
+    static const char *const tirItems[4] = {"1", "2", "3", "4"};
+    static const char *const typItems[4] = {"TYPE1", "TYPE2", "TYPE3", "TYPE4"};
+    const auto &t = s.ToolTipTable;
+    for (int k = 0; k < 7; ++k)
+        takeText(t, "SPLIT", "CMD", QString::number(k), cmdItems[k], CmdTip[size_t(k)]);
+    for (int k = 0; k < 5; ++k)
+        takeText(t, "SPLIT", "L", QString::fromLatin1(lIndex[k]), lItems[k], LTip[size_t(k)]);
+    for (int k = 0; k < 4; ++k) {
+        takeText(t, "SPLIT", "EDGE", QString::number(k), edgeItems[k], EdgeTip[size_t(k)]);
+        takeText(t, "SPLIT", "TIR", QString::number(k), tirItems[k], TirTip[size_t(k)]);
+        takeText(t, "SPLIT", "TIRTYP", QString::number(k), typItems[k], TirTypTip[size_t(k)]);
+    }
+    takeText(t, "SPLIT", "SPLITLST", QStringLiteral("0"), "SPLITLIST", ListTip);
+    takeText(t, "SPLIT", "SRGAP", QStringLiteral("0"), "SPLITGAP", GapTip);
+    takeText(t, "SPLIT", "STP", QStringLiteral("0"), "STEP", StepTip);
+    notify();
+}
+
+QString SplitRingController::ListLine(int i) const
+{
+    const ProgramState &s = services_.state;
+    const RingSplit &r = s.SplitRings[size_t(i)];
+    QString gap = FormatNumber(r.Gap, s.DiePrecision);
+    gap = gap.left(8).leftJustified(8, QLatin1Char(' '));
+    QString line = QStringLiteral("Tier=") + QString::number(r.Tier + 1) + QStringLiteral(" Edge=") + r.Edge
+                   + QStringLiteral(" Gap=") + gap;
+    const QChar e = edgeOf(r);
+    if (e == QLatin1Char('T') || e == QLatin1Char('B'))
+        line += QStringLiteral("X=") + XToText(s, r.Pos);
+    else if (e == QLatin1Char('L') || e == QLatin1Char('R'))
+        line += QStringLiteral("Y=") + YToText(s, r.Pos);
+    return line;
+}
+
+void SplitRingController::LoadList()
+{
+    SplitLst.clear();
+    for (int i = 0; i < int(services_.state.SplitRings.size()); ++i)
+        SplitLst << ListLine(i);
+    Ticks.assign(size_t(SplitLst.size()), false);
+    notify();
+}
+
+void SplitRingController::LoadListLine(int i)
+{
+    if (i >= 0 && i < int(SplitLst.size()) && i < int(services_.state.SplitRings.size()))
+        SplitLst[i] = ListLine(i);
+}
+
+bool SplitRingController::AnySplitSelected() const
+{
+    for (bool t : Ticks)
+        if (t)
+            return true;
+    return false;
+}
+
+void SplitRingController::moveTicked(int button)
+{
+    ProgramState &s = services_.state;
+    const float d = TextToNumber(Stp);
+    for (int i = 0; i < int(Ticks.size()) && i < int(s.SplitRings.size()); ++i) {
+        if (!Ticks[size_t(i)])
+            continue;
+        RingSplit &r = s.SplitRings[size_t(i)];
+        // A split of a tier the table cannot name (a damaged file) stays where it is.
+        if (r.Tier < 0 || r.Tier >= TierCount) {
+            LoadListLine(i);
+            continue;
+        }
+        const Tier &t = s.Tiers[size_t(r.Tier)];
+        const bool x = alongX(r);
+        const bool y = edgeOf(r) == QLatin1Char('L') || edgeOf(r) == QLatin1Char('R');
+        if (button == 1 && x) {
+            r.Pos -= s.ScaleX * d;
+            const float bound = t.RingX1 + r.Gap / 2 * s.ScaleX;
+            if (bound > r.Pos)
+                r.Pos = bound;
+        } else if (button == 2 && y) {
+            r.Pos -= s.ScaleY * d;
+            const float bound = t.RingY1 + r.Gap / 2 * s.ScaleY;
+            if (bound > r.Pos)
+                r.Pos = bound;
+        } else if (button == 3 && x) {
+            r.Pos += s.ScaleX * d;
+            const float bound = t.RingX2 - r.Gap / 2 * s.ScaleX;
+            if (bound < r.Pos)
+                r.Pos = bound;
+        } else if (button == 4 && y) {
+            r.Pos += s.ScaleY * d;
+            const float bound = t.RingY2 - r.Gap / 2 * s.ScaleY;
+            if (bound < r.Pos)
+                r.Pos = bound;
+        }
+        LoadListLine(i);
+    }
+}
+
+void SplitRingController::HandleSplitRingButton(int index)
+{
+    load();
+    ProgramState &s = services_.state;
+    switch (index) {
+    case 0: {
+        RingSplit r;
+        r.Tier = TirChosen >= 0 ? TirChosen : 0;
+        const int e = EdgeChosen >= 0 && EdgeChosen < 4 ? EdgeChosen : 0;
+        r.Edge = QString::fromLatin1(kEdgeLetters[e]);
+        r.Gap = TextToNumber(SRGap);
+        r.Pos = alongX(r) ? (s.DieOutlineSX + s.DieOutlineEX) / 2 : (s.DieOutlineSY + s.DieOutlineEY) / 2;
+        s.SplitRings.push_back(r);
+        LoadList();
+        const QString tier = TirChosen >= 0 ? QString::number(TirChosen + 1) + QLatin1Char(':') : QString();
+        log(QStringLiteral("SREA>SplitRingEditorAdd=") + tier + r.Edge + QLatin1Char(':') + SRGap);
+        for (auto &o : s.SplitRings)
+            o.Sel = false;
+        s.SplitRings.back().Sel = true;
+        Ticks.back() = true;
+        services_.view.processEvents();
+        break;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        static const char *const lines[5] = {"", "SREML>SplitRingEditorMoveLeft=", "SREMU>SplitRingEditorMoveUp=",
+                                             "SREMR>SplitRingEditorMoveRight=", "SREMD>SplitRingEditorMoveDown="};
+        moveTicked(index);
+        log(QString::fromLatin1(lines[index]) + Stp);
+        break;
+    }
+    case 5:
+        for (int i = 0; i < int(Ticks.size()) && i < int(s.SplitRings.size()); ++i) {
+            if (!Ticks[size_t(i)])
+                continue;
+            RingSplit &r = s.SplitRings[size_t(i)];
+            r.Pos = alongX(r) ? (s.DieOutlineSX + s.DieOutlineEX) / 2 : (s.DieOutlineSY + s.DieOutlineEY) / 2;
+            LoadListLine(i);
+        }
+        log(QStringLiteral("SREMC>SplitRingEditorMoveCenter"));
+        break;
+    case 6: {
+        std::vector<RingSplit> kept;
+        for (int i = 0; i < int(s.SplitRings.size()); ++i)
+            if (i >= int(Ticks.size()) || !Ticks[size_t(i)])
+                kept.push_back(s.SplitRings[size_t(i)]);
+        s.SplitRings = kept;
+        LoadList();
+        break;
+    }
+    default:
+        return;
+    }
+    services_.view.drawBackgroundLayer();
+    services_.view.drawDieData();
+    notify();
+}
+
+void SplitRingController::FocusIn(int box)
+{
+    load();
+    BoxFocusIn(box == 0 ? SRGap : Stp, services_.state.DiePrecision);
+    notify();
+}
+
+void SplitRingController::FocusOut(int box)
+{
+    load();
+    QString &text = box == 0 ? SRGap : Stp;
+    text = NormaliseBox(text, services_.state.DiePrecision);
+    if (text != TD) {
+        if (box == 0)
+            CommitSplitGap();
+        else
+            CommitSplitStep();
+    }
+    notify();
+}
+
+void SplitRingController::CommitSplitGap()
+{
+    ProgramState &s = services_.state;
+    TD = SRGap;
+    bool any = false;
+    for (RingSplit &r : s.SplitRings) {
+        if (r.Sel) {
+            r.Gap = TextToNumber(SRGap);
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    services_.view.drawBackgroundLayer();
+    services_.view.drawDieData();
+    log(QStringLiteral("SREG>SplitRingEditorGap=") + SRGap);
+}
+
+void SplitRingController::CommitSplitStep()
+{
+    TD = Stp;
+    log(QStringLiteral("SRES>SplitRingEditorStep=") + Stp);
+}
+
+void SplitRingController::EdgeClick(int index)
+{
+    load();
+    if (index < 0 || index > 3)
+        return;
+    EdgeChosen = index;
+    log(QStringLiteral("SREE>SplitRingEditorEdge=") + QString::fromLatin1(kEdgeWords[index]));
+    notify();
+}
+
+void SplitRingController::TierMouseUp(int index)
+{
+    load();
+    log(QStringLiteral("SRET>SplitRingEditorTier=") + QString::number(index + 1));
+}
+
+void SplitRingController::ListMouseUp()
+{
+    load();
+    ProgramState &s = services_.state;
+    QStringList ticked;
+    for (int i = 0; i < int(Ticks.size()) && i < int(s.SplitRings.size()); ++i) {
+        s.SplitRings[size_t(i)].Sel = Ticks[size_t(i)];
+        if (Ticks[size_t(i)])
+            ticked << QString::number(i + 1);
+    }
+    QString arg;
+    if (ticked.isEmpty())
+        arg = QStringLiteral("None");
+    else if (ticked.size() == int(Ticks.size()))
+        arg = QStringLiteral("All");
+    else
+        arg = QStringLiteral("Y ") + ticked.join(QLatin1Char(':'));
+    log(QStringLiteral("SRELS>SplitRingEditorSelectList=") + arg);
+    services_.view.drawBackgroundLayer();
+    services_.view.drawDieData();
+    notify();
+}
+
+void SplitRingController::KeyDown(int keyCode)
+{
+    switch (keyCode) {
+    case 27: KeyEsc(); break;
+    case 36: HandleSplitRingButton(5); break;
+    case 37: HandleSplitRingButton(1); break;
+    case 38: HandleSplitRingButton(2); break;
+    case 39: HandleSplitRingButton(3); break;
+    case 40: HandleSplitRingButton(4); break;
+    default: break;
+    }
+}
+
+void SplitRingController::onEsc()
+{
+    ProgramState &s = services_.state;
+    for (RingSplit &r : s.SplitRings)
         r.Sel = false;
+    std::fill(Ticks.begin(), Ticks.end(), false);
+    services_.view.drawBackgroundLayer();
+    {
+        ScopedValue<bool> noClear(s.NoClear[0], true);
+        services_.view.drawDieData();
+    }
+    notify();
+}
+
+void SplitRingController::onClose(bool)
+{
+    for (RingSplit &r : services_.state.SplitRings)
+        r.Sel = false;
+    Ticks.clear();
+    SplitLst.clear();
     services_.view.drawBackgroundLayer();
     log(QStringLiteral("SRECANCEL>SplitRingEditorCancel"));
 }

@@ -1,13 +1,63 @@
 #include "paddialogs/StepRepController.h"
 
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "paddialogs/DialogText.h"
+#include "tiers/Snap.h"
+
+#include <QSet>
 
 namespace tess {
 
+StepRepController::StepRepController(Services services)
+    : ToolWindowController(services, QStringLiteral("StepRep"), QStringLiteral("Step and Repeat"), false)
+{
+    esc = EscKind::CommonCancel;
+    redrawOnDrag = true;
+}
+
+void StepRepController::notify()
+{
+    if (changed)
+        changed();
+}
+
+void StepRepController::onLoad()
+{
+    const QString zero = FormatNumber(0, services_.state.DiePrecision);
+    SnR = {QString(), zero, zero, QStringLiteral("0")};
+    SourceName.clear();
+}
+
+void StepRepController::onActivate()
+{
+    const ProgramState &s = services_.state;
+    static const char *const lItems[4] = {"XOFFSET", "YOFFSET", "STEPS", "PADNO"};
+    static const char *const cItems[3] = {"APPLY", "CANCEL", "OK"};
+    takeText(s.LabelTable, "STEPREPEAT", "FORM", QStringLiteral("CAPTION"), "STEPANDREPEAT", Caption);
+    for (int k = 0; k < 4; ++k)
+        takeText(s.LabelTable, "STEPREPEAT", "L", QString::number(k), lItems[k], LCaption[size_t(k)]);
+    for (int k = 0; k < 3; ++k)
+        takeText(s.LabelTable, "STEPREPEAT", "CMD", QString::number(k), cItems[k], CmdCaption[size_t(k)]);
+    if (s.ToolTip) {
+        // The label's tip also goes to its box: X Offset on SnR(1), ..., Pad No. on SnR(0).
+        for (int k = 0; k < 4; ++k) {
+            takeText(s.ToolTipTable, "STEPREPEAT", "L", QString::number(k), lItems[k], LTip[size_t(k)]);
+            takeText(s.ToolTipTable, "STEPREPEAT", "L", QString::number(k), lItems[k], SnRTip[size_t((k + 1) % 4)]);
+        }
+        for (int k = 0; k < 3; ++k)
+            takeText(s.ToolTipTable, "STEPREPEAT", "CMD", QString::number(k), cItems[k], CmdTip[size_t(k)]);
+    } else {
+        LTip = {};
+        SnRTip = {};
+        CmdTip = {};
+    }
+    notify();
+}
+
 void StepRepController::onClose(bool byUser)
 {
-    Q_UNUSED(byUser)
     ProgramState &s = services_.state;
     if (byUser)
         log(QStringLiteral("SREND>StepRepeatEnd"));
@@ -16,6 +66,126 @@ void StepRepController::onClose(bool byUser)
     clearPadSelection();
     log(QStringLiteral("SRCANCEL>StepRepCancel"));
     cancelTool();
+}
+
+void StepRepController::SetSourcePad(int padIndex)
+{
+    load();
+    const ProgramState &s = services_.state;
+    SnR[0] = QString::number(padIndex + 1);
+    SourceName = padIndex >= 0 && padIndex < int(s.Pads.size()) ? s.Pads[size_t(padIndex)].PadName : QString();
+    notify();
+}
+
+int StepRepController::sourcePad() const
+{
+    const auto &pads = services_.state.Pads;
+    const int at = RoundHalfEven(TextToNumber(SnR[0]) - 1);
+    if (at >= 0 && at < int(pads.size()) && pads[size_t(at)].PadName == SourceName)
+        return at;
+    if (!SourceName.isEmpty())
+        for (int i = 0; i < int(pads.size()); ++i)
+            if (pads[size_t(i)].PadName == SourceName)
+                return i;
+    return at;
+}
+
+QString StepRepController::unusedName(int start) const
+{
+    QSet<QString> names;
+    for (const DiePad &p : services_.state.Pads)
+        names.insert(p.PadName);
+    int n = start;
+    while (names.contains(QString::number(n)))
+        ++n;
+    return QString::number(n);
+}
+
+bool StepRepController::HandleStepRepeatButton(int index)
+{
+    load();
+    ProgramState &s = services_.state;
+    if (index == 1) {
+        close();
+        return true;
+    }
+    if (index != 0 && index != 2)
+        return true;
+    if (SnR[0].isEmpty() || SnR[1].isEmpty() || SnR[2].isEmpty() || TextToNumber(SnR[3]) == 0)
+        return true;
+    const int p = sourcePad();
+    if (p < 0 || p >= int(s.Pads.size()))
+        return false;
+    const DiePad src = s.Pads[size_t(p)];
+    const float dx = TextToNumber(SnR[1]), dy = TextToNumber(SnR[2]);
+    const int m = RoundHalfEven(TextToNumber(SnR[3]) - 1);
+    for (int k = 1; k <= m + 1; ++k) {
+        DiePad copy;
+        copy.X1 = src.X1 + dx * float(k) * s.ScaleX;
+        copy.X2 = src.X2 + dx * float(k) * s.ScaleX;
+        copy.Y1 = src.Y1 - dy * float(k) * s.ScaleY;
+        copy.Y2 = src.Y2 - dy * float(k) * s.ScaleY;
+        copy.recomputeCentre();
+        // Named by its own position, counted from 1, unless a pad has that name already.
+        copy.PadName = unusedName(int(s.Pads.size()) + 1);
+        s.Pads.push_back(copy);
+    }
+    services_.view.drawDieData();
+    if (index == 0) {
+        if (!s.CalledByCode)
+            log(QStringLiteral("SRAPPLY>StepRepApply"));
+        notify();
+        return true;
+    }
+    // OK's line goes before the close's, so that a replay makes the copies before it closes.
+    log(QStringLiteral("SROK>StepRepOK"));
+    close();
+    s.PickArmed.clear();
+    clearPadSelection();
+    return true;
+}
+
+QString StepRepController::boxFormat(int box) const
+{
+    return box == 3 ? QStringLiteral("0") : services_.state.DiePrecision;
+}
+
+void StepRepController::FocusIn(int box)
+{
+    load();
+    if (box == 0)
+        TD = SnR[0];
+    else
+        BoxFocusIn(SnR[size_t(box)], boxFormat(box));
+    notify();
+}
+
+void StepRepController::FocusOut(int box)
+{
+    load();
+    if (box == 0)
+        return;
+    SnR[size_t(box)] = NormaliseBox(SnR[size_t(box)], boxFormat(box));
+    if (SnR[size_t(box)] != TD)
+        CommitStepRepValue(box);
+    notify();
+}
+
+int StepRepController::EnterReleased(int box)
+{
+    return box == 0 ? 0 : box + 1;
+}
+
+void StepRepController::CommitStepRepValue(int box)
+{
+    const QString &text = SnR[size_t(box)];
+    TD = text;
+    if (box == 1)
+        log(QStringLiteral("SRX>StepRepXOffset=") + text);
+    else if (box == 2)
+        log(QStringLiteral("SRY>StepRepYOffset=") + text);
+    else if (box == 3)
+        log(QStringLiteral("SRS>StepRepSteps=") + text);
 }
 
 } // namespace tess

@@ -2,18 +2,56 @@
 
 #include "core/ToolWindowController.h"
 
+#include <array>
+
 namespace tess {
 
-// The "Step and Repeat" window: its place and its close steps; its content comes with its own work.
+// The "Step and Repeat" window: appends copies of one die pad, copy k lying k times the offset
+// away from it. The die view's step-and-repeat tool opens it on the picked pad; the commands
+// SR.. drive it too.
 class StepRepController : public ToolWindowController {
 public:
-    explicit StepRepController(Services services)
-        : ToolWindowController(services, QStringLiteral("StepRep"), QStringLiteral("Step and Repeat"), false)
-    {
-    }
+    explicit StepRepController(Services services);
+
+    // Boxes: 0 "Pad No." (read-only), 1 "X Offset", 2 "Y Offset", 3 "Steps".
+    std::array<QString, 4> SnR;
+    // The name of the source pad as the SR line names it; when a pad has this name it is the
+    // source, else the position in "Pad No." is.
+    QString SourceName;
+
+    // Captions and tool tips: L(0..3), Cmd(0..2), the window.
+    QString Caption = QStringLiteral("Step and Repeat");
+    std::array<QString, 4> LCaption{QStringLiteral("X Offset"), QStringLiteral("Y Offset"), QStringLiteral("Steps"),
+                                    QStringLiteral("Pad No.")};
+    std::array<QString, 3> CmdCaption{QStringLiteral("Apply"), QStringLiteral("Cancel"), QStringLiteral("OK")};
+    std::array<QString, 4> LTip;
+    std::array<QString, 4> SnRTip;
+    std::array<QString, 3> CmdTip;
+
+    // The tool's pick: loads the window (hidden) with the pad's position and name as source.
+    void SetSourcePad(int padIndex);
+    // 0 Apply, 1 Cancel, 2 OK. False when the copies were refused because the source pad does
+    // not exist (a replayed pad number out of range): nothing is appended or logged then.
+    bool HandleStepRepeatButton(int index);
+    // A box gets or loses the focus; Enter released in it (the next control: box 1..3, or 4
+    // for the Apply button; the box itself when the focus stays).
+    void FocusIn(int box);
+    void FocusOut(int box);
+    int EnterReleased(int box);
+    void CommitStepRepValue(int box);
+
+    std::function<void()> changed;
 
 protected:
+    void onLoad() override;
+    void onActivate() override;
     void onClose(bool byUser) override;
+
+private:
+    void notify();
+    QString boxFormat(int box) const;
+    int sourcePad() const;
+    QString unusedName(int start) const;
 };
 
 } // namespace tess

@@ -93,14 +93,16 @@ TEST_F(DieSizeDialog, OkWithAZeroSizeDoesNothing)
     EXPECT_TRUE(s.CommandHistory.empty());
 }
 
-TEST_F(DieSizeDialog, CancelKeepsAnOriginAlreadyClicked)
+TEST_F(DieSizeDialog, CancelRestoresTheOriginTheDialogOpenedWith)
 {
-    s.Center = false;
+    ASSERT_FALSE(s.Center);
     d.ChooseOrigin(0); // from Center to LLC
     d.ChooseOrigin(1);
+    EXPECT_TRUE(s.Center); // a click applies the origin at once
     d.ChooseOrigin(1); // no change: no line
     d.HandleDieSizeButton(1);
-    EXPECT_TRUE(s.Center);
+    EXPECT_FALSE(s.Center);
+    EXPECT_TRUE(view.calls.contains("UpdateMenus"));
     EXPECT_TRUE(s.DialogCancelled);
     EXPECT_EQ(history(), QStringList({"IDO>InputDataOrigin=LLC", "IDO>InputDataOrigin=Center",
                                       "IDCANCEL>InputDataCancel"}));

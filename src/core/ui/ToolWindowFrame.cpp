@@ -1,6 +1,9 @@
 #include "core/ui/ToolWindowFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace tess {
 
@@ -13,6 +16,75 @@ ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, in
     if (tool.keepsSize() && tool.width > 0 && tool.height > 0)
         resize(tool.width / tpp_, tool.height / tpp_);
     move(tool.left / tpp_, tool.top / tpp_);
+    if (tool.redrawOnDrag)
+        qApp->installEventFilter(this);
+}
+
+void ToolWindowFrame::bindValueBox(QLineEdit *box, ValueBoxSteps steps)
+{
+    box->installEventFilter(this);
+    boxes_.insert(box, std::move(steps));
+}
+
+bool ToolWindowFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && tool_.loaded) {
+        tool_.Activate();
+        toolActivated();
+    }
+    return QDialog::event(event);
+}
+
+bool ToolWindowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && tool_.redrawOnDrag && tool_.loaded) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this)
+            tool_.MouseMoved(x() * tpp_, y() * tpp_);
+        return false;
+    }
+    auto it = boxes_.find(watched);
+    if (it == boxes_.end())
+        return QDialog::eventFilter(watched, event);
+    auto *box = static_cast<QLineEdit *>(watched);
+    const ValueBoxSteps &steps = it.value();
+    auto run = [&](const std::function<void()> &step) {
+        if (!step)
+            return;
+        if (steps.setText)
+            steps.setText(box->text());
+        step();
+        if (steps.text && box->text() != steps.text())
+            box->setText(steps.text());
+    };
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        run(steps.focusIn);
+        break;
+    case QEvent::FocusOut:
+        run(steps.focusOut);
+        break;
+    case QEvent::KeyRelease: {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter)
+            run(steps.enter);
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ToolWindowFrame::keyPressEvent(QKeyEvent *event)
+{
+    // Esc never closes a tool window: the controller says what it does.
+    if (event->key() == Qt::Key_Escape) {
+        tool_.KeyEsc();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ToolWindowFrame::store()

@@ -3,12 +3,20 @@
 #include "core/ToolWindowController.h"
 
 #include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QLineEdit;
 
 namespace tess {
 
 // The frame every tool window of the main window shares: it opens at its controller's
 // remembered place (and size, for the windows that keep it), writes its place back as it
-// moves, and its close box runs the controller's close steps.
+// moves, and its close box runs the controller's close steps. Esc goes to the controller
+// (KeyEsc) and never closes the window; activation runs the controller's Activate and then
+// toolActivated; mouse movement over a window whose controller asks for it redraws the die
+// view once after a drag. Value boxes commit through bindValueBox.
 class ToolWindowFrame : public QDialog {
     Q_OBJECT
 public:
@@ -16,7 +24,24 @@ public:
 
     ToolWindowController &tool() { return tool_; }
 
+    // Ties a line edit to the controller's value-box steps: getting the focus runs focusIn,
+    // losing it runs focusOut, the release of Enter runs enter. Each step reads and writes the
+    // box's text through the controller; the frame shows the text again afterwards.
+    struct ValueBoxSteps {
+        std::function<void()> focusIn;
+        std::function<void()> focusOut;
+        std::function<void()> enter;
+        std::function<QString()> text;
+        std::function<void(const QString &)> setText;
+    };
+    void bindValueBox(QLineEdit *box, ValueBoxSteps steps);
+
 protected:
+    // After the controller's activation step: the window shows its values again.
+    virtual void toolActivated() {}
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void reject() override;
@@ -27,6 +52,7 @@ private:
 
     ToolWindowController &tool_;
     int tpp_;
+    QHash<QObject *, ValueBoxSteps> boxes_;
 };
 
 } // namespace tess

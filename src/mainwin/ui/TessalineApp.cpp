@@ -27,6 +27,7 @@
 #include "language/LanguageFile.h"
 #include "mainwin/InputDatTool.h"
 #include "paddialogs/ui/InputDatWindow.h"
+#include "paddialogs/ui/PadDialogWindows.h"
 #include "paddialogs/QedController.h"
 #include "paddialogs/RenumController.h"
 #include "paddialogs/RenumManController.h"
@@ -372,6 +373,20 @@ void TessalineApp::wire()
     h.showDieViewAndToolbars = [this](Services &, bool visible) { window.setDieViewAndToolbarsVisible(visible); };
     if (!h.fitView)
         h.fitView = [this](Services &sv) { Pan_Click(sv, 4); };
+
+    // The pad and ring dialogs.
+    window.registerToolWindow(QStringLiteral("Qed"), [this](ToolWindowController &, QWidget *parent) {
+        return new QedWindow(controller.qed(), parent, window.twipsPerPixel());
+    });
+    window.registerToolWindow(QStringLiteral("SplitRing"), [this](ToolWindowController &, QWidget *parent) {
+        return new SplitRingWindow(controller.splitRing(), parent, window.twipsPerPixel());
+    });
+    window.registerToolWindow(QStringLiteral("SplitJoin"), [this](ToolWindowController &, QWidget *parent) {
+        return new SplitJoinWindow(controller.splitJoin(), parent, window.twipsPerPixel());
+    });
+    window.registerToolWindow(QStringLiteral("StepRep"), [this](ToolWindowController &, QWidget *parent) {
+        return new StepRepWindow(controller.stepRep(), parent, window.twipsPerPixel());
+    });
 
     // The tool windows built so far.
     window.registerToolWindow(QStringLiteral("FanOut"), [this](ToolWindowController &, QWidget *parent) {

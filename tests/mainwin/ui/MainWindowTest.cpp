@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
 
     // A window that is not built opens nothing and logs nothing, from its item or its command.
     const auto before = app->state.CommandHistory.size();
-    for (const char *item : {"DoProperties", "DoSplitRingEditor", "DoStackedDeviceEditor"})
+    for (const char *item : {"DoProperties", "DoStackedDeviceEditor"})
         app->controller.MenuClick(QString::fromLatin1(item));
     EXPECT_FALSE(app->interpreter.ExecuteCommand(QStringLiteral("PROP")));
     EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Prop")), nullptr);

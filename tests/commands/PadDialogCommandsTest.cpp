@@ -1,0 +1,210 @@
+#include "CommandFixture.h"
+
+#include "core/Services.h"
+#include "paddialogs/QedController.h"
+#include "paddialogs/SplitJoinController.h"
+#include "paddialogs/SplitRingController.h"
+#include "paddialogs/StepRepController.h"
+
+#include <algorithm>
+
+using namespace tess;
+using namespace tess::test;
+
+namespace {
+
+// Ten pads "1".."10" on the left side, 100 units apart, at scale 2; two ring tiers.
+class PadDialogCommandsTest : public CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        state.DieOutlineSX = state.DieOutlineSY = 1000;
+        state.DieOutlineEX = 3000;
+        state.DieOutlineEY = 2000;
+        state.DieWidth = "1000";
+        state.DieHeight = "500";
+        state.ScaleX = state.ScaleY = 2;
+        for (int i = 1; i <= 10; ++i) {
+            DiePad p;
+            p.PadName = QString::number(i);
+            p.Edge = "L";
+            p.X1 = 1000;
+            p.X2 = 1040;
+            p.Y1 = 1000 + 100.f * i;
+            p.Y2 = p.Y1 + 40;
+            p.recomputeCentre();
+            state.Pads.push_back(p);
+        }
+        for (int t : {0, 1}) {
+            state.Tiers[size_t(t)].Active = "Y";
+            state.Tiers[size_t(t)].PadRing = "Ring";
+        }
+        auto &ctx = interp.context();
+        ctx.provide<StepRepController>(&stepRep);
+        ctx.provide<SplitJoinController>(&splitJoin);
+        ctx.provide<SplitRingController>(&splitRing);
+        ctx.provide<QedController>(&qed);
+        qed.toolTab = [] { return 1; };
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const DiePad &p : state.Pads)
+            out << p.PadName;
+        return out;
+    }
+    // The pads' names, boxes, sides and segment marks, one line each.
+    QStringList padRows() const
+    {
+        QStringList out;
+        for (const DiePad &p : state.Pads)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(p.PadName)
+                       .arg(p.X1)
+                       .arg(p.Y1)
+                       .arg(p.X2)
+                       .arg(p.Y2)
+                       .arg(p.Edge)
+                       .arg(p.SplitPos);
+        return out;
+    }
+
+    Services sv{state, prompter, view};
+    StepRepController stepRep{sv};
+    SplitJoinController splitJoin{sv};
+    SplitRingController splitRing{sv};
+    QedController qed{sv};
+};
+
+} // namespace
+
+TEST_F(PadDialogCommandsTest, StepRepeatInOneLineCopiesOnceAndLogsOnlyItself)
+{
+    EXPECT_TRUE(run("SR>StepRepeat=3 4 (100:0)"));
+    EXPECT_EQ(state.Pads.size(), 14u);
+    EXPECT_FLOAT_EQ(state.Pads[10].X1, 1200);
+    EXPECT_FLOAT_EQ(state.Pads[13].X1, 1800);
+    EXPECT_EQ(names().mid(10), (QStringList{"11", "12", "13", "14"}));
+    EXPECT_EQ(history(), QStringList{"SR>StepRepeat=3 4 (100:0)"});
+    EXPECT_FALSE(stepRep.visible);
+    // Replayed, the same line makes the copies once more.
+    EXPECT_TRUE(run("SR>StepRepeat=3 4 (100:0)"));
+    EXPECT_EQ(state.Pads.size(), 18u);
+}
+
+TEST_F(PadDialogCommandsTest, AStepRepeatOfAPadThatDoesNotExistFails)
+{
+    for (const char *line : {"SR>StepRepeat=99 2 (10:0)", "SR>StepRepeat=0 2 (10:0)", "SR>StepRepeat=NOPAD"}) {
+        EXPECT_FALSE(run(line)) << line;
+    }
+    stepRep.SnR = {"42", "10", "0", "2"};
+    EXPECT_FALSE(run("SRAPPLY"));
+    EXPECT_FALSE(run("SROK"));
+    EXPECT_EQ(state.Pads.size(), 10u);
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(PadDialogCommandsTest, AStepRepeatSessionReplaysToTheSameCopies)
+{
+    // Pad "3" stands last: the lines name it, and the replay finds it by that name.
+    std::rotate(state.Pads.begin() + 2, state.Pads.begin() + 3, state.Pads.end());
+    const std::vector<DiePad> start = state.Pads;
+    EXPECT_TRUE(run("SR>StepRepeat=3"));
+    EXPECT_TRUE(stepRep.visible);
+    EXPECT_EQ(stepRep.SnR[0], "10");
+    EXPECT_TRUE(run("SRX>StepAndRepeatX=25"));
+    EXPECT_TRUE(run("SRS>StepAndRepeatStep=2"));
+    EXPECT_FALSE(run("SRS>StepAndRepeatStep=0"));
+    EXPECT_TRUE(run("SRAPPLY"));
+    EXPECT_TRUE(run("SRY>StepAndRepeatY=-5"));
+    EXPECT_TRUE(run("SROK"));
+    EXPECT_EQ(state.Pads.size(), 14u);
+    EXPECT_FALSE(stepRep.loaded);
+    const QStringList log = history();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"SROK>StepRepOK", "SRCANCEL>StepRepCancel"}));
+    const QStringList made = padRows();
+
+    state.Pads = start;
+    state.CommandHistory.clear();
+    for (const QString &line : log)
+        run(line);
+    EXPECT_EQ(padRows(), made);
+}
+
+TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
+{
+    EXPECT_TRUE(run("SJS>SplitJoinSplit=4:3:M"));
+    EXPECT_EQ(names().mid(3, 3), (QStringList{"4a", "4b", "4c"}));
+    EXPECT_TRUE(state.Pads[3].MergeSBP);
+    EXPECT_TRUE(run("SJS>SplitJoinSplit=6 2"));
+    EXPECT_FALSE(state.Pads[7].MergeSBP);
+    EXPECT_TRUE(run("SJJ>SplitJoinJoin=4B"));
+    EXPECT_EQ(names().mid(3, 2), (QStringList{"4", "5"}));
+    EXPECT_FALSE(run("SJS>SplitJoinSplit=4:27"));
+    EXPECT_FALSE(run("SJS>SplitJoinSplit=77:2"));
+    EXPECT_FALSE(run("SJSC>SplitJoinSegmentCount=0"));
+    EXPECT_TRUE(run("SJM>SplitJoinMerge=x"));
+    EXPECT_TRUE(splitJoin.Merge);
+    EXPECT_TRUE(run("SJM>SplitJoinMerge=no"));
+    EXPECT_FALSE(splitJoin.Merge);
+    state.Pads[0].SDPad = true;
+    EXPECT_FALSE(run("SJS>SplitJoinSplit=1:2"));
+    EXPECT_TRUE(run("SJCBP>SplitJoinCBP=7"));
+    EXPECT_EQ(splitJoin.PinLstText, "7");
+    const QStringList log = history();
+    EXPECT_EQ(log[0], "SJ>SplitJoin");
+    EXPECT_TRUE(log.contains("SJS>SplitJoinSplit=4:3:M"));
+    EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=4a"));
+    EXPECT_EQ(log.last(), "SJCBP>SplitJoinCBP=7");
+}
+
+TEST_F(PadDialogCommandsTest, SplitRingLinesReplayTheEditor)
+{
+    EXPECT_FALSE(run("SRET>SplitRingEditorTier=3")); // not an active ring tier
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(run("SREA>SplitRingEditorAdd=2:L:25"));
+    EXPECT_EQ(state.SplitRings.size(), 5u);
+    EXPECT_EQ(state.SplitRings[0].Tier, 1);
+    EXPECT_TRUE(run("SRELS>SplitRingEditorSelectList=None"));
+    EXPECT_FALSE(run("SREMU>SplitRingEditorMoveUp"));
+    EXPECT_TRUE(run("SRELS>SplitRingEditorSelectList=Y 3"));
+    EXPECT_TRUE(state.SplitRings[2].Sel);
+    EXPECT_FALSE(state.SplitRings[1].Sel);
+    EXPECT_TRUE(run("SREMU>SplitRingEditorMoveUp=10"));
+    EXPECT_FLOAT_EQ(state.SplitRings[2].Pos, 1480);
+    EXPECT_FALSE(run("SREG>SplitRingEditorGap=0"));
+    EXPECT_TRUE(run("SREG>SplitRingEditorGap=12.5"));
+    EXPECT_FLOAT_EQ(state.SplitRings[2].Gap, 12.5f);
+    EXPECT_FLOAT_EQ(state.SplitRings[1].Gap, 25);
+    EXPECT_TRUE(run("SRER>SplitRingEditorRemove=2 4"));
+    ASSERT_EQ(state.SplitRings.size(), 3u);
+    EXPECT_FLOAT_EQ(state.SplitRings[1].Pos, 1480);
+    EXPECT_EQ(history().last(), "SRER>SplitRingEditorRemove=2:4");
+    EXPECT_TRUE(run("SRECANCEL"));
+    EXPECT_EQ(history().last(), "SRECANCEL>SplitRingEditorCancel");
+}
+
+TEST_F(PadDialogCommandsTest, QuickEditLinesSelectActAndLogTheirPads)
+{
+    EXPECT_TRUE(run("QEE>QuickEditEdge=Top 2:5"));
+    EXPECT_EQ(history().last(), "QEE>QuickEditEdge=Top 2:5");
+    EXPECT_EQ(names().mid(8), (QStringList{"2", "5"}));
+    EXPECT_EQ(state.Pads[8].Edge, "Top");
+    EXPECT_FALSE(run("QET"));
+    EXPECT_TRUE(run("QEV>QuickEditValue=Ground"));
+    EXPECT_EQ(state.Pads[9].Typ, "Ground");
+    EXPECT_EQ(history().last(), "QEV>QuickEditValue=Ground 2:5");
+    EXPECT_TRUE(run("QEF"));
+    EXPECT_FALSE(run("QEP"));
+    EXPECT_TRUE(run("QEN"));
+    EXPECT_FALSE(run("QEN"));
+    EXPECT_TRUE(run("QE>QuickEdit=6 7"));
+    EXPECT_TRUE(run("QESP"));
+    EXPECT_EQ(history().last(), "QESP>QuickEditSwapPins=6:7");
+    EXPECT_EQ(names().mid(3, 2), (QStringList{"7", "6"}));
+    EXPECT_TRUE(run("QE>QuickEdit=NOPE"));
+    EXPECT_TRUE(qed.PL.isEmpty());
+    EXPECT_TRUE(run("QECANCEL"));
+    EXPECT_EQ(history().last(), "QECANCEL>QuickEditCancel");
+}

@@ -5,6 +5,7 @@
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +37,20 @@ void setBold(QWidget *w, bool bold)
         f.setBold(bold);
         w->setFont(f);
     }
+}
+
+// The picture of the centre button: a ring with a dot.
+QIcon centreMark()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 110, 0), 2));
+    p.drawEllipse(QPointF(8, 8), 6, 6);
+    p.setBrush(QColor(0, 110, 0));
+    p.drawEllipse(QPointF(8, 8), 2, 2);
+    return QIcon(pm);
 }
 
 } // namespace
@@ -66,7 +83,7 @@ QedWindow::QedWindow(QedController &controller, QWidget *parent, int twipsPerPix
         if (k < 12)
             b->setGeometry(place(tpp, 2400 + 600 * (k % 4), 300 + 420 * (k / 4), 555, 375));
         else
-            b->setGeometry(place(tpp, 2400, 1560, 1155, 375));
+            b->setGeometry(place(tpp, 2400, 1560, 1755, 375));
         connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleQuickEditButton(k); });
         buttons_[size_t(k)] = b;
     }
@@ -117,9 +134,9 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
     const int tpp = std::max(1, twipsPerPixel);
     setFixedSize(5925 / tpp, 4125 / tpp);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    const QRect labelPlaces[5] = {place(tpp, 120, 60, 600, 255),    place(tpp, 840, 60, 1200, 255),
-                                  place(tpp, 240, 3480, 600, 255),  place(tpp, 3000, 2760, 1100, 255),
-                                  place(tpp, 3000, 3120, 1100, 255)};
+    const QRect labelPlaces[5] = {place(tpp, 120, 60, 600, 255),    place(tpp, 660, 60, 1100, 255),
+                                  place(tpp, 240, 3480, 600, 255),  place(tpp, 2040, 2760, 1100, 255),
+                                  place(tpp, 2040, 3150, 1100, 255)};
     for (int k = 0; k < 5; ++k) {
         labels_[size_t(k)] = new QLabel(this);
         labels_[size_t(k)]->setGeometry(labelPlaces[k]);
@@ -128,7 +145,7 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
         auto *o = new QRadioButton(this);
         o->setObjectName(QStringLiteral("Tir%1").arg(t));
         o->setAutoExclusive(false);
-        o->setGeometry(place(tpp, 120, 360 + 360 * t, 600, 285));
+        o->setGeometry(place(tpp, 120, 360 + 360 * t, 540, 285));
         connect(o, &QRadioButton::clicked, this, [this, t] {
             c_.TirChosen = t;
             c_.TierMouseUp(t);
@@ -137,37 +154,39 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
         tiers_[size_t(t)] = o;
         auto *ty = new QLineEdit(this);
         ty->setReadOnly(true);
-        ty->setGeometry(place(tpp, 840, 360 + 360 * t, 1200, 285));
+        ty->setGeometry(place(tpp, 660, 360 + 360 * t, 1100, 285));
         types_[size_t(t)] = ty;
     }
     // The move cross: up at the top, left, centre, right in the middle row, down below.
-    const QStyle::StandardPixmap icons[5] = {QStyle::SP_ArrowLeft, QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
-                                             QStyle::SP_ArrowDown, QStyle::SP_DialogResetButton};
-    const QRect crossPlaces[5] = {place(tpp, 240, 2280, 480, 420), place(tpp, 780, 1800, 480, 420),
-                                  place(tpp, 1320, 2280, 480, 420), place(tpp, 780, 2760, 480, 420),
-                                  place(tpp, 780, 2280, 480, 420)};
+    const QStyle::StandardPixmap icons[4] = {QStyle::SP_ArrowLeft, QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
+                                             QStyle::SP_ArrowDown};
+    const QRect crossPlaces[5] = {place(tpp, 180, 2280, 480, 420), place(tpp, 720, 1800, 480, 420),
+                                  place(tpp, 1260, 2280, 480, 420), place(tpp, 720, 2760, 480, 420),
+                                  place(tpp, 720, 2280, 480, 420)};
     for (int k = 0; k < 7; ++k) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Cmd%1").arg(k));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        if (k >= 1 && k <= 5) {
+        if (k >= 1 && k <= 4)
             b->setIcon(style()->standardIcon(icons[k - 1]));
+        if (k == 5)
+            b->setIcon(centreMark());
+        if (k >= 1 && k <= 5)
             b->setGeometry(crossPlaces[k - 1]);
-        }
         connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleSplitRingButton(k); });
         buttons_[size_t(k)] = b;
     }
-    buttons_[0]->setGeometry(place(tpp, 3000, 2280, 1200, 375));
-    buttons_[6]->setGeometry(place(tpp, 4320, 2280, 1200, 375));
+    buttons_[0]->setGeometry(place(tpp, 2040, 2280, 1200, 375));
+    buttons_[6]->setGeometry(place(tpp, 3360, 2280, 1200, 375));
     step_ = new QLineEdit(this);
     step_->setObjectName(QStringLiteral("Stp"));
     step_->setAlignment(Qt::AlignRight);
-    step_->setGeometry(place(tpp, 900, 3450, 900, 315));
+    step_->setGeometry(place(tpp, 840, 3450, 900, 315));
     gap_ = new QLineEdit(this);
     gap_->setObjectName(QStringLiteral("SRGap"));
     gap_->setAlignment(Qt::AlignRight);
-    gap_->setGeometry(place(tpp, 4320, 2730, 1200, 315));
+    gap_->setGeometry(place(tpp, 3360, 2730, 1200, 315));
     const std::array<QLineEdit *, 2> boxes{gap_, step_};
     for (int k = 0; k < 2; ++k) {
         QString &text = k == 0 ? c_.SRGap : c_.Stp;
@@ -179,7 +198,7 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
         auto *o = new QRadioButton(this);
         o->setObjectName(QStringLiteral("Edge%1").arg(e));
         o->setAutoExclusive(false);
-        o->setGeometry(place(tpp, 3000 + 720 * e, 3450, 720, 285));
+        o->setGeometry(place(tpp, 2040 + 1380 * (e % 2), 3450 + 300 * (e / 2), 1380, 285));
         connect(o, &QRadioButton::clicked, this, [this, e] {
             if (c_.EdgeChosen != e)
                 c_.EdgeClick(e);
@@ -189,8 +208,8 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
     }
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("SplitLst"));
-    list_->setGeometry(place(tpp, 3000, 120, 2805, 2040));
-    list_->setFont(QFont(QStringLiteral("Monospace"), font().pointSize()));
+    list_->setGeometry(place(tpp, 2040, 120, 3765, 2040));
+    list_->setFont(QFont(QStringLiteral("Monospace"), std::max(6, font().pointSize() - 2)));
     list_->viewport()->installEventFilter(this);
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (syncing_)
@@ -217,20 +236,39 @@ bool SplitRingWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, [this] { c_.ListMouseUp(); }, Qt::QueuedConnection);
         return r;
     }
+    // The window sees Home and the arrows before the control that has the focus, which then
+    // gets them as usual (an arrow in a box also moves its caret).
+    if (event->type() == QEvent::KeyPress && list_) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool first = watched == focus || (watched == this && (!focus || focus->window() != this));
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (first && w && w->window() == this) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Home: c_.KeyDown(36); break;
+            case Qt::Key_Left: c_.KeyDown(37); break;
+            case Qt::Key_Up: c_.KeyDown(38); break;
+            case Qt::Key_Right: c_.KeyDown(39); break;
+            case Qt::Key_Down: c_.KeyDown(40); break;
+            default: break;
+            }
+        }
+    }
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
 void SplitRingWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Home: c_.KeyDown(36); break;
-    case Qt::Key_Left: c_.KeyDown(37); break;
-    case Qt::Key_Up: c_.KeyDown(38); break;
-    case Qt::Key_Right: c_.KeyDown(39); break;
-    case Qt::Key_Down: c_.KeyDown(40); break;
-    default: ToolWindowFrame::keyPressEvent(event); return;
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        event->accept(); // seen already, before the control
+        return;
+    default:
+        ToolWindowFrame::keyPressEvent(event);
     }
-    event->accept();
 }
 
 void SplitRingWindow::refresh()
@@ -288,7 +326,7 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
     : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
 {
     const int tpp = std::max(1, twipsPerPixel);
-    resize(3900 / tpp, 1500 / tpp);
+    resize(4300 / tpp, 1500 / tpp);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     auto *cbp = new QLabel(QStringLiteral("CBP"), this);
     cbp->setGeometry(place(tpp, 120, 150, 600, 255));
@@ -296,7 +334,7 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
     pins_->setObjectName(QStringLiteral("PinLst"));
     pins_->setEditable(true);
     pins_->setInsertPolicy(QComboBox::NoInsert);
-    pins_->setGeometry(place(tpp, 840, 120, 1500, 315));
+    pins_->setGeometry(place(tpp, 840, 120, 1740, 315));
     pins_->lineEdit()->installEventFilter(this);
     connect(pins_, &QComboBox::activated, this, [this](int row) {
         if (syncing_)
@@ -305,11 +343,11 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
     });
     connect(pins_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { c_.PinLstText = t; });
     auto *countLabel = new QLabel(QStringLiteral("Segment Count"), this);
-    countLabel->setGeometry(place(tpp, 120, 600, 1200, 255));
+    countLabel->setGeometry(place(tpp, 120, 600, 1500, 255));
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("SegmentCount"));
     count_->setAlignment(Qt::AlignRight);
-    count_->setGeometry(place(tpp, 1440, 570, 900, 315));
+    count_->setGeometry(place(tpp, 1680, 570, 900, 315));
     connect(count_, &QLineEdit::textEdited, this, [this](const QString &t) { c_.SegmentCount = t; });
     bindValueBox(count_, {[this] { c_.SegmentCountFocusIn(); }, [this] { c_.SegmentCountFocusOut(); },
                           [this] { buttons_[size_t(c_.SegmentCountEnter())]->setFocus(); },
@@ -326,7 +364,7 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
         auto *b = new QPushButton(QString::fromLatin1(captions[k]), this);
         b->setObjectName(QStringLiteral("Cmd%1").arg(k));
         b->setAutoDefault(false);
-        b->setGeometry(place(tpp, 2520, 120 + 450 * k, 1200, 375));
+        b->setGeometry(place(tpp, 2880, 120 + 450 * k, 1200, 375));
         connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleSplitJoinButton(k); });
         buttons_[size_t(k)] = b;
     }

@@ -362,6 +362,12 @@ void SplitRingController::KeyDown(int keyCode)
     }
 }
 
+void SplitRingController::Deactivated()
+{
+    if (loaded)
+        services_.view.drawBackgroundLayer();
+}
+
 void SplitRingController::onEsc()
 {
     ProgramState &s = services_.state;

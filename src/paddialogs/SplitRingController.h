@@ -67,6 +67,9 @@ public:
     // Keys: Home and the arrows press the centre and move buttons.
     void KeyDown(int keyCode);
     bool AnySplitSelected() const;
+    // Another window became active: the die view's background layer, splits included, is
+    // drawn again.
+    void Deactivated();
 
     std::function<void()> changed;
 

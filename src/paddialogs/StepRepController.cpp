@@ -77,6 +77,19 @@ void StepRepController::SetSourcePad(int padIndex)
     notify();
 }
 
+void StepRepController::PickSelectedPads()
+{
+    ProgramState &s = services_.state;
+    for (int i = 0; i < int(s.Pads.size()); ++i) {
+        if (s.Pads[size_t(i)].Selected.isEmpty())
+            continue;
+        SetSourcePad(i);
+        s.PickArmed = QStringLiteral("Y");
+        log(QStringLiteral("SR>StepRepeat=") + s.Pads[size_t(i)].PadName);
+        show(s.ToolsAlwaysOnTop);
+    }
+}
+
 int StepRepController::sourcePad() const
 {
     const auto &pads = services_.state.Pads;

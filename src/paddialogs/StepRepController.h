@@ -30,6 +30,10 @@ public:
 
     // The tool's pick: loads the window (hidden) with the pad's position and name as source.
     void SetSourcePad(int padIndex);
+    // The die view's step-and-repeat tool released the mouse: each selected pad, in table
+    // order (normally the one picked), becomes the source, the pick is armed, its SR line is
+    // logged, and the window is shown (owned by the main window with Tools Always on Top).
+    void PickSelectedPads();
     // 0 Apply, 1 Cancel, 2 OK. False when the copies were refused because the source pad does
     // not exist (a replayed pad number out of range): nothing is appended or logged then.
     bool HandleStepRepeatButton(int index);

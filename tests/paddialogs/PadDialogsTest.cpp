@@ -137,6 +137,18 @@ TEST_F(StepRepeat, TheSourceIsThePadOfTheLoggedName)
     EXPECT_EQ(d.SourceName, "1");
 }
 
+TEST_F(StepRepeat, TheToolsPickOpensTheWindowOnThePadAndLogsItsName)
+{
+    s.Pads[6].Selected = "Y";
+    s.ToolsAlwaysOnTop = true;
+    d.PickSelectedPads();
+    EXPECT_TRUE(d.visible);
+    EXPECT_TRUE(d.owned);
+    EXPECT_EQ(d.SnR[0], "7");
+    EXPECT_EQ(s.PickArmed, "Y");
+    EXPECT_EQ(history(), QStringList{"SR>StepRepeat=7"});
+}
+
 TEST_F(StepRepeat, OkLogsItsLineBeforeTheClose)
 {
     s.Pads[0].Selected = "Y";

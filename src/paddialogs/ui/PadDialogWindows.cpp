@@ -256,6 +256,13 @@ bool SplitRingWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
+bool SplitRingWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        c_.Deactivated();
+    return ToolWindowFrame::event(event);
+}
+
 void SplitRingWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

@@ -50,6 +50,7 @@ public:
 
 protected:
     void toolActivated() override { refresh(); }
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -206,8 +207,13 @@ void FanOutWindow::keyPressEvent(QKeyEvent *event)
 bool FanOutWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        c_.Activate();
-        refresh();
+        // Handled once Qt's own activation is over: the handler lets pending events run, and
+        // one of them may delete the window that was active before, which the activation in
+        // progress still reads.
+        QTimer::singleShot(0, this, [this] {
+            c_.Activate();
+            refresh();
+        });
     }
     return ToolWindowFrame::event(event);
 }

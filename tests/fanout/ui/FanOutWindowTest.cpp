@@ -4,8 +4,11 @@
 #include "core/ViewHooks.h"
 #include "fanout/FanOutController.h"
 #include "fanout/ui/FanOutWindow.h"
+#include "mainwin/ui/TessalineApp.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +102,31 @@ TEST_F(FanOutWindowTest, EscCancelsTheToolAndKeepsTheWindow)
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(controller.loaded);
+}
+
+
+// Closing a tool window by command and opening the Fan Out window after it, as a script does:
+// the new window's activation runs once Qt's activation is over, so the closed window, deleted
+// meanwhile, is never read.
+TEST(FanOutWindowByCommand, OpensAfterAToolWindowWasClosed)
+{
+    QTemporaryDir home, work;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
+        QFile::copy(f.filePath(), home.filePath(f.fileName()));
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    TessalineApp app(o);
+    ASSERT_EQ(app.start(QString(), true), -1);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    for (const char *line : {"FO", "FOCANCEL", "FO", "FOCLEAR", "AS", "ASCANCEL", "FO", "FOCANCEL"}) {
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(app.controller.fanOut().loaded);
 }
 
 } // namespace

@@ -81,6 +81,10 @@ void GetEdges(ProgramState &s)
 
     // Pads whose kept edge names no side are not dropped: they follow the top side.
     std::vector<DiePad> unsided;
+    // The sides first and the lists sized to them, so no list is copied as it grows.
+    std::vector<QChar> sides;
+    sides.reserve(s.Pads.size());
+    size_t counts[5] = {};
     for (DiePad &p : s.Pads) {
         QChar side;
         if (keep) {
@@ -90,7 +94,18 @@ void GetEdges(ProgramState &s)
                            : sideOf(p.X, p.Y, s.DiePicWidth, s.DiePicHeight);
             p.Edge = QString(side);
         }
-        switch (side.unicode()) {
+        sides.push_back(side);
+        const char16_t c = side.unicode();
+        ++counts[c == u'L' ? 0 : c == u'B' ? 1 : c == u'R' ? 2 : c == u'T' ? 3 : 4];
+    }
+    s.LeftPads.reserve(counts[0]);
+    s.BottomPads.reserve(counts[1]);
+    s.RightPads.reserve(counts[2]);
+    s.TopPads.reserve(counts[3]);
+    unsided.reserve(counts[4]);
+    for (size_t i = 0; i < s.Pads.size(); ++i) {
+        const DiePad &p = s.Pads[i];
+        switch (sides[i].unicode()) {
         case u'L': s.LeftPads.push_back(p); break;
         case u'B': s.BottomPads.push_back(p); break;
         case u'R': s.RightPads.push_back(p); break;

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
+#include "tiers/Snap.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -45,21 +46,8 @@ float &along(DiePad &p, FoSide s) { return leftRight(s) ? p.WBPY : p.WBPX; }
 // right side, left along the top.
 float forwardSign(FoSide s) { return (s == FoSide::Left || s == FoSide::Bottom) ? 1.0f : -1.0f; }
 
-// The wire's angle to the normal of its die side, 0 to 90 degrees, into WBPRot.
-void ComputeWireAngle(ProgramState &s, int j)
-{
-    DiePad &p = s.Pads[size_t(j)];
-    if (s.ScaleX == 0 || s.ScaleY == 0)
-        return;
-    const float x = p.SDPad ? p.SDX : p.X;
-    const float y = p.SDPad ? p.SDY : p.Y;
-    const float dx = std::fabs(x - p.WBPX) / s.ScaleX;
-    const float dy = std::fabs(y - p.WBPY) / s.ScaleY;
-    const char side = SideLetter(p);
-    const bool lr = side == 'L' || side == 'R';
-    float rot = dy != 0 ? float(std::atan(double(dx) / double(dy)) * 180 / double(s.Pi)) : (lr ? 90.0f : 0.0f);
-    p.WBPRot = lr ? 90 - rot : rot;
-}
+// The tier index of a pad, -1 for a pad without a usable tier.
+int tierOf(const DiePad &p) { return PadTierIndex(p).value_or(-1); }
 
 } // namespace
 
@@ -185,7 +173,7 @@ void FanOutEngine::DropUntieredPads()
     ProgramState &st = svc_.state;
     for (auto &idx : side_)
         idx.erase(std::remove_if(idx.begin(), idx.end(),
-                                 [&](int j) { return PadTier(st.Pads[size_t(j)]) < 0; }),
+                                 [&](int j) { return tierOf(st.Pads[size_t(j)]) < 0; }),
                   idx.end());
 }
 
@@ -240,8 +228,8 @@ bool FanOutEngine::CombineGroups(const QString &sideWord)
     for (int i = 1; i <= lastPad; ++i) {
         DiePad &a = sidePad(side, i - 1);
         DiePad &b = sidePad(side, i);
-        const int ta = PadTier(a);
-        const int tb = PadTier(b);
+        const int ta = tierOf(a);
+        const int tb = tierOf(b);
         if (b.Group != g) {
             g = b.Group;
             float d, c;
@@ -263,7 +251,7 @@ bool FanOutEngine::CombineGroups(const QString &sideWord)
             }
         }
         int groupA = 0, groupK = 0;
-        const float d = NextSameTierDistance(sideWord, i - 1, lastPad, &groupA, &groupK);
+        const float d = nextSameTier(side, i - 1, lastPad, &groupA, &groupK);
         if (d != st.NoNeighbour && groupK != groupA && d < st.Tiers[size_t(ta)].P2P) {
             for (int k = i - 1; k <= lastPad; ++k) {
                 DiePad &p = sidePad(side, k);
@@ -285,8 +273,13 @@ float FanOutEngine::NextSameTierDistance(const QString &sideWord, int index, int
 {
     bool ok = false;
     const FoSide side = SideFromWord(sideWord, &ok);
+    return ok ? nextSameTier(side, index, last, groupAtIndex, groupFound) : svc_.state.NoNeighbour;
+}
+
+float FanOutEngine::nextSameTier(FoSide side, int index, int last, int *groupAtIndex, int *groupFound)
+{
     const ProgramState &st = svc_.state;
-    if (!ok || index < 0 || index >= int(side_[int(side)].size()))
+    if (index < 0 || index >= int(side_[int(side)].size()))
         return st.NoNeighbour;
     const int k = nextSame_[int(side)][size_t(index)];
     if (k < 0 || k > last)
@@ -305,8 +298,13 @@ float FanOutEngine::PreviousSameTierDistance(const QString &sideWord, int index,
 {
     bool ok = false;
     const FoSide side = SideFromWord(sideWord, &ok);
+    return ok ? previousSameTier(side, index, first) : svc_.state.NoNeighbour;
+}
+
+float FanOutEngine::previousSameTier(FoSide side, int index, int first)
+{
     const ProgramState &st = svc_.state;
-    if (!ok || index < 0 || index >= int(side_[int(side)].size()))
+    if (index < 0 || index >= int(side_[int(side)].size()))
         return st.NoNeighbour;
     const int k = prevSame_[int(side)][size_t(index)];
     if (k < 0 || k < first)
@@ -323,7 +321,12 @@ float FanOutEngine::FanOutAcceleration(const QString &sideWord, float) const
         return 0;
     bool ok = false;
     const FoSide side = SideFromWord(sideWord, &ok);
-    if (!ok)
+    return ok ? acceleration(side) : 0.0f;
+}
+
+float FanOutEngine::acceleration(FoSide side) const
+{
+    if (!settings.Accelerate)
         return 0;
     const double s = scaleOf(svc_.state, side);
     return float(double(10 - settings.Effort) * 0.01 * s / double(FoQuietSteps + 1));
@@ -394,7 +397,7 @@ bool FanOutEngine::WriteBack(FoSide side, int i)
     ProgramState &st = svc_.state;
     const int j = side_[int(side)][size_t(i)];
     DiePad &p = st.Pads[size_t(j)];
-    const int t = PadTier(p);
+    const int t = tierOf(p);
     st.CurTier = float(t);
     const Tier &tier = st.Tiers[size_t(t)];
     const float s = scaleOf(st, side);
@@ -422,7 +425,6 @@ void FanOutEngine::ForwardPass(FoSide side, int start, int end)
     if (end <= start)
         return;
     const ProgramState &st = svc_.state;
-    const QString w = word(side);
     const float s = scaleOf(st, side);
     const bool aIsMoved = side == FoSide::Left || side == FoSide::Top;
     for (int k = start; k < end; ++k) {
@@ -430,8 +432,8 @@ void FanOutEngine::ForwardPass(FoSide side, int start, int end)
         DiePad &pk = sidePad(side, k);
         DiePad &pm = sidePad(side, m);
         if (!(pk.MergeSBP && pk.SplitPos != QLatin1String("L"))) {
-            const int tk = PadTier(pk);
-            const int tm = PadTier(pm);
+            const int tk = tierOf(pk);
+            const int tm = tierOf(pm);
             float d, rule;
             if (tk > tm) {
                 d = WireToPadClearance(st, pm, pk, &probe);
@@ -444,12 +446,12 @@ void FanOutEngine::ForwardPass(FoSide side, int start, int end)
                 rule = st.Tiers[size_t(tk)].W2P;
             }
             float deficit = s * rule - s * d;
-            const float d2 = PreviousSameTierDistance(w, m, start);
+            const float d2 = previousSameTier(side, m, start);
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
             if (!(pm.GroupMark == QLatin1String("S") && deficit < 0)) {
-                deficit += FanOutAcceleration(w);
+                deficit += acceleration(side);
                 along(pm, side) += forwardSign(side) * deficit;
                 if (!WriteBack(side, m))
                     return;
@@ -465,7 +467,6 @@ void FanOutEngine::BackwardPass(FoSide side, int end, int start)
     if (end <= start)
         return;
     const ProgramState &st = svc_.state;
-    const QString w = word(side);
     const float s = scaleOf(st, side);
     const bool aIsReference = side == FoSide::Left || side == FoSide::Top;
     for (int r = end; r > start; --r) {
@@ -473,8 +474,8 @@ void FanOutEngine::BackwardPass(FoSide side, int end, int start)
         DiePad &pr = sidePad(side, r);
         DiePad &pm = sidePad(side, m);
         if (!(pr.MergeSBP && pr.SplitPos != QLatin1String("F"))) {
-            const int tr = PadTier(pr);
-            const int tm = PadTier(pm);
+            const int tr = tierOf(pr);
+            const int tm = tierOf(pm);
             float d, rule;
             if (tr > tm) {
                 d = WireToPadClearance(st, pm, pr, &probe);
@@ -487,12 +488,12 @@ void FanOutEngine::BackwardPass(FoSide side, int end, int start)
                 rule = st.Tiers[size_t(tr)].W2P;
             }
             float deficit = s * rule - s * d;
-            const float d2 = NextSameTierDistance(w, m, end);
+            const float d2 = nextSameTier(side, m, end);
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
             if (!(pm.GroupMark == QLatin1String("E") && deficit < 0)) {
-                deficit += FanOutAcceleration(w);
+                deficit += acceleration(side);
                 along(pm, side) -= forwardSign(side) * deficit;
                 if (!WriteBack(side, m))
                     return;
@@ -550,7 +551,7 @@ void FanOutEngine::CenterGroup(int end, int start, const QString &letterText)
     const float shift = ((pMax + pMin) / 2 - (wMax + wMin) / 2) / 2;
     auto normalised = [&](DiePad &p) {
         const float off = std::fabs(along(p, side) - dieAt(p));
-        const float r = ratio[size_t(PadTier(p))];
+        const float r = ratio[size_t(tierOf(p))];
         return r == 0 ? off : off / r;
     };
     const float nEnd = normalised(sidePad(side, end));
@@ -561,7 +562,7 @@ void FanOutEngine::CenterGroup(int end, int start, const QString &letterText)
     for (int i = start; i <= end; ++i) {
         const int j = side_[int(side)][size_t(i)];
         DiePad &p = st.Pads[size_t(j)];
-        const int t = PadTier(p);
+        const int t = tierOf(p);
         if (settings.CenterWireAngle)
             along(p, side) += balance * ratio[size_t(t)];
         else
@@ -784,7 +785,7 @@ void FanOutEngine::AppendFanOutStatistics()
         QString aPad, maxPad, minPad, lenErrors, angErrors;
         for (int j : side_[int(side)]) {
             const DiePad &p = st.Pads[size_t(j)];
-            const int t = PadTier(p);
+            const int t = tierOf(p);
             if (t < 0)
                 continue;
             const Tier &tier = st.Tiers[size_t(t)];
@@ -872,8 +873,8 @@ void FanOutEngine::ClearFanOut()
         return;
     }
     const int n = int(st.Pads.size());
-    auto enabled = [&](char c) {
-        switch (c) {
+    auto enabled = [&](QChar c) {
+        switch (c.unicode()) {
         case 'L': return settings.Left;
         case 'B': return settings.Bottom;
         case 'R': return settings.Right;
@@ -883,15 +884,15 @@ void FanOutEngine::ClearFanOut()
     };
     for (int i = 0; i < n; ++i) {
         DiePad &p = st.Pads[size_t(i)];
-        const char c = SideLetter(p);
+        const QChar c = PadSide(p);
         if (enabled(c) && (settings.All || !p.Selected.isEmpty())) {
-            const bool lr = c == 'L' || c == 'R';
+            const bool lr = c == QLatin1Char('L') || c == QLatin1Char('R');
             float &at = lr ? p.WBPY : p.WBPX;
             at = lr ? (p.SDPad ? p.SDY : p.Y) : (p.SDPad ? p.SDX : p.X);
             if (st.FoKeepPinOrder && !p.Placed.isEmpty()) {
                 // A pick-and-placed pad stays beside the pad it was placed at, on its own side.
                 const int k = p.PlaceBefore ? i + 1 : i - 1;
-                if (k >= 0 && k < n && SideLetter(st.Pads[size_t(k)]) == c) {
+                if (k >= 0 && k < n && PadSide(st.Pads[size_t(k)]) == c) {
                     const DiePad &q = st.Pads[size_t(k)];
                     at = (lr ? q.WBPY : q.WBPX) + (p.PlaceBefore ? 1.0f : -1.0f);
                 }
@@ -899,7 +900,7 @@ void FanOutEngine::ClearFanOut()
                 p.Placed.clear();
             }
             // The box along the side follows the centre, so the corners come out where it stands.
-            if (const int t = PadTier(p); t >= 0) {
+            if (const int t = tierOf(p); t >= 0) {
                 const float half = (lr ? st.ScaleY : st.ScaleX) * st.Tiers[size_t(t)].BPW / 2;
                 (lr ? p.WBPY1 : p.WBPX1) = at - half;
                 (lr ? p.WBPY2 : p.WBPX2) = at + half;

@@ -103,6 +103,9 @@ public:
     DiePad &sidePad(FoSide side, int i);
 
 private:
+    float nextSameTier(FoSide side, int index, int last, int *groupAtIndex = nullptr, int *groupFound = nullptr);
+    float previousSameTier(FoSide side, int index, int first);
+    float acceleration(FoSide side) const;
     void ForwardPass(FoSide side, int start, int end);
     void BackwardPass(FoSide side, int end, int start);
     bool WriteBack(FoSide side, int i);

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "tiers/Snap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ double dist(Pt a, Pt b)
 
 const Tier *tierOf(const ProgramState &s, const DiePad &p)
 {
-    const int t = PadTier(p);
+    const int t = PadTierIndex(p).value_or(-1);
     return t < 0 ? nullptr : &s.Tiers[t];
 }
 
@@ -195,23 +196,6 @@ int signOf(double v)
 
 } // namespace
 
-int PadTier(const DiePad &pad)
-{
-    if (pad.Tier.isEmpty())
-        return -1;
-    const double t = std::nearbyint(double(TextToNumber(pad.Tier)));
-    if (t < 0 || t >= TierCount)
-        return -1;
-    return int(t);
-}
-
-char SideLetter(const DiePad &pad)
-{
-    if (pad.Edge.isEmpty())
-        return 0;
-    return pad.Edge.at(0).toUpper().toLatin1();
-}
-
 bool IsNonObtuseTriangle(double a, double b, double c)
 {
     auto cosine = [](double num, double den) { return den == 0 ? 0.0 : num / den; };
@@ -257,22 +241,27 @@ bool FootOnEdge(const ProgramState &s, float a, float b, float c)
     auto sinRule = [](float side, float angle, float opp) {
         return opp == 0 ? 0.0f : float(side * std::sin(double(angle)) / opp);
     };
+    // An obtuse angle found first settles it without the other angles.
+    const float right = float(s.HalfPi);
     float angA, angB, angC;
     if (a > b && a > c) {
         angA = ArcCos(cosRule(a, b, c));
+        if (angA > right)
+            return false;
         angC = ArcSin(sinRule(c, angA, a));
         angB = s.Pi - angA - angC;
     } else if (b > c && b >= a) {
         angB = ArcCos(cosRule(b, a, c));
+        if (angB > right)
+            return false;
         angA = ArcSin(sinRule(a, angB, b));
-        angC = s.Pi - angA - angB;
     } else {
         angC = ArcCos(cosRule(c, a, b));
         angA = ArcSin(sinRule(a, angC, c));
+        if (angA > right)
+            return false;
         angB = s.Pi - angA - angC;
     }
-    (void)angC;
-    const float right = float(s.HalfPi);
     return !(angA > right) && !(angB > right);
 }
 
@@ -280,8 +269,8 @@ float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b,
 {
     if (s.ScaleX == 0 || s.ScaleY == 0)
         return 0;
-    const char side = SideLetter(a);
-    const bool topBottom = side == 'T' || side == 'B';
+    const QChar side = PadSide(a);
+    const bool topBottom = side == QLatin1Char('T') || side == QLatin1Char('B');
     double m;
     if (topBottom) {
         m = padToPadTopBottom(s, a, b);
@@ -309,8 +298,8 @@ float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q
 {
     if (s.ScaleX == 0 || s.ScaleY == 0)
         return 0;
-    const char side = SideLetter(p);
-    const bool topBottom = side == 'T' || side == 'B';
+    const QChar side = PadSide(p);
+    const bool topBottom = side == QLatin1Char('T') || side == QLatin1Char('B');
     // Side frame: along the side first, then across it.
     auto frame = [&](Pt pic) {
         const Pt u = user(s, pic);

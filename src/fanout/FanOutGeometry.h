@@ -43,10 +43,4 @@ float WireToPadClearance(const ProgramState &state, const DiePad &p, const DiePa
 // Number of pads with a selection mark.
 int CountSelectedPads(const ProgramState &state);
 
-// Tier index of a pad's tier text, or -1 for a pad without a usable tier.
-int PadTier(const DiePad &pad);
-
-// The die side letter of a pad: the first letter of its edge, upper-cased.
-char SideLetter(const DiePad &pad);
-
 } // namespace tess

@@ -92,6 +92,13 @@ std::optional<int> PadTierIndex(const DiePad &pad)
 {
     if (pad.Tier.isEmpty())
         return std::nullopt;
+    // The usual one-digit text, read without the number parser: the fan-out asks this for
+    // every pad of every step.
+    if (pad.Tier.size() == 1) {
+        const char16_t c = pad.Tier.front().unicode();
+        if (c >= u'0' && c < u'0' + TierCount)
+            return int(c - u'0');
+    }
     const float n = TextToNumber(pad.Tier);
     if (!std::isfinite(n) || std::fabs(n) > 1000)
         return std::nullopt;
@@ -173,7 +180,7 @@ void ComputeWireAngle(ProgramState &s, int pad)
     const bool lr = leftOrRight(PadSide(p));
     float rot;
     if (dy != 0)
-        rot = float(std::atan(dx / dy) * 180 / s.Pi);
+        rot = float(std::atan(double(dx) / double(dy)) * 180 / double(s.Pi));
     else
         rot = lr ? 90 : 0;
     if (lr)

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "fanout/FanOutEngine.h"
+#include "tiers/Snap.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,11 +19,11 @@ namespace tess::test {
 inline void squareBondPad(ProgramState &s, int j)
 {
     DiePad &p = s.Pads[size_t(j)];
-    const int t = PadTier(p);
+    const int t = PadTierIndex(p).value_or(-1);
     if (t < 0)
         return;
     const float h = s.Tiers[size_t(t)].BPH;
-    const char side = SideLetter(p);
+    const char side = PadSide(p).toLatin1();
     if (side == 'L' || side == 'R') {
         p.WBPX1 = p.WBPX - s.ScaleX * h / 2;
         p.WBPX2 = p.WBPX + s.ScaleX * h / 2;
@@ -91,9 +92,9 @@ protected:
         p.recomputeCentre();
         p.WBPX = bx * sx;
         p.WBPY = by * sy;
-        const int t = PadTier(p);
+        const int t = PadTierIndex(p).value_or(-1);
         const float w = t < 0 ? 1 : state.Tiers[size_t(t)].BPW;
-        const char side = SideLetter(p);
+        const char side = PadSide(p).toLatin1();
         if (side == 'L' || side == 'R') {
             p.WBPY1 = p.WBPY - sy * w / 2;
             p.WBPY2 = p.WBPY + sy * w / 2;
@@ -116,7 +117,7 @@ protected:
         state.RightPads.clear();
         state.TopPads.clear();
         for (const DiePad &p : state.Pads) {
-            switch (SideLetter(p)) {
+            switch (PadSide(p).toLatin1()) {
             case 'L': state.LeftPads.push_back(p); break;
             case 'B': state.BottomPads.push_back(p); break;
             case 'R': state.RightPads.push_back(p); break;

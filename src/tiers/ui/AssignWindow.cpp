@@ -64,6 +64,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         auto *w = new QListWidget(this);
         w->setSelectionMode(l == 5 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         w->setObjectName(QStringLiteral("Lst%1").arg(l));
+        // Wide enough for a signal name of the usual length beside its scroll bar.
+        w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24);
         lists_[size_t(l)] = w;
         if (l < 5)
             connect(w, &QListWidget::itemSelectionChanged, this, [this, l] { takeSelection(l); });
@@ -96,7 +98,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
             if (!refreshing_)
                 c_.SplitBox[size_t(k - 1)] = on;
         });
-        grid->addWidget(splits_[size_t(k - 1)], 0, 2 * k + 1);
+        // Over the move buttons and the list, so the caption has room to show whole.
+        grid->addWidget(splits_[size_t(k - 1)], 0, 2 * k, 1, 2);
         grid->addWidget(lists_[size_t(k)], 1, 2 * k + 1);
     }
     for (int col : {0, 1, 3, 5, 7, 9})
@@ -121,6 +124,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
     layout->addLayout(top);
     layout->addLayout(grid, 1);
     layout->addLayout(bottom);
+    // The stored size is a floor, never smaller than what the captions and lists need.
+    setMinimumSize(minimumSize().expandedTo(layout->totalMinimumSize()));
 
     c_.refreshWindow = [w = QPointer<AssignWindow>(this)] {
         if (w)

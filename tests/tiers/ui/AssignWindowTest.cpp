@@ -1,11 +1,13 @@
 #include "mainwin/ui/TessalineApp.h"
 #include "tiers/AssignController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -72,6 +74,14 @@ TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
     QApplication::processEvents();
     QDialog *w = assignWindow();
     ASSERT_TRUE(w);
+    // Every caption shows whole at the size the window opens with.
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        const int need = qobject_cast<QPushButton *>(b) ? b->fontMetrics().horizontalAdvance(b->text()) + 6
+                                                        : b->sizeHint().width();
+        EXPECT_GE(b->width(), need) << b->text().toStdString();
+    }
+    for (QLabel *l : w->findChildren<QLabel *>())
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
     auto *pins = w->findChild<QListWidget *>("Lst0");
     ASSERT_TRUE(pins);
     EXPECT_EQ(pins->count(), 328);
@@ -112,7 +122,7 @@ TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
     QApplication::processEvents();
     EXPECT_TRUE(a.Lst[0].empty());
     EXPECT_EQ(w->findChild<QListWidget *>("Lst1")->count(), 92);
-    shot(w, "12-tier-assignment.png");
+    shot(w, "12-assign.png");
     ASSERT_TRUE(app.interpreter.ExecuteCommand("T3"));
     ASSERT_TRUE(app.interpreter.ExecuteCommand("WBPSA"));
     QApplication::processEvents();

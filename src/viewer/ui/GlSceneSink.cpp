@@ -5,41 +5,80 @@
 #include <QMatrix4x4>
 #include <QOpenGLFunctions_2_1>
 
+#include <algorithm>
+
 namespace vantrel {
+
+void GlSink::add(std::vector<Vertex> &to, const Vec3 &v)
+{
+    to.push_back({v.x, v.y, v.z, normal_.x, normal_.y, normal_.z, colour_.r, colour_.g, colour_.b});
+}
 
 void GlSink::facet(const std::array<Vec3, 4> &c, const Vec3 &n, const Rgb &colour)
 {
-    const GLfloat material[4] = {colour.r, colour.g, colour.b, 1.0f};
-    gl.glBegin(GL_QUADS);
-    gl.glNormal3f(n.x, n.y, n.z);
-    for (const Vec3 &v : c) {
-        gl.glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
-        gl.glVertex3f(v.x, v.y, v.z);
-    }
-    gl.glEnd();
+    if (!lines_.empty())
+        draw(lines_, GL_LINES);
+    normal_ = n;
+    colour_ = colour;
+    for (int k : {0, 1, 2, 0, 2, 3})
+        add(triangles_, c[size_t(k)]);
 }
 
 void GlSink::disc(const std::array<Vec3, 37> &rim)
 {
-    gl.glBegin(GL_TRIANGLE_FAN);
-    for (const Vec3 &v : rim)
-        gl.glVertex3f(v.x, v.y, v.z);
-    gl.glEnd();
+    if (!lines_.empty())
+        draw(lines_, GL_LINES);
+    const float dx = rim[18].x - rim[0].x, dy = rim[18].y - rim[0].y, dz = rim[18].z - rim[0].z;
+    const int step = dx * dx + dy * dy + dz * dz < smallDisc * smallDisc ? 3 : 1;
+    // The fan from the first rim point (the rim's last point repeats it).
+    for (int k = step; k + step < 36; k += step) {
+        add(triangles_, rim[0]);
+        add(triangles_, rim[size_t(k)]);
+        add(triangles_, rim[size_t(k + step)]);
+    }
 }
 
 void GlSink::lineStrip(const std::array<Vec3, 7> &points, const Rgb &colour, float width)
 {
-    // A state change between primitives splits the list's draws: set the width only when it changes.
-    if (width != lineWidth) {
-        gl.glLineWidth(width);
-        lineWidth = width;
+    if (!triangles_.empty())
+        draw(triangles_, GL_TRIANGLES);
+    if (width != linesWidth_ && !lines_.empty())
+        draw(lines_, GL_LINES);
+    linesWidth_ = width;
+    colour_ = colour;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        add(lines_, points[k]);
+        add(lines_, points[k + 1]);
     }
-    const GLfloat material[4] = {colour.r, colour.g, colour.b, 1.0f};
-    gl.glBegin(GL_LINE_STRIP);
-    gl.glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
-    for (const Vec3 &v : points)
-        gl.glVertex3d(v.x, v.y, v.z);
-    gl.glEnd();
+}
+
+void GlSink::draw(std::vector<Vertex> &vertices, unsigned mode)
+{
+    if (vertices.empty())
+        return;
+    // A state change between draws splits the list's draws: set the width only when it changes.
+    if (mode == GL_LINES && linesWidth_ != glWidth_) {
+        gl.glLineWidth(linesWidth_);
+        glWidth_ = linesWidth_;
+    }
+    const GLsizei stride = sizeof(Vertex);
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    gl.glEnableClientState(GL_NORMAL_ARRAY);
+    gl.glEnableClientState(GL_COLOR_ARRAY);
+    gl.glVertexPointer(3, GL_FLOAT, stride, &vertices[0].x);
+    gl.glNormalPointer(GL_FLOAT, stride, &vertices[0].nx);
+    gl.glColorPointer(3, GL_FLOAT, stride, &vertices[0].r);
+    gl.glDrawArrays(mode, 0, GLsizei(vertices.size()));
+    gl.glDisableClientState(GL_COLOR_ARRAY);
+    gl.glDisableClientState(GL_NORMAL_ARRAY);
+    gl.glDisableClientState(GL_VERTEX_ARRAY);
+    vertices.clear();
+}
+
+void GlSink::flush()
+{
+    draw(triangles_, GL_TRIANGLES);
+    draw(lines_, GL_LINES);
 }
 
 void InitScene(QOpenGLFunctions_2_1 &gl)
@@ -66,8 +105,17 @@ unsigned RecordScene(QOpenGLFunctions_2_1 &gl, ViewerController &viewer, unsigne
         gl.glDeleteLists(oldList, 1);
     const unsigned list = gl.glGenLists(1);
     gl.glNewList(list, GL_COMPILE);
-    GlSink sink(gl);
-    viewer.buildScene(sink);
+    // Each vertex carries its colour: the colour is the material, as a material per vertex was.
+    gl.glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    gl.glEnable(GL_COLOR_MATERIAL);
+    {
+        // Ends of bond pads and round pads under a fiftieth of the die count as small.
+        const float die = std::max(viewer.model.CompW, viewer.model.CompL);
+        GlSink sink(gl, die / 50);
+        viewer.buildScene(sink);
+        sink.flush();
+    }
+    gl.glDisable(GL_COLOR_MATERIAL);
     gl.glEndList();
     return list;
 }

@@ -9,11 +9,8 @@
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
-#include "dieview/DieViewRenderer.h"
-#include "dieview/Navigation.h"
 #include "tiers/Snap.h"
 
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -164,23 +161,7 @@ TEST_F(FanOutChip328, SpreadsEveryTierOutsideTheDieInPadOrderWithoutOverlap)
                 EXPECT_FALSE(overlap(corners(a), corners(b), 0.01))
                     << "tier " << S(a.Tier) << ": " << S(a.PadName) << " and " << S(b.PadName);
         }
-
-    // With TESSALINE_WRITE_DOCS naming a folder, the wire-bond view of the result goes there.
-    const QString docs = qEnvironmentVariable("TESSALINE_WRITE_DOCS");
-    if (!docs.isEmpty()) {
-        s.DieView.Tab = 1;
-        SetDieViewSize(s, 900 * 15.0f, 900 * 15.0f);
-        NavTBclk(sv, QStringLiteral("ZoomAll"));
-        QImage img(900, 900, QImage::Format_RGB32);
-        DieViewRenderer r(s);
-        r.rebuildBackground();
-        QPainter painter(&img);
-        r.paint(painter, img.size());
-        painter.end();
-        EXPECT_TRUE(img.save(docs + QStringLiteral("/fanout-chip328.png")));
-    }
 }
-
 
 // The KLD file the script wrote after the fan-out: every pad wired to its bond pad, the four
 // rings; the estimator reads it beside its setup and reports every wire, each no shorter than
@@ -264,11 +245,26 @@ TEST_F(FanOutChip328, ViewerGrabShowsTheFannedOutSample)
         EXPECT_TRUE(img.save(docs + QStringLiteral("/vantrel.png")));
 }
 
-// Last: the replay saves the project again in the same folder.
+// The run log, replayed on a fresh start in a fresh copy of the sample, saves the same project
+// (the sample's own project is an input here, so the replay gets a folder of its own).
 TEST_F(FanOutChip328, RunLogReplaysToTheSameProject)
 {
     ASSERT_EQ(run->status, 0) << S(run->err);
-    expectReplaysToTheSameProjects(home->path(), work->path());
+    const QStringList logs = QDir(home->path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QTemporaryDir freshHome, again, logDir;
+    makeHome(freshHome.path());
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QString &f : sample.entryList(QDir::Files))
+        QFile::copy(sample.filePath(f), again.filePath(f));
+    const QString log = logDir.filePath(QStringLiteral("replay.vud"));
+    ASSERT_TRUE(QFile::copy(QDir(home->path()).filePath(logs.first()), log));
+    const ScriptRun replay = runScript(freshHome.path(), log, again.path());
+    EXPECT_EQ(replay.status, 0) << S(replay.err);
+    const QString saved = QStringLiteral("Chip328_FanOut.prj");
+    const QByteArray second = savedProjects(again.path()).value(saved);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second, savedProjects(work->path()).value(saved));
 }
 
 } // namespace

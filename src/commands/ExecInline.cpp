@@ -76,6 +76,9 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         const QString word = s.WordPath;
         if (word.isEmpty() || word.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
             return false;
+        // A word processor that a script named starts only once the person agrees.
+        if (PropController *prop = ctx.get<PropController>(); prop && !prop->confirmStart(word))
+            return false;
         QProcess::startDetached(word, {file});
         s.PreviewFile = file;
     } else {

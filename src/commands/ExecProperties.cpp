@@ -1,11 +1,92 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+#include "properties/PropController.h"
 
 namespace tess {
 
-// Executors of the Properties window commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerPropertiesExecutors(ExecutorRegistry &)
+namespace {
+
+// The Properties window's controller: the commands work on its values whether or not the
+// window is open.
+PropController *propWindow(CommandContext &ctx)
 {
+    return ctx.get<PropController>();
+}
+
+// PROPFS: the label font size goes through the window's own commit, which stores and logs it.
+bool ExecPropFontSize(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 1, 0))
+        return false;
+    const auto size = numberToken(cmd.tokens[0]);
+    if (!size || !(*size >= 1))
+        return false;
+    PropController *p = propWindow(ctx);
+    if (!p || !p->commitBox(PropBox::Tin, 0, cmd.tokens[0]))
+        return false;
+    p->ShowTierSettings();
+    ctx.view.drawDieData();
+    return true;
+}
+
+// PROPCOMP: a component of the main window's component box becomes the current one.
+bool ExecPropComponent(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 1, 0))
+        return false;
+    ProgramState &s = ctx.state;
+    if (!s.NetListTab.PartsList.contains(cmd.tokens[0]))
+        return false;
+    MainController *mc = ctx.get<MainController>();
+    if (!mc || !mc->actions.selectComponent)
+        return false;
+    s.NetListTab.PartsText = cmd.tokens[0];
+    mc->actions.selectComponent();
+    if (PropController *p = ctx.get<PropController>(); p && p->loaded)
+        p->ShowSettingsInProperties();
+    return true;
+}
+
+// PROPWP, PROPADOBE, PROPXP: a helper program's path, given or chosen with the dialog. The path
+// is only stored: starting the program is left to the commands that use it.
+Executor programPath(int button)
+{
+    return [button](CommandContext &ctx, const CommandSplit &cmd) {
+        if (!cmd.parenTokens.isEmpty())
+            return false;
+        PropController *p = propWindow(ctx);
+        if (!p)
+            return false;
+        if (cmd.tokens.isEmpty()) {
+            if (!p->Cmd0_Click(button))
+                return false;
+            const QString &stored = button == 0 ? ctx.state.ExcelPath
+                                    : button == 1 ? ctx.state.WordPath
+                                                  : ctx.state.AdobePath;
+            // Chosen while a command ran: a script answers the dialog, so it counts as named by
+            // the command.
+            if (!p->pathsSetByCommand.contains(stored))
+                p->pathsSetByCommand << stored;
+            return p->dialogFile == stored && FileExists(stored);
+        }
+        return p->setProgramPath(button, cmd.args);
+    };
+}
+
+} // namespace
+
+void registerPropertiesExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("PROPFS", ExecPropFontSize);
+    reg.registerExecutor("PROPCOMP", ExecPropComponent);
+    reg.registerExecutor("PROPXP", programPath(0));
+    reg.registerExecutor("PROPWP", programPath(1));
+    reg.registerExecutor("PROPADOBE", programPath(7));
 }
 
 } // namespace tess

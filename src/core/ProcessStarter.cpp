@@ -20,6 +20,11 @@ bool QtProcessStarter::startDetached(const QString &program, const QStringList &
             *errorText = QStringLiteral("The file is not an executable program.");
         return false;
     }
+    if (mayStart && !mayStart(program)) {
+        if (errorText)
+            *errorText = QStringLiteral("The person did not confirm the start.");
+        return false;
+    }
     if (!QProcess::startDetached(resolved, arguments)) {
         if (errorText)
             *errorText = QStringLiteral("The system refused to start it.");

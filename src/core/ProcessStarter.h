@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tess {
 
 // Starts another program as a separate process with an argument list (never a shell) and
@@ -17,6 +19,9 @@ public:
 class QtProcessStarter : public ProcessStarter {
 public:
     bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override;
+    // Asked before each start: false keeps the program from starting (a helper program that a
+    // script named must be confirmed by the person first).
+    std::function<bool(const QString &program)> mayStart;
 };
 
 } // namespace tess

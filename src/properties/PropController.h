@@ -2,18 +2,219 @@
 
 #include "core/ToolWindowController.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace tess {
 
-// The "Properties" window: its place and its close steps; its content comes with its own work.
+struct ProgramState;
+
+// One node of the Properties tree: its fixed or item key, its caption and its parent's key
+// (empty for the root). The list is in display order.
+struct PropNode {
+    QString key;
+    QString caption;
+    QString parent;
+};
+
+// The editors that lie over a page's value cells.
+enum class PropEditorKind { Text, Options, Check, Button, Combo };
+// The three arrays of text boxes: tier values and font size, die data, pad data.
+enum class PropBox { Tin, DD, PD };
+
+struct PropEditor {
+    PropEditorKind kind = PropEditorKind::Text;
+    int row = 1;
+    int col = 1;
+    PropBox box = PropBox::Tin; // Text: which array
+    int index = 0;              // Text: box index; Options: frame; Check: TierCk1; Button: Cmd0
+    std::vector<int> buttons;   // Options: the Opt0 indexes of the frame, in order
+    bool readOnly = false;      // Text: takes the focus but no typing
+};
+
+enum class PropCellColour { Plain, White, Yellow };
+
+// What the grid shows: the corner title, the column headings, the row labels and the cells
+// (row 0 is the header row), with the editors laid over value cells.
+struct PropPage {
+    QString corner;
+    QStringList headings;  // one per column; column 0 usually has none
+    QStringList labels;    // row labels, index 0 = row 1
+    int rows = 1;          // header row included
+    int cols = 2;
+    std::vector<std::vector<QString>> cells;
+    std::vector<std::vector<PropCellColour>> colours;
+    std::vector<PropEditor> editors;
+
+    QString cell(int row, int col) const;
+    PropCellColour colour(int row, int col) const;
+    const PropEditor *editorAt(int row, int col) const;
+};
+
+// The Properties window ("Prop"): the tree of topics, the page of the chosen topic, the values
+// of its editors and every commit. A value is committed by one function whichever way it
+// comes (focus leaving a box, Enter, a replayed command): it normalises the text, compares it
+// with the stored value, refuses what the commands refuse, stores it and logs one line.
 class PropController : public ToolWindowController {
 public:
-    explicit PropController(Services services)
-        : ToolWindowController(services, QStringLiteral("Prop"), QStringLiteral("Properties"), true)
-    {
-    }
+    explicit PropController(Services services);
+
+    // ---- Tree --------------------------------------------------------------------------------
+    std::vector<PropNode> nodes;
+    QString PropNodeKey;
+    int treeRevision = 0;         // grows each time the nodes are rebuilt
+    int nodeIndex(const QString &key) const; // -1 when no node has the key
+    void TreeInit();
+    void LoadForm(const QString &key);
+    void NodeClick(const QString &key);
+    void NodeExpand(const QString &key) { expandOrCollapse(key, true); }
+    void NodeCollapse(const QString &key) { expandOrCollapse(key, false); }
+    // Nodes the window should show expanded or selected (the window keeps its own state too).
+    QStringList expandedKeys;
+    QString selectedKey;
+    std::vector<int> selectedPadNodes; // tree positions (1-based) of the selected pads
+
+    // ---- Page --------------------------------------------------------------------------------
+    PropPage page;
+    int pageRevision = 0;         // grows each time a page is built
+    void ClearPropertiesForm();
+
+    // Page procedures.
+    void PProp();
+    void SysProp();
+    void ProProp();
+    void NetListProp();
+    void ComponentsProp();
+    void PartsProp();
+    void NNProp();
+    void SNNProp();
+    void DieProp();
+    void DieDatProp();
+    void FanOutProp();
+    void TierProp(int tier);
+    void TierPadProp(int tier);
+    void TierDRCProp(int tier);
+    void FOstat();
+    void ShowPadGrid(int pad);
+
+    // ---- Values of the editors -------------------------------------------------------------
+    std::array<QString, 45> Tin;
+    std::array<QString, 4> DD;
+    std::array<QString, 17> PD;
+    std::array<bool, 66> Opt0{};
+    std::array<QString, 66> Opt0Caption;
+    std::array<bool, 5> TierCk1{};
+    QStringList Combo1List;
+    QString Combo1Text;
+    QString caption = QStringLiteral("Properties");
+    QString &boxText(PropBox box, int index);
+
+    // ---- Refreshes other subsystems call ---------------------------------------------------
+    void ShowSettingsInProperties();
+    void ShowTierSettings();
+    // Writes the die data and tier boxes again from the design (no other effect), so that a
+    // change made by a command shows in the open window.
+    void refreshValues();
+    void ShowPadValues(int pad);
+    // The pad whose values the pad page shows, or -1. It follows the pad when Pads is
+    // reordered (a flip, a fan-out, an export sorts them by side).
+    int shownPad();
+    // The net list view lists a net's connections: its node is chosen and its page shown.
+    // False when the window is not loaded or has no node for the net.
+    bool ShowNetConnections(const QString &net);
+    // The window became active: the option and window captions from the language file.
+    void FormActivate();
+
+    // ---- Commits ------------------------------------------------------------------------------
+    // The one commit of a text box's value (Enter, focus leaving, or a command). Returns false
+    // when the value is refused: the box then shows the stored value again, nothing is
+    // stored or logged, and the person hears a beep. An unchanged value commits nothing and
+    // is not refused.
+    bool commitBox(PropBox box, int index, const QString &text);
+    // Enter in a box: commits it and names the box the focus goes to next (the tree when
+    // "Tree"; empty when the page does not show it).
+    struct FocusTarget {
+        PropEditorKind kind = PropEditorKind::Text;
+        PropBox box = PropBox::Tin;
+        int index = -1;  // -1: the tree
+    };
+    FocusTarget nextFocus(PropBox box, int index) const;
+
+    // A mouse release over an option button, a check box; a button click; a component choice.
+    void Opt0_MouseUp(int index);
+    void TierCk1_MouseUp(int index);
+    // False when the button did not do its work (a cancelled dialog, a program path not stored).
+    bool Cmd0_Click(int index);
+    void Combo1_Click(const QString &text);
+    // Stores a helper program's path given by a command (PROPWP, PROPADOBE, PROPXP): the file
+    // must exist. Logs its line.
+    bool setProgramPath(int button, const QString &path);
+    QString dialogFile;           // the file dialog's file name, kept from one use to the next
+    // Whether a program may start now: a helper path that a command set is never started
+    // from a script (the person starts it from the menus).
+    bool confirmStart(const QString &program);
+    QStringList pathsSetByCommand;
+
+    // ---- What the window asks of the rest of the program -----------------------------------
+    struct Actions {
+        std::function<void()> toggleOriginCenter, setOneDecimal, setTwoDecimals, setThreeDecimals;
+        std::function<void()> toggleClickAndDrag, toggleDynamicSnap, toggleLoadLast, toggleToolTips,
+            togglePadColorCode;
+        std::function<void()> clearHistory, openProject, loadNetList, loadDiePicture, loadPinList;
+        std::function<void()> selectComponent; // the main window's component click
+        std::function<void()> showTargetReport;
+        std::function<void(int)> setAssignKey; // chooses the pad key on the tier assignment dialog
+        std::function<bool()> flipDie;         // FlipDieCommand; false when it could not flip
+        std::function<void()> snapAll;         // SnapToTier of every pad, then the batch snap
+        std::function<int()> dieTab;           // SST0: 0 die tab, 1 wire-bond tab
+        std::function<int()> outerTab;         // SST1: 0 net list, 1 die view
+        std::function<bool()> sdPropMode;      // the stacked device editor's properties mode
+    } actions;
+    // Text widths in twips for the option buttons' captions (the window measures them).
+    std::function<int(const QString &)> textWidth;
+
+    // Button geometry inside the frames (twips), set by the pages.
+    std::array<int, 66> optLeft{}, optWidth{};
 
 protected:
+    void onLoad() override;
     void onClose(bool byUser) override;
+
+private:
+    ProgramState &st() { return services_.state; }
+    const ProgramState &st() const { return services_.state; }
+    void expandOrCollapse(const QString &key, bool expand);
+    void showPageOfKey(const QString &key, bool click);
+    void resetPage(int rows, int cols);
+    void setRows(int rows);
+    void applyFormat(const QString &format);
+    void setCell(int row, int col, const QString &text);
+    void setColour(int row, int col, PropCellColour colour);
+    void addText(int row, PropBox box, int index, bool readOnly = false, int col = 1);
+    void addOptions(int row, int frame, std::vector<int> buttons, int gap = 100);
+    void addCheck(int row, int index);
+    void addButton(int row, int index);
+    void addCombo(int row);
+    QString header(const QString &procedure, const QString &builtIn) const;
+    void choose(int index);                     // by program: commits nothing
+    void itemPage(const QString &key, const QString &caption);
+    void netPage(const QString &net, bool singleNodeNets);
+    void rebuildPadNodesIfStale();
+    void rememberShownPad(int pad);
+    bool commitDieData(int index, const QString &text);
+    bool commitTierValue(int index, const QString &text);
+    bool commitPadData(int index, const QString &text);
+    bool refuse(PropBox box, int index);
+    void redraw();
+
+    // The pad the values were last written for, and what identifies it when Pads is reordered.
+    int valuesPad_ = -1;
+    QString valuesPadName_;
+    float valuesPadY_ = 0, valuesPadWbpX_ = 0, valuesPadWbpY_ = 0, valuesPadX_ = 0;
 };
 
 } // namespace tess

@@ -34,7 +34,9 @@
 #include "paddialogs/SplitJoinController.h"
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
+#include "properties/Flip.h"
 #include "properties/PropController.h"
+#include "properties/ui/PropWindow.h"
 #include "editing/PadEdges.h"
 #include "tiers/AssignController.h"
 #include "tiers/Snap.h"
@@ -332,6 +334,71 @@ void TessalineApp::wire()
         return new AssignWindow(controller.assign(), parent, window.twipsPerPixel());
     });
 
+    // The Properties window: its commands, what it asks of the main window, and the
+    // refreshes other subsystems ask of it (only a loaded window has anything to refresh).
+    PropController &prop = controller.prop();
+    interpreter.context().provide<PropController>(&prop);
+    PropController::Actions &pa = prop.actions;
+    pa.toggleOriginCenter = [this] { controller.ToggleOriginCenterCommand(); };
+    pa.setOneDecimal = [this] { controller.SetOneDecimalCommand(); };
+    pa.setTwoDecimals = [this] { controller.SetTwoDecimalsCommand(); };
+    pa.setThreeDecimals = [this] { controller.SetThreeDecimalsCommand(); };
+    pa.toggleClickAndDrag = [this] { controller.ToggleClickAndDragCommand(); };
+    pa.toggleDynamicSnap = [this] { controller.ToggleDynamicSnapCommand(); };
+    pa.toggleLoadLast = [this] { controller.ToggleLoadLastProjectCommand(); };
+    pa.toggleToolTips = [this] { controller.ToggleToolTipsCommand(); };
+    pa.togglePadColorCode = [this] { controller.TogglePadColorCodeCommand(); };
+    pa.clearHistory = [this] { controller.ClearHistoryCommand(); };
+    pa.openProject = [this] { OpenProjectCommand(services); };
+    pa.loadNetList = [this] { netList.LoadNetListCommand(); };
+    pa.loadDiePicture = [this] { netList.LoadDiePictureCommand(); };
+    pa.loadPinList = [this] { netList.LoadPinListCommand(); };
+    pa.selectComponent = [this] { netList.SelectComponent(); };
+    pa.showTargetReport = [this] { netList.ShowNetListView(4); };
+    pa.setAssignKey = [this](int key) { controller.assign().HandleTierKeyOption(key); };
+    pa.flipDie = [this] {
+        if (!controller.actions.flipDie) {
+            prompter.message(QStringLiteral("The die cannot be flipped in this version."), QStringLiteral("Flip Die"),
+                             MsgIcon::Information);
+            return false;
+        }
+        controller.actions.flipDie();
+        return true;
+    };
+    pa.dieTab = [this] { return controller.sst0(); };
+    pa.outerTab = [this] { return controller.sst1(); };
+    starter.mayStart = [this](const QString &program) { return controller.prop().confirmStart(program); };
+    a.showSettingsInProperties = [this] {
+        if (controller.prop().loaded)
+            controller.prop().ShowSettingsInProperties();
+    };
+    a.loadForm = [this](const QString &key) {
+        if (controller.prop().loaded)
+            controller.prop().LoadForm(key);
+    };
+    a.proProp = [this] {
+        if (controller.prop().loaded)
+            controller.prop().NodeClick(QStringLiteral("Pro"));
+    };
+    a.clearPropertiesForm = [this] {
+        if (controller.prop().loaded)
+            controller.prop().ClearPropertiesForm();
+    };
+    a.showPadGrid = [this](int pad) {
+        controller.prop().ShowPadGrid(pad);
+        controller.prop().ShowPadValues(pad);
+    };
+    netList.showPadInProperties = [this](int pad) {
+        if (!controller.prop().loaded)
+            return;
+        controller.prop().ShowPadGrid(pad);
+        controller.prop().ShowPadValues(pad);
+    };
+    netList.showNetInProperties = [this](const QString &net) { return controller.prop().ShowNetConnections(net); };
+    window.registerToolWindow(QStringLiteral("Prop"), [this](ToolWindowController &, QWidget *parent) -> QDialog * {
+        return new PropWindow(controller.prop(), parent, window.twipsPerPixel());
+    });
+
     // The other programs and the guides.
     a.startVantrel = [this] { return starts.startVantrel(); };
     a.startRimshaper = [this] { return starts.startAddOn(); };
@@ -364,6 +431,11 @@ void TessalineApp::wire()
         return true;
     };
     h.showToolTab = [this](Services &, int tab) { controller.SetSST0(tab); };
+    h.showSettingsInProperties = [this](Services &) {
+        if (controller.prop().loaded)
+            controller.prop().ShowSettingsInProperties();
+    };
+    h.flipDiePicture = [](Services &sv) { FlipBMP(sv); };
     h.showOuterTab = [this](Services &, int tab) { controller.SetSST1(tab); };
     h.enableWireBondTab = [this](Services &, bool on) {
         controller.sst0Enabled = on;

@@ -1,0 +1,302 @@
+#include "properties/ui/PropWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tess {
+
+namespace {
+
+int boxKey(PropBox box, int index)
+{
+    return int(box) * 100 + index;
+}
+
+} // namespace
+
+PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPerPixel)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
+{
+    const int tpp = std::max(1, twipsPerPixel);
+    setWindowTitle(c_.caption);
+    setMinimumSize(6400 / tpp, 3800 / tpp);
+    if (c_.width <= 0 || c_.height <= 0)
+        resize(11610 / tpp, 10830 / tpp);
+    c_.textWidth = [this, tpp](const QString &text) { return fontMetrics().horizontalAdvance(text) * tpp; };
+
+    split_ = new QSplitter(Qt::Horizontal, this);
+    tree_ = new QTreeWidget(split_);
+    tree_->setHeaderHidden(true);
+    tree_->setMinimumWidth(1000 / tpp);
+    grid_ = new QTableWidget(split_);
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({2115 / tpp, 5235 / tpp});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(split_);
+
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (!refreshing_)
+            c_.NodeClick(item->data(0, Qt::UserRole).toString());
+        refresh();
+    });
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (!refreshing_)
+            c_.NodeExpand(item->data(0, Qt::UserRole).toString());
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    });
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (!refreshing_)
+            c_.NodeCollapse(item->data(0, Qt::UserRole).toString());
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    });
+    // Changes made elsewhere (commands, menus, the die view) reach the window through the
+    // controller's revisions.
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+    timer->start(200);
+    c_.FormActivate();
+    refresh();
+}
+
+PropWindow::~PropWindow()
+{
+    c_.textWidth = nullptr;
+}
+
+bool PropWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        c_.FormActivate();
+        setWindowTitle(c_.caption);
+    }
+    return ToolWindowFrame::event(event);
+}
+
+void PropWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (c_.commonCancel)
+            c_.commonCancel(false);
+        return; // the box keeps its text
+    }
+    ToolWindowFrame::keyPressEvent(event);
+}
+
+QLineEdit *PropWindow::box(PropBox box, int index) const
+{
+    return boxes_.value(boxKey(box, index), nullptr);
+}
+
+void PropWindow::refresh()
+{
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    if (treeRevision_ != c_.treeRevision)
+        rebuildTree();
+    // The tree shows what the controller expanded and selected.
+    for (const QString &key : c_.expandedKeys)
+        if (QTreeWidgetItem *it = items_.value(key))
+            it->setExpanded(true);
+    if (QTreeWidgetItem *it = items_.value(c_.selectedKey); it && tree_->currentItem() != it)
+        tree_->setCurrentItem(it);
+    if (pageRevision_ != c_.pageRevision) {
+        rebuildPage();
+    } else {
+        // Values changed by commands while the page stays: the boxes not being edited follow.
+        c_.refreshValues();
+        for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) {
+            QLineEdit *edit = it.value();
+            const PropBox box = PropBox(it.key() / 100);
+            if (box == PropBox::PD || edit->hasFocus())
+                continue;
+            const QString text = c_.boxText(box, it.key() % 100);
+            if (edit->text() != text)
+                edit->setText(text);
+        }
+    }
+    refreshing_ = false;
+}
+
+void PropWindow::rebuildTree()
+{
+    treeRevision_ = c_.treeRevision;
+    tree_->clear();
+    items_.clear();
+    for (const PropNode &n : c_.nodes) {
+        QTreeWidgetItem *parent = items_.value(n.parent);
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+        item->setText(0, n.caption);
+        item->setData(0, Qt::UserRole, n.key);
+        items_.insert(n.key, item);
+    }
+}
+
+void PropWindow::rebuildPage()
+{
+    pageRevision_ = c_.pageRevision;
+    const PropPage &p = c_.page;
+    QWidget *focused = focusWidget();
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        if (it.value() == focused)
+            focusKey_ = it.key();
+    boxes_.clear();
+    grid_->setRowCount(0);
+    grid_->clear();
+    grid_->setRowCount(std::max(p.rows - 1, 0));
+    grid_->setColumnCount(p.cols);
+    QStringList heads;
+    for (int col = 0; col < p.cols; ++col)
+        heads << (col == 0 ? p.corner : p.headings.value(col).trimmed());
+    grid_->setHorizontalHeaderLabels(heads);
+    for (int row = 1; row < p.rows; ++row) {
+        for (int col = 0; col < p.cols; ++col) {
+            QString text = p.cell(row, col);
+            if (col == 0 && text.isEmpty())
+                text = p.labels.value(row - 1).trimmed();
+            auto *item = new QTableWidgetItem(text);
+            switch (p.colour(row, col)) {
+            case PropCellColour::White: item->setBackground(Qt::white); break;
+            case PropCellColour::Yellow: item->setBackground(Qt::yellow); break;
+            case PropCellColour::Plain: break;
+            }
+            if (col == 0)
+                item->setBackground(palette().button());
+            grid_->setItem(row - 1, col, item);
+        }
+    }
+    for (const PropEditor &e : p.editors)
+        if (e.row >= 1 && e.row < p.rows && e.col < p.cols)
+            grid_->setCellWidget(e.row - 1, e.col, makeEditor(e));
+    grid_->resizeColumnToContents(0);
+    if (p.cols > 2)
+        for (int col = 1; col < p.cols - 1; ++col)
+            grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
+    if (QLineEdit *again = boxes_.value(focusKey_))
+        again->setFocus();
+}
+
+QWidget *PropWindow::makeEditor(const PropEditor &e)
+{
+    switch (e.kind) {
+    case PropEditorKind::Text: {
+        auto *edit = new QLineEdit(c_.boxText(e.box, e.index));
+        edit->setFrame(false);
+        edit->setReadOnly(e.readOnly);
+        const bool number = (e.box == PropBox::Tin && e.index >= 1 && e.index <= 40)
+                            || (e.box == PropBox::DD && e.index < 3)
+                            || (e.box == PropBox::PD && ((e.index >= 4 && e.index <= 7) || e.index >= 9));
+        if (number)
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (e.readOnly)
+            edit->setStyleSheet(QStringLiteral("background: palette(button);"));
+        const PropBox box = e.box;
+        const int index = e.index;
+        boxes_.insert(boxKey(box, index), edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, box, index] {
+            if (refreshing_ || edit->isReadOnly())
+                return;
+            c_.commitBox(box, index, edit->text());
+            edit->setText(c_.boxText(box, index));
+        });
+        connect(edit, &QLineEdit::returnPressed, this, [this, box, index] { focusNext(box, index); });
+        return edit;
+    }
+    case PropEditorKind::Options: {
+        auto *frame = new QWidget;
+        frame->setAutoFillBackground(true);
+        frame->setStyleSheet(QStringLiteral("background: white;"));
+        auto *row = new QHBoxLayout(frame);
+        row->setContentsMargins(2, 0, 2, 0);
+        for (int b : e.buttons) {
+            auto *button = new QRadioButton(c_.Opt0Caption[size_t(b)]);
+            button->setChecked(c_.Opt0[size_t(b)]);
+            // Only a click commits; a choice made by program (or the keyboard) does not.
+            connect(button, &QRadioButton::clicked, this, [this, b] {
+                c_.Opt0_MouseUp(b);
+                QTimer::singleShot(0, this, [this] {
+                    pageRevision_ = -1;
+                    refresh();
+                });
+            });
+            row->addWidget(button);
+        }
+        row->addStretch();
+        return frame;
+    }
+    case PropEditorKind::Check: {
+        auto *check = new QCheckBox(QStringLiteral("  "));
+        check->setChecked(c_.TierCk1[size_t(e.index)]);
+        const int index = e.index;
+        connect(check, &QCheckBox::clicked, this, [this, index] {
+            c_.TierCk1_MouseUp(index);
+            QTimer::singleShot(0, this, [this] {
+                pageRevision_ = -1;
+                refresh();
+            });
+        });
+        return check;
+    }
+    case PropEditorKind::Button: {
+        auto *button = new QToolButton;
+        button->setText(QStringLiteral("..."));
+        const int index = e.index;
+        connect(button, &QToolButton::clicked, this, [this, index] {
+            c_.Cmd0_Click(index);
+            QTimer::singleShot(0, this, [this] {
+                pageRevision_ = -1;
+                refresh();
+            });
+        });
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        row->addWidget(button);
+        return holder;
+    }
+    case PropEditorKind::Combo:
+        break;
+    }
+    auto *combo = new QComboBox;
+    combo->addItems(c_.Combo1List);
+    combo->setCurrentText(c_.Combo1Text);
+    connect(combo, &QComboBox::activated, this, [this, combo](int row) { c_.Combo1_Click(combo->itemText(row)); });
+    return combo;
+}
+
+void PropWindow::focusNext(PropBox box, int index)
+{
+    const PropController::FocusTarget t = c_.nextFocus(box, index);
+    if (t.index == -2)
+        return;
+    if (t.index >= 0 && t.kind == PropEditorKind::Text) {
+        if (QLineEdit *next = boxes_.value(boxKey(t.box, t.index))) {
+            focusKey_ = boxKey(t.box, t.index);
+            next->setFocus();
+            next->selectAll();
+            return;
+        }
+    }
+    focusKey_ = -1;
+    tree_->setFocus();
+}
+
+} // namespace tess

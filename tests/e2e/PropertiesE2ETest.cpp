@@ -1,0 +1,60 @@
+// The sample design's die data, options and tier values set by script and saved: the project
+// holds them, and the run log replays on a fresh start to the same project file.
+#include "ScriptRun.h"
+
+#include "core/LineReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tess::e2e;
+
+namespace {
+
+QStringList projectLines(const QString &path)
+{
+    return tess::splitLinesAnyEol(readBytes(path));
+}
+
+} // namespace
+
+TEST(PropertiesE2E, DieDataOptionsAndPadValuesByScriptSavedAndReplayed)
+{
+    QTemporaryDir home, design, work;
+    makeHome(home.path());
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), design.filePath(f.fileName()));
+    const QString out = work.filePath(QStringLiteral("Props.prj"));
+    const QStringList script = {
+        QStringLiteral("FLP=") + design.filePath(QStringLiteral("Chip328.prj")),
+        QStringLiteral("PROP"),
+        QStringLiteral("DIW=4800"),
+        QStringLiteral("DIT=250"),
+        QStringLiteral("DIBB=VSS"),
+        QStringLiteral("OP=2"),
+        QStringLiteral("PROPFS=10"),
+        QStringLiteral("FOTA=2 No"),
+        QStringLiteral("FOTD=1 150"),
+        QStringLiteral("FOPW=1 45"),
+        QStringLiteral("PROPCANCEL"),
+        QStringLiteral("FSPA=") + out,
+    };
+    writeText(work.filePath(QStringLiteral("props.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
+    const ScriptRun run = runScript(home.path(), QStringLiteral("props.vud"), work.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    for (const char *line : {"DIW>DieWidth=4800.000", "DIT>DieThickness=250.000", "DIBB>DieBackBias=VSS",
+                             "PROPFS>PropertiesFontSize=10", "FOTD>FanOutTierDistance=1 150.00",
+                             "PROPCANCEL>PropertiesCancel"})
+        EXPECT_TRUE(run.log.contains(QLatin1String(line))) << line << "\n" << run.log.join('\n').toStdString();
+
+    const QStringList saved = projectLines(out);
+    for (const char *line : {"DieThickness=250.000", "DieFontSize=10"})
+        EXPECT_TRUE(saved.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(saved.filter(QStringLiteral("Bias=VSS")).size() == 1);
+    EXPECT_TRUE(saved.filter(QStringLiteral("DieWidth=4800")).size() == 1);
+
+    expectReplaysToTheSameProjects(home.path(), work.path());
+}

@@ -1,0 +1,94 @@
+#include "mainwin/ui/TessalineApp.h"
+#include "properties/PropController.h"
+#include "properties/ui/PropWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+PropWindow *propWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<PropWindow *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// Saves a picture of a widget when TESS_SHOTS names a folder (for the notes).
+void shot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("TESS_SHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
+
+// The sample design in the window: the tree lists its pads, a pad page and a tier page show
+// their values, and a box edited in the grid commits through the controller.
+TEST(PropWindow, ShowsTheSampleDesignAndCommitsEditedBoxes)
+{
+    QTemporaryDir home, work;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
+        QFile::copy(f.filePath(), home.filePath(f.fileName()));
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    TessalineApp app(o);
+    ASSERT_EQ(app.start(QString(), true), -1);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    for (const char *line : {"FOTA=1", "FOTD=1 150", "FOPW=1 45", "FOPH=1 120", "FOW2P=1 10", "FOP2P=1 10"})
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+    app.state.Pads[5].Tier = QStringLiteral("0");
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("PROP"));
+    QApplication::processEvents();
+    PropWindow *w = propWindow();
+    ASSERT_TRUE(w);
+    w->resize(760, 560);
+    PropController &c = app.controller.prop();
+    w->refresh();
+    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Chip328.prj"));
+    EXPECT_GT(c.nodes.size(), 25u + 328u); // the fixed nodes, the pads and the net list's items
+
+    c.NodeClick(QStringLiteral("Pad5"));
+    w->refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Pad Data "));
+    QLineEdit *name = w->box(PropBox::PD, 0);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), app.state.Pads[5].PadName);
+    EXPECT_TRUE(name->isReadOnly());
+    ASSERT_TRUE(w->box(PropBox::PD, 11)); // a pad with a tier shows its bond pad place
+    shot(w, "17-pad-page.png");
+
+    c.NodeClick(QStringLiteral("Tier1Pad"));
+    w->refresh();
+    QApplication::processEvents();
+    QLineEdit *width = w->box(PropBox::Tin, 9);
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->text(), QStringLiteral("45.000"));
+    width->setText(QStringLiteral("50"));
+    emit width->editingFinished();
+    EXPECT_EQ(app.state.Tiers[0].BPW, 50.0f);
+    EXPECT_EQ(app.state.CommandHistory.back().Command, QStringLiteral("FOPW>FanOutPadWidth=1 50.000"));
+    c.NodeClick(QStringLiteral("Tier1"));
+    w->refresh();
+    QApplication::processEvents();
+    shot(w, "17-tier-page.png");
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("PROPCANCEL"));
+    EXPECT_EQ(app.state.CommandHistory.back().Command, QStringLiteral("PROPCANCEL>PropertiesCancel"));
+}

@@ -394,11 +394,12 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
 
     // A window that is not built opens nothing and logs nothing, from its item or its command.
     const auto before = app->state.CommandHistory.size();
-    for (const char *item : {"DoProperties", "DoStackedDeviceEditor"})
-        app->controller.MenuClick(QString::fromLatin1(item));
-    EXPECT_FALSE(app->interpreter.ExecuteCommand(QStringLiteral("PROP")));
-    EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Prop")), nullptr);
-    EXPECT_FALSE(app->controller.prop().visible);
+    app->controller.MenuClick(QStringLiteral("DoStackedDeviceEditor"));
+    EXPECT_FALSE(app->interpreter.ExecuteCommand(QStringLiteral("SDE")));
+    EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Stacked")), nullptr);
+    for (const ToolWindowController *t : app->controller.toolWindows())
+        if (t->form() == QLatin1String("Stacked"))
+            EXPECT_FALSE(t->visible);
     EXPECT_EQ(app->state.CommandHistory.size(), before);
 }
 

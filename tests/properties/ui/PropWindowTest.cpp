@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -89,6 +90,18 @@ TEST(PropWindow, ShowsTheSampleDesignAndCommitsEditedBoxes)
     w->refresh();
     QApplication::processEvents();
     shot(w, "17-tier-page.png");
+
+    // A die picture that cannot be loaded: the die is not flipped, and the person is told.
+    const QString picture = app.state.DiePicFile;
+    app.state.DiePicFile = work.filePath("gone.bmp");
+    const int messages = app.prompter.scripted().count(QStringLiteral("message"));
+    const QImage before = app.state.DiePicture;
+    c.Opt0_MouseUp(65);
+    EXPECT_FALSE(app.state.Technology);
+    EXPECT_EQ(app.prompter.scripted().count(QStringLiteral("message")), messages + 1);
+    EXPECT_TRUE(c.Opt0[64]);
+    app.state.DiePicFile = picture;
+
     ASSERT_TRUE(app.interpreter.ExecuteCommand("PROPCANCEL"));
     EXPECT_EQ(app.state.CommandHistory.back().Command, QStringLiteral("PROPCANCEL>PropertiesCancel"));
 }

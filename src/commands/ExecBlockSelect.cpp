@@ -1,11 +1,189 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/Coordinates.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "editing/DieTools.h"
+
+#include <QSet>
 
 namespace tess {
 
-// Executors of the block select, move and delete commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerBlockSelectExecutors(ExecutorRegistry &)
+namespace {
+
+enum class Mode { Replace, Add, Toggle };
+
+Mode modeOf(const CommandSplit &cmd)
 {
+    if (cmd.tokens.isEmpty() || cmd.tokens[0].isEmpty())
+        return Mode::Replace;
+    const QChar c = cmd.tokens[0][0].toUpper();
+    if (c == QLatin1Char('S') || c == QLatin1Char('+'))
+        return Mode::Add;
+    if (c == QLatin1Char('C') || c == QLatin1Char('-'))
+        return Mode::Toggle;
+    return Mode::Replace;
+}
+
+// The pads the name tokens mean (as findPadByName matches a name: every pad of that name).
+QSet<QString> namedPads(const ProgramState &s, const QStringList &names, QStringList *matched = nullptr)
+{
+    QSet<QString> out;
+    for (const QString &n : names) {
+        const int i = findPadByName(s, n);
+        if (i < 0)
+            continue;
+        out.insert(s.Pads[size_t(i)].PadName);
+        if (matched)
+            *matched << n;
+    }
+    return out;
+}
+
+bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
+{
+    DieToolController *tools = ctx.get<DieToolController>();
+    if (!tools)
+        return false;
+    ProgramState &s = ctx.state;
+    const Mode mode = modeOf(cmd);
+    if (!cmd.parenTokens.isEmpty() || cmd.tokens.size() < 2) {
+        if (cmd.parenTokens.size() != 4)
+            return false;
+        const QStringList &p = cmd.parenTokens;
+        if (mode != Mode::Replace)
+            for (const QString &t : p)
+                if (!IsNumberText(t, false))
+                    return false;
+        s.BandX1 = TextToX(s, p[0]);
+        s.BandY1 = TextToY(s, p[1]);
+        s.BandX2 = TextToX(s, p[2]);
+        s.BandY2 = TextToY(s, p[3]);
+        if (mode == Mode::Replace) {
+            for (DiePad &pad : s.Pads)
+                pad.Selected.clear();
+            {
+                ScopedValue<bool> code(s.CalledByCode, true);
+                tools->BandSelect(1);
+            }
+            ctx.log(QStringLiteral("BS>BlockSelect=(") + XToText(s, s.BandX1) + QLatin1Char(':') + YToText(s, s.BandY1)
+                    + QStringLiteral(") (") + XToText(s, s.BandX2) + QLatin1Char(':') + YToText(s, s.BandY2)
+                    + QLatin1Char(')'));
+        } else {
+            tools->BandSelect(mode == Mode::Add ? 1 : 2);
+        }
+    } else if (mode == Mode::Replace) {
+        QStringList matched;
+        const QSet<QString> names = namedPads(s, cmd.tokens);
+        QStringList logged;
+        for (DiePad &pad : s.Pads) {
+            const bool in = names.contains(pad.PadName);
+            pad.Selected = in ? QStringLiteral("Y") : QString();
+            if (in)
+                logged << pad.PadName;
+        }
+        ctx.log(QStringLiteral("BS>BlockSelect=") + logged.join(QLatin1Char(':')));
+        ctx.view.drawDieData();
+    } else {
+        QStringList matched;
+        const QSet<QString> names = namedPads(s, cmd.tokens.mid(1), &matched);
+        for (DiePad &pad : s.Pads) {
+            if (!names.contains(pad.PadName))
+                continue;
+            if (mode == Mode::Add)
+                pad.Selected = QStringLiteral("Y");
+            else
+                pad.Selected = pad.Selected.isEmpty() ? QStringLiteral("Y") : QString();
+        }
+        ctx.log((mode == Mode::Add ? QStringLiteral("BS>BlockSelect=Shift ") : QStringLiteral("BS>BlockSelect=CTRL "))
+                + matched.join(QLatin1Char(':')));
+        ctx.view.drawDieData();
+    }
+    tools->TakeSelectionAsBlock();
+    return true;
+}
+
+// BDPM, BDPMX, BDPMY (die pads) and BWBPM, BWBPMX, BWBPMY (bond pads).
+bool ExecBlockMove(CommandContext &ctx, const CommandSplit &cmd)
+{
+    DieToolController *tools = ctx.get<DieToolController>();
+    if (!tools)
+        return false;
+    ProgramState &s = ctx.state;
+    const QString &code = cmd.code;
+    const bool bond = code.startsWith(QLatin1String("BW"));
+    const QString base = bond ? QStringLiteral("BWBPM") : QStringLiteral("BDPM");
+    const QString suffix = code.mid(base.size()); // "", "X" or "Y"
+    QString dx = QStringLiteral("0"), dy = QStringLiteral("0");
+    QStringList names;
+    if (suffix.isEmpty()) {
+        if (cmd.parenTokens.size() != 2 || !IsNumberText(cmd.parenTokens[0], false)
+            || !IsNumberText(cmd.parenTokens[1], false))
+            return false;
+        dx = cmd.parenTokens[0];
+        dy = cmd.parenTokens[1];
+        names = cmd.tokens;
+    } else {
+        if (cmd.tokens.isEmpty() || !IsNumberText(cmd.tokens[0], false))
+            return false;
+        (suffix == QLatin1String("X") ? dx : dy) = cmd.tokens[0];
+        names = cmd.tokens.mid(1);
+    }
+    if (s.ScaleX == 0 || s.ScaleY == 0) {
+        ctx.prompter.message(QStringLiteral("Enter Die Size Information"), QStringLiteral("Die Size Error"),
+                             MsgIcon::Information);
+        return false;
+    }
+    if (!names.isEmpty())
+        markNamedPads(s, names);
+    const float mx = PictureDistance(dx, s.ScaleX);
+    const float my = -PictureDistance(dy, s.ScaleY);
+    if (bond)
+        tools->MoveSelectedBondPads(mx, my);
+    else
+        tools->MoveSelectedDiePads(mx, my);
+    QStringList moved;
+    for (const DiePad &p : s.Pads)
+        if (!p.Selected.isEmpty())
+            moved << p.PadName;
+    const QString longName = bond ? QStringLiteral("BlockWBPMove") : QStringLiteral("BlockDiePadMove");
+    QString line;
+    if (suffix.isEmpty())
+        line = code + QLatin1Char('>') + longName + QStringLiteral("=(") + dx + QLatin1Char(':') + dy + QStringLiteral(") ");
+    else
+        line = code + QLatin1Char('>') + longName + suffix + QLatin1Char('=') + cmd.tokens[0] + QLatin1Char(' ');
+    ctx.log(line + moved.join(QLatin1Char(':')));
+    ctx.view.drawDieData();
+    tools->TakeSelectionAsBlock();
+    return true;
+}
+
+bool ExecBlockDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
+{
+    DieToolController *tools = ctx.get<DieToolController>();
+    if (!tools)
+        return false;
+    if (!cmd.tokens.isEmpty())
+        markNamedPads(ctx.state, cmd.tokens);
+    const QStringList gone = tools->RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });
+    ctx.log(gone.isEmpty() ? QStringLiteral("BDPD>BlockDiePadDelete")
+                           : QStringLiteral("BDPD>BlockDiePadDelete=") + gone.join(QLatin1Char(':')));
+    ctx.view.drawDieData();
+    return true;
+}
+
+} // namespace
+
+void registerBlockSelectExecutors(ExecutorRegistry &reg)
+{
+    reg.registerExecutor("BS", ExecBlockSelect);
+    for (const char *code : {"BDPM", "BDPMX", "BDPMY", "BWBPM", "BWBPMX", "BWBPMY"})
+        reg.registerExecutor(code, ExecBlockMove);
+    reg.registerExecutor("BDPD", ExecBlockDiePadDelete);
 }
 
 } // namespace tess

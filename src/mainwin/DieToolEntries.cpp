@@ -256,11 +256,12 @@ void MainController::DeleteDieOutlineCommand()
 
 void MainController::DeleteSelectedPadsCommand()
 {
+    buildDeleteSet();
     if (actions.deleteSelectedPads) {
         actions.deleteSelectedPads();
+        changed();
         return;
     }
-    buildDeleteSet();
     QStringList names;
     auto &pads = state_.Pads;
     for (const auto &p : pads)

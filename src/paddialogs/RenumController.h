@@ -2,9 +2,12 @@
 
 #include "core/ToolWindowController.h"
 
+#include <functional>
+
 namespace tess {
 
-// The "Auto Renumber" window: its place and its close steps; its content comes with its own work.
+// The "Auto Renumber" dialog: the direction (CCW or CW), "PkgPin = Pin", and the hand-over to
+// the die view's pin-1 pick.
 class RenumController : public ToolWindowController {
 public:
     explicit RenumController(Services services)
@@ -12,7 +15,22 @@ public:
     {
     }
 
+    // The controls' values: Opt(0) "CCW" / Opt(1) "CW" and Chk(0) "PkgPin = Pin". The check
+    // box's value outlives the dialog until it loads again: the pin-1 click reads it.
+    int direction = 0;
+    bool pkgPin = true;
+
+    // Shows "Select Pin 1" in the main window's command box.
+    std::function<void(const QString &)> setCommandText;
+
+    // Handlers of the controls.
+    void OptClick(int index);
+    void SetPkgPin(bool checked);     // the check box's state change (also by program code)
+    void HandleAutoRenumberButton(int index);
+    void CloseBox();                  // the window's close box
+
 protected:
+    void onLoad() override;
     void onClose(bool byUser) override;
 };
 

@@ -43,6 +43,12 @@ int buttonValue(Qt::MouseButton b)
     }
 }
 
+// A move reports the buttons held, as a mask.
+int heldButtons(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
 int shiftValue(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -215,7 +221,7 @@ void DieViewWidget::mouseMoveEvent(QMouseEvent *e)
         ZoomPanDrag(services(), float(pos.x()), float(pos.y()));
         update();
     } else if (toolMouseMove) {
-        toolMouseMove(buttonValue(e->button()), shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
+        toolMouseMove(heldButtons(e->buttons()), shiftValue(e->modifiers()), float(pos.x()), float(pos.y()));
     }
 }
 

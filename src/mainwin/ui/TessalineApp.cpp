@@ -8,7 +8,9 @@
 #include "core/ProjectSave.h"
 #include "dieview/Navigation.h"
 #include "dieview/ui/DieViewWidget.h"
+#include "mainwin/ui/DieToolWiring.h"
 #include "mainwin/ui/DieViewWiring.h"
+#include "editing/DieTools.h"
 #include "mainwin/IconList.h"
 #include "mainwin/SplashController.h"
 #include "mainwin/ui/AboutWindow.h"
@@ -480,12 +482,9 @@ void TessalineApp::wire()
     window.setOverview(view->overview());
     wireDieView(controller, *view);
     QObject::connect(view, &DieViewWidget::statusChanged, &window, &MainWindow::setStatus);
-    // A right click opens the tools of the tab shown (until the editing tools take the mouse).
-    view->toolMouseDown = [this](int button, int, float, float) {
-        if (button == 2)
-            window.popupMenu(controller.sst0() == 0 ? QStringLiteral("DoDieMenu") : QStringLiteral("DoWBMenu"),
-                             QCursor::pos());
-    };
+    // The editing tools take the view's mouse.
+    dieTools = std::make_unique<DieToolController>(services);
+    wireDieTools(*this, *view, *dieTools);
 
     // Pictures, splash and About box, command box.
     window.setIconProvider([](int n) { return QIcon(QPixmap::fromImage(toolbarPicture(n))); });

@@ -13,7 +13,11 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace tess {
+
+class DieToolController;
 
 // The whole designer program: its state, settings, main window, command interpreter and the
 // wiring between them. main() builds one, starts it and runs the event loop; tests build one
@@ -47,7 +51,10 @@ public:
     QtProcessStarter starter;
     ProgramStarts starts;
 
+    std::unique_ptr<DieToolController> dieTools; // the die view's mouse tools
+
     const QString &folder() const { return folder_; }
+    bool interactive() const { return interactive_; }
 
 private:
     static ProgramStartHooks viewerStartHooks();

@@ -1,0 +1,218 @@
+#include "mainwin/ui/DieToolWiring.h"
+
+#include "core/ProgramState.h"
+#include "dieview/ui/DieViewWidget.h"
+#include "editing/DieTools.h"
+#include "editing/Flip.h"
+#include "editing/RotateDie.h"
+#include "editing/PadEdges.h"
+#include "dieview/Navigation.h"
+#include "paddialogs/ui/RenumWindow.h"
+#include "mainwin/ui/TessalineApp.h"
+#include "paddialogs/RenumController.h"
+#include "paddialogs/RenumManController.h"
+#include "paddialogs/SplitRingController.h"
+#include "properties/PropController.h"
+#include "tiers/Snap.h"
+
+#include <QCursor>
+#include <QPainter>
+
+#include <memory>
+
+namespace tess {
+
+namespace {
+
+Qt::CursorShape cursorOf(ToolPointer p)
+{
+    switch (p) {
+    case ToolPointer::SizeAll: return Qt::SizeAllCursor;
+    case ToolPointer::SizeNESW: return Qt::SizeBDiagCursor;
+    case ToolPointer::SizeNS: return Qt::SizeVerCursor;
+    case ToolPointer::SizeNWSE: return Qt::SizeFDiagCursor;
+    case ToolPointer::SizeWE: return Qt::SizeHorCursor;
+    case ToolPointer::Cross: return Qt::CrossCursor;
+    case ToolPointer::Default: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &tools)
+{
+    MainController &mc = app.controller;
+    ProgramState &s = app.state;
+    DieToolHost &h = tools.host;
+    h.snapToTier = [&s](int pad) { SnapToTier(s, pad); };
+    h.orientBondPad = [&s](int pad) { OrientBondPad(s, pad); };
+    h.computeWireAngle = [&s](int pad) { ComputeWireAngle(s, pad); };
+    h.propertiesVisible = [&mc] { return mc.prop().visible; };
+    h.showPadGrid = [&mc](int pad) {
+        if (mc.actions.showPadGrid)
+            mc.actions.showPadGrid(pad);
+    };
+    h.refreshPadPage = [&mc] {
+        if (mc.actions.loadForm)
+            mc.actions.loadForm(QStringLiteral("Pad"));
+    };
+    h.commonCancel = [&mc] { mc.CommonCancel(); };
+    h.showPopup = [&app](const QString &menu) { app.window.popupMenu(menu, QCursor::pos()); };
+    h.renumManLabel = [&mc](int label) -> QString & {
+        return label == 0 ? mc.renumMan().totalPads : mc.renumMan().padNumber;
+    };
+    h.closeRenumMan = [&mc] { mc.renumMan().close(false); };
+    h.renumPkgPin = [&mc] { return mc.renum().pkgPin; };
+    h.releaseNavButtons = [&mc] {
+        mc.bars.NavTB.release(7);
+        mc.bars.NavTB.release(9);
+        mc.Refresh();
+    };
+    h.releaseBlockToolButtons = [&mc] {
+        for (int n = 1; n <= 5 && n <= mc.bars.TB2.count(); ++n)
+            mc.bars.TB2.release(n);
+        mc.bars.TB3.release(1);
+        mc.Refresh();
+    };
+    h.splitRingEditorShown = [&mc] { return mc.splitRing().visible; };
+    mc.renum().setCommandText = [&app](const QString &text) { app.commandBox.setText(text); };
+    app.interpreter.context().provide<DieToolController>(&tools);
+
+    // The view forwards its mouse and paints what the tools leave.
+    auto after = [&view, &tools] {
+        view.setCursor(cursorOf(tools.pointer));
+        view.update();
+    };
+    view.toolMouseDown = [&tools, after](int b, int sh, float x, float y) {
+        tools.MouseDown(b, sh, x, y);
+        after();
+    };
+    view.toolMouseMove = [&tools, after](int b, int sh, float x, float y) {
+        tools.MouseMove(b, sh, x, y);
+        after();
+    };
+    view.toolMouseUp = [&tools, after](int b, int sh, float x, float y) {
+        tools.MouseUp(b, sh, x, y);
+        after();
+    };
+    view.paintOverlay = [&view, &tools, &s](QPainter &p) {
+        const ToolOverlay &o = tools.overlay;
+        if (o.kind == ToolOverlay::Kind::None || s.Zoom == 0)
+            return;
+        const float tpp = float(view.twipsPerPixel());
+        auto at = [&](float x, float y) {
+            return QPointF((s.Zoom * x + s.DieView.PicLeft) / tpp, (s.Zoom * y + s.DieView.PicTop) / tpp);
+        };
+        p.setPen(QPen(QColor::fromRgb(o.color), 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        if (o.kind == ToolOverlay::Kind::Rect)
+            p.drawRect(QRectF(at(o.x1, o.y1), at(o.x2, o.y2)).normalized());
+        else
+            p.drawLine(at(o.x1, o.y1), at(o.x2, o.y2));
+    };
+
+    // The main window's die tool commands.
+    MainActions &a = mc.actions;
+    a.dieToolsCancel = [&tools] { tools.Cancel(); };
+    a.deleteSelectedPads = [&tools] { tools.DeleteSelectedPads(); };
+    a.autoRenumber = [&app, &mc, &s] {
+        mc.CommonCancel();
+        Toolbar &tb2 = mc.bars.TB2;
+        tb2.reset();
+        const std::pair<const char *, int> buttons[] = {{"RenumberAuto", 17}, {"RenumberManual", 18}};
+        for (int n = 1; n <= 2; ++n) {
+            ToolButton &b = tb2.button(n);
+            b.key = QString::fromLatin1(buttons[n - 1].first);
+            b.image = buttons[n - 1].second;
+            b.visible = true;
+            b.style = ButtonStyle::ButtonGroup;
+        }
+        tb2.visible = true;
+        tb2.press(1);
+        s.EditMode.clear();
+        mc.Refresh();
+        if (app.interactive())
+            RenumWindow::ShowModal(mc.renum(), &app.window, app.window.twipsPerPixel());
+        if (s.EditMode == QLatin1String("AutoRenumber"))
+            GetEdges(s);
+        else
+            s.EditMode.clear();
+        mc.Refresh();
+    };
+    a.flipDie = [&app, &mc, &s] {
+        const bool flipChip = !s.Technology;
+        mc.menus.item(QStringLiteral("DoFlipDie")).checked = flipChip;
+        mc.SetSST0(0);
+        Pan_Click(app.services, 4);
+        s.Technology = flipChip;
+        if (s.Hooks.flipDiePicture)
+            s.Hooks.flipDiePicture(app.services);
+        else
+            FlipBMP(s);
+        FlipData(s);
+        mc.drawDieData();
+        mc.sst0Enabled = !flipChip;
+        if (mc.actions.showSettingsInProperties)
+            mc.actions.showSettingsInProperties();
+        mc.Refresh();
+    };
+    // The die view's keys besides Esc: zoom and pan.
+    a.dieViewKeyDown = [&mc, &s, &view](int key, int) {
+        if (mc.rotationShown || s.HistoryIndex[1] || s.Zoom == 0)
+            return;
+        const Services sv = view.services();
+        switch (key) {
+        case 36:
+            if (mc.actions.zoomAll)
+                mc.actions.zoomAll();
+            break;
+        case 37: Pan_Click(sv, 3); break;
+        case 38: Pan_Click(sv, 0); break;
+        case 39: Pan_Click(sv, 1); break;
+        case 40: Pan_Click(sv, 2); break;
+        case 107:
+        case 187: Zdn_Click(sv); break;
+        case 109:
+        case 189: Zup_Click(sv); break;
+        default: return;
+        }
+        view.drawBackgroundLayer();
+    };
+
+    // Rotate Die: the picture as it was, and as it is shown turned.
+    auto original = std::make_shared<QImage>();
+    auto turned = std::make_shared<QImage>();
+    a.rotateDie = [&mc, &s, &view, original, turned] {
+        mc.CommonCancel();
+        mc.rotationShown = true;
+        mc.sst0Enabled = false;
+        mc.bars.TB.enabled = false;
+        *original = s.DiePicture;
+        *turned = s.DiePicture;
+        s.DieView.RotatePreview = true;
+        mc.rotValue = 0;
+        mc.rotValText = QStringLiteral("0.00");
+        mc.Refresh();
+        view.drawBackgroundLayer();
+    };
+    a.rotationPreview = [&s, &view, original, turned](int value) {
+        *turned = RotatedPicture(*original, value / 100.0, view.palette().color(QPalette::Window));
+        s.DiePicture = *turned;
+        view.drawBackgroundLayer();
+    };
+    a.rotationFinish = [&app, &s, &view, original, turned](bool keep) {
+        s.DieView.RotatePreview = false;
+        if (!keep || !KeepRotatedPicture(app.services, *turned))
+            s.DiePicture = *original;
+        view.drawBackgroundLayer();
+    };
+    app.window.registerToolWindow(QStringLiteral("Renum"), [&app, &mc](ToolWindowController &, QWidget *parent) {
+        return new RenumWindow(mc.renum(), parent, app.window.twipsPerPixel());
+    });
+    app.window.registerToolWindow(QStringLiteral("RenumMan"), [&app, &mc](ToolWindowController &, QWidget *parent) {
+        return new RenumManWindow(mc.renumMan(), parent, app.window.twipsPerPixel());
+    });
+}
+
+} // namespace tess

@@ -1,0 +1,304 @@
+#include "CommandFixture.h"
+
+#include "editing/DieTools.h"
+#include "mainwin/MainController.h"
+#include "paddialogs/RenumController.h"
+
+using namespace tess;
+using namespace tess::test;
+
+namespace {
+
+// A 1000 x 1000 micron die on a 10000-unit outline (10 units per micron), pads A, B, C on
+// the left side and 12 on the bottom, with the main window and the die tools provided.
+class DieEditCommandsTest : public CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        state.DieWidth = state.DieHeight = "1000";
+        state.DieOutlineEX = state.DieOutlineEY = 10000;
+        state.ScaleX = state.ScaleY = 10;
+        state.DiePicWidth = state.DiePicHeight = 10000;
+        const char *names[] = {"A", "B", "C", "12"};
+        const float xs[] = {100, 100, 100, 5000};
+        const float ys[] = {2000, 4000, 6000, 9900};
+        for (int i = 0; i < 4; ++i) {
+            DiePad p;
+            p.PadName = names[i];
+            p.X1 = xs[i] - 50;
+            p.X2 = xs[i] + 50;
+            p.Y1 = ys[i] - 40;
+            p.Y2 = ys[i] + 40;
+            p.recomputeCentre();
+            p.WBPX = p.X + 500;
+            p.WBPY = p.Y;
+            p.WBPX1 = p.WBPX - 20;
+            p.WBPX2 = p.WBPX + 20;
+            p.Tier = "0";
+            state.Pads.push_back(p);
+        }
+        interp.context().provide(&mc);
+        interp.context().provide(&tools);
+    }
+    const DiePad *pad(const QString &name) const
+    {
+        for (const DiePad &p : state.Pads)
+            if (p.PadName == name)
+                return &p;
+        return nullptr;
+    }
+    QStringList selected() const
+    {
+        QStringList out;
+        for (const DiePad &p : state.Pads)
+            if (!p.Selected.isEmpty())
+                out << p.PadName;
+        return out;
+    }
+
+    MainController mc{state, prompter};
+    DieToolController tools{Services{state, prompter, view}};
+};
+
+} // namespace
+
+TEST_F(DieEditCommandsTest, BlockSelectByNamesAndByWindow)
+{
+    ASSERT_TRUE(run("BS=A B"));
+    EXPECT_EQ(selected(), QStringList({"A", "B"}));
+    EXPECT_EQ(history().last(), "BS>BlockSelect=A:B");
+    EXPECT_TRUE(state.DieView.BlockSelect);
+    EXPECT_EQ(tools.BlockPads.size(), 2u);
+    ASSERT_TRUE(run("BS=+ 12"));
+    EXPECT_EQ(selected(), QStringList({"A", "B", "12"}));
+    EXPECT_EQ(history().last(), "BS>BlockSelect=Shift 12");
+    ASSERT_TRUE(run("BS=C A"));
+    EXPECT_EQ(selected(), QStringList({"B", "12"}));
+    EXPECT_EQ(history().last(), "BS>BlockSelect=CTRL A");
+    // A name list read as a Shift list of the names after its first.
+    ASSERT_TRUE(run("BS=SIG1 A"));
+    EXPECT_EQ(selected(), QStringList({"A", "B", "12"}));
+    EXPECT_FALSE(run("BS=A"));
+
+    // Window: replace logs its own line, Shift logs the handler's.
+    ASSERT_TRUE(run("BS=(0:850) (50:500)"));
+    EXPECT_EQ(selected(), QStringList({"A", "B"}));
+    EXPECT_EQ(history().last(), "BS>BlockSelect=(0.000:850.000) (50.000:500.000)");
+    ASSERT_TRUE(run("BS=Shift (0:450) (50:350)"));
+    EXPECT_EQ(selected(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(history().last(), "BS>BlockSelect=Shift (0.000:450.000) (50.000:350.000)");
+    EXPECT_FALSE(run("BS=Shift (0:abc) (50:350)"));
+    EXPECT_FALSE(run("BS=(0:1) (2)"));
+}
+
+TEST_F(DieEditCommandsTest, BlockMovesOfDiePadsAndBondPads)
+{
+    ASSERT_TRUE(run("BDPM>BlockDiePadMove=(10:-5) A:B"));
+    EXPECT_EQ(history().last(), "BDPM>BlockDiePadMove=(10:-5) A:B");
+    EXPECT_FLOAT_EQ(pad("A")->X, 200);
+    EXPECT_FLOAT_EQ(pad("A")->X1, 150);
+    EXPECT_FLOAT_EQ(pad("B")->Y, 4050);
+    EXPECT_FLOAT_EQ(pad("C")->X, 100);
+    ASSERT_TRUE(run("BDPMY=2"));
+    EXPECT_EQ(history().last(), "BDPMY>BlockDiePadMoveY=2 A:B");
+    EXPECT_FLOAT_EQ(pad("A")->Y, 2030);
+
+    ASSERT_TRUE(run("BWBPMX=20 C"));
+    EXPECT_EQ(selected(), QStringList({"C"}));
+    EXPECT_FLOAT_EQ(pad("C")->WBPX, 800);
+    EXPECT_FLOAT_EQ(pad("C")->WBPX1, 780);
+    EXPECT_EQ(history().last(), "BWBPMX>BlockWBPMoveX=20 C");
+
+    const int lines = int(history().size());
+    EXPECT_FALSE(run("BDPM=(10) A"));
+    EXPECT_FALSE(run("BDPMX=abc"));
+    state.ScaleY = 0;
+    EXPECT_FALSE(run("BDPM=(1:1) A"));
+    EXPECT_EQ(prompter.messages().last(), "Enter Die Size Information");
+    EXPECT_EQ(int(history().size()), lines);
+    EXPECT_FLOAT_EQ(pad("A")->X, 200);
+}
+
+TEST_F(DieEditCommandsTest, BlockDeleteEndsTheBlockAndItsStitches)
+{
+    state.Stitches = {{"S1", "A", 0}, {"S2", "C", 0}};
+    ASSERT_TRUE(run("BS=A B"));
+    ASSERT_TRUE(run("BDPD=A"));
+    EXPECT_EQ(history().last(), "BDPD>BlockDiePadDelete=A");
+    EXPECT_EQ(pad("A"), nullptr);
+    EXPECT_NE(pad("B"), nullptr);
+    EXPECT_TRUE(tools.BlockPads.empty());
+    EXPECT_FALSE(state.DieView.BlockSelect);
+    ASSERT_EQ(state.Stitches.size(), 1u);
+    ASSERT_TRUE(run("BDPD=ZZZ"));
+    EXPECT_EQ(history().last(), "BDPD>BlockDiePadDelete");
+    EXPECT_EQ(state.Pads.size(), 3u);
+    ASSERT_TRUE(run("DPD=C"));
+    EXPECT_EQ(history().last(), "DPD>DiePadDelete=C");
+    EXPECT_TRUE(state.Stitches.empty());
+    ASSERT_TRUE(run("DPD=999"));
+    EXPECT_EQ(state.Pads.size(), 2u);
+}
+
+TEST_F(DieEditCommandsTest, CreateCopyMoveAndEditPads)
+{
+    ASSERT_TRUE(run("DPCR=(100:200) (80:60)"));
+    EXPECT_EQ(history().last(), "DPCR>DiePadCreate=(100.000:200.000) (80.000:60.000)");
+    const DiePad *p = pad("5");
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->X, 1000);
+    EXPECT_FLOAT_EQ(p->Y, 8000);
+    EXPECT_FLOAT_EQ(p->X2 - p->X1, 800);
+    EXPECT_EQ(selected(), QStringList({"5"}));
+    EXPECT_FALSE(run("DPCR=(100:200)"));
+    EXPECT_FALSE(run("DPE=A (1:2:3)"));
+
+    // Named pads are copied too; a failed copy leaves nothing for a later creation.
+    state.Pads[0].Net = "VDD";
+    EXPECT_FALSE(run("DPCO=A (abc:50)"));
+    ASSERT_TRUE(run("DPCO=A (300:50)"));
+    EXPECT_EQ(history().last(), "DPCO>DiePadCopy=A (300.000:50.000)");
+    EXPECT_FLOAT_EQ(pad("6")->X, 3000);
+    EXPECT_TRUE(pad("6")->Net.isEmpty());
+    ASSERT_TRUE(run("DPCORX=6 abc"));
+    EXPECT_FLOAT_EQ(pad("7")->X, 3000);
+
+    ASSERT_TRUE(run("DPMRY=12 10"));
+    EXPECT_FLOAT_EQ(pad("12")->Y, 9800);
+    ASSERT_TRUE(run("DPMR=12 (5:-5)"));
+    EXPECT_FLOAT_EQ(pad("12")->X, 5050);
+    EXPECT_FLOAT_EQ(pad("12")->Y, 9850);
+    ASSERT_TRUE(run("DPE=12 (400:20) (30:10)"));
+    EXPECT_EQ(history().last(), "DPE>DiePadEdit=12 (400:20) (30:10)");
+    EXPECT_FLOAT_EQ(pad("12")->X1, 3850);
+    EXPECT_FLOAT_EQ(pad("12")->Y2, 9850);
+
+    state.ScaleX = 0;
+    const int lines = int(history().size());
+    EXPECT_FALSE(run("DPCR=(1:2) (3:4)"));
+    EXPECT_FALSE(run("DPMRX=12 1"));
+    EXPECT_EQ(int(history().size()), lines);
+}
+
+TEST_F(DieEditCommandsTest, PadValues)
+{
+    ASSERT_TRUE(run("DPN=12 vdd_core"));
+    EXPECT_EQ(pad("12")->Net, "VDD_CORE");
+    ASSERT_TRUE(run("DPT=12 g"));
+    EXPECT_EQ(pad("12")->Typ, "Ground");
+    EXPECT_EQ(history().last(), "DPT>DiePadType=12 Ground");
+    EXPECT_FALSE(run("DPT=12 X"));
+    EXPECT_FALSE(run("DPH=12 0"));
+    EXPECT_FALSE(run("DPX=12 abc"));
+    EXPECT_FALSE(run("DPX=999 50"));
+    ASSERT_TRUE(run("DPW=12 20"));
+    EXPECT_FLOAT_EQ(pad("12")->X2 - pad("12")->X1, 200);
+    ASSERT_TRUE(run("DPX=12 100"));
+    EXPECT_FLOAT_EQ(pad("12")->X, 1000);
+    EXPECT_TRUE(selected().isEmpty());
+}
+
+TEST_F(DieEditCommandsTest, OutlineCommandsSetWhatTheMouseDid)
+{
+    state.DieOutlineEX = state.DieOutlineEY = 0;
+    state.DieWidth = "2000";
+    state.DieHeight = "1500";
+    ASSERT_TRUE(run("DOC=(3000:2000) (1000:500)"));
+    EXPECT_EQ(history().last(), "DOC>DieOutlineCreate=(1000:500) (3000:2000)");
+    EXPECT_FLOAT_EQ(state.DieOutlineSX, 1000);
+    EXPECT_FLOAT_EQ(state.DieOutlineEY, 2000);
+    EXPECT_FLOAT_EQ(state.ScaleX, 1);
+    EXPECT_EQ(state.EditMode, "EditDieOutline");
+    EXPECT_FALSE(run("DOC=(1200:900) (14400:abc)"));
+
+    ASSERT_TRUE(run("DOE=(1500:500) (3000:2000)"));
+    EXPECT_FLOAT_EQ(state.DieOutlineSX, 1500);
+    EXPECT_FLOAT_EQ(state.ScaleX, 0.75f);
+    EXPECT_EQ(history().last(), "DOE>DieOutlineEdit=(1500:500) (3000:2000)");
+
+    prompter.answers = {Answer::No};
+    ASSERT_TRUE(run("DOC"));
+    EXPECT_EQ(state.EditMode, "EditDieOutline");
+    ASSERT_TRUE(run("DOD"));
+    EXPECT_EQ(history().last(), "DOD>DieOutlineDelete");
+    EXPECT_EQ(state.EditMode, "DrawDieOutline");
+    EXPECT_FLOAT_EQ(state.DieOutlineEX, 0);
+}
+
+TEST_F(DieEditCommandsTest, RenumberCommands)
+{
+    ASSERT_TRUE(run("RASP1=B"));
+    EXPECT_EQ(history().last(), "RASP1>RenumberAutoPin1=B");
+    QStringList names;
+    for (const DiePad &p : state.Pads)
+        names << p.PadName + "/" + p.PckagePin;
+    EXPECT_EQ(names, QStringList({"1/1", "2/2", "3/3", "4/4"}));
+    EXPECT_FLOAT_EQ(state.Pads[0].Y, 4000);
+    EXPECT_FALSE(run("RASP1=ZZZ"));
+
+    ASSERT_TRUE(run("RAPP=No"));
+    EXPECT_FALSE(mc.renum().pkgPin);
+    ASSERT_TRUE(run("RAPP=N"));
+    EXPECT_EQ(history().mid(history().size() - 2),
+              QStringList({"RAPP>RenumberAutoPkgPin=No", "RAPP>RenumberAutoPkgPin=No"}));
+    EXPECT_FALSE(run("RAPP=maybe"));
+    EXPECT_FALSE(run("RAPP=(1)"));
+
+    ASSERT_TRUE(run("RA"));
+    EXPECT_TRUE(mc.renum().visible);
+    EXPECT_TRUE(state.RenumberDirection.isEmpty());
+    ASSERT_TRUE(run("RACW"));
+    EXPECT_EQ(state.RenumberDirection, "N");
+    EXPECT_EQ(history().last(), "RACW>RenumberAutoCW");
+    // Alone, RASP1 hands over to the pin-1 click and fails.
+    EXPECT_FALSE(run("RASP1"));
+    EXPECT_EQ(state.EditMode, "AutoRenumber");
+    EXPECT_FALSE(mc.renum().loaded);
+    ASSERT_TRUE(run("RA"));
+    ASSERT_TRUE(run("RACANCEL"));
+    EXPECT_EQ(history().last(), "RACANCEL>RenumberAutoCancel");
+    EXPECT_TRUE(state.EditMode.isEmpty());
+}
+
+// What the mouse did, replayed from its log lines on a fresh design, gives the same pads.
+TEST_F(DieEditCommandsTest, MouseEditsReplayToTheSameDesign)
+{
+    const std::vector<DiePad> start = state.Pads;
+    state.Zoom = 1;
+    tools.MouseDown(1, 1, 0, 1000);
+    tools.MouseMove(1, 1, 300, 7000);
+    tools.MouseUp(1, 1, 300, 7000);
+    tools.MouseDown(1, 0, 100, 100);
+    tools.MouseMove(1, 0, 133.3f, 171.7f);
+    tools.MouseMove(1, 0, 257.1f, 243.9f);
+    tools.MouseUp(1, 0, 257.1f, 243.9f);
+    state.EditMode = "CreateDiePad";
+    state.DieView.BlockSelect = false;
+    state.PickedPads = {-1, -1};
+    tools.MouseDown(1, 0, 3017.3f, 3021.9f);
+    tools.MouseMove(1, 0, 3377.7f, 3291.1f);
+    tools.MouseUp(1, 0, 3377.7f, 3291.1f);
+    state.EditMode = "Copy";
+    const float cx = pad("C")->X, cy = pad("C")->Y;
+    tools.MouseMove(0, 0, cx, cy);
+    tools.MouseDown(1, 0, cx, cy);
+    tools.MouseMove(1, 0, 1234.5f, 6789.1f);
+    tools.MouseUp(1, 0, 1234.5f, 6789.1f);
+    const std::vector<DiePad> edited = state.Pads;
+    const QStringList lines = history();
+    ASSERT_EQ(lines.size(), 4) << lines.join("|").toStdString();
+
+    state.Pads = start;
+    state.CommandHistory.clear();
+    for (const QString &line : lines)
+        ASSERT_TRUE(run(line)) << line.toStdString();
+    EXPECT_EQ(history(), lines);
+    ASSERT_EQ(state.Pads.size(), edited.size());
+    for (size_t i = 0; i < edited.size(); ++i) {
+        const DiePad &a = edited[i], &b = state.Pads[i];
+        EXPECT_EQ(a.PadName, b.PadName);
+        for (auto f : {&DiePad::X1, &DiePad::Y1, &DiePad::X2, &DiePad::Y2, &DiePad::X, &DiePad::Y})
+            EXPECT_EQ(a.*f, b.*f) << a.PadName.toStdString();
+    }
+}

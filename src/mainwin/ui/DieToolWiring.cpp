@@ -58,7 +58,19 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
             mc.actions.loadForm(QStringLiteral("Pad"));
     };
     h.commonCancel = [&mc] { mc.CommonCancel(); };
-    h.showPopup = [&app](const QString &menu) { app.window.popupMenu(menu, QCursor::pos()); };
+    h.showPopup = [&app, &mc, &s](const QString &menu) {
+        if (menu == QLatin1String("DoDieMenu")) {
+            // The die popup says whether there are pads to export, assign, renumber or delete.
+            const bool pads = !s.Pads.empty();
+            for (const char *item : {"DoExport", "DoTierAssignment", "DoSnap2Tier", "DoRenumberPads", "DoDelete"})
+                mc.menus.item(QString::fromLatin1(item)).enabled = pads;
+        } else if (menu == QLatin1String("DoStch")) {
+            mc.menus.item(QStringLiteral("DoDeleteStch")).enabled = s.StitchStep == 1 || s.StitchStep == 2;
+            mc.menus.item(QStringLiteral("DoMoveStchEnd")).enabled = s.StitchStep == 2;
+        }
+        mc.Refresh();
+        app.window.popupMenu(menu, QCursor::pos());
+    };
     h.renumManLabel = [&mc](int label) -> QString & {
         return label == 0 ? mc.renumMan().totalPads : mc.renumMan().padNumber;
     };

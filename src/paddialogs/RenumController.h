@@ -13,6 +13,7 @@ public:
     explicit RenumController(Services services)
         : ToolWindowController(services, QStringLiteral("Renum"), QStringLiteral("Auto Renumber"), false)
     {
+        esc = EscKind::CommonCancel; // the dialog stays open
     }
 
     // The controls' values: Opt(0) "CCW" / Opt(1) "CW" and Chk(0) "PkgPin = Pin". The check

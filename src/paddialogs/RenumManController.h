@@ -10,6 +10,7 @@ public:
     explicit RenumManController(Services services)
         : ToolWindowController(services, QStringLiteral("RenumMan"), QStringLiteral("Manual Renumbering"), false)
     {
+        esc = EscKind::CommonCancel; // which ends the renumbering and closes the window
     }
     QString totalPads; // LL(0), beside "Total Pads"
     QString padNumber; // LL(1), beside "Pad Number"

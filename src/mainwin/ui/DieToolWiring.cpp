@@ -13,7 +13,9 @@
 #include "paddialogs/RenumManController.h"
 #include "paddialogs/SplitRingController.h"
 #include "properties/PropController.h"
+#include "tiers/MergedBondPads.h"
 #include "tiers/Snap.h"
+#include "paddialogs/StepRepController.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -88,6 +90,11 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         mc.Refresh();
     };
     h.splitRingEditorShown = [&mc] { return mc.splitRing().visible; };
+    h.cleanMerge = [&s] { CleanMerge(s); };
+    h.showStepRepeat = [&mc, &s](int padNumber) {
+        mc.stepRep().SetSourcePad(padNumber - 1);
+        mc.stepRep().show(s.ToolsAlwaysOnTop);
+    };
     mc.renum().setCommandText = [&app](const QString &text) { app.commandBox.setText(text); };
     app.interpreter.context().provide<DieToolController>(&tools);
 

@@ -68,13 +68,6 @@ void RenumWindow::closeIfUnloaded()
         done(QDialog::Accepted);
 }
 
-void RenumWindow::reject()
-{
-    // Esc is the die view's cancel; the dialog stays open.
-    if (c_.commonCancel)
-        c_.commonCancel(false);
-}
-
 void RenumWindow::closeEvent(QCloseEvent *event)
 {
     if (c_.loaded)

@@ -24,7 +24,6 @@ public:
     void refresh();
 
 protected:
-    void reject() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -596,14 +596,9 @@ void DieToolController::MouseUp(int button, int shift, float x, float y)
         return;
     }
     if (is(s.EditMode, "StepRepeat")) {
-        for (int i = 0; i < int(s.Pads.size()); ++i) {
-            if (s.Pads[size_t(i)].Selected != kY)
-                continue;
-            s.PickArmed = kY;
-            log(QStringLiteral("SR>StepRepeat=") + s.Pads[size_t(i)].PadName);
-            if (host.showStepRepeat)
-                host.showStepRepeat(i + 1);
-        }
+        // The dialog takes the selected pad as its source and logs the pick.
+        if (host.stepRepeatPick)
+            host.stepRepeatPick();
         v.FirstPointTaken = false;
         return;
     }

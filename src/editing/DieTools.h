@@ -44,7 +44,7 @@ struct DieToolHost {
     std::function<void()> refreshPadPage;           // the Properties tree and pad page again
     std::function<void()> commonCancel;             // Esc in the die view
     std::function<void(const QString &menu)> showPopup; // "DoDieMenu", "DoWBMenu", "DoStch"
-    std::function<void(int padNumber)> showStepRepeat;  // the dialog with its "Pad No." box
+    std::function<void()> stepRepeatPick;           // the step-and-repeat dialog takes the selected pad
     // Manual renumbering: the window's two counters (total, next) and its closing.
     std::function<QString &(int label)> renumManLabel;
     std::function<void()> closeRenumMan;

@@ -91,10 +91,7 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     };
     h.splitRingEditorShown = [&mc] { return mc.splitRing().visible; };
     h.cleanMerge = [&s] { CleanMerge(s); };
-    h.showStepRepeat = [&mc, &s](int padNumber) {
-        mc.stepRep().SetSourcePad(padNumber - 1);
-        mc.stepRep().show(s.ToolsAlwaysOnTop);
-    };
+    h.stepRepeatPick = [&mc] { mc.stepRep().PickSelectedPads(); };
     mc.renum().setCommandText = [&app](const QString &text) { app.commandBox.setText(text); };
     app.interpreter.context().provide<DieToolController>(&tools);
 

@@ -3,8 +3,6 @@
 #include "core/ProgramState.h"
 #include "editing/PadEdges.h"
 
-#include <QImage>
-
 namespace tess {
 
 void FlipData(ProgramState &s)
@@ -21,15 +19,6 @@ void FlipData(ProgramState &s)
         p.X2 = w - x1;
     }
     GetEdges(s);
-}
-
-bool FlipBMP(ProgramState &s)
-{
-    QImage picture(s.DiePicFile);
-    if (picture.isNull())
-        return false;
-    s.DiePicture = s.Technology ? picture.mirrored(true, false) : picture;
-    return true;
 }
 
 } // namespace tess

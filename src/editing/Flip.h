@@ -11,8 +11,4 @@ struct ProgramState;
 // gives the pads back.
 void FlipData(ProgramState &state);
 
-// Reloads the die picture from DiePicFile, mirrored left to right for a flip-chip design.
-// False (the picture unchanged) when the file cannot be read.
-bool FlipBMP(ProgramState &state);
-
 } // namespace tess

@@ -164,8 +164,6 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         s.Technology = flipChip;
         if (s.Hooks.flipDiePicture)
             s.Hooks.flipDiePicture(app.services);
-        else
-            FlipBMP(s);
         FlipData(s);
         mc.drawDieData();
         mc.sst0Enabled = !flipChip;

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -51,6 +53,15 @@ RenumWindow::RenumWindow(RenumController &controller, QWidget *parent, int tpp)
             closeIfUnloaded();
         });
         cmd_[size_t(i)] = b;
+    }
+    // Where the font is wider than the design's, the check box's caption pushes the buttons
+    // right instead of being cut.
+    const int over = std::max(0, chk_->sizeHint().width() - chk_->width());
+    if (over > 0) {
+        chk_->resize(chk_->sizeHint().width(), chk_->height());
+        for (QPushButton *b : cmd_)
+            b->move(b->x() + over, b->y());
+        setFixedSize(width() + over, height());
     }
     refresh();
 }
@@ -94,6 +105,7 @@ RenumManWindow::RenumManWindow(RenumManController &controller, QWidget *parent, 
         auto *l = new QLabel(QString::fromLatin1(captions[i]), this);
         l->setObjectName(QStringLiteral("L%1").arg(i));
         l->setGeometry(px(300, 240 + 300 * i, 1035, 255, tpp));
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
         auto *v = new QLabel(this);
         v->setObjectName(QStringLiteral("LL%1").arg(i));
         v->setGeometry(px(1440, 240 + 300 * i, 855, 255, tpp));

@@ -6,7 +6,8 @@ packages=(g++ cmake ninja-build pkg-config
           qt6-base-dev libqt6opengl6-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core unrtf
-          xvfb xauth libgl1-mesa-dri)  # the viewer's OpenGL tests run under Xvfb on Mesa
+          xvfb xauth libgl1-mesa-dri  # the viewer's OpenGL tests run under Xvfb on Mesa
+          python3-ezdxf)              # the DXF tests read the drawings with ezdxf
 packages+=("$@")
 
 missing=()

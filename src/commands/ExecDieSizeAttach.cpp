@@ -6,6 +6,9 @@
 #include "core/ScopedValue.h"
 #include "core/ViewHooks.h"
 #include "properties/PropController.h"
+#include "core/TextHelpers.h"
+#include "dieattach/AttachController.h"
+#include "mainwin/MainController.h"
 
 namespace tess {
 
@@ -38,6 +41,91 @@ Executor dieInfo(int box)
     };
 }
 
+// The Die Attach Pad window, loaded (not shown) when it is not loaded.
+AttachController *attachWindow(CommandContext &ctx)
+{
+    AttachController *a = nullptr;
+    if (MainController *m = ctx.get<MainController>())
+        a = &m->attach();
+    else
+        a = ctx.get<AttachController>();
+    if (a)
+        a->load();
+    return a;
+}
+
+// DA: the window filled from the settings and shown; it always succeeds.
+bool ExecDieAttach(CommandContext &ctx, const CommandSplit &)
+{
+    MainController *m = ctx.get<MainController>();
+    if (!m)
+        return false;
+    m->ShowDieAttachCommand();
+    m->attach().UpdatePic();
+    return true;
+}
+
+enum class Range { NotNegative, Positive, Any };
+
+// DASR, DASC, DASW, DAM, DARW, DARCNT: the value goes into its box as the person would type
+// it, and Enter moves on, which commits (and logs) the box.
+Executor value(int box, bool whole, Range range, bool formatted)
+{
+    return [=](CommandContext &ctx, const CommandSplit &cmd) {
+        if (cmd.tokens.size() != 1)
+            return false;
+        const std::optional<float> v = numberToken(cmd.tokens[0], whole);
+        if (!v || (range == Range::NotNegative && *v < 0) || (range == Range::Positive && *v <= 0))
+            return false;
+        AttachController *a = attachWindow(ctx);
+        if (!a)
+            return false;
+        a->setFocus(box);
+        a->V[size_t(box)] = formatted ? FormatNumber(*v, ctx.state.DiePrecision) : cmd.tokens[0];
+        a->HandleAttachValueKeyUp(box, 13);
+        return true;
+    };
+}
+
+// DAO: the Ortho box, logged as its click logs it, so a replayed run log keeps the choice.
+bool ExecDieAttachOrtho(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (cmd.tokens.size() != 1 || cmd.tokens[0].isEmpty())
+        return false;
+    AttachController *a = attachWindow(ctx);
+    if (!a)
+        return false;
+    a->Ortho = cmd.tokens[0].at(0).toUpper() != QLatin1Char('N');
+    a->OrthoMouseUp();
+    return true;
+}
+
+// DASS, DASH, DASN, DARC, DARS, DARB, DARN: an option chosen anew, its picture, its line.
+Executor option(int index)
+{
+    return [index](CommandContext &ctx, const CommandSplit &) {
+        AttachController *a = attachWindow(ctx);
+        if (!a)
+            return false;
+        a->Opt[size_t(index)] = false;
+        a->ChooseOption(index);
+        a->UpdatePic();
+        a->HandleAttachOptionMouseUp(index);
+        return true;
+    };
+}
+
+Executor button(int index)
+{
+    return [index](CommandContext &ctx, const CommandSplit &) {
+        AttachController *a = attachWindow(ctx);
+        if (!a)
+            return false;
+        a->HandleDieAttachButton(index);
+        return true;
+    };
+}
+
 } // namespace
 
 // Executors of the die size, die info and die attach pad commands. Codes left unregistered fail like unknown codes
@@ -49,6 +137,26 @@ void registerDieSizeAttachExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("DIH", dieInfo(1));
     reg.registerExecutor("DIT", dieInfo(2));
     reg.registerExecutor("DIBB", dieInfo(3));
+
+    // The Die Attach Pad window.
+    reg.registerExecutor("DA", ExecDieAttach);
+    reg.registerExecutor("DASR", value(0, true, Range::NotNegative, false));
+    reg.registerExecutor("DASC", value(1, true, Range::NotNegative, false));
+    reg.registerExecutor("DASW", value(2, false, Range::Positive, true));
+    reg.registerExecutor("DAM", value(3, false, Range::Any, true));
+    reg.registerExecutor("DARW", value(4, false, Range::Positive, false));
+    reg.registerExecutor("DARCNT", value(5, true, Range::Positive, true));
+    reg.registerExecutor("DAO", ExecDieAttachOrtho);
+    reg.registerExecutor("DASS", option(0));
+    reg.registerExecutor("DASH", option(1));
+    reg.registerExecutor("DASN", option(6));
+    reg.registerExecutor("DARC", option(2));
+    reg.registerExecutor("DARS", option(3));
+    reg.registerExecutor("DARB", option(4));
+    reg.registerExecutor("DARN", option(5));
+    reg.registerExecutor("DAAPPLY", button(0));
+    reg.registerExecutor("DACANCEL", button(1));
+    reg.registerExecutor("DAOK", button(2));
 }
 
 } // namespace tess

@@ -1,11 +1,204 @@
+#include "commands/CommandContext.h"
+#include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "dxf/DXFselectController.h"
+#include "dxf/DxfSetupFile.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace tess {
 
-// Executors of the DXF option commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerDxfOptionExecutors(ExecutorRegistry &)
+namespace {
+
+// The DXF Select window, loaded hidden when it is not loaded (loading presses Default).
+DXFselectController *dxfWindow(CommandContext &ctx)
 {
+    DXFselectController *d = ctx.get<DXFselectController>();
+    if (d)
+        d->load();
+    return d;
+}
+
+// A check box: Yes when the argument begins with "Y".
+Executor check(int index)
+{
+    return [index](CommandContext &ctx, const CommandSplit &cmd) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        DXFselectController *d = dxfWindow(ctx);
+        if (!d)
+            return false;
+        d->Chk[size_t(index)] = cmd.tokens[0].startsWith(QLatin1Char('Y'));
+        ctx.log(d->chkLine(index));
+        return true;
+    };
+}
+
+// The label height (box 0) or a wire box (1..5): the number formatted with the precision.
+Executor box(int index)
+{
+    return [index](CommandContext &ctx, const CommandSplit &cmd) {
+        if (!hasCounts(cmd, 1, 0))
+            return false;
+        DXFselectController *d = dxfWindow(ctx);
+        if (!d)
+            return false;
+        const QString text = FormatNumber(TextToNumber(cmd.tokens[0]), ctx.state.DiePrecision);
+        if (index == 0)
+            d->TH = text;
+        else
+            d->WBsu[size_t(index - 1)] = text;
+        ctx.log(d->boxLine(index));
+        return true;
+    };
+}
+
+// The setup file a command names: a bare name lies in the work folder, a name without an
+// extension gets ".DXFsu".
+QString setupPath(CommandContext &ctx, const QString &arg)
+{
+    QString path = arg;
+    if (FileNameOnly(arg).compare(arg, Qt::CaseInsensitive) == 0)
+        path = CommandWorkFolder(ctx.state) + arg;
+    if (!FileNameOnly(path).contains(QLatin1Char('.')))
+        path += QStringLiteral(".DXFsu");
+    return path;
+}
+
+bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 1, 0) || !ctx.get<DXFselectController>())
+        return false;
+    const QString path = setupPath(ctx, cmd.args);
+    QFile f(path);
+    if (!FileExists(path) || !f.open(QIODevice::ReadOnly))
+        return false;
+    // A key line without "=" fails the command before anything changes.
+    const DxfSetupValues v = ReadDxfSetup(f.readAll());
+    if (!v.complete)
+        return false;
+    DXFselectController *d = dxfWindow(ctx);
+    d->FileTitle = FileNameOnly(path);
+    for (int k = 0; k < 5; ++k)
+        if (v.values[size_t(k)])
+            d->WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], ctx.state.DiePrecision);
+    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + FileNameOnly(path));
+    return true;
+}
+
+bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 1, 0))
+        return false;
+    DXFselectController *d = dxfWindow(ctx);
+    if (!d)
+        return false;
+    const QString path = setupPath(ctx, cmd.args);
+    const QByteArray bytes = DxfSetupBytes(d->WBsu);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return false;
+    d->FileTitle = FileNameOnly(path);
+    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + FileNameOnly(path));
+    return true;
+}
+
+// DXF2D, DXF3D, DXFDV, DXFOK, DXFCANCEL, DXFSU take no argument.
+Executor plain(bool (*fn)(CommandContext &, DXFselectController &))
+{
+    return [fn](CommandContext &ctx, const CommandSplit &cmd) {
+        if (!hasCounts(cmd, 0, 0))
+            return false;
+        DXFselectController *d = ctx.get<DXFselectController>();
+        return d && fn(ctx, *d);
+    };
+}
+
+bool view(CommandContext &, DXFselectController &d, bool threeD)
+{
+    d.load();
+    d.ChooseView(threeD);
+    d.ViewMouseUp(threeD);
+    return true;
+}
+
+// FEDXFA: the drawing under the given name (or beside the project), with the R12 template
+// and the options the dialog holds; no file is left behind when the export fails.
+bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
+{
+    DXFselectController *d = ctx.get<DXFselectController>();
+    if (!d)
+        return false;
+    ProgramState &s = ctx.state;
+    QString name = cmd.args;
+    if (!cmd.hasArgs()) {
+        if (s.ProjectPath.size() < 3)
+            return false;
+        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + QStringLiteral("dxf");
+    }
+    name = ResolveCommandFileName(s, name, QStringLiteral(".dxf"));
+    bool written = false;
+    {
+        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        s.DXFVersion = QStringLiteral("R12");
+        if (!d->visible) {
+            if (d->loaded)
+                d->HandleDXFOptionsButton(3);
+            else
+                d->load();
+        }
+        d->load();
+        d->HandleDXFOptionsButton(0);
+        written = ExportDXF(ctx.services(), *d, name);
+    }
+    if (!written || !FileExists(name))
+        return false;
+    ctx.log(QStringLiteral("FEDXFA>FileExportDXFAs=") + name);
+    Services svc = ctx.services();
+    if (s.Hooks.showSettingsInProperties)
+        s.Hooks.showSettingsInProperties(svc);
+    return true;
+}
+
+} // namespace
+
+// Executors of the DXF option commands and of the DXF export under a name.
+void registerDxfOptionExecutors(ExecutorRegistry &reg)
+{
+    const char *const checks[8] = {"DXFDO", "DXFAP", "DXFDP", "DXFWBP", "DXFW", "DXFR", "DXFG", "DXFT"};
+    for (int i = 0; i < 8; ++i)
+        reg.registerExecutor(checks[i], check(i));
+    const char *const boxes[6] = {"DXFTH", "DXFBDLH", "DXFBDE", "DXFSDLH", "DXFSDE", "DXFSE"};
+    for (int i = 0; i < 6; ++i)
+        reg.registerExecutor(boxes[i], box(i));
+    reg.registerExecutor("DXFBSF", ExecBrowseSetupFile);
+    reg.registerExecutor("DXFSSF", ExecSaveSetupFile);
+    reg.registerExecutor("DXF2D", plain([](CommandContext &c, DXFselectController &d) { return view(c, d, false); }));
+    reg.registerExecutor("DXF3D", plain([](CommandContext &c, DXFselectController &d) { return view(c, d, true); }));
+    reg.registerExecutor("DXFDV", plain([](CommandContext &, DXFselectController &d) { return d.DefaultWireValues(); }));
+    reg.registerExecutor("DXFOK", plain([](CommandContext &, DXFselectController &d) {
+        d.load();
+        d.HandleDXFOptionsButton(0);
+        return true;
+    }));
+    reg.registerExecutor("DXFCANCEL", plain([](CommandContext &, DXFselectController &d) {
+        d.load();
+        d.HandleDXFOptionsButton(1);
+        return true;
+    }));
+    reg.registerExecutor("DXFSU", plain([](CommandContext &c, DXFselectController &d) {
+        if (c.state.CurrentProjectFile.isEmpty())
+            return false;
+        d.show(true);
+        c.log(QStringLiteral("DXFSU>DXFSetUp"));
+        return true;
+    }));
+    reg.registerExecutor("FEDXFA", ExecExportDXF);
 }
 
 } // namespace tess

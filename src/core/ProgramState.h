@@ -151,6 +151,17 @@ struct ProgramState {
     QString DieAttachStyle = QStringLiteral("None"); // "Solid", "Hatch", "None" (New resets)
     QString DieAttachRing = QStringLiteral("None");  // "Corner", "Side", "Both", "None" (New resets)
 
+    // ---- DXF export options: written by the DXF Select dialog's OK only, read by the DXF
+    // writer; they live for the whole run (no project load or New changes them).
+    QString DXFVersion;                 // "R12" or "R2007": the template
+    bool DXFOutDieOutline = false, DXFOutAttachPad = false, DXFOutDiePads = false;
+    bool DXFOutWireBondPads = false, DXFOutWires = false, DXFOutRings = false;
+    bool DXFOutGuides = false, DXFOutText = false;
+    QString DXFTextHeight;              // the label height as typed
+    bool DXF3DView = false;
+    float DXFBaseDieLoopHeight = 0, DXFBaseDieExtension = 0;
+    float DXFStackDieLoopHeight = 0, DXFStackDieExtension = 0, DXFStitchExtension = 0;
+
     // ---- Settings kept across runs in the settings file (New never touches them) ---
     bool LoadLast = false;
     QString WordPath, ExcelPath, AdobePath, BrowserPath, PicturePath, PowerPointPath, DXFPath;

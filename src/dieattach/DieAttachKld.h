@@ -4,14 +4,24 @@
 
 namespace tess {
 
+class DieCanvas;
 struct ProgramState;
 
-// The die attach section of a KLD file ("[Die Attach Pad]" with its rows), or nothing.
-// It is written only when View > Die Attach Pad is ticked, the bond pad tab is shown, no
-// pad is picked and a die attach style is chosen: the same gates as its drawing.
+// Whether the die attach pad is shown and written: View > Die Attach Pad ticked, the bond
+// pad tab shown, no pad picked and a style other than "None" (or empty) chosen.
+bool DieAttachSectionWanted(const ProgramState &state);
+
+// The die attach section of a KLD file ("[Die Attach Pad]" with its rows), or nothing when
+// the gates are closed. Computed from the design in picture units, never from the screen.
 QStringList DieAttachKldSection(const ProgramState &state);
 
-// Whether the gates let the section through.
-bool DieAttachSectionWanted(const ProgramState &state);
+// One row field: a user value formatted with DiePrecision, right-aligned in 16 characters.
+QString DieAttachField(const ProgramState &state, float value);
+
+// Draws the die attach pad into the die view's background layer (the view's drawer).
+void DrawDieAttachPad(DieCanvas &canvas);
+
+// Makes the die view draw the die attach pad.
+void InstallDieAttachDrawer(ProgramState &state);
 
 } // namespace tess

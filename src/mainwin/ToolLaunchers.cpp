@@ -53,6 +53,7 @@ bool MainController::ShowDieAttachCommand()
 {
     if (!toolAvailable(*attach_))
         return false;
+    attach_->FillFromSettings();
     setChecked(QStringLiteral("DoViewDieAttachPad"), true);
     state_.ViewDieAttachPad = true;
     log(QStringLiteral("DA>DieAttach"));

@@ -18,6 +18,8 @@
 #include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "dieattach/AttachController.h"
+#include "dieattach/ui/AttachWindow.h"
+#include "dxf/ui/DXFselectWindow.h"
 #include "exchange/KldWriter.h"
 #include "editors/BondSiteController.h"
 #include "editors/StackedController.h"
@@ -131,6 +133,8 @@ void TessalineApp::settingsToState()
         }
     }
     copySettingsToState(settings, state);
+    dxfSelect.left = settings.dxfSelectLeft;
+    dxfSelect.top = settings.dxfSelectTop;
 }
 
 void TessalineApp::stateToSettings()
@@ -148,6 +152,8 @@ void TessalineApp::stateToSettings()
         }
     }
     copyStateToSettings(state, settings);
+    settings.dxfSelectLeft = dxfSelect.left;
+    settings.dxfSelectTop = dxfSelect.top;
 }
 
 bool TessalineApp::clearHistory()
@@ -408,6 +414,25 @@ void TessalineApp::wire()
     netList.showNetInProperties = [this](const QString &net) { return controller.prop().ShowNetConnections(net); };
     window.registerToolWindow(QStringLiteral("Prop"), [this](ToolWindowController &, QWidget *parent) -> QDialog * {
         return new PropWindow(controller.prop(), parent, window.twipsPerPixel());
+    });
+
+    // The DXF export and its options window.
+    dxfSelect.programFolder = folder_;
+    interpreter.context().provide<DXFselectController>(&dxfSelect);
+    a.exportDXF = [this] {
+        ExportDXF(services, dxfSelect);
+        return true; // a failure is said by the export itself
+    };
+    dxfSelect.windowChanged = [this](ToolWindowController &t) { window.toolWindowChanged(t); };
+    dxfSelect.showModal = [this] {
+        if (interactive_)
+            DXFselectWindow::ShowModal(dxfSelect, &window, window.twipsPerPixel());
+    };
+    window.registerToolWindow(QStringLiteral("DXFselect"), [this](ToolWindowController &, QWidget *parent) {
+        return new DXFselectWindow(dxfSelect, parent, window.twipsPerPixel());
+    });
+    window.registerToolWindow(QStringLiteral("Attach"), [this](ToolWindowController &, QWidget *parent) {
+        return new AttachWindow(controller.attach(), parent, window.twipsPerPixel());
     });
 
     // The other programs and the guides.

@@ -3,6 +3,7 @@
 #include "commands/CommandBoxController.h"
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
+#include "dxf/DXFselectController.h"
 #include "exchange/ExchangeController.h"
 #include "mainwin/MainController.h"
 #include "mainwin/ProgramStarts.h"
@@ -50,6 +51,7 @@ public:
     ExchangeController exchange;
     QtProcessStarter starter;
     ProgramStarts starts;
+    DXFselectController dxfSelect{services};
 
     std::unique_ptr<DieToolController> dieTools; // the die view's mouse tools
 

@@ -1,0 +1,164 @@
+#include "CommandFixture.h"
+
+#include "dieattach/AttachFixture.h"
+#include "dxf/DXFselectController.h"
+
+namespace tess::test {
+
+namespace {
+
+class DxfCommands : public CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        dlg.programFolder = QStringLiteral(SOURCE_DIR "/resources");
+        interp.context().provide<DXFselectController>(&dlg);
+        state.DieThickness = QStringLiteral("250");
+        state.WorkFolder = dir.path() + QLatin1Char('/');
+    }
+    DXFselectController dlg{Services{state, prompter, view}};
+};
+
+const QString kDefaults = QStringLiteral("DXFDV>DXFDV>DXFDefaultValues");
+
+} // namespace
+
+TEST_F(DxfCommands, ACommandLoadsTheWindowHiddenWithItsDefaults)
+{
+    EXPECT_TRUE(run(QStringLiteral("DXFDO=N")));
+    EXPECT_EQ(history(), (QStringList{kDefaults, "DXFDO>DXFDieOutline=No"}));
+    EXPECT_TRUE(dlg.loaded);
+    EXPECT_FALSE(dlg.visible);
+    EXPECT_EQ(dlg.TH, "0.576");
+    EXPECT_EQ(dlg.WBsu, (std::array<QString, 5>{"250", "250", "", "", ""}));
+    EXPECT_EQ(dlg.WBsuEnabled, (std::array<bool, 5>{true, true, false, false, false}));
+
+    for (const char *bad : {"DXFDO", "DXFDO=Y N", "DXF2D=X", "DXFOK=1", "DXFTH", "DXFSU"})
+        EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+
+    EXPECT_TRUE(run(QStringLiteral("DXF2D")));
+    EXPECT_FALSE(dlg.frame3DVisible);
+    EXPECT_TRUE(run(QStringLiteral("DXFBDLH=1,5")));
+    EXPECT_EQ(dlg.WBsu[0], "1.500");
+    EXPECT_TRUE(run(QStringLiteral("DXFSE=7")));
+    EXPECT_EQ(dlg.WBsu[4], "7.000"); // a disabled box takes the value too
+    EXPECT_TRUE(run(QStringLiteral("DXFOK")));
+    EXPECT_EQ(history().mid(2), (QStringList{"DXF2D>DXFExport2DView", "DXFBDLH>DXFBaseDieLoopHeight=1.500",
+                                             "DXFSE>DXFStitchExtension=7.000", "DXFOK>DXFOK"}));
+    EXPECT_FALSE(dlg.loaded);
+    EXPECT_FALSE(state.DXF3DView);
+    EXPECT_FALSE(state.DXFOutDieOutline);
+    EXPECT_TRUE(state.DXFOutText);
+    EXPECT_EQ(state.DXFVersion, "R12");
+    EXPECT_FLOAT_EQ(state.DXFBaseDieLoopHeight, 1.5f);
+    EXPECT_FLOAT_EQ(state.DXFStitchExtension, 7);
+    EXPECT_FALSE(state.DialogCancelled);
+
+    // Cancel keeps the options of the last OK; the next load starts from the defaults.
+    EXPECT_TRUE(run(QStringLiteral("DXF3D")));
+    EXPECT_TRUE(run(QStringLiteral("DXFCANCEL")));
+    EXPECT_TRUE(state.DialogCancelled);
+    EXPECT_FALSE(state.DXF3DView);
+}
+
+TEST_F(DxfCommands, SetupFilesSavedAndReadBack)
+{
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
+    EXPECT_TRUE(run(QStringLiteral("DXFSDLH=33")));
+    ASSERT_TRUE(run(QStringLiteral("DXFSSF=wires")));
+    EXPECT_EQ(history().last(), "DXFSSF>DXFSaveSetupFile=wires.DXFsu");
+    QFile saved(dir.filePath(QStringLiteral("wires.DXFsu")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "BaseLoopHeight=250\r\nBaseExtension=250\r\nStackLoopHeight=33.000\r\n"
+                               "StackExtension=\r\nStichExtension=\r\n");
+
+    // Keys in any case with blanks and a decimal comma; other lines and a missing key.
+    writeFile(QStringLiteral("other.zeph"), "KLDFile=chip.kld\r\n  baseloopheight = 1,5 \r\nSTACKEXTENSION=abc\r\n");
+    EXPECT_TRUE(run(QStringLiteral("DXFBSF=other.zeph")));
+    EXPECT_EQ(dlg.WBsu, (std::array<QString, 5>{"1.500", "250", "33.000", "0.000", ""}));
+    EXPECT_EQ(dlg.FileTitle, "other.zeph");
+    EXPECT_EQ(history().last(), "DXFBSF>DXFBrowseSetupFile=other.zeph");
+    EXPECT_TRUE(run(QStringLiteral("DXFBSF=wires")));
+    EXPECT_EQ(dlg.WBsu[0], "250.000");
+
+    // A key line without "=", a file that is not there, a file that cannot be written: the
+    // command fails, changes nothing and logs nothing.
+    const int before = int(history().size());
+    writeFile(QStringLiteral("broken.DXFsu"), "BaseLoopHeight=9\r\nBaseExtension\r\n");
+    EXPECT_FALSE(run(QStringLiteral("DXFBSF=broken")));
+    EXPECT_EQ(dlg.WBsu[0], "250.000");
+    EXPECT_FALSE(run(QStringLiteral("DXFBSF=missing")));
+    EXPECT_FALSE(run(QStringLiteral("DXFSSF=") + dir.path() + QStringLiteral("/no/such/folder/x.DXFsu")));
+    EXPECT_EQ(int(history().size()), before);
+}
+
+TEST_F(DxfCommands, SetupAndDefaultsNeedAProject)
+{
+    EXPECT_FALSE(run(QStringLiteral("DXFDV")));
+    EXPECT_FALSE(run(QStringLiteral("DXFSU")));
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
+    state.DieThickness.clear();
+    ASSERT_TRUE(run(QStringLiteral("DXFDV")));
+    // The command's default formats the thickness: an empty one gives a zero.
+    EXPECT_EQ(dlg.WBsu[0], "0.000");
+    ASSERT_TRUE(run(QStringLiteral("DXFSU")));
+    EXPECT_TRUE(dlg.visible);
+    EXPECT_EQ(history().last(), "DXFSU>DXFSetUp");
+}
+
+TEST_F(DxfCommands, ExportByCommandWritesTheFileOrNothing)
+{
+    testattach::makeAttachDesign(state);
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
+    state.ProjectPath = state.CurrentProjectFile;
+    state.DieThickness = QStringLiteral("250");
+    state.DieAttachStyle = QStringLiteral("Solid");
+    ASSERT_TRUE(run(QStringLiteral("FEDXFA=out")));
+    const QString out = dir.filePath(QStringLiteral("out.dxf"));
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(history(), (QStringList{kDefaults, "DXFOK>DXFOK", "FEDXFA>FileExportDXFAs=" + out}));
+    EXPECT_TRUE(state.DXF3DView);
+
+    // The visible window keeps its choices: DXFSU, 2D, then the export.
+    ASSERT_TRUE(run(QStringLiteral("DXFSU")));
+    ASSERT_TRUE(run(QStringLiteral("DXF2D")));
+    ASSERT_TRUE(run(QStringLiteral("FEDXFA")));
+    EXPECT_FALSE(state.DXF3DView);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chip.dxf"))));
+
+    // No template: a message, no file, nothing logged, the command fails.
+    dlg.programFolder = dir.path();
+    const int before = int(history().size());
+    EXPECT_FALSE(run(QStringLiteral("FEDXFA=none")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.dxf"))));
+    EXPECT_EQ(prompter.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(prompter.messages().last().contains(QLatin1String("R12.dxf")));
+    EXPECT_FALSE(history().mid(before).contains("FEDXFA>FileExportDXFAs=" + dir.filePath(QStringLiteral("none.dxf"))));
+}
+
+} // namespace tess::test
+
+namespace tess::test {
+
+TEST_F(DxfCommands, InteractiveExportLogsItsStepsAndTheCloseBoxCancels)
+{
+    testattach::makeAttachDesign(state);
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
+    state.DieThickness = QStringLiteral("250");
+    const QString out = dir.filePath(QStringLiteral("chip.dxf"));
+    Services svc{state, prompter, view};
+
+    dlg.showModal = [&] { dlg.close(true); };
+    prompter.files.push_back(out);
+    EXPECT_FALSE(ExportDXF(svc, dlg));
+    EXPECT_EQ(history(), (QStringList{kDefaults, "DXFSU>DXFSetUp", "DXFCANCEL>DXFCancel"}));
+    EXPECT_FALSE(QFile::exists(out));
+
+    dlg.showModal = [&] { dlg.HandleDXFOptionsButton(0); };
+    EXPECT_TRUE(ExportDXF(svc, dlg));
+    EXPECT_EQ(history().mid(3), (QStringList{kDefaults, "DXFSU>DXFSetUp", "DXFOK>DXFOK", "FEDXFA>FileExportDXFAs=" + out}));
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+} // namespace tess::test

@@ -2,6 +2,7 @@
 """Draws a DXF file into a PNG picture with ezdxf's drawing add-on (matplotlib backend),
 layers in colours of their own on a dark background.
 Usage: tools/dxf_picture.py DRAWING.dxf PICTURE.png"""
+import logging
 import sys
 
 import ezdxf
@@ -17,11 +18,13 @@ COLOURS = {"ATTACH": 8, "RING": 9, "GUIDE": 4, "DIEOUTLINE": 7, "CBP": 7, "CBPSI
 
 
 def main(src, dst):
+    # The templates name no font file of this machine: the fallback font is fine.
+    logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
     doc = ezdxf.readfile(src)
     for name, colour in COLOURS.items():
         if name not in doc.layers:
             doc.layers.add(name, color=colour)
-    fig = plt.figure(figsize=(12, 12), dpi=100)
+    fig = plt.figure(figsize=(10, 10), dpi=160)
     ax = fig.add_axes([0, 0, 1, 1])
     ctx = RenderContext(doc)
     Frontend(ctx, MatplotlibBackend(ax)).draw_layout(doc.modelspace(), finalize=True)

@@ -56,12 +56,14 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
         });
         opt_[size_t(i)] = o;
     }
-    const int boxPlace[6][5] = {{0, 1740, 240, 2580, 180}, {0, 1740, 480, 2580, 420}, {0, 1740, 720, 2580, 690},
-                                {1, 120, 240, 2580, 180},  {2, 1740, 240, 2580, 180}, {2, 1740, 540, 2580, 480}};
+    // Labels reach from the options to their boxes: the language file's captions are longer
+    // than the built-in ones.
+    const int boxPlace[6][5] = {{0, 1290, 240, 2580, 180}, {0, 1290, 480, 2580, 420}, {0, 1290, 720, 2580, 690},
+                                {1, 120, 240, 2580, 180},  {2, 1290, 240, 2580, 180}, {2, 1290, 540, 2580, 480}};
     for (int i = 0; i < 6; ++i) {
         QWidget *frame = f_[size_t(boxPlace[i][0])];
         l_[size_t(i)] = new QLabel(c_.labelCaption[size_t(i)], frame);
-        place(l_[size_t(i)], boxPlace[i][1], boxPlace[i][2], i == 3 ? 2295 : 915, 240);
+        place(l_[size_t(i)], boxPlace[i][1], boxPlace[i][2], i == 3 ? 2295 : 1260, 240);
         v_[size_t(i)] = new QLineEdit(frame);
         v_[size_t(i)]->setAlignment(Qt::AlignRight);
         place(v_[size_t(i)], boxPlace[i][3], boxPlace[i][4], 855, 285);

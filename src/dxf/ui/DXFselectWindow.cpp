@@ -45,10 +45,10 @@ DXFselectWindow::DXFselectWindow(DXFselectController &controller, QWidget *paren
         });
     }
     l_[0] = new QLabel(c_.labelCaption[0], f_[0]);
-    place(l_[0], 2520, 300, 900, 255);
+    place(l_[0], 2400, 300, 1200, 255);
     th_ = new QLineEdit(f_[0]);
     th_->setAlignment(Qt::AlignRight);
-    place(th_, 3420, 270, 855, 285);
+    place(th_, 3600, 270, 720, 285);
     auto *kind = new QButtonGroup(this);
     view_[0] = new QRadioButton(QStringLiteral("2D"), f_[0]);
     view_[1] = new QRadioButton(QStringLiteral("3D"), f_[0]);
@@ -72,15 +72,15 @@ DXFselectWindow::DXFselectWindow(DXFselectController &controller, QWidget *paren
     place(fileTitle_, 1400, 300, 2880, 330);
     for (int i = 1; i < 6; ++i) {
         l_[size_t(i)] = new QLabel(c_.labelCaption[size_t(i)], f_[1]);
-        place(l_[size_t(i)], 240, 400 + 330 * i, 2600, 255);
+        place(l_[size_t(i)], 240, 420 + 290 * i, 2600, 255);
         wbsu_[size_t(i - 1)] = new QLineEdit(f_[1]);
         wbsu_[size_t(i - 1)]->setAlignment(Qt::AlignRight);
-        place(wbsu_[size_t(i - 1)], 3000, 370 + 330 * i, 1275, 285);
+        place(wbsu_[size_t(i - 1)], 3000, 390 + 290 * i, 1275, 285);
     }
     cmd_[3]->setParent(f_[1]);
     cmd_[4]->setParent(f_[1]);
-    place(cmd_[3], 1560, 2160, 1035, 330);
-    place(cmd_[4], 3240, 2160, 1035, 330);
+    place(cmd_[3], 1560, 2200, 1035, 330);
+    place(cmd_[4], 3240, 2200, 1035, 330);
     for (int b = 0; b < 6; ++b) {
         QLineEdit *e = box(b);
         e->installEventFilter(this);

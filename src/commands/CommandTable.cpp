@@ -114,6 +114,9 @@ const std::vector<CommandInfo> kCommands = {
     {"SRX", "StepRepXOffset / StepAndRepeatX", CommandGroup::StepRepeatSplitJoin},
     {"SRY", "StepRepYOffset / StepAndRepeatY", CommandGroup::StepRepeatSplitJoin},
     {"SRS", "StepRepSteps / StepAndRepeatStep", CommandGroup::StepRepeatSplitJoin},
+    // The close lines of the two windows, so a session that closed them replays.
+    {"SREND", "StepRepeatEnd", CommandGroup::StepRepeatSplitJoin},
+    {"SJCANCEL", "SplitJoinCancel", CommandGroup::StepRepeatSplitJoin},
     {"RAPP", "RenumberAutoPkgPin", CommandGroup::Renumber},
     {"RASP1", "RenumberAutoPin1", CommandGroup::Renumber},
     {"FCNP", "", CommandGroup::NetListDocLinks},

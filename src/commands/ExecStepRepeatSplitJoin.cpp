@@ -254,6 +254,22 @@ void registerStepRepeatSplitJoinExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("SRS", stepValue(3, "SRS>StepAndRepeatStep="));
     for (const char *code : {"SJ", "SJS", "SJJ", "SJCBP", "SJSC", "SJM"})
         reg.registerExecutor(code, ExecSplitJoin);
+    // The close-box line of Step and Repeat and the close line of Split and Join: the window
+    // closes as it did in the session, with its own close lines.
+    reg.registerExecutor("SREND", [](CommandContext &ctx, const CommandSplit &cmd) {
+        StepRepController *d = hasCounts(cmd, 0, 0) ? stepRep(ctx) : nullptr;
+        if (!d)
+            return false;
+        d->close(true);
+        return true;
+    });
+    reg.registerExecutor("SJCANCEL", [](CommandContext &ctx, const CommandSplit &cmd) {
+        SplitJoinController *d = hasCounts(cmd, 0, 0) ? splitJoin(ctx) : nullptr;
+        if (!d)
+            return false;
+        d->close(true);
+        return true;
+    });
 }
 
 } // namespace tess

@@ -66,6 +66,8 @@ void QedController::notify()
 
 void QedController::onLoad()
 {
+    StoredLeft = left;
+    StoredTop = top;
     PLCurrent = -1;
     CmdBold = {};
     LoadStep();
@@ -73,6 +75,8 @@ void QedController::onLoad()
 
 void QedController::LoadStep()
 {
+    left = FrmL = StoredLeft;
+    top = FrmT = StoredTop;
     FrmLd();
     const auto &table = services_.state.LabelTable;
     // The window caption's first index is compared as written.

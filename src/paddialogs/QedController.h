@@ -47,8 +47,12 @@ public:
     // A line of the list became current: its pad's side, tier and type in bold.
     void ClickList(int line);
 
-    // The load step that also runs at each activation and after each button.
+    // The load step that also runs at each activation and after each button: the window goes
+    // back to the place it had when it was last closed, and the list shows the selection.
     void LoadStep();
+
+    // The place stored when the window was last closed (twips); `left` and `top` follow drags.
+    int StoredLeft = 0, StoredTop = 0;
 
 protected:
     void onLoad() override;

@@ -43,6 +43,8 @@ void SplitRingController::notify()
 
 void SplitRingController::onLoad()
 {
+    StoredLeft = left;
+    StoredTop = top;
     TirChosen = -1;
     EdgeChosen = 0;
     SRGap = QStringLiteral("10");
@@ -53,6 +55,8 @@ void SplitRingController::onLoad()
 void SplitRingController::InitSplitRingEditor()
 {
     load();
+    left = FrmL = StoredLeft;
+    top = FrmT = StoredTop;
     const ProgramState &s = services_.state;
     static const char *const lItems[5] = {"TIER", "TYPE", "STEP", "SPLITGAP", "EDGE"};
     static const char *const lIndex[5] = {"0", "1", "2", "7", "8"};

@@ -45,6 +45,9 @@ public:
 
     // Load set-up: place, captions, tier options, list.
     void InitSplitRingEditor();
+    // The place stored when the window was last closed (twips); the set-up puts the window
+    // back there, also when the menu runs it on the open window. `left`/`top` follow drags.
+    int StoredLeft = 0, StoredTop = 0;
     // The tier options from the tiers: the lowest active ring tier ends chosen.
     void SetTierOptions();
     void LoadList();

@@ -132,6 +132,42 @@ TEST_F(PadDialogCommandsTest, AStepRepeatSessionReplaysToTheSameCopies)
     EXPECT_EQ(padRows(), made);
 }
 
+TEST_F(PadDialogCommandsTest, ClosingStepRepeatAndSplitJoinByTheirCloseBoxesReplays)
+{
+    const std::vector<DiePad> start = state.Pads;
+    auto marks = [this] {
+        QStringList out = padRows();
+        for (const DiePad &p : state.Pads)
+            out << p.Selected;
+        return out << state.PickArmed << state.EditMode;
+    };
+    EXPECT_TRUE(run("SR>StepRepeat=3"));
+    EXPECT_TRUE(run("SRX>StepAndRepeatX=25"));
+    EXPECT_TRUE(run("SRS>StepAndRepeatStep=2"));
+    EXPECT_TRUE(run("SRAPPLY"));
+    stepRep.close(true); // its close box
+    EXPECT_TRUE(run("SJ"));
+    EXPECT_TRUE(run("SJS>SplitJoinSplit=4:3"));
+    splitJoin.close(true); // its close box
+    const QStringList log = history();
+    EXPECT_TRUE(log.contains("SREND>StepRepeatEnd"));
+    EXPECT_EQ(log.last(), "SJCANCEL>SplitJoinCancel");
+    const QStringList made = marks();
+
+    state.Pads = start;
+    state.CommandHistory.clear();
+    for (const QString &line : log)
+        EXPECT_TRUE(run(line)) << line.toStdString();
+    EXPECT_EQ(marks(), made);
+    EXPECT_FALSE(stepRep.loaded);
+    EXPECT_FALSE(splitJoin.loaded);
+    // The replay logs the close lines again, each window's in the same order.
+    const QStringList again = history();
+    EXPECT_EQ(again.mid(again.indexOf("SREND>StepRepeatEnd"), 2),
+              (QStringList{"SREND>StepRepeatEnd", "SRCANCEL>StepRepCancel"}));
+    EXPECT_EQ(again.last(), "SJCANCEL>SplitJoinCancel");
+}
+
 TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
 {
     EXPECT_TRUE(run("SJS>SplitJoinSplit=4:3:M"));

@@ -42,23 +42,30 @@ TEST(PadDialogsE2E, SampleDesignEditedThroughTheFourDialogsAndReplayed)
         QStringLiteral("SREG=15"), QStringLiteral("SRECANCEL"),
         // Split and join: pad 12 in three merged segments, pad 20 in two and back.
         QStringLiteral("SJ"), QStringLiteral("SJS=12:3:M"), QStringLiteral("SJS=20:2"), QStringLiteral("SJJ=20"),
-        // Step and repeat: in one line, and through the dialog.
+        QStringLiteral("SJCANCEL"),
+        // Step and repeat: in one line, and through the dialog, closed by OK and by its close box.
         QStringLiteral("SR=3 2 (100:0)"), QStringLiteral("SR=7"), QStringLiteral("SRX=50"), QStringLiteral("SRS=2"),
-        QStringLiteral("SROK"),
+        QStringLiteral("SROK"), QStringLiteral("SR=9"), QStringLiteral("SRY=40"), QStringLiteral("SRS=1"),
+        QStringLiteral("SRAPPLY"), QStringLiteral("SREND"),
         QStringLiteral("FSPA=") + out};
     writeText(work.filePath(QStringLiteral("pads.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
     const ScriptRun first = runScript(home.path(), QStringLiteral("pads.vud"), work.path());
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
 
     const QStringList rows = padRows(out);
-    // 328 pads, pad 12 in three, four copies.
-    ASSERT_EQ(rows.size(), 328 + 2 + 4);
+    // 328 pads, pad 12 in three, five copies.
+    ASSERT_EQ(rows.size(), 328 + 2 + 5);
     EXPECT_TRUE(first.log.contains(QStringLiteral("SJS>SplitJoinSplit=12:3:M")));
     EXPECT_TRUE(first.log.contains(QStringLiteral("QEE>QuickEditEdge=Right 5")));
     EXPECT_TRUE(first.log.contains(QStringLiteral("SR>StepRepeat=3 2 (100:0)")));
     const qsizetype ok = first.log.indexOf(QStringLiteral("SROK>StepRepOK"));
     ASSERT_GE(ok, 0);
     EXPECT_EQ(first.log.value(ok + 1), QStringLiteral("SRCANCEL>StepRepCancel"));
+    // The close lines of both windows are commands: the replay below runs them.
+    const qsizetype end = first.log.indexOf(QStringLiteral("SREND>StepRepeatEnd"));
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(first.log.value(end + 1), QStringLiteral("SRCANCEL>StepRepCancel"));
+    EXPECT_TRUE(first.log.contains(QStringLiteral("SJCANCEL>SplitJoinCancel")));
     const QByteArray saved = readBytes(out);
     EXPECT_TRUE(saved.contains("SRing=T,15,0,"));
     EXPECT_EQ(rows.filter(QStringLiteral(",12a,")).size(), 1);

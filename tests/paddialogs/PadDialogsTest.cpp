@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace tess;
 
@@ -283,6 +284,31 @@ TEST_F(QuickEdit, RefusedSwapsSayWhy)
     }
 }
 
+TEST_F(QuickEdit, ButtonsAndActivationPutTheWindowBackWhereItWasClosed)
+{
+    d.left = 1200;
+    d.top = 600;
+    select({"T1"});
+    // Dragged away, then a button: back at the place it opened at.
+    d.left = 3000;
+    d.top = 900;
+    d.HandleQuickEditButton(8);
+    EXPECT_EQ(std::pair(d.left, d.top), std::pair(1200, 600));
+    EXPECT_EQ(std::pair(d.FrmL, d.FrmT), std::pair(1200, 600));
+    d.left = 3000;
+    d.top = 900;
+    d.Activate();
+    EXPECT_EQ(std::pair(d.left, d.top), std::pair(1200, 600));
+    // Closed where it was dragged to: that place is the one it returns to from then on.
+    d.left = 2400;
+    d.top = 300;
+    d.close(true);
+    select({"T1"});
+    d.left = 3000;
+    d.HandleQuickEditButton(9);
+    EXPECT_EQ(std::pair(d.left, d.top), std::pair(2400, 300));
+}
+
 TEST_F(QuickEdit, DieTabLeavesOnlyTheTypesAndClickShowsThePadInBold)
 {
     tab = 0;
@@ -427,6 +453,23 @@ TEST_F(SplitRing, ListSelectionGapAndRemove)
     d.HandleSplitRingButton(6);
     EXPECT_EQ(s.SplitRings.size(), 3u);
     EXPECT_EQ(history().size(), logged);
+}
+
+TEST_F(SplitRing, TheMenusSetUpPutsTheOpenWindowBackWhereItWasClosed)
+{
+    d.close();
+    d.left = 1200;
+    d.top = 600;
+    d.load();
+    d.left = 3000; // dragged
+    d.top = 900;
+    d.InitSplitRingEditor();
+    EXPECT_EQ(std::pair(d.left, d.top), std::pair(1200, 600));
+    EXPECT_EQ(std::pair(d.FrmL, d.FrmT), std::pair(1200, 600));
+    d.left = 2400; // closed here: the place from then on
+    d.close();
+    d.InitSplitRingEditor();
+    EXPECT_EQ(std::pair(d.left, d.top), std::pair(2400, 600));
 }
 
 TEST_F(SplitRing, EscClearsTheSelectionAndCloseLogs)

@@ -58,9 +58,9 @@ QIcon centreMark()
 // ---- Quick Edit ----------------------------------------------------------------------------
 
 QedWindow::QedWindow(QedController &controller, QWidget *parent, int twipsPerPixel)
-    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller), tpp_(std::max(1, twipsPerPixel))
 {
-    const int tpp = std::max(1, twipsPerPixel);
+    const int tpp = tpp_;
     setFixedSize(4845 / tpp, 1980 / tpp);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     labels_[0] = new QLabel(this);
@@ -100,6 +100,10 @@ QedWindow::~QedWindow() = default;
 void QedWindow::refresh()
 {
     syncing_ = true;
+    // The load step puts the window back where it was last closed.
+    const QPoint at(c_.left / tpp_, c_.top / tpp_);
+    if (pos() != at)
+        move(at);
     setWindowTitle(c_.Caption);
     for (int k = 0; k < 4; ++k) {
         labels_[size_t(k)]->setText(c_.LCaption[size_t(k)]);
@@ -129,9 +133,9 @@ void QedWindow::refresh()
 // ---- Split Ring Editor ---------------------------------------------------------------------
 
 SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *parent, int twipsPerPixel)
-    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller), tpp_(std::max(1, twipsPerPixel))
 {
-    const int tpp = std::max(1, twipsPerPixel);
+    const int tpp = tpp_;
     setFixedSize(5925 / tpp, 4125 / tpp);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     const QRect labelPlaces[5] = {place(tpp, 120, 60, 600, 255),    place(tpp, 660, 60, 1100, 255),
@@ -281,6 +285,10 @@ void SplitRingWindow::keyPressEvent(QKeyEvent *event)
 void SplitRingWindow::refresh()
 {
     syncing_ = true;
+    // The set-up puts the window back where it was last closed.
+    const QPoint at(c_.left / tpp_, c_.top / tpp_);
+    if (pos() != at)
+        move(at);
     setWindowTitle(c_.Caption);
     for (int k = 0; k < 5; ++k) {
         labels_[size_t(k)]->setText(c_.LCaption[size_t(k)]);

@@ -33,6 +33,7 @@ protected:
 
 private:
     QedController &c_;
+    int tpp_ = 1;
     QListWidget *list_ = nullptr;
     std::array<QPushButton *, 13> buttons_{};
     std::array<QLabel *, 4> labels_{};
@@ -56,6 +57,7 @@ protected:
 
 private:
     SplitRingController &c_;
+    int tpp_ = 1;
     std::array<QRadioButton *, 4> tiers_{};
     std::array<QLineEdit *, 4> types_{};
     std::array<QRadioButton *, 4> edges_{};

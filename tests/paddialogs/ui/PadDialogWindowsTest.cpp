@@ -117,6 +117,23 @@ TEST_F(PadWindows, QuickEditListsTheSelectionAndItsButtonsAct)
     EXPECT_EQ(history(), QStringList{"QECANCEL>QuickEditCancel"});
 }
 
+TEST_F(PadWindows, QuickEditReturnsToItsPlaceAfterAButton)
+{
+    QedController c{sv};
+    c.toolTab = [] { return 1; };
+    c.left = 1500;
+    c.top = 750;
+    c.load();
+    QedWindow w(c, nullptr, 15);
+    w.show();
+    EXPECT_EQ(w.pos(), QPoint(100, 50));
+    w.move(300, 200);
+    QApplication::processEvents();
+    w.findChild<QPushButton *>("Cmd10")->click();
+    EXPECT_EQ(w.pos(), QPoint(100, 50));
+    w.close();
+}
+
 TEST_F(PadWindows, SplitRingEditorAddsMovesAndTicks)
 {
     SplitRingController c{sv};

@@ -74,9 +74,6 @@ QString ResolveScriptName(const QString &workFolder, const QString &name)
 
 ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark)
 {
-    CommandContext &ctx = interp.context();
-    ProgramState &state = ctx.state;
-
     const QString key = canonical(path);
     if (interp.runningScripts.contains(key))
         return ScriptEnd::Recursive;
@@ -84,8 +81,19 @@ ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const Q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ScriptEnd::NotOpened;
-    const QStringList lines = splitLinesAnyEol(file.readAll());
+    const QByteArray data = file.readAll();
     file.close();
+    return RunScriptText(interp, key, data, startMark);
+}
+
+ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QByteArray &data,
+                        const QString &startMark)
+{
+    CommandContext &ctx = interp.context();
+    ProgramState &state = ctx.state;
+    if (interp.runningScripts.contains(key))
+        return ScriptEnd::Recursive;
+    const QStringList lines = splitLinesAnyEol(data);
 
     ScriptFrame frame(interp, key);
     ctx.log(startMark);

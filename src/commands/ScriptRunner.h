@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,10 @@ enum class ScriptEnd {
 // of the file or after a line that set StopScript. ScriptRunning is set for the run and
 // given back its earlier value afterwards, so a nested run leaves the outer one running.
 ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark);
+// The same over a script's bytes already read; `key` names the script for the check that a
+// script does not run inside itself.
+ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QByteArray &data,
+                        const QString &startMark);
 
 // File > Run .vud File: chooses a script in a file dialog and runs it with the full path in
 // its start line. A cancelled dialog does nothing.

@@ -373,10 +373,12 @@ struct Loader {
 
 } // namespace
 
-bool DoDoOpen(Services &services)
+namespace {
+
+// What an open does before reading: the design's file-derived values are emptied.
+void prepareOpen(Services &services, const QString &path)
 {
     ProgramState &s = services.state;
-    const QString path = s.FilnFileName;
     s.CurrentProjectFile = path;
     s.ProjectPath = path;
     s.DieOutlineEX = s.DieOutlineEY = s.DieOutlineSX = s.DieOutlineSY = 0;
@@ -390,16 +392,11 @@ bool DoDoOpen(Services &services)
     s.WorkFolder = PathOnly(path);
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(services, 0);
+}
 
-    LineReader reader;
-    QString error;
-    if (!reader.open(SlashPath(path), &error)) {
-        // Leave a consistent empty design rather than half a project.
-        services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
-                                  QStringLiteral("File access error"), MsgIcon::Warning);
-        DoNewX(services);
-        return false;
-    }
+bool readProject(Services &services, const QString &path, LineReader &reader)
+{
+    ProgramState &s = services.state;
     // In a script only the FLP line's own load is logged (so that the run log replays onto the
     // same design); the loads other steps make inside a script stay silent.
     if (!s.ScriptRunning || s.LoadProjectCommand)
@@ -435,6 +432,33 @@ bool DoDoOpen(Services &services)
     loader.afterReading();
     loader.reportUnavailable();
     return true;
+}
+
+} // namespace
+
+bool DoDoOpen(Services &services)
+{
+    const QString path = services.state.FilnFileName;
+    prepareOpen(services, path);
+
+    LineReader reader;
+    QString error;
+    if (!reader.open(SlashPath(path), &error)) {
+        // Leave a consistent empty design rather than half a project.
+        services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
+                                  QStringLiteral("File access error"), MsgIcon::Warning);
+        DoNewX(services);
+        return false;
+    }
+    return readProject(services, path, reader);
+}
+
+bool DoDoOpenText(Services &services, const QByteArray &data)
+{
+    const QString path = services.state.FilnFileName;
+    prepareOpen(services, path);
+    LineReader reader(data);
+    return readProject(services, path, reader);
 }
 
 } // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace tess {
 
 struct Services;
@@ -11,5 +13,7 @@ struct Services;
 // was. A die picture missing from the project folder ends the load with an empty design.
 // Returns false when the load ended that way or the file could not be read.
 bool DoDoOpen(Services &services);
+// The same over the file's bytes already read (FilnFileName still names the project).
+bool DoDoOpenText(Services &services, const QByteArray &data);
 
 } // namespace tess

@@ -51,6 +51,8 @@ EstPad padFromRow(const QStringList &f)
     return p;
 }
 
+void readKldLines(tess::LineReader &reader, EstDesign &d);
+
 } // namespace
 
 bool readEstimatorKld(const QString &kldPath, EstDesign &d)
@@ -61,6 +63,21 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
     tess::LineReader reader;
     if (!reader.open(kldPath))
         return false;
+    readKldLines(reader, d);
+    return true;
+}
+
+void readEstimatorKldText(const QByteArray &data, EstDesign &d)
+{
+    d.clearTables();
+    tess::LineReader reader(data);
+    readKldLines(reader, d);
+}
+
+namespace {
+
+void readKldLines(tess::LineReader &reader, EstDesign &d)
+{
 
     bool header = true;
     PadIndex index;
@@ -139,8 +156,9 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
     d.EstBottomPads = sortEdgePads(d.EstBottomPads);
     d.EstRightPads = sortEdgePads(d.EstRightPads);
     d.EstTopPads = sortEdgePads(d.EstTopPads);
-    return true;
 }
+
+} // namespace
 
 std::vector<EstPad> sortEdgePads(const std::vector<EstPad> &side)
 {

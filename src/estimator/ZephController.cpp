@@ -81,6 +81,17 @@ void ZephController::ReadLCR()
     tess::LineReader reader;
     if (!reader.open(SetupPath))
         return;
+    readSetupLines(reader);
+}
+
+void ZephController::ReadLCRText(const QByteArray &data)
+{
+    tess::LineReader reader(data);
+    readSetupLines(reader);
+}
+
+void ZephController::readSetupLines(tess::LineReader &reader)
+{
     auto matches = [](const QString &line, const char *key) {
         const QString k = QString::fromLatin1(key);
         return line.left(k.size()).toUpper() == k;

@@ -4,8 +4,14 @@
 #include "estimator/EstimatorTypes.h"
 #include "estimator/WireProfile.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <functional>
+
+namespace tess {
+class LineReader;
+}
 
 namespace zeph {
 
@@ -60,6 +66,8 @@ public:
     void UpdateVals();
     void UpdatePic();
     void ReadLCR();
+    // The setup file's lines over its bytes already read (SetupPath still names the file).
+    void ReadLCRText(const QByteArray &data);
     bool ReadEstimatorKLD();
     void EstimateWireDistance();
     void M_Click(int index);
@@ -84,6 +92,7 @@ public:
     void selectLH(int index);
 
 private:
+    void readSetupLines(tess::LineReader &reader);
     void setInitialStates();
     void processDataClick();
     void load();

@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "core/LineReader.h"
+#include "netlist/DiePicture.h"
 #include "dieview/Navigation.h"
 #include "netlist/NetListExtract.h"
 #include "netlist/NetListTables.h"
@@ -642,22 +643,9 @@ bool NetListController::LoadDiePictureCommand()
                                  QStringLiteral("Load Die"), MsgIcon::Warning);
             return false;
         }
-        s.DiePicture = img;
-        s.BMPwidth = float(img.width() * 15);
-        s.BMPheight = float(img.height() * 15);
-        s.BMPratio = s.BMPwidth / s.BMPheight;
-        s.DiePicWidth = s.BMPwidth;
-        s.DiePicHeight = s.BMPheight;
-        s.ZoomWinScratch2[1] = s.BMPratio;
-        PlaceDiePicture(s, s.DiePicWidth, s.DiePicHeight);
-        ScaleWorld(s, path);
+        TakeDiePicture(s, img, path, true);
         if (s.Hooks.layOutMainWindow)
             s.Hooks.layOutMainWindow(sv_);
-        s.Zoom = 1;
-        s.DieOutlineSX = 0;
-        s.DieOutlineSY = 0;
-        s.DieOutlineEX = s.DiePicWidth;
-        s.DieOutlineEY = s.DiePicHeight;
         return true;
     };
     if (!loadPicture(file))
@@ -900,12 +888,7 @@ void NetListController::InstallProjectHooks()
                                     QStringLiteral("Load Die"), MsgIcon::Warning);
                 return false;
             }
-            s_.DiePicture = img;
-            s_.DiePicWidth = float(img.width() * 15);
-            s_.DiePicHeight = float(img.height() * 15);
-            s_.ZoomWinScratch2[1] = s_.DiePicWidth / s_.DiePicHeight;
-            PlaceDiePicture(s_, s_.DiePicWidth, s_.DiePicHeight);
-            ScaleWorld(s_, s_.DieFileName);
+            TakeDiePicture(s_, img, s_.DieFileName, false);
             ScopedValue<bool> quiet(s_.CalledByCode, true);
             NavTBclk(sv, QStringLiteral("ZoomAll"));
             return true;

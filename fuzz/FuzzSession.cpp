@@ -1,0 +1,63 @@
+#include "FuzzSession.h"
+#include "FuzzTargets.h"
+
+#include "commands/CommandContext.h"
+#include "core/ProjectLoad.h"
+#include "core/ScopedValue.h"
+#include "core/Services.h"
+#include "dieview/Navigation.h"
+#include "netlist/DiePicture.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace tess::fuzz {
+
+void InstallDiePictureHook(ProgramState &state)
+{
+    state.Hooks.loadDiePicture = [&state](Services &sv) {
+        if (!state.DieFileName.startsWith(FuzzFolder()))
+            return false;
+        const QImage img(state.DieFileName);
+        if (img.isNull())
+            return false;
+        TakeDiePicture(state, img, state.DieFileName, false);
+        ScopedValue<bool> quiet(state.CalledByCode, true);
+        NavTBclk(sv, QStringLiteral("ZoomAll"));
+        return true;
+    };
+}
+
+namespace {
+QByteArray smallDesign()
+{
+    static const QByteArray text = [] {
+        QFile f(SourcePath(QStringLiteral("fuzz/seeds/project/small.prj")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return text;
+}
+} // namespace
+
+Session::Session()
+{
+    CommandContext &ctx = interp.context();
+    ctx.provide<MainController>(&main);
+    ctx.provide<NetListController>(&netList);
+    netList.InstallProjectHooks();
+    InstallDiePictureHook(state);
+    // A WAIT of any length passes at once: waiting is what it is asked to do.
+    interp.registry().registerExecutor("WAIT", [](CommandContext &, const CommandSplit &) { return true; });
+    interp.scriptEventIntervalMs = 0;
+    // No helper programs are started.
+    state.WordPath = state.ExcelPath = state.AdobePath = state.BrowserPath = state.PicturePath =
+        state.PowerPointPath = state.DXFPath = QStringLiteral("NONE");
+    SetDieViewSize(state, 9000, 6750);
+    SetOverviewWidth(state, 2400);
+    Services sv{state, prompter, view};
+    state.FilnFileName = FuzzFolder() + QStringLiteral("small.prj");
+    ScopedValue<bool> quiet(state.ScriptRunning, true);
+    DoDoOpenText(sv, smallDesign());
+}
+
+} // namespace tess::fuzz

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace tess::fuzz {
+
+// One reader's target: feeds the bytes of one input to the reader's logic.
+using TargetFunction = void (*)(const QByteArray &data);
+struct Target {
+    const char *name;
+    TargetFunction run;
+};
+
+const std::vector<Target> &targets();
+const Target *findTarget(const QString &name);
+
+// Once per process: a Qt application on the offscreen platform (unless one exists) and a
+// private working folder that is also the current folder, so that whatever a target writes
+// stays there.
+void initFuzzing();
+// The working folder, with "/" at its end.
+QString FuzzFolder();
+// A folder of the source tree (fixtures copied into the working folder come from there).
+QString SourcePath(const QString &relative);
+// Whether an input names places outside the working folder ("/" or "\" in it): the targets
+// that run commands or name files drop such inputs instead of running them.
+bool NamesOtherPlaces(const QByteArray &data);
+// Now and then removes what the inputs wrote into the working folder, keeping its fixtures.
+void ForgetWrittenFiles();
+
+void runProject(const QByteArray &data);
+void runPinList(const QByteArray &data);
+void runNetList(const QByteArray &data);
+void runDiePicture(const QByteArray &data);
+void runSettings(const QByteArray &data);
+void runLanguage(const QByteArray &data);
+void runCommandLine(const QByteArray &data);
+void runInterpreter(const QByteArray &data);
+void runRunLog(const QByteArray &data);
+void runZephKld(const QByteArray &data);
+void runZephSetup(const QByteArray &data);
+
+} // namespace tess::fuzz

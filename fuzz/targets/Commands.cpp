@@ -1,0 +1,51 @@
+// Targets of the command language: the tokenizer, the interpreter on a small design, and the
+// replay of a run log.
+#include "FuzzTargets.h"
+#include "FuzzSession.h"
+
+#include "commands/CommandLine.h"
+#include "commands/CommandTable.h"
+#include "commands/ScriptRunner.h"
+#include "core/LineReader.h"
+
+namespace tess::fuzz {
+
+void runCommandLine(const QByteArray &data)
+{
+    for (const QString &line : splitLinesAnyEol(data)) {
+        CommandSplit cmd;
+        if (!SplitCommandLine(line, cmd))
+            continue;
+        CommandTable::find(cmd.code);
+        for (const QString &t : cmd.tokens)
+            IsNumberText(t, false);
+        for (const QString &t : cmd.parenTokens)
+            IsNumberText(t, true);
+        trimBlanks(cmd.args);
+    }
+}
+
+void runInterpreter(const QByteArray &data)
+{
+    if (NamesOtherPlaces(data))
+        return;
+    Session session;
+    for (const QString &line : splitLinesAnyEol(data)) {
+        session.interp.ExecuteCommand(line);
+        if (session.state.Closing)
+            break;
+    }
+    ForgetWrittenFiles();
+}
+
+void runRunLog(const QByteArray &data)
+{
+    if (NamesOtherPlaces(data))
+        return;
+    Session session;
+    RunScriptText(session.interp, FuzzFolder() + QStringLiteral("replay.vud"), data,
+                  QStringLiteral("*Run .vud File replay.vud"));
+    ForgetWrittenFiles();
+}
+
+} // namespace tess::fuzz

@@ -1,0 +1,54 @@
+// Targets of the estimator: its KLD reader and its setup file.
+#include "FuzzTargets.h"
+
+#include "core/Prompter.h"
+#include "estimator/Electrical.h"
+#include "estimator/EstimatorKld.h"
+#include "estimator/Report.h"
+#include "estimator/WireDistance.h"
+#include "estimator/WirePaths.h"
+#include "estimator/ZephController.h"
+
+namespace tess::fuzz {
+
+void runZephKld(const QByteArray &data)
+{
+    zeph::EstDesign design;
+    zeph::readEstimatorKldText(data, design);
+    zeph::SetupValues vals;
+    vals.Material = QStringLiteral("Au");
+    vals.WireDiameter = 1;
+    vals.WireDistance = zeph::estimateWireDistance(design).value_or(50.0f);
+    vals.Frequency = 1e6f;
+    vals.BaseLoopHeight = design.CompZ;
+    vals.BaseExtension = design.CompZ;
+    vals.StackLoopHeight = design.CompZ;
+    vals.StackExtension = -1;
+    vals.StichExtension = design.CompZ;
+    if (!design.HeightLineRead)
+        return; // the processing refuses a file without its CompZ line
+    try {
+        std::vector<zeph::WirePath> paths = zeph::buildWirePaths(design, vals);
+        zeph::calcResistance(paths, vals);
+        zeph::calcInductance(paths, vals, design);
+        zeph::reportLines(FuzzFolder() + QStringLiteral("fuzz.zeph"), vals, design.hasStackedDie(),
+                          !design.EstStitches.empty(), paths);
+    } catch (const zeph::RunFault &) {
+        // A fault the processing reports to the person.
+    }
+}
+
+void runZephSetup(const QByteArray &data)
+{
+    if (NamesOtherPlaces(data))
+        return;
+    ScriptedPrompter prompter;
+    zeph::ZephController c(prompter);
+    c.SetupPath = FuzzFolder() + QStringLiteral("fuzz.zeph");
+    c.ReadLCRText(data);
+    c.UpdateVals();
+    QString fault;
+    c.processData(&fault);
+}
+
+} // namespace tess::fuzz

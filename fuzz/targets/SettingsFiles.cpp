@@ -1,0 +1,33 @@
+// Targets of the settings file and the language file.
+#include "FuzzTargets.h"
+
+#include "core/ProgramState.h"
+#include "language/LanguageFile.h"
+#include "language/MainLanguage.h"
+#include "mainwin/SettingsFile.h"
+
+namespace tess::fuzz {
+
+void runSettings(const QByteArray &data)
+{
+    Settings settings;
+    applySettingsText(data, settings);
+    settingsLines(settings);
+    ProgramState s;
+    copySettingsToState(settings, s);
+    Settings back;
+    copyStateToSettings(s, back);
+    restoreDefaultSettings(back);
+}
+
+void runLanguage(const QByteArray &data)
+{
+    std::vector<LanguageEntry> labels, tips;
+    parseLanguageText(data, labels, tips);
+    mainWindowLabels(labels);
+    mainWindowToolTips(tips);
+    languageText(labels, QStringLiteral("MAIN.DOFILE"));
+    textByParts(labels, QStringLiteral("MAIN"), QStringLiteral("TB"), QStringLiteral("1"), QString());
+}
+
+} // namespace tess::fuzz

@@ -4,6 +4,7 @@
 #   tools/fuzz.sh [SECONDS]           every harness for SECONDS (default 60), one after another
 #   tools/fuzz.sh --runs N [--jobs J] every harness for N executions, J at a time (default 1)
 #   --only NAME[,NAME...]             only these harnesses
+#   --build-only                      configures and builds, runs nothing
 # The corpus each harness grows is kept in build-fuzz/corpus/NAME; its seeds and the kept
 # regressions (tests/data/fuzz-regressions/NAME) are read every run. A crash, hang or sanitizer
 # report stops that harness, leaves its input in build-fuzz/artifacts/NAME/ and makes the
@@ -15,23 +16,26 @@ seconds=60
 runs=""
 jobs=1
 only=""
+build_only=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
         --jobs) jobs="$2"; shift 2 ;;
         --only) only="$2"; shift 2 ;;
+        --build-only) build_only=1; shift ;;
         [0-9]*) seconds="$1"; shift ;;
         *) echo "usage: tools/fuzz.sh [SECONDS] [--runs N] [--jobs J] [--only NAME,...]" >&2; exit 2 ;;
     esac
 done
 
 tools/deps.sh clang libclang-rt-14-dev
-out=build-fuzz
+out="$PWD/build-fuzz"
 if [ ! -f "$out/build.ninja" ]; then
     cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER=clang++ -DTESSALINE_FUZZ=ON
+          -DCMAKE_CXX_COMPILER=clang++ -DTESSALINE_FUZZ=ON -DTESSALINE_SANITIZE=ON
 fi
 cmake --build "$out" --parallel "${FUZZ_BUILD_PARALLEL:-$(nproc)}" --target fuzzers
+[ -n "$build_only" ] && exit 0
 
 mapfile -t harnesses < "$out/fuzz/harnesses.txt"
 if [ -n "$only" ]; then
@@ -59,7 +63,7 @@ run_one() {
         args+=(-max_total_time="$seconds")
     fi
     local dirs=("$corpus" "$out/fuzz/seeds/$name")
-    [ -d "tests/data/fuzz-regressions/$name" ] && dirs+=("tests/data/fuzz-regressions/$name")
+    [ -d "tests/data/fuzz-regressions/$name" ] && dirs+=("$PWD/tests/data/fuzz-regressions/$name")
     local start=$SECONDS
     if "$out/fuzz/fuzz_$name" "${args[@]}" "${dirs[@]}" > "$out/logs/$name.log" 2>&1; then
         local stats

@@ -52,7 +52,8 @@ public:
     virtual void showAbout() {}
     // The main window's place and size in twips.
     virtual QRect mainGeometryTwips() const { return {}; }
-    virtual void setMainGeometryTwips(const QRect &) {}
+    // Four values, not a QRect: stored values near the int limits would overflow its corners.
+    virtual void setMainGeometryTwips(int, int, int, int) {}
     // Ends the program after the shut-down (the window closes, the event loop stops).
     virtual void quit() {}
     // Printing: false when the person cancelled the dialog.

@@ -70,7 +70,7 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     // 17-18
     s.SplitRings.clear();
     s.SplitRingMove = 0;
-    view_->setMainGeometryTwips(QRect(mainLeft, mainTop, mainWidth, mainHeight));
+    view_->setMainGeometryTwips(mainLeft, mainTop, mainWidth, mainHeight);
     // 19-20
     LoadLanguage();
     view_->showSplash();

@@ -1,5 +1,7 @@
 #include "core/ui/ToolWindowFrame.h"
 
+#include "core/ui/ScreenPlace.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,9 +15,16 @@ ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, in
     setObjectName(tool.form());
     setWindowTitle(tool.title());
     setModal(false);
+    const QRect place = TwipsPlaceOnScreen(tool.left, tool.top, tool.keepsSize() ? tool.width : 0,
+                                           tool.keepsSize() ? tool.height : 0, tpp_,
+                                           AvailableScreenArea(QPoint(tool.left / tpp_, tool.top / tpp_)),
+                                           size(), QSize(160, 40)); // its contents come later
     if (tool.keepsSize() && tool.width > 0 && tool.height > 0)
-        resize(tool.width / tpp_, tool.height / tpp_);
-    move(tool.left / tpp_, tool.top / tpp_);
+        resize(place.size());
+    move(place.topLeft());
+    // A place moved onto the screen is the one kept; one already on it keeps its exact twips.
+    if (place.topLeft() != QPoint(tool.left / tpp_, tool.top / tpp_))
+        store();
     if (tool.redrawOnDrag)
         qApp->installEventFilter(this);
 }
@@ -89,11 +98,11 @@ void ToolWindowFrame::keyPressEvent(QKeyEvent *event)
 
 void ToolWindowFrame::store()
 {
-    tool_.left = x() * tpp_;
-    tool_.top = y() * tpp_;
+    tool_.left = PixelsToTwips(x(), tpp_);
+    tool_.top = PixelsToTwips(y(), tpp_);
     if (tool_.keepsSize()) {
-        tool_.width = width() * tpp_;
-        tool_.height = height() * tpp_;
+        tool_.width = PixelsToTwips(width(), tpp_);
+        tool_.height = PixelsToTwips(height(), tpp_);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "mainwin/ui/MainWindow.h"
 
+#include "core/ui/ScreenPlace.h"
+
 #include "core/ProgramState.h"
 #include "dieview/ui/DieViewWidget.h"
 #include "core/ToolWindowController.h"
@@ -965,15 +967,18 @@ QRect MainWindow::mainGeometryTwips() const
     const int t = twipsPerPixel();
     const QPoint p = pos();
     const QSize s = size();
-    return QRect(p.x() * t, p.y() * t, s.width() * t, s.height() * t);
+    return QRect(PixelsToTwips(p.x(), t), PixelsToTwips(p.y(), t), PixelsToTwips(s.width(), t),
+                 PixelsToTwips(s.height(), t));
 }
 
-void MainWindow::setMainGeometryTwips(const QRect &twips)
+void MainWindow::setMainGeometryTwips(int left, int top, int width, int height)
 {
+    // Places from another machine's screens, or edited by hand, land on this screen.
     const int t = twipsPerPixel();
-    move(twips.x() / t, twips.y() / t);
-    if (twips.width() > 0 && twips.height() > 0)
-        resize(twips.width() / t, twips.height() / t);
+    const QRect place = TwipsPlaceOnScreen(left, top, width, height, t,
+                                           AvailableScreenArea(QPoint(left / t, top / t)), size());
+    move(place.topLeft());
+    resize(place.size());
 }
 
 void MainWindow::quit()

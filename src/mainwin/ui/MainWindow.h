@@ -95,7 +95,7 @@ public:
     void showSplash() override;
     void showAbout() override;
     QRect mainGeometryTwips() const override;
-    void setMainGeometryTwips(const QRect &twips) override;
+    void setMainGeometryTwips(int left, int top, int width, int height) override;
     void quit() override;
     bool printDialog() override;
     bool printerSetupDialog() override;

@@ -174,7 +174,7 @@ bool TessalineApp::clearHistory()
     settings.mainWidth = 6000;
     settings.mainHeight = 6500;
     settingsToState();
-    window.setMainGeometryTwips(QRect(0, 0, 6000, 6500));
+    window.setMainGeometryTwips(0, 0, 6000, 6500);
     const QRect g = window.mainGeometryTwips();
     if (g.isValid()) {
         controller.mainWidth = g.width();

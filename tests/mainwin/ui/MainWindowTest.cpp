@@ -513,3 +513,49 @@ TEST_F(MainWindowTest, TooSmallAWindowSnapsBackToTheMinimumSize)
     EXPECT_GE(w.width(), w.minimumWidth());
     EXPECT_GE(w.height(), w.minimumHeight());
 }
+
+#include <QScreen>
+
+// Places and sizes at the int limits (a settings file from another machine, or edited by
+// hand) put the windows on this screen at the start and come back as sane twips at the exit.
+TEST(MainWindowPlaceTest, PlacesAtTheIntLimitsLandOnTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/resources/English.ini"), dir.filePath("English.ini")));
+    QFile ini(dir.filePath(QStringLiteral("Tessaline.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("ExcelPath=NONE\r\nWordPath=NONE\r\nAdobePath=NONE\r\nBrowserPath=NONE\r\n"
+              "PicturePath=NONE\r\nPowerPointPath=NONE\r\nMainLeft=2147483647\r\nMainTop=-2147483648\r\n"
+              "MainWidth=2147483647\r\nMainHeight=2147483647\r\nQedLeft=2147483647\r\nQedTop=2147483647\r\n");
+    ini.close();
+    TessalineApp::Options o;
+    o.programFolder = dir.path();
+    o.interactive = false;
+    {
+        TessalineApp app(o);
+        ASSERT_EQ(app.start(QString(), true), -1);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(QRect(app.window.pos(), app.window.size()))) << app.window.x();
+        MainWindow &w = app.window;
+        w.registerToolWindow(QStringLiteral("Qed"), [&w](ToolWindowController &tool, QWidget *parent) {
+            return new ToolWindowFrame(tool, parent, w.twipsPerPixel());
+        });
+        app.controller.MenuClick(QStringLiteral("DoQuickEdit"));
+        auto *frame = w.findChild<ToolWindowFrame *>(QStringLiteral("Qed"));
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(area.contains(frame->pos())) << frame->x() << "," << frame->y();
+        EXPECT_TRUE(app.window.close());
+    }
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QStringList lines = splitLinesAnyEol(ini.readAll());
+    const int t = 15;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *key : {"MainLeft=", "MainTop=", "MainWidth=", "MainHeight=", "QedLeft=", "QedTop="}) {
+        const auto it = std::find_if(lines.begin(), lines.end(),
+                                     [&](const QString &l) { return l.startsWith(QLatin1String(key)); });
+        ASSERT_NE(it, lines.end()) << key;
+        const int v = it->section(QLatin1Char('='), 1).toInt();
+        EXPECT_GE(v, 0) << key;
+        EXPECT_LE(v, std::max(area.right(), area.bottom()) * t + t) << key;
+    }
+}

@@ -25,6 +25,12 @@ const std::vector<Target> &targets()
         {"runlog", runRunLog},
         {"zephkld", runZephKld},
         {"zephsetup", runZephSetup},
+        {"kldimport", runKldImport},
+        {"kldpinlist", runKldPinList},
+        {"diedata", runDieData},
+        {"targetreport", runTargetReport},
+        {"viewerkld", runViewerKld},
+        {"helprtf", runHelpRtf},
     };
     return all;
 }

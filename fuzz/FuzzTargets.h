@@ -42,5 +42,11 @@ void runInterpreter(const QByteArray &data);
 void runRunLog(const QByteArray &data);
 void runZephKld(const QByteArray &data);
 void runZephSetup(const QByteArray &data);
+void runKldImport(const QByteArray &data);
+void runKldPinList(const QByteArray &data);
+void runDieData(const QByteArray &data);
+void runTargetReport(const QByteArray &data);
+void runViewerKld(const QByteArray &data);
+void runHelpRtf(const QByteArray &data);
 
 } // namespace tess::fuzz

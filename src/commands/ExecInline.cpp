@@ -219,8 +219,9 @@ void registerInlineExecutors(ExecutorRegistry &reg)
 
     // The Step and Repeat dialog's buttons: Apply, Cancel, OK. A source pad that does not
     // exist fails the command.
-    for (const auto &[code, button] : {std::pair{"SRAPPLY", 0}, std::pair{"SRCANCEL", 1}, std::pair{"SROK", 2}})
-        reg.registerExecutor(code, [button](CommandContext &ctx, const CommandSplit &) {
+    for (const auto &codeAndButton : {std::pair{"SRAPPLY", 0}, std::pair{"SRCANCEL", 1}, std::pair{"SROK", 2}})
+        reg.registerExecutor(codeAndButton.first, [button = codeAndButton.second](CommandContext &ctx,
+                                                                                   const CommandSplit &) {
             StepRepController *d = ctx.get<StepRepController>();
             if (!d)
                 if (MainController *mc = ctx.get<MainController>())

@@ -31,6 +31,8 @@ const std::vector<Target> &targets()
         {"targetreport", runTargetReport},
         {"viewerkld", runViewerKld},
         {"helprtf", runHelpRtf},
+        {"dxfsetup", runDxfSetup},
+        {"dxftemplate", runDxfTemplate},
     };
     return all;
 }

@@ -48,5 +48,7 @@ void runDieData(const QByteArray &data);
 void runTargetReport(const QByteArray &data);
 void runViewerKld(const QByteArray &data);
 void runHelpRtf(const QByteArray &data);
+void runDxfSetup(const QByteArray &data);
+void runDxfTemplate(const QByteArray &data);
 
 } // namespace tess::fuzz

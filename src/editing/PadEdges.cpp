@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -38,26 +39,24 @@ QString edgeKey(float coordinate, std::size_t k)
     return filled.right(20) + QString::number(k);
 }
 
-void sortSide(std::vector<DiePad> &side, bool alongY, bool descending)
+// Orders the pads of one side (indexes into pads, in the order met) by their sort keys.
+void sortSide(const std::vector<DiePad> &pads, std::vector<std::size_t> &side, bool alongY, bool descending)
 {
     if (side.size() < 2)
         return;
     std::vector<std::pair<QString, std::size_t>> keys;
     keys.reserve(side.size());
     for (std::size_t k = 0; k < side.size(); ++k) {
-        const DiePad &p = side[k];
+        const DiePad &p = pads[side[k]];
         float c = alongY ? (p.SDPad ? p.SDY : p.Y) : (p.SDPad ? p.SDX : p.X);
-        keys.emplace_back(edgeKey(c, k), k);
+        keys.emplace_back(edgeKey(c, k), side[k]);
     }
     std::sort(keys.begin(), keys.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     if (descending)
         std::reverse(keys.begin(), keys.end());
-    std::vector<DiePad> sorted;
-    sorted.reserve(side.size());
-    for (const auto &key : keys)
-        sorted.push_back(std::move(side[key.second]));
-    side = std::move(sorted);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        side[k] = keys[k].second;
 }
 
 } // namespace
@@ -79,13 +78,12 @@ void GetEdges(ProgramState &s)
     s.RightPads.clear();
     s.TopPads.clear();
 
-    // Pads whose kept edge names no side are not dropped: they follow the top side.
-    std::vector<DiePad> unsided;
-    // The sides first and the lists sized to them, so no list is copied as it grows.
-    std::vector<QChar> sides;
-    sides.reserve(s.Pads.size());
-    size_t counts[5] = {};
-    for (DiePad &p : s.Pads) {
+    // Pads whose kept edge names no side are not dropped: they follow the top side. The sides
+    // are lists of indexes while they are sorted; the pads are moved once into their new order
+    // and the edge lists copied from it.
+    std::array<std::vector<std::size_t>, 5> sides; // L, B, R, T, none
+    for (std::size_t i = 0; i < s.Pads.size(); ++i) {
+        DiePad &p = s.Pads[i];
         QChar side;
         if (keep) {
             side = p.Edge.isEmpty() ? QChar() : p.Edge.at(0).toUpper();
@@ -94,37 +92,29 @@ void GetEdges(ProgramState &s)
                            : sideOf(p.X, p.Y, s.DiePicWidth, s.DiePicHeight);
             p.Edge = QString(side);
         }
-        sides.push_back(side);
         const char16_t c = side.unicode();
-        ++counts[c == u'L' ? 0 : c == u'B' ? 1 : c == u'R' ? 2 : c == u'T' ? 3 : 4];
-    }
-    s.LeftPads.reserve(counts[0]);
-    s.BottomPads.reserve(counts[1]);
-    s.RightPads.reserve(counts[2]);
-    s.TopPads.reserve(counts[3]);
-    unsided.reserve(counts[4]);
-    for (size_t i = 0; i < s.Pads.size(); ++i) {
-        const DiePad &p = s.Pads[i];
-        switch (sides[i].unicode()) {
-        case u'L': s.LeftPads.push_back(p); break;
-        case u'B': s.BottomPads.push_back(p); break;
-        case u'R': s.RightPads.push_back(p); break;
-        case u'T': s.TopPads.push_back(p); break;
-        default: unsided.push_back(p); break;
-        }
+        sides[c == u'L' ? 0 : c == u'B' ? 1 : c == u'R' ? 2 : c == u'T' ? 3 : 4].push_back(i);
     }
     if (!s.FoKeepPinOrder) {
-        sortSide(s.LeftPads, true, false);
-        sortSide(s.BottomPads, false, false);
-        sortSide(s.RightPads, true, true);
-        sortSide(s.TopPads, false, true);
+        sortSide(s.Pads, sides[0], true, false);
+        sortSide(s.Pads, sides[1], false, false);
+        sortSide(s.Pads, sides[2], true, true);
+        sortSide(s.Pads, sides[3], false, true);
     }
+    std::vector<DiePad> ordered;
+    ordered.reserve(s.Pads.size());
+    for (const auto &side : sides)
+        for (std::size_t i : side)
+            ordered.push_back(std::move(s.Pads[i]));
     s.PadWork.clear();
-    s.Pads.clear();
-    s.Pads.reserve(s.LeftPads.size() + s.BottomPads.size() + s.RightPads.size()
-                   + s.TopPads.size() + unsided.size());
-    for (const auto *list : {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads, &unsided})
-        s.Pads.insert(s.Pads.end(), list->begin(), list->end());
+    s.Pads = std::move(ordered);
+    std::vector<DiePad> *const lists[4] = {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads};
+    auto at = s.Pads.cbegin();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto n = std::ptrdiff_t(sides[k].size());
+        lists[k]->assign(at, at + n);
+        at += n;
+    }
 }
 
 void CkBPData(ProgramState &s)

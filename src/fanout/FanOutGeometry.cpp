@@ -18,12 +18,12 @@ struct Pt {
 // A corner of the turned bond pad, k = 1..4, in picture units.
 Pt corner(const DiePad &p, int k)
 {
-    switch (k) {
-    case 1: return {p.WBPCornerX1, p.WBPCornerY1};
-    case 2: return {p.WBPCornerX2, p.WBPCornerY2};
-    case 3: return {p.WBPCornerX3, p.WBPCornerY3};
-    default: return {p.WBPCornerX4, p.WBPCornerY4};
-    }
+    static constexpr float DiePad::*xs[4] = {&DiePad::WBPCornerX1, &DiePad::WBPCornerX2, &DiePad::WBPCornerX3,
+                                             &DiePad::WBPCornerX4};
+    static constexpr float DiePad::*ys[4] = {&DiePad::WBPCornerY1, &DiePad::WBPCornerY2, &DiePad::WBPCornerY3,
+                                             &DiePad::WBPCornerY4};
+    const int i = k >= 1 && k <= 3 ? k - 1 : 3;
+    return {p.*xs[i], p.*ys[i]};
 }
 
 // A picture point in user units.

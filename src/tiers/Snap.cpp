@@ -88,29 +88,17 @@ int RoundHalfEven(float value)
     return int(std::nearbyint(double(value)));
 }
 
-std::optional<int> PadTierIndex(const DiePad &pad)
+std::optional<int> TierIndexOfText(const QString &tier)
 {
-    if (pad.Tier.isEmpty())
+    if (tier.isEmpty())
         return std::nullopt;
-    // The usual one-digit text, read without the number parser: the fan-out asks this for
-    // every pad of every step.
-    if (pad.Tier.size() == 1) {
-        const char16_t c = pad.Tier.front().unicode();
-        if (c >= u'0' && c < u'0' + TierCount)
-            return int(c - u'0');
-    }
-    const float n = TextToNumber(pad.Tier);
+    const float n = TextToNumber(tier);
     if (!std::isfinite(n) || std::fabs(n) > 1000)
         return std::nullopt;
     const int t = RoundHalfEven(n);
     if (t < 0 || t >= TierCount)
         return std::nullopt;
     return t;
-}
-
-QChar PadSide(const DiePad &pad)
-{
-    return pad.Edge.isEmpty() ? QChar() : pad.Edge.at(0).toUpper();
 }
 
 TierArcRadii ArcRadii(const ProgramState &s, int tier)

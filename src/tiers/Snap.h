@@ -6,25 +6,48 @@
 // batch snap of all or the selected pads. Pure logic over the program state; nothing here
 // draws except the batch snap, which asks for one redraw at its end.
 
+#include "core/DiePad.h"
+#include "core/Records.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace tess {
 
-struct DiePad;
 struct ProgramState;
 class ViewHooks;
 
 // A number taken to the nearest whole number, a half going to the even neighbour.
 int RoundHalfEven(float value);
 
+// The tier index of a tier text, 0..3. Empty for no text, and for a text that reads outside
+// 0..3 (an imported file may carry one).
+std::optional<int> TierIndexOfText(const QString &tier);
+
 // The tier index of a pad, 0..3. Empty for a pad without tier, and for a tier text that
-// reads outside 0..3 (an imported file may carry one): such a pad is treated as having none.
-std::optional<int> PadTierIndex(const DiePad &pad);
+// reads outside 0..3: such a pad is treated as having none.
+inline std::optional<int> PadTierIndex(const DiePad &pad)
+{
+    // The usual one-digit text is read here, without the number parser: the fan-out asks
+    // this for every pad of every step.
+    if (pad.Tier.size() == 1) {
+        const char16_t c = pad.Tier.front().unicode();
+        if (c >= u'0' && c < u'0' + TierCount)
+            return int(c - u'0');
+    }
+    return TierIndexOfText(pad.Tier);
+}
 
 // The upper-cased first letter of a pad's side ('L', 'B', 'R', 'T'), or a null QChar.
-QChar PadSide(const DiePad &pad);
+inline QChar PadSide(const DiePad &pad)
+{
+    if (pad.Edge.isEmpty())
+        return QChar();
+    // The usual capital needs no case mapping.
+    const QChar c = pad.Edge.front();
+    return c.unicode() >= u'A' && c.unicode() <= u'Z' ? c : c.toUpper();
+}
 
 // The arc radii of a tier in picture units (top/bottom and left/right), computed from the
 // tier's own values, the die outline and the die size; 0 when no arc can be formed.

@@ -1,11 +1,401 @@
+#include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "editors/BondSiteController.h"
+#include "mainwin/MainController.h"
+
+#include <functional>
+#include <optional>
 
 namespace tess {
 
-// Executors of the bond site editor commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerBondSiteExecutors(ExecutorRegistry &)
+namespace {
+
+using BC = BondSiteController;
+
+BC *bondSiteWindow(CommandContext &ctx)
 {
+    BC *c = ctx.get<BC>();
+    if (!c)
+        if (MainController *mc = ctx.get<MainController>())
+            c = &mc->bondSite();
+    if (c) {
+        c->load();
+        c->SyncList();
+    }
+    return c;
+}
+
+// The replay of the editor on one tab (0 "CBP:SBP" for BSECS, 1 "BDP:SDP" for BSEBS).
+struct Replay {
+    CommandContext &ctx;
+    const CommandSplit &cmd;
+    BC &c;
+    int tab;
+
+    ProgramState &s() { return ctx.state; }
+    QString head() const { return tab == 0 ? QStringLiteral("BSECS>") : QStringLiteral("BSEBS>"); }
+    void log(const QString &rest) { ctx.log(head() + rest); }
+
+    void clearSelection()
+    {
+        for (int i = 0; i < int(c.PL.size()); ++i) {
+            c.PL[size_t(i)].checked = false;
+            s().Pads[size_t(i)].Selected.clear();
+        }
+    }
+    void mark(int i, bool on)
+    {
+        c.PL[size_t(i)].checked = on;
+        s().Pads[size_t(i)].Selected = on ? QStringLiteral("Y") : QString();
+    }
+    void redrawLightly()
+    {
+        ScopedValue<bool> nc(s().NoClear[0], true);
+        ctx.view.drawDieData();
+    }
+    void refresh()
+    {
+        if (tab == 0)
+            c.PlLstUD0();
+        else
+            c.PlLstUD1();
+    }
+    void finish(bool rowFirst)
+    {
+        if (rowFirst)
+            c.PLCurrent = c.PL.empty() ? -1 : 0;
+        refresh();
+        if (!rowFirst)
+            c.PLCurrent = c.PL.empty() ? -1 : 0;
+        redrawLightly();
+        c.Changed();
+    }
+    // A value box set from a number token; the value takes effect with a following Apply.
+    bool setBox(int box, const QString &token, const char *line)
+    {
+        if (!IsNumberText(token, false))
+            return false;
+        c.Dat[size_t(box)] = FormatNumber(TextToNumber(token), s().DiePrecision);
+        c.SyncSnapEntries();
+        ctx.log(QString::fromLatin1(line) + c.Dat[size_t(box)]);
+        c.Changed();
+        return true;
+    }
+    bool useBox(int box, const QString &word, const char *what)
+    {
+        const QString first = word.left(1).toUpper();
+        if (first != QLatin1String("Y") && first != QLatin1String("N"))
+            return false;
+        c.Chk[size_t(box)] = first == QLatin1String("Y");
+        c.Chk_MU(box);
+        log(QStringLiteral("BondSiteEditorUse=") + QLatin1String(what)
+            + (c.Chk[size_t(box)] ? QStringLiteral(" Yes") : QStringLiteral(" No")));
+        return true;
+    }
+    void button(int index, std::initializer_list<int> checkFirst, const QString &line)
+    {
+        for (int box : checkFirst)
+            c.Chk[size_t(box)] = true;
+        c.HandleBondSiteButton(index);
+        log(line);
+    }
+    void selectWhere(const std::function<bool(const DiePad &)> &wanted)
+    {
+        for (int i = 0; i < int(c.PL.size()); ++i)
+            mark(i, wanted(s().Pads[size_t(i)]));
+    }
+    bool stitchName(const QString &name, bool first) const
+    {
+        for (const NamePair &st : ctx.state.Stitches)
+            if ((first ? st.Name1 : st.Name2).compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    int firstPad(const QString &name, const std::function<bool(const DiePad &)> &also = {}) const
+    {
+        for (int i = 0; i < int(ctx.state.Pads.size()); ++i) {
+            const DiePad &p = ctx.state.Pads[size_t(i)];
+            if (p.PadName.compare(name, Qt::CaseInsensitive) == 0 && (!also || also(p)))
+                return i;
+        }
+        return -1;
+    }
+    // Each named pad added to the selection through the list's Shift release.
+    QStringList addNamed(bool baseOnly)
+    {
+        QStringList names;
+        for (int k = 1; k < cmd.tokens.size(); ++k) {
+            for (int i = 0; i < int(c.PL.size()); ++i) {
+                const DiePad &p = s().Pads[size_t(i)];
+                if (p.PadName.compare(cmd.tokens[k], Qt::CaseInsensitive) != 0 || (baseOnly && p.SDPad))
+                    continue;
+                c.PLCurrent = i;
+                c.PL_MU(1);
+                names << p.PadName;
+            }
+        }
+        return names;
+    }
+
+    std::optional<bool> oneTokenTab0(const QString &t)
+    {
+        if (t == QLatin1String("SU") || t == QLatin1String("CU"))
+            return useBox(t == QLatin1String("SU") ? 0 : 1, QStringLiteral("Y"), t == QLatin1String("SU") ? "SU" : "CU");
+        if (t == QLatin1String("ST")) {
+            for (int i = 2; i <= 5; ++i)
+                c.Chk[size_t(i)] = false;
+            log(QStringLiteral("BondSiteEditorTier=ST"));
+            c.Changed();
+            return true;
+        }
+        if (t == QLatin1String("SAPPLY"))
+            button(3, {0}, QStringLiteral("BondSiteEditorApply=SAPPLY"));
+        else if (t == QLatin1String("SRESET"))
+            button(4, {}, QStringLiteral("BondSiteEditorReset=SRESET"));
+        else if (t == QLatin1String("CAPPLY"))
+            button(2, {1}, QStringLiteral("BondSiteEditorApply=CAPPLY"));
+        else if (t == QLatin1String("CRESET"))
+            button(1, {}, QStringLiteral("BondSiteEditorReset=CRESET"));
+        else if (t == QLatin1String("APPLY"))
+            button(6, {1, 0}, QStringLiteral("BondSiteEditorApply=") + cmd.args);
+        else if (t == QLatin1String("RESET"))
+            button(7, {}, QStringLiteral("BondSiteEditorReset=") + cmd.args);
+        else if (t == QLatin1String("CLEAR")) {
+            clearSelection();
+            c.Pic.clear();
+            c.Changed();
+        } else if (t == QLatin1String("LA") || t == QLatin1String("SLA") || t == QLatin1String("CLA")) {
+            clearSelection();
+            if (t == QLatin1String("LA"))
+                selectWhere([](const DiePad &p) { return !p.SDPad || !p.Tier.isEmpty(); });
+            else if (t == QLatin1String("SLA"))
+                selectWhere([](const DiePad &p) { return !p.Tier.isEmpty(); });
+            else
+                selectWhere([](const DiePad &p) { return !p.SDPad; });
+            finish(true);
+            log(QStringLiteral("BondSiteEditorListAll=") + (t == QLatin1String("CLA") ? cmd.args : t));
+        } else if (t == QLatin1String("SL") || t == QLatin1String("SLT") || t == QLatin1String("L")
+                   || t == QLatin1String("CL")) {
+            clearSelection();
+            c.PlLstUD0();
+            redrawLightly();
+            c.Changed();
+            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("CL") ? cmd.args : cmd.args.toUpper()));
+        } else {
+            return std::nullopt;
+        }
+        return true;
+    }
+
+    bool manyTokensTab0()
+    {
+        const QString &t = cmd.tokens[0];
+        const QString &v = cmd.tokens[1];
+        if (t == QLatin1String("SX"))
+            return setBox(0, v, "BSECS>BondSiteEditorSBP_X=SX ");
+        if (t == QLatin1String("SY"))
+            return setBox(1, v, "BSECS>BondSiteEditorSBP_Y=SY ");
+        if (t == QLatin1String("CX"))
+            return setBox(2, v, "BSECS>BondSiteEditorCBP_X=CX ");
+        if (t == QLatin1String("CY"))
+            return setBox(3, v, "BSECS>BondSiteEditorCBP_Y=CY ");
+        if (t == QLatin1String("SU") || t == QLatin1String("CU"))
+            return useBox(t == QLatin1String("SU") ? 0 : 1, v, t == QLatin1String("SU") ? "SU" : "CU");
+        if (t == QLatin1String("ST") || t == QLatin1String("SLT")) {
+            // Tier numbers 1 to 4 only: each names a tier box.
+            for (int k = 1; k < cmd.tokens.size(); ++k)
+                if (cmd.tokens[k].size() != 1 || cmd.tokens[k] < QLatin1String("1") || cmd.tokens[k] > QLatin1String("4"))
+                    return false;
+            if (t == QLatin1String("SLT"))
+                clearSelection();
+            for (int i = 2; i <= 5; ++i)
+                c.Chk[size_t(i)] = false;
+            for (int k = 1; k < cmd.tokens.size(); ++k)
+                c.Chk[size_t(cmd.tokens[k].toInt() + 1)] = true;
+            if (t == QLatin1String("ST")) {
+                log(QStringLiteral("BondSiteEditorTier=") + cmd.args);
+                c.Changed();
+                return true;
+            }
+            for (int k = 1; k < cmd.tokens.size(); ++k) {
+                const QString tier = QString::number(cmd.tokens[k].toInt() - 1);
+                for (int i = 0; i < int(c.PL.size()); ++i)
+                    if (s().Pads[size_t(i)].Tier == tier)
+                        mark(i, true);
+            }
+            finish(false);
+            log(QStringLiteral("BondSiteEditorListTier=") + cmd.args.toUpper());
+            return true;
+        }
+        if (t == QLatin1String("SL") || t == QLatin1String("L") || t == QLatin1String("CL")) {
+            clearSelection();
+            const bool baseOnly = t == QLatin1String("CL");
+            const QStringList names = addNamed(baseOnly);
+            finish(!baseOnly);
+            log(QStringLiteral("BondSiteEditorList=") + (baseOnly ? cmd.args : t + QLatin1Char(' ') + names.join(QLatin1Char(':'))));
+            return true;
+        }
+        return false;
+    }
+
+    std::optional<bool> oneTokenTab1(const QString &t)
+    {
+        if (t == QLatin1String("SU") || t == QLatin1String("BU"))
+            return useBox(t == QLatin1String("SU") ? 7 : 6, QStringLiteral("Y"), t == QLatin1String("SU") ? "SU" : "BU");
+        if (t == QLatin1String("SAPPLY"))
+            button(15, {7}, QStringLiteral("BondSiteEditorApply=SAPPLY"));
+        else if (t == QLatin1String("SRESET"))
+            button(14, {}, QStringLiteral("BondSiteEditorReset=SRESET"));
+        else if (t == QLatin1String("BAPPLY"))
+            button(12, {6}, QStringLiteral("BondSiteEditorApply=BAPPLY"));
+        else if (t == QLatin1String("BRESET"))
+            button(13, {}, QStringLiteral("BondSiteEditorReset=BRESET"));
+        else if (t == QLatin1String("APPLY"))
+            button(10, {6, 7}, QStringLiteral("BondSiteEditorApply=") + cmd.args);
+        else if (t == QLatin1String("RESET"))
+            button(9, {}, QStringLiteral("BondSiteEditorReset=") + cmd.args);
+        else if (t == QLatin1String("CLEAR")) {
+            clearSelection();
+            c.Pic.clear();
+            c.Changed();
+        } else if (t == QLatin1String("SLA") || t == QLatin1String("BLA")) {
+            const bool stacked = t == QLatin1String("SLA");
+            selectWhere([&](const DiePad &p) { return p.SDPad == stacked && stitchName(p.PadName, stacked); });
+            finish(false);
+            log(QStringLiteral("BondSiteEditorListAll=") + (stacked ? t : cmd.args));
+        } else if (t == QLatin1String("SL") || t == QLatin1String("L") || t == QLatin1String("BL")) {
+            clearSelection();
+            c.PlLstUD1();
+            redrawLightly();
+            c.Changed();
+            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("BL") ? cmd.args : cmd.args.toUpper()));
+        } else {
+            return std::nullopt;
+        }
+        return true;
+    }
+
+    bool stackedTab()
+    {
+        const QString &t = cmd.tokens[0];
+        const QString v = cmd.tokens.value(1);
+        if (t == QLatin1String("BX"))
+            return setBox(4, v, "BSEBS>BondSiteEditorBDP_X=BX ");
+        if (t == QLatin1String("BY"))
+            return setBox(5, v, "BSEBS>BondSiteEditorBDP_Y=BY ");
+        if (t == QLatin1String("SX"))
+            return setBox(7, v, "BSEBS>BondSiteEditorSDP_X=SX ");
+        if (t == QLatin1String("SY"))
+            return setBox(6, v, "BSEBS>BondSiteEditorSDP_Y=SY ");
+        if (t == QLatin1String("BU") || t == QLatin1String("SU"))
+            return useBox(t == QLatin1String("BU") ? 6 : 7, v, t == QLatin1String("BU") ? "BU" : "SU");
+        if (t == QLatin1String("L")) {
+            clearSelection();
+            addNamed(false);
+            c.PL_MU(1);
+            finish(false);
+            log(QStringLiteral("BondSiteEditorList=") + cmd.args);
+            return true;
+        }
+        if (t == QLatin1String("SL") || t == QLatin1String("BL")) {
+            clearSelection();
+            const bool byStacked = t == QLatin1String("SL");
+            QStringList names;
+            int last = -1;
+            for (int k = 1; k < cmd.tokens.size(); ++k) {
+                const QString &name = cmd.tokens[k];
+                int pick = -1;
+                for (const NamePair &st : s().Stitches) {
+                    if ((byStacked ? st.Name1 : st.Name2).compare(name, Qt::CaseInsensitive) != 0)
+                        continue;
+                    pick = firstPad(byStacked ? name : st.Name1);
+                    if (pick >= 0)
+                        break;
+                }
+                if (pick < 0 && byStacked)
+                    pick = firstPad(name, [](const DiePad &p) { return p.SDPad && !p.Tier.isEmpty(); });
+                if (pick < 0)
+                    continue;
+                mark(pick, true);
+                names << name;
+                last = pick;
+            }
+            if (names.isEmpty())
+                return false;
+            c.PLCurrent = last; // the release works on a selected line
+            c.PL_MU(1);
+            finish(false);
+            log(QStringLiteral("BondSiteEditorList=") + t + QLatin1Char(' ') + names.join(QLatin1Char(':')));
+            return true;
+        }
+        return false;
+    }
+};
+
+bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
+{
+    const QString &code = cmd.code;
+    if (code == QLatin1String("BSE")) {
+        if (cmd.hasArgs())
+            return false;
+        MainController *mc = ctx.get<MainController>();
+        if (!mc || !mc->toolAvailable(mc->bondSite()))
+            return false;
+        mc->bondSite().show(true);
+        ctx.log(QStringLiteral("BSE>BondSiteEditor"));
+        return true;
+    }
+    if (code == QLatin1String("BSECANCEL")) {
+        if (cmd.hasArgs())
+            return false;
+        BC *c = ctx.get<BC>();
+        if (!c)
+            if (MainController *mc = ctx.get<MainController>())
+                c = &mc->bondSite();
+        if (c)
+            c->close();
+        ctx.view.processEvents();
+        {
+            ScopedValue<bool> nc(ctx.state.NoClear[0], true);
+            ctx.view.drawDieData();
+        }
+        ctx.log(QStringLiteral("BSECANCEL>BondSiteEditorCancel"));
+        return true;
+    }
+    BC *c = bondSiteWindow(ctx);
+    if (!c)
+        return false;
+    const int tab = code == QLatin1String("BSECS") ? 0 : 1;
+    c->APT = tab;
+    if (!cmd.parenTokens.isEmpty())
+        return false;
+    Replay r{ctx, cmd, *c, tab};
+    const int n = int(cmd.tokens.size());
+    if (n == 0) {
+        c->APT_MU();
+        return true;
+    }
+    if (tab == 0)
+        return n == 1 ? r.oneTokenTab0(cmd.tokens[0]).value_or(false) : r.manyTokensTab0();
+    if (n == 1)
+        if (const auto done = r.oneTokenTab1(cmd.tokens[0]))
+            return *done;
+    return !ctx.state.SD_FileName.isEmpty() && r.stackedTab();
+}
+
+} // namespace
+
+// Executors of the bond site editor commands: they set the editor's boxes, list and tab and call
+// its handlers, and log their own line besides the lines those handlers write.
+void registerBondSiteExecutors(ExecutorRegistry &reg)
+{
+    for (const char *code : {"BSE", "BSECS", "BSEBS", "BSECANCEL"})
+        reg.registerExecutor(code, ExecBondSiteEditor);
 }
 
 } // namespace tess

@@ -1,11 +1,270 @@
+#include "commands/CommandContext.h"
+#include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
+#include "core/ProgramState.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "editors/StackedController.h"
+#include "mainwin/MainController.h"
+
+#include <QHash>
 
 namespace tess {
 
-// Executors of the stacked device editor commands. Codes left unregistered fail like unknown codes
-// until their subsystem is built.
-void registerStackedExecutors(ExecutorRegistry &)
+namespace {
+
+using SC = StackedController;
+
+// The Stacked Device Editor's controller, loaded (hidden) when it is not loaded yet.
+SC *stackedWindow(CommandContext &ctx)
 {
+    SC *c = ctx.get<SC>();
+    if (!c)
+        if (MainController *mc = ctx.get<MainController>())
+            c = &mc->stacked();
+    if (c)
+        c->load();
+    return c;
+}
+
+// A step value into the step box, in the precision format; false when it is no number.
+bool setStep(CommandContext &ctx, SC &c, const QString &token)
+{
+    const auto v = numberToken(token);
+    if (!v)
+        return false;
+    c.Stp = FormatNumber(*v, ctx.state.DiePrecision);
+    return true;
+}
+
+const QHash<QString, int> &moveButtons()
+{
+    static const QHash<QString, int> m = {
+        {"SDML", SC::Left},      {"SDMU", SC::Up},       {"SDMR", SC::Right},        {"SDMD", SC::Down},
+        {"SDMUL", SC::UpLeft},   {"SDMUR", SC::UpRight}, {"SDMDR", SC::DownRight},   {"SDMDL", SC::DownLeft},
+        {"SDMC", SC::Centre},    {"SDCCW", SC::RotateCCW}, {"SDCW", SC::RotateCW},   {"SDR", SC::Remove},
+        {"SDPROP", SC::Properties},
+    };
+    return m;
+}
+
+// The last pad of a name (exact first, else without regard to case); -1 when none.
+int lastPadNamed(const ProgramState &s, const QString &name)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = int(s.Pads.size()) - 1; i >= 0; --i)
+            if (pass == 0 ? s.Pads[size_t(i)].PadName == name
+                          : s.Pads[size_t(i)].PadName.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+    return -1;
+}
+
+bool deleteStitch(CommandContext &ctx, const QString &pad)
+{
+    std::vector<NamePair> kept;
+    for (const NamePair &st : ctx.state.Stitches)
+        if (st.Name1.compare(pad, Qt::CaseInsensitive) != 0)
+            kept.push_back(st);
+    if (kept.size() == ctx.state.Stitches.size())
+        return false;
+    ctx.state.Stitches = std::move(kept);
+    ctx.view.drawDieData();
+    ctx.log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + pad);
+    return true;
+}
+
+bool makeStitch(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 2, 0))
+        return false;
+    const ProgramState &s = ctx.state;
+    const int a = lastPadNamed(s, cmd.tokens[0]), b = lastPadNamed(s, cmd.tokens[1]);
+    if (a < 0 || b < 0 || s.Pads[size_t(a)].SDPad == s.Pads[size_t(b)].SDPad)
+        return false;
+    const DiePad &sd = s.Pads[size_t(s.Pads[size_t(a)].SDPad ? a : b)];
+    const DiePad &base = s.Pads[size_t(s.Pads[size_t(a)].SDPad ? b : a)];
+    ctx.state.Stitches.push_back({sd.PadName, base.PadName, false});
+    ctx.view.drawDieData();
+    ctx.log(QStringLiteral("SDSTCH>StackDeviceStitch=") + sd.PadName + QLatin1Char(':') + base.PadName);
+    return true;
+}
+
+bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 2, 0))
+        return false;
+    ProgramState &s = ctx.state;
+    const QString &a = cmd.tokens[0], &b = cmd.tokens[1];
+    int endA = 0; // 1 stacked-die end, 2 base-die end; the last stitch naming a decides
+    for (const NamePair &st : s.Stitches) {
+        if (st.Name2.compare(a, Qt::CaseInsensitive) == 0)
+            endA = 2;
+        else if (st.Name1.compare(a, Qt::CaseInsensitive) == 0)
+            endA = 1;
+    }
+    const int pb = lastPadNamed(s, b);
+    if (endA == 0 || pb < 0 || (endA == 1) != s.Pads[size_t(pb)].SDPad)
+        return false;
+    const QString newName = s.Pads[size_t(pb)].PadName;
+    for (NamePair &st : s.Stitches) {
+        QString &end = endA == 1 ? st.Name1 : st.Name2;
+        if (end.compare(a, Qt::CaseInsensitive) == 0) {
+            ctx.log(QStringLiteral("SDMS>StackDeviceMoveStitch=") + end + QLatin1Char(':') + newName);
+            end = newName;
+            break;
+        }
+    }
+    ctx.view.drawDieData();
+    return true;
+}
+
+// SDSSF and SDLSF: the named file, or the project's stitch file beside it.
+bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
+{
+    ProgramState &s = ctx.state;
+    QString name = cmd.args;
+    if (name.isEmpty()) {
+        if (s.CurrentProjectFile.size() < 3)
+            return false; // a design never saved has no stitch file of its own
+        name = s.CurrentProjectFile.left(s.CurrentProjectFile.size() - 3) + QStringLiteral("stch");
+    }
+    const QString path = ResolveCommandFileName(s, name, QStringLiteral(".stch"));
+    if (load && !FileExists(path))
+        return false;
+    c.FilnFileName = path;
+    ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+    return load ? c.LoadStch() : c.SaveStch();
+}
+
+bool selectPin(SC &c, int list, const CommandSplit &cmd)
+{
+    if (!hasCounts(cmd, 1, 0))
+        return false;
+    const auto &lines = c.Pins[size_t(list)];
+    const int row = findNameIndex(int(lines.size()), [&](int i) -> const QString & { return lines[size_t(i)].text; },
+                                  cmd.tokens[0]);
+    if (row < 0)
+        return false;
+    c.PinsCurrent[size_t(list)] = row;
+    c.Pins_MU(list);
+    return true;
+}
+
+int tickedCount(const SC &c, int list)
+{
+    int n = 0;
+    for (const PinLine &l : c.Pins[size_t(list)])
+        n += l.ticked ? 1 : 0;
+    return n;
+}
+
+bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (!cmd.parenTokens.isEmpty())
+        return false;
+    const QString &code = cmd.code;
+    if (code == QLatin1String("SDE")) {
+        if (cmd.hasArgs())
+            return false;
+        MainController *mc = ctx.get<MainController>();
+        if (!mc || !mc->toolAvailable(mc->stacked()))
+            return false;
+        mc->stacked().show(true);
+        ctx.log(QStringLiteral("SDE>StackedDeviceEditor"));
+        return true;
+    }
+    if (code == QLatin1String("SDCANCEL")) {
+        if (cmd.hasArgs())
+            return false;
+        if (SC *c = ctx.get<SC>() ? ctx.get<SC>() : (ctx.get<MainController>() ? &ctx.get<MainController>()->stacked() : nullptr))
+            c->close();
+        return true;
+    }
+    if (code == QLatin1String("SDDS"))
+        return hasCounts(cmd, 1, 0) && deleteStitch(ctx, cmd.tokens[0]);
+    if (code == QLatin1String("SDSTCH"))
+        return makeStitch(ctx, cmd);
+    if (code == QLatin1String("SDMS"))
+        return moveStitchEnd(ctx, cmd);
+
+    SC *c = stackedWindow(ctx);
+    if (!c)
+        return false;
+    const int n = int(cmd.tokens.size());
+    const auto button = moveButtons().constFind(code);
+    if (button != moveButtons().constEnd()) {
+        const bool takesStep = code != QLatin1String("SDMC") && code != QLatin1String("SDR")
+                               && code != QLatin1String("SDPROP");
+        if (n == 1 && takesStep) {
+            if (!setStep(ctx, *c, cmd.tokens[0]))
+                return false;
+        } else if (n != 0) {
+            return false;
+        }
+        return c->HandleStackedDeviceButton(*button);
+    }
+    if (code == QLatin1String("SDPNP") || code == QLatin1String("SDP2P")) {
+        const auto yes = yesNoArgument(cmd, true);
+        if (!yes)
+            return false;
+        if (code == QLatin1String("SDPNP")) {
+            c->PandP = *yes;
+            c->PandP_MU();
+        } else {
+            c->Stch = *yes;
+            c->Stch_MU();
+        }
+        return true;
+    }
+    if (code == QLatin1String("SDIB") || code == QLatin1String("SDIA")) {
+        if (n != 0)
+            return false;
+        c->B4_Click(code == QLatin1String("SDIB") ? 0 : 1);
+        return true;
+    }
+    if (code == QLatin1String("SDX")) {
+        if (n != 0 || !(c->Stch || c->PandP) || tickedCount(*c, 0) != 1 || tickedCount(*c, 1) != 1)
+            return false;
+        return c->HandleStackedDeviceButton(SC::Execute);
+    }
+    if (code == QLatin1String("SDS")) {
+        if (n != 1 || !setStep(ctx, *c, cmd.tokens[0]))
+            return false;
+        c->TD = c->Stp;
+        ctx.log(QStringLiteral("SDS>StackDeviceStep=") + c->Stp);
+        return true;
+    }
+    if (code == QLatin1String("SDL")) {
+        if (cmd.args.isEmpty())
+            return false;
+        const QString path = ResolveCommandFileName(ctx.state, cmd.args, QStringLiteral(".kld"));
+        if (!FileExists(path))
+            return false;
+        c->FilePath0 = FileNameOnly(cmd.args);
+        c->FilnFileName = path;
+        ScopedValue<bool> fromCommand(ctx.state.FileFromCommand, true);
+        return c->HandleStackedDeviceButton(SC::Browse);
+    }
+    if (code == QLatin1String("SDSSF") || code == QLatin1String("SDLSF"))
+        return stitchFile(ctx, *c, cmd, code == QLatin1String("SDLSF"));
+    if (code == QLatin1String("SDSL1") || code == QLatin1String("SDSL2"))
+        return selectPin(*c, code == QLatin1String("SDSL1") ? 0 : 1, cmd);
+    return false;
+}
+
+} // namespace
+
+// Executors of the stacked device editor commands: each sets the editor's controls and presses
+// the button or calls the handler the user would, so the handler writes the line; the stitch
+// edits change the stitch list themselves and log their own line.
+void registerStackedExecutors(ExecutorRegistry &reg)
+{
+    for (const char *code : {"SDE", "SDL", "SDR", "SDS", "SDCW", "SDCCW", "SDIB", "SDIA", "SDX", "SDPNP", "SDP2P",
+                             "SDSSF", "SDLSF", "SDPROP", "SDSL1", "SDSL2", "SDML", "SDMR", "SDMD", "SDMU", "SDMUR",
+                             "SDMUL", "SDMDR", "SDMDL", "SDMC", "SDDS", "SDMS", "SDSTCH", "SDCANCEL"})
+        reg.registerExecutor(code, ExecStackedDevice);
 }
 
 } // namespace tess

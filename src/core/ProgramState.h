@@ -213,6 +213,10 @@ struct ProgramState {
     int SplitRingMove = 0;
     int PickPlaceMode = 0, PickPlaceStep = 0;
     int StitchMode = 0, StitchStep = 0;
+    // The stitch end the die view moves (-1 = none) and the stacked device editor's
+    // properties mode, which the Properties window's pad page reads.
+    int StitchEndA = -1, StitchEndB = -1;
+    bool SDPropMode = false;
     QString PickArmed;
     std::array<int, 2> PickedPads{-1, -1};
     QString RenumberDirection;    // "N" = clockwise, empty = counter-clockwise

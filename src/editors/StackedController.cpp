@@ -1,18 +1,566 @@
 #include "editors/StackedController.h"
 
+#include "core/LineReader.h"
 #include "core/ProgramState.h"
+#include "core/ProjectFile.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "editors/StackedDie.h"
+#include "tiers/Snap.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace tess {
+
+namespace {
+
+constexpr const char *kTitle = "Stacked Device Editor";
+
+// The move buttons: their direction and their log line.
+struct MoveButton {
+    int index;
+    const char *h;
+    const char *v;
+    const char *line;
+};
+constexpr MoveButton kMoves[] = {
+    {StackedController::Left, "L", "", "SDML>StackDeviceMoveLeft="},
+    {StackedController::Up, "", "U", "SDMU>StackDeviceMoveUp="},
+    {StackedController::Right, "R", "", "SDMR>StackDeviceMoveRight="},
+    {StackedController::Down, "", "D", "SDMD>StackDeviceMoveDown="},
+    {StackedController::UpLeft, "L", "U", "SDMUL>StackDeviceMoveUpLeft="},
+    {StackedController::UpRight, "R", "U", "SDMUR>StackDeviceMoveUpRight="},
+    {StackedController::DownRight, "R", "D", "SDMDR>StackDeviceDownRight="},
+    {StackedController::DownLeft, "L", "D", "SDMDL>StackDeviceDownLeft="},
+};
+
+} // namespace
+
+float StackedController::step() const
+{
+    return TextToNumber(Stp);
+}
+
+void StackedController::redraw()
+{
+    services_.view.drawDieData();
+}
+
+bool StackedController::HandleStackedDeviceButton(int index)
+{
+    ProgramState &s = services_.state;
+    bool ok = true;
+    bool focusKeyBox = true;
+    for (const MoveButton &m : kMoves) {
+        if (m.index != index)
+            continue;
+        // Without a die scale a step has no size in the picture.
+        if (s.ScaleX == 0 || s.ScaleY == 0) {
+            services_.prompter.message(QStringLiteral("The die has no size yet: the stacked die cannot be moved."),
+                                       QString::fromLatin1(kTitle), MsgIcon::Warning);
+            ok = false;
+        } else {
+            MoveStackedDie(QString::fromLatin1(m.h), QString::fromLatin1(m.v));
+            log(QString::fromLatin1(m.line) + Stp);
+        }
+    }
+    switch (index) {
+    case Browse:
+        ok = browse();
+        break;
+    case Centre:
+        if (s.ScaleX == 0 || s.ScaleY == 0) {
+            services_.prompter.message(QStringLiteral("The die has no size yet: the stacked die cannot be centred."),
+                                       QString::fromLatin1(kTitle), MsgIcon::Warning);
+            ok = false;
+        } else {
+            centre();
+        }
+        break;
+    case Remove:
+        ClrKLD(s);
+        FilnFileName.clear();
+        FilePath0.clear();
+        redraw();
+        log(QStringLiteral("SDR>StackDeviceRemove"));
+        break;
+    case Execute:
+        if (PandP)
+            MP();
+        if (Stch)
+            StitchPins();
+        log(QStringLiteral("SDX>StackDeviceExecute"));
+        break;
+    case RotateCCW:
+    case RotateCW:
+        SDRotateCW(index == RotateCCW);
+        redraw();
+        log(index == RotateCCW ? QStringLiteral("SDCCW>StackDeviceRotateCCW=") + Stp
+                               : QStringLiteral("SDCW>StackDeviceRotateCW=") + Stp);
+        break;
+    case SaveStitches:
+        ok = SaveStch();
+        break;
+    case LoadStitches:
+        ok = LoadStch();
+        break;
+    case Properties:
+        PandP = false;
+        Stch = false;
+        s.StitchMode = 0;
+        s.PickPlaceMode = 0;
+        PnPtxt.clear();
+        StchTxt.clear();
+        CmdEnabled[Execute] = false;
+        if (s.SDPropMode) {
+            switchPropertiesOff();
+            focusKeyBox = false;
+        } else {
+            s.SDPropMode = true;
+            Cmd16Yellow = true;
+            LoadPins();
+            if (showProperties)
+                showProperties();
+            for (DiePad &p : s.Pads)
+                p.Selected.clear();
+            for (int i = 0; i < int(s.Pads.size()); ++i) {
+                if (s.Pads[size_t(i)].SDPad) {
+                    s.Pads[size_t(i)].Selected = QStringLiteral("Y");
+                    if (showPadGrid)
+                        showPadGrid(i);
+                    break;
+                }
+            }
+            focusKeyBox = false; // the focus goes to the button itself
+            log(QStringLiteral("SDPROP>StackDeviceProperties"));
+        }
+        break;
+    default:
+        break;
+    }
+    if (focusKeyBox && visible)
+        keyBoxFocus = true;
+    Changed();
+    return ok;
+}
+
+void StackedController::MoveStackedDie(const QString &h, const QString &v)
+{
+    ProgramState &s = services_.state;
+    const float st = step();
+    const float dx = h == QLatin1String("L") ? -st * s.ScaleX : (h == QLatin1String("R") ? st * s.ScaleX : 0);
+    const float dy = v == QLatin1String("U") ? -st * s.ScaleY : (v == QLatin1String("D") ? st * s.ScaleY : 0);
+    ShiftStackedDie(s, dx, dy);
+    redraw();
+}
+
+void StackedController::SDRotateCW(bool counterClockwise)
+{
+    const float st = step();
+    TurnStackedDie(services_.state, counterClockwise ? -st : st);
+    services_.state.FoKeepPinOrder = false;
+    services_.state.FoKeepEdges = false;
+    if (resetFanOutOptions)
+        resetFanOutOptions();
+}
+
+void StackedController::centre()
+{
+    ProgramState &s = services_.state;
+    const QString saved = Stp;
+    Stp = QStringLiteral("0");
+    HandleStackedDeviceButton(RotateCCW);
+    const float bx = (s.DieOutlineSX + s.DieOutlineEX) / 2, by = (s.DieOutlineSY + s.DieOutlineEY) / 2;
+    const float sx = (s.SD_DDSX + s.SD_DDEX) / 2, sy = (s.SD_DDSY + s.SD_DDEY) / 2;
+    const float ux = (sx - bx) / s.ScaleX;
+    const float uy = (by - sy) / s.ScaleY;
+    Stp = GeneralNumber(uy);
+    HandleStackedDeviceButton(Down);
+    Stp = GeneralNumber(ux);
+    HandleStackedDeviceButton(Left);
+    Stp = saved;
+    redraw();
+    log(QStringLiteral("SDMC>StackDeviceMoveCenter"));
+}
+
+bool StackedController::browse()
+{
+    ProgramState &s = services_.state;
+    QString path = FilnFileName;
+    if (!s.FileFromCommand) {
+        path = services_.prompter.openFile(QStringLiteral("Load Stacked Device"), QStringLiteral("*.kld"),
+                                           QStringLiteral("KLD files|*.kld|All files|*.*"));
+        if (path.isEmpty())
+            return false; // cancelled: the present stacked die stays
+    }
+    if (s.Pads.empty()) {
+        services_.prompter.message(QStringLiteral("No Database to Update"), QStringLiteral("KLD Import Error"),
+                                   MsgIcon::Warning);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        services_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, f.errorString()),
+                                   QStringLiteral("KLD Import Error"), MsgIcon::Warning);
+        return false;
+    }
+    StackedDieData die;
+    const StackedDieParse r = ParseStackedKldBytes(s, f.readAll(), s.NetListTab.PartsList, die);
+    if (!r.ok) {
+        services_.prompter.message(
+            QStringLiteral("Line %1 of the KLD file %2 is a pad row with too few words; the stacked die was not "
+                           "loaded.")
+                .arg(r.badLine)
+                .arg(path),
+            QStringLiteral("KLD Import Error"), MsgIcon::Warning);
+        return false;
+    }
+    FilnFileName = path;
+    if (!s.FileFromCommand)
+        FilePath0 = FileNameOnly(path);
+    CommitStackedDie(s, die, path);
+    LoadPins();
+    redraw();
+    log(QStringLiteral("SDL>StackDeviceLoadKLDFile=") + path);
+    return true;
+}
+
+void StackedController::switchPropertiesOff()
+{
+    services_.state.SDPropMode = false;
+    Cmd16Yellow = false;
+    if (closeProperties)
+        closeProperties();
+}
+
+void StackedController::PandP_MU()
+{
+    ProgramState &s = services_.state;
+    Stch = false;
+    s.StitchMode = 0;
+    StchTxt.clear();
+    CmdEnabled[SaveStitches] = CmdEnabled[LoadStitches] = false;
+    B4Enabled = true;
+    CmdEnabled[Execute] = true;
+    if (s.SDPropMode)
+        switchPropertiesOff();
+    if (!PandP) {
+        s.PickPlaceMode = 0;
+        PnPtxt.clear();
+        s.PickPlaceStep = 0;
+        B4Enabled = false;
+        CmdEnabled[Execute] = false;
+        log(QStringLiteral("SDPNP>StackDevicePickAndPlace=No"));
+    } else {
+        s.PickPlaceMode = -1;
+        PnPtxt = QStringLiteral("Select Soruce Bond Pad");
+        s.PickPlaceStep = 1;
+        log(QStringLiteral("SDPNP>StackDevicePickAndPlace=Yes"));
+    }
+    LoadPins();
+    s.SDPropMode = false;
+    Cmd16Yellow = false;
+    Changed();
+}
+
+void StackedController::Stch_MU()
+{
+    ProgramState &s = services_.state;
+    PandP = false;
+    s.PickPlaceMode = 0;
+    PnPtxt.clear();
+    s.PickPlaceStep = 0;
+    CmdEnabled[SaveStitches] = CmdEnabled[LoadStitches] = true;
+    B4Enabled = false;
+    CmdEnabled[Execute] = true;
+    if (s.SDPropMode)
+        switchPropertiesOff();
+    s.StitchEndA = s.StitchEndB = -1;
+    if (!Stch) {
+        s.StitchMode = 0;
+        StchTxt.clear();
+        s.StitchStep = 0;
+        CmdEnabled[SaveStitches] = CmdEnabled[LoadStitches] = false;
+        log(QStringLiteral("SDP2P>StackDeviceStetchPad2Pad=No"));
+    } else {
+        s.StitchMode = -1;
+        StchTxt = QStringLiteral("Select First Die Pad");
+        s.StitchStep = 1;
+        log(QStringLiteral("SDP2P>StackDeviceStetchPad2Pad=Yes"));
+    }
+    LoadPins();
+    s.SDPropMode = false;
+    Cmd16Yellow = false;
+    Changed();
+}
+
+void StackedController::Pins_MU(int list)
+{
+    if (list < 0 || list > 1)
+        return;
+    auto &lines = Pins[size_t(list)];
+    const int cur = PinsCurrent[size_t(list)];
+    if (lines.empty() || cur < 0 || cur >= int(lines.size()))
+        return;
+    for (PinLine &l : lines)
+        l.ticked = false;
+    lines[size_t(cur)].ticked = true;
+    log((list == 0 ? QStringLiteral("SDSL1>StackedDevicesSelectList1=") : QStringLiteral("SDSL2>StackedDevicesSelectList2="))
+        + lines[size_t(cur)].text);
+    Changed();
+}
+
+void StackedController::B4_Click(int index)
+{
+    B4 = index == 0 ? 0 : 1;
+    log(index == 0 ? QStringLiteral("SDIB>StackDeviceInsertBefore") : QStringLiteral("SDIA>StackDeviceInsertAfter"));
+    Changed();
+}
+
+void StackedController::LoadPins()
+{
+    const ProgramState &s = services_.state;
+    for (int k = 0; k < 2; ++k) {
+        Pins[size_t(k)].clear();
+        PinsCurrent[size_t(k)] = -1;
+    }
+    if (PandP) {
+        for (const DiePad &p : s.Pads) {
+            if (p.Tier.isEmpty())
+                continue;
+            if (p.SDPad)
+                Pins[0].push_back({p.PadName, false});
+            Pins[1].push_back({p.PadName, false});
+        }
+        L2Caption = QStringLiteral("Stacked Pins");
+        L3Caption = QStringLiteral("All Pins");
+        Cmd11Caption = QStringLiteral("Move");
+    }
+    if (Stch) {
+        for (const DiePad &p : s.Pads)
+            Pins[p.SDPad ? 0 : 1].push_back({p.PadName, false});
+        L2Caption = QStringLiteral("Stacked Pins");
+        L3Caption = QStringLiteral("Base Die Pins");
+        Cmd11Caption = QStringLiteral("Stitch");
+    }
+    if (s.SDPropMode) {
+        for (const DiePad &p : s.Pads)
+            if (p.SDPad)
+                Pins[0].push_back({p.PadName, false});
+        L2Caption = QStringLiteral("Stacked Pins");
+        L3Caption.clear();
+    }
+    Changed();
+}
+
+bool StackedController::anyTicked(int list) const
+{
+    for (const PinLine &l : Pins[size_t(list)])
+        if (l.ticked)
+            return true;
+    return false;
+}
+
+QString StackedController::currentLine(int list) const
+{
+    const int cur = PinsCurrent[size_t(list)];
+    const auto &lines = Pins[size_t(list)];
+    return cur >= 0 && cur < int(lines.size()) ? lines[size_t(cur)].text : QString();
+}
+
+void StackedController::MP()
+{
+    if (!anyTicked(0) || !anyTicked(1))
+        return;
+    ProgramState &s = services_.state;
+    const int at = PlaceStackedPad(s, currentLine(0), currentLine(1), B4 == 0);
+    if (at < 0)
+        return; // the source names no pad (a line left over from an earlier state)
+    SnapToTier(s, at);
+    SnapBondPadsToTier(s, services_.view, QStringLiteral("A"));
+    FillEdgeLists(s);
+    LoadPins();
+}
+
+void StackedController::StitchPins()
+{
+    if (!anyTicked(0) || !anyTicked(1))
+        return;
+    services_.state.Stitches.push_back({currentLine(0), currentLine(1), false});
+    redraw();
+    for (auto &lines : Pins)
+        for (PinLine &l : lines)
+            l.ticked = false;
+    LoadPins();
+}
+
+bool StackedController::SaveStch()
+{
+    ProgramState &s = services_.state;
+    if (s.Stitches.empty())
+        return false;
+    QString path = FilnFileName;
+    if (!s.FileFromCommand) {
+        path = services_.prompter.saveFile(QStringLiteral("Save Stitch File"),
+                                           DefaultStitchFileName(s.CurrentProjectFile),
+                                           QStringLiteral("Stitch Files|*.stch|All Files|*.*"));
+        if (path.isEmpty())
+            return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)
+        || f.write(joinLinesCrLf(StitchFileLines(s.Stitches, path, QDateTime::currentDateTime()))) < 0
+        || !f.commit()) {
+        services_.prompter.message(QStringLiteral("The stitch file %1 cannot be written.\n%2").arg(path, f.errorString()),
+                                   QStringLiteral("Save Stitch File"), MsgIcon::Warning);
+        return false;
+    }
+    FilnFileName = path;
+    log(QStringLiteral("SDSSF>StackDeviceSaveStitchFile=") + path);
+    return true;
+}
+
+bool StackedController::LoadStch()
+{
+    ProgramState &s = services_.state;
+    QString path = FilnFileName;
+    if (!s.FileFromCommand) {
+        path = services_.prompter.openFile(QStringLiteral("Load Stitch File"),
+                                           DefaultStitchFileName(s.CurrentProjectFile),
+                                           QStringLiteral("Stitch Files|*.stch|All Files|*.*"));
+        if (path.isEmpty())
+            return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        services_.prompter.message(QStringLiteral("The stitch file %1 cannot be read.\n%2").arg(path, f.errorString()),
+                                   QStringLiteral("Load Stitch File"), MsgIcon::Warning);
+        return false;
+    }
+    StitchFileParse r = ParseStitchFile(s, f.readAll());
+    if (!r.ok) {
+        services_.prompter.message(
+            QStringLiteral("Line %1 of the stitch file %2 has fewer than four words; the stitches were not loaded.")
+                .arg(r.badLine)
+                .arg(path),
+            QStringLiteral("Load Stitch File"), MsgIcon::Warning);
+        return false;
+    }
+    s.Stitches = std::move(r.stitches);
+    FilnFileName = path;
+    log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + path);
+    redraw();
+    return true;
+}
+
+void StackedController::StpGotFocus()
+{
+    Stp = FormatNumber(TextToNumber(Stp), services_.state.DiePrecision);
+    TD = Stp;
+    keyBoxFocus = false;
+}
+
+void StackedController::StpLostFocus()
+{
+    Stp = FormatNumber(TextToNumber(Stp), services_.state.DiePrecision);
+    if (Stp != TD)
+        CommitStackedStep();
+}
+
+void StackedController::CommitStackedStep()
+{
+    if (Stp == TD)
+        return;
+    TD = Stp;
+    log(QStringLiteral("SDS>StackDeviceStep=") + Stp);
+}
+
+void StackedController::KeyBoxKeyDown(int key)
+{
+    switch (key) {
+    case 36: HandleStackedDeviceButton(Centre); break;
+    case 37: HandleStackedDeviceButton(Left); break;
+    case 38: HandleStackedDeviceButton(Up); break;
+    case 39: HandleStackedDeviceButton(Right); break;
+    case 40: HandleStackedDeviceButton(Down); break;
+    default: break;
+    }
+}
+
+void StackedController::modesOff()
+{
+    ProgramState &s = services_.state;
+    PandP = false;
+    PnPtxt.clear();
+    s.PickPlaceMode = s.PickPlaceStep = 0;
+    Stch = false;
+    StchTxt.clear();
+    s.StitchMode = s.StitchStep = 0;
+    CmdEnabled[SaveStitches] = CmdEnabled[LoadStitches] = false;
+    B4Enabled = false;
+    CmdEnabled[Execute] = false;
+}
+
+void StackedController::ModesCancelled()
+{
+    if (!loaded)
+        return;
+    modesOff();
+    Changed();
+}
+
+void StackedController::Escape()
+{
+    modesOff();
+    services_.state.SDPropMode = false;
+    Cmd16Yellow = false;
+    if (closeProperties)
+        closeProperties();
+    if (escapeDieView)
+        escapeDieView();
+    else
+        cancelTool(false);
+    Changed();
+}
+
+void StackedController::Activated()
+{
+    FilePath0 = FileNameOnly(services_.state.SD_FileName);
+    FilnFileName = services_.state.SD_FileName;
+    LoadPins();
+    keyBoxFocus = true;
+}
+
+void StackedController::onLoad()
+{
+    // A fresh window: both modes off, "Before", the step 10 and empty pin lists.
+    Stp = QStringLiteral("10");
+    B4 = 0;
+    PandP = Stch = false;
+    PnPtxt.clear();
+    StchTxt.clear();
+    for (auto &l : Pins)
+        l.clear();
+    PinsCurrent = {-1, -1};
+    CmdEnabled = allButtonsBut({SaveStitches, LoadStitches});
+    B4Enabled = true;
+    L2Caption = QStringLiteral("Stacked Pins");
+    L3Caption = QStringLiteral("All Pins");
+    Cmd11Caption = QStringLiteral("Move");
+    Cmd16Yellow = false;
+    FilnFileName = services_.state.SD_FileName;
+    FilePath0 = FileNameOnly(FilnFileName);
+}
 
 void StackedController::onClose(bool byUser)
 {
     Q_UNUSED(byUser)
-    ProgramState &s = services_.state;
-    s.PickPlaceMode = 0;
-    s.PickPlaceStep = 0;
-    s.StitchMode = 0;
-    s.StitchStep = 0;
+    modesOff();
+    if (services_.state.SDPropMode)
+        switchPropertiesOff();
     log(QStringLiteral("SDCANCEL>StackdeviceCancel"));
 }
 

@@ -2,18 +2,133 @@
 
 #include "core/ToolWindowController.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace tess {
 
-// The "Stacked Device Editor" window: its place and its close steps; its content comes with its own work.
+struct ProgramState;
+
+// One line of a pin list of the Stacked Device Editor: a pad name and its tick.
+struct PinLine {
+    QString text;
+    bool ticked = false;
+};
+
+// The "Stacked Device Editor" window: loads a second die from a KLD file and stacks it on the
+// base die, moves, centres and turns it, picks and places its pads into the pin order, stitches
+// its pads to base-die pads and keeps the stitches in stitch files. The window in ui/ shows these
+// values and calls the handlers; the command executors set the values and call the same.
 class StackedController : public ToolWindowController {
 public:
     explicit StackedController(Services services)
         : ToolWindowController(services, QStringLiteral("Stacked"), QStringLiteral("Stacked Device Editor"), false)
     {
+        esc = EscKind::Own;
+        redrawOnDrag = true;
     }
 
+    static constexpr int ButtonCount = 17;
+    enum Button {
+        Browse = 0, Left = 1, Up = 2, Right = 3, Down = 4, Centre = 5, Remove = 6, UpLeft = 7, UpRight = 8,
+        DownRight = 9, DownLeft = 10, Execute = 11, RotateCCW = 12, RotateCW = 13, SaveStitches = 14,
+        LoadStitches = 15, Properties = 16
+    };
+
+    // ---- The values of the controls ------------------------------------------------------
+    QString Stp = QStringLiteral("10"); // step: microns for the moves, degrees for the turns
+    QString FilePath0;                 // file name of the stacked die, without folder
+    QString FilnFileName;              // the window's file dialog's file name
+    int B4 = 0;                        // insert option: 0 "Before", 1 "After"
+    bool PandP = false;                // "Pick and Place"
+    bool Stch = false;                 // "Stitch Pad to Pad"
+    QString PnPtxt, StchTxt;           // the two prompts
+    std::array<std::vector<PinLine>, 2> Pins; // "Stacked Pins", "All Pins" / "Base Die Pins"
+    std::array<int, 2> PinsCurrent{-1, -1};   // current line of each list; -1 none
+    std::array<bool, ButtonCount> CmdEnabled = allButtonsBut({14, 15});
+    bool B4Enabled = true;
+    QString L2Caption = QStringLiteral("Stacked Pins");
+    QString L3Caption = QStringLiteral("All Pins");
+    QString Cmd11Caption = QStringLiteral("Move");
+    bool Cmd16Yellow = false;          // "Properties" shows that its mode is on
+    bool keyBoxFocus = false;          // the hidden key box has the focus
+
+    // ---- Handlers -------------------------------------------------------------------------
+    // A button of the window. False when the button's work failed or was cancelled.
+    bool HandleStackedDeviceButton(int index);
+    // The moves and the turn, on the step box's value.
+    void MoveStackedDie(const QString &h, const QString &v);
+    void SDRotateCW(bool counterClockwise);
+    // The mode check boxes, released (their value already set).
+    void PandP_MU();
+    void Stch_MU();
+    // A pin list released on its current line.
+    void Pins_MU(int list);
+    // An insert option clicked.
+    void B4_Click(int index);
+    // Empties both pin lists and fills them for the modes that are on.
+    void LoadPins();
+    // Pick and place with the current lines of the two lists.
+    void MP();
+    // A stitch of the current lines of the two lists.
+    void StitchPins();
+    // The stitch file: write and read (the file from FilnFileName while FileFromCommand is set).
+    bool SaveStch();
+    bool LoadStch();
+    // The step box: getting the focus, losing it, and its commit.
+    void StpGotFocus();
+    void StpLostFocus();
+    void CommitStackedStep();
+    // A key pressed in the hidden key box: Home centres, the arrows move.
+    void KeyBoxKeyDown(int key);
+    // Esc anywhere in the window.
+    void Escape();
+    // The window became the active window.
+    void Activated();
+    // The die view's cancel switched the modes off: the controls follow.
+    void ModesCancelled();
+
+    // The window shows the values again (after a handler or a command changed them).
+    std::function<void()> refreshWindow;
+    void Changed()
+    {
+        if (refreshWindow)
+            refreshWindow();
+    }
+
+    // ---- What the editor asks of others (set by the program) ------------------------------
+    std::function<void()> showProperties;     // shows and rebuilds the Properties window
+    std::function<void()> closeProperties;
+    std::function<void(int pad)> showPadGrid; // the Properties pad page of one pad
+    std::function<void()> resetFanOutOptions; // all sides, all pads, keep nothing
+    std::function<void()> escapeDieView;      // the die view's common cancel (Esc)
+
 protected:
+    void onLoad() override;
+    void onEsc() override { Escape(); }
     void onClose(bool byUser) override;
+
+private:
+    static std::array<bool, ButtonCount> allButtonsBut(std::initializer_list<int> off)
+    {
+        std::array<bool, ButtonCount> a;
+        a.fill(true);
+        for (int i : off)
+            a[size_t(i)] = false;
+        return a;
+    }
+    float step() const;
+    bool browse();
+    void centre();
+    void redraw();
+    void switchPropertiesOff();
+    void modesOff();
+    QString currentLine(int list) const;
+    bool anyTicked(int list) const;
 };
 
 } // namespace tess

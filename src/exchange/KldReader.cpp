@@ -22,15 +22,47 @@ int firstPadNamed(const ProgramState &s, const QString &name)
     return -1;
 }
 
-// User microns back to picture units, the inverse of the writer's conversion.
-struct Placement {
-    double sx, sy, scaleX, scaleY, dieH, halfOutlineW, halfOutlineH;
-    bool center;
-    float x(double u) const { return float(sx + u * scaleX + (center ? halfOutlineW : 0)); }
-    float y(double v) const { return float(sy + (dieH - v) * scaleY - (center ? halfOutlineH : 0)); }
-};
-
 } // namespace
+
+KldLineKind ClassifyKldLine(const QStringList &w)
+{
+    const QString &kind = w[0];
+    if (w.size() == 2 && kind == QLatin1String("TECHNOLOGY"))
+        return KldLineKind::Technology;
+    if (w.size() == 4 && w[0] + w[1] + w[2] == QLatin1String("*BackBias"))
+        return KldLineKind::BackBias;
+    if (kind.startsWith(QLatin1Char('*')))
+        return KldLineKind::Comment;
+    if (w.size() == 2) {
+        if (kind == QLatin1String("KLD_PART_NAME"))
+            return KldLineKind::PartName;
+        if (kind == QLatin1String("CompL"))
+            return KldLineKind::CompL;
+        if (kind == QLatin1String("CompW"))
+            return KldLineKind::CompW;
+        if (kind == QLatin1String("CompZ"))
+            return KldLineKind::CompZ;
+    }
+    if (kind == QLatin1String("CBP"))
+        return KldLineKind::CBP;
+    if (kind == QLatin1String("SBP"))
+        return KldLineKind::SBP;
+    return KldLineKind::Other;
+}
+
+KldPlacement KldPlacementOf(const ProgramState &s, float scaleX, float scaleY)
+{
+    KldPlacement at;
+    at.sx = s.DieOutlineSX;
+    at.sy = s.DieOutlineSY;
+    at.scaleX = scaleX;
+    at.scaleY = scaleY;
+    at.dieH = TextToNumber(s.DieHeight);
+    at.halfOutlineW = std::fabs(double(s.DieOutlineSX) - s.DieOutlineEX) / 2;
+    at.halfOutlineH = std::fabs(double(s.DieOutlineSY) - s.DieOutlineEY) / 2;
+    at.center = s.Center;
+    return at;
+}
 
 bool KldImportScales(const ProgramState &s, float &scaleX, float &scaleY)
 {
@@ -44,14 +76,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
 {
     KldImportReport report;
     KldImportScales(s, s.ScaleX, s.ScaleY);
-    const Placement at{s.DieOutlineSX,
-                       s.DieOutlineSY,
-                       s.ScaleX,
-                       s.ScaleY,
-                       TextToNumber(s.DieHeight),
-                       std::fabs(double(s.DieOutlineSX) - s.DieOutlineEX) / 2,
-                       std::fabs(double(s.DieOutlineSY) - s.DieOutlineEY) / 2,
-                       s.Center};
+    const KldPlacement at = KldPlacementOf(s, s.ScaleX, s.ScaleY);
     const auto skip = [&](int lineNo, const QString &line) {
         if (report.skipped++ == 0) {
             report.firstSkippedLine = lineNo;
@@ -64,16 +89,17 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
         if (line.trimmed().isEmpty())
             continue;
         const QStringList w = SplitLine(line, QLatin1Char(' '));
-        const QString &kind = w[0];
-        if (w.size() == 2 && kind == QLatin1String("TECHNOLOGY")) {
+        switch (ClassifyKldLine(w)) {
+        case KldLineKind::Technology:
             s.Technology = w[1].toUpper() == QLatin1String("FLIP_CHIP");
-        } else if (w.size() == 4 && w[0] + w[1] + w[2] == QLatin1String("*BackBias")) {
+            break;
+        case KldLineKind::BackBias:
             s.Bias = w[3];
-        } else if (kind.startsWith(QLatin1Char('*'))) {
-            continue;
-        } else if (w.size() == 2 && kind == QLatin1String("KLD_PART_NAME")) {
+            break;
+        case KldLineKind::PartName:
             s.Part = w[1];
-        } else if (kind == QLatin1String("CBP")) {
+            break;
+        case KldLineKind::CBP: {
             if (w.size() < 10) {
                 skip(n + 1, line);
                 continue;
@@ -107,7 +133,9 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
                 std::swap(p.X1, p.X2);
             if (p.Y1 > p.Y2)
                 std::swap(p.Y1, p.Y2);
-        } else if (kind == QLatin1String("SBP")) {
+            break;
+        }
+        case KldLineKind::SBP: {
             if (w.size() < 3) {
                 skip(n + 1, line);
                 continue;
@@ -135,6 +163,10 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             p.WBPY = at.y(y);
             if (snap)
                 snap(k);
+            break;
+        }
+        default:
+            break;
         }
     }
     return report;

@@ -17,6 +17,32 @@ struct KldImportReport {
     QString firstSkipped;     // its text
 };
 
+// The lines of a KLD file that its readers take. The words are the line split at blanks
+// (SplitLine); a row's words stand as they are, its count unchecked but for the header keys.
+enum class KldLineKind {
+    Technology, // TECHNOLOGY Flip_Chip | Wire_Bond
+    BackBias,   // * Back Bias <value>
+    Comment,    // any other line beginning with "*"
+    PartName,   // KLD_PART_NAME <name>
+    CompL,      // CompL <length>
+    CompW,      // CompW <width>
+    CompZ,      // CompZ <thickness>
+    CBP,        // CBP <pad> <x> <y> <layer> <length> <width> <net> <edge> <shape>
+    SBP,        // SBP <pad> <x> <y> ...
+    Other,      // everything else, the SD_ rows of a file that carries a stacked die among them
+};
+KldLineKind ClassifyKldLine(const QStringList &words);
+
+// User microns of a KLD file to picture units of the design: the origin at the lower-left
+// corner of the die outline, or at its centre.
+struct KldPlacement {
+    double sx = 0, sy = 0, scaleX = 0, scaleY = 0, dieH = 0, halfOutlineW = 0, halfOutlineH = 0;
+    bool center = false;
+    float x(double u) const { return float(sx + u * scaleX + (center ? halfOutlineW : 0)); }
+    float y(double v) const { return float(sy + (dieH - v) * scaleY - (center ? halfOutlineH : 0)); }
+};
+KldPlacement KldPlacementOf(const ProgramState &state, float scaleX, float scaleY);
+
 // The die scales an import works with: the die outline divided by the die size; false
 // when either comes out 0 (no outline or no die size), and the import then cannot place
 // anything.

@@ -2,6 +2,8 @@
 
 #include "mainwin/MainController.h"
 
+#include "editors/StackedController.h"
+
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
@@ -62,6 +64,7 @@ void MainController::CommonCancel(bool noClear)
         r.Sel = false;
     s.SplitRingMove = 0;
     s.PickPlaceMode = s.PickPlaceStep = s.StitchMode = s.StitchStep = 0;
+    stacked_->ModesCancelled();
     s.NavMode.clear();
     s.PickedPads = {-1, -1};
     s.EditMode.clear();

@@ -297,21 +297,22 @@ void UpdateBondSites(ProgramState &s, int pad)
     }
 }
 
+float ClampBondSiteOffset(float v, float boxHalf, float wire)
+{
+    if (std::fabs(v) + wire / 2 <= boxHalf)
+        return v;
+    const float room = boxHalf - wire / 2;
+    return room > 0 ? sgn(v) * room : 0;
+}
+
 namespace {
 
 // An offset typed in the Bond Site Editor, held inside the stacked-die pad's box less half
-// a wire. A box too narrow for the wire gives 0 rather than an offset of the other sign.
+// a wire. An empty box keeps the pad's offset.
 void takeClampedOffset(float &offset, const QString &text, float boxHalf, float wire)
 {
-    if (text.isEmpty())
-        return;
-    const float v = TextToNumber(text);
-    if (std::fabs(v) + wire / 2 > boxHalf) {
-        const float room = boxHalf - wire / 2;
-        offset = room > 0 ? sgn(v) * room : 0;
-    } else {
-        offset = v;
-    }
+    if (!text.isEmpty())
+        offset = ClampBondSiteOffset(TextToNumber(text), boxHalf, wire);
 }
 
 } // namespace

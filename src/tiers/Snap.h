@@ -81,6 +81,11 @@ void OrientBondPad(ProgramState &state, int pad);
 void UpdateBondSites(ProgramState &state, int pad);
 void UpdateStackedCBPSite(ProgramState &state, int pad);
 
+// A bond-site offset v (microns) held so that a wire of width `wire` centred on the site stays
+// within a pad of half size `boxHalf`. A pad narrower than the wire gives 0 rather than an
+// offset of the other sign.
+float ClampBondSiteOffset(float v, float boxHalf, float wire);
+
 // Re-places the bond pads of all pads, or with mode exactly "S" of the selected ones, and
 // redraws once at the end (background layer, then the die view). An empty pad list returns
 // without a redraw.

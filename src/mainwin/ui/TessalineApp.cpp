@@ -23,6 +23,9 @@
 #include "exchange/KldWriter.h"
 #include "editors/BondSiteController.h"
 #include "editors/StackedController.h"
+#include "editors/StackedDie.h"
+#include "editors/ui/BondSiteWindow.h"
+#include "editors/ui/StackedWindow.h"
 #include "fanout/FanOutController.h"
 #include "fanout/ui/FanOutWindow.h"
 #include "language/TTmpController.h"
@@ -433,6 +436,40 @@ void TessalineApp::wire()
     });
     window.registerToolWindow(QStringLiteral("Attach"), [this](ToolWindowController &, QWidget *parent) {
         return new AttachWindow(controller.attach(), parent, window.twipsPerPixel());
+    });
+
+    // The stacked device editor and the bond site editor.
+    StackedController &stacked = controller.stacked();
+    stacked.showProperties = [this] {
+        controller.ShowProperties();
+        if (controller.actions.clearPropertiesForm)
+            controller.actions.clearPropertiesForm();
+    };
+    stacked.closeProperties = [this] { controller.prop().close(); };
+    stacked.resetFanOutOptions = [this] {
+        FanOutController &f = controller.fanOut();
+        for (int i = 3; i <= 6; ++i)
+            f.FoOpt[size_t(i)] = true;
+        f.Opt = 0;
+        f.Order = false;
+        f.Edgs = false;
+    };
+    stacked.escapeDieView = [this] { controller.CommonCancel(); };
+    stacked.showPadGrid = [this](int pad) {
+        if (controller.actions.showPadGrid)
+            controller.actions.showPadGrid(pad);
+    };
+    state.Hooks.fixStackedPadBoxes = [](Services &sv) { FixSDxy(sv.state); };
+    window.registerToolWindow(QStringLiteral("Stacked"), [this](ToolWindowController &, QWidget *parent) {
+        return new StackedWindow(controller.stacked(), parent, window.twipsPerPixel());
+    });
+    a.initBondSiteEditor = [this] {
+        BondSiteController &b = controller.bondSite();
+        if (b.loaded)
+            b.InitBondSiteEditor(); // a fresh window runs it as it loads
+    };
+    window.registerToolWindow(QStringLiteral("BondSite"), [this](ToolWindowController &, QWidget *parent) {
+        return new BondSiteWindow(controller.bondSite(), parent, window.twipsPerPixel());
     });
 
     // The other programs and the guides.

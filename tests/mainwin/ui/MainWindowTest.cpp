@@ -392,15 +392,15 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
     EXPECT_EQ(app->controller.qed().left, 1500 + 10 * w.twipsPerPixel());
     EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("QECANCEL>QuickEditCancel"));
 
-    // A window that is not built opens nothing and logs nothing, from its item or its command.
-    const auto before = app->state.CommandHistory.size();
+    // The stacked device editor opens from its item and from its command, each with its own line.
     app->controller.MenuClick(QStringLiteral("DoStackedDeviceEditor"));
-    EXPECT_FALSE(app->interpreter.ExecuteCommand(QStringLiteral("SDE")));
-    EXPECT_EQ(w.findChild<QDialog *>(QStringLiteral("Stacked")), nullptr);
-    for (const ToolWindowController *t : app->controller.toolWindows())
-        if (t->form() == QLatin1String("Stacked"))
-            EXPECT_FALSE(t->visible);
-    EXPECT_EQ(app->state.CommandHistory.size(), before);
+    EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("SDE>StackDeviceEditor"));
+    ASSERT_TRUE(app->interpreter.ExecuteCommand(QStringLiteral("SDE")));
+    EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("SDE>StackedDeviceEditor"));
+    auto *stacked = w.findChild<QDialog *>(QStringLiteral("Stacked"));
+    ASSERT_TRUE(stacked);
+    EXPECT_TRUE(stacked->isVisible());
+    EXPECT_EQ(stacked->parentWidget(), &w); // always owned by the main window
 }
 
 #include <QApplication>

@@ -1,0 +1,259 @@
+#include "editors/ui/BondSiteWindow.h"
+
+#include "editors/BondSiteController.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace tess {
+
+// The picture strip: the controller's sketch, scaled to the strip.
+class BondSiteStrip : public QWidget {
+public:
+    BondSiteStrip(const BondSiteSketch &sketch, QWidget *parent) : QWidget(parent), sketch_(sketch) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(width() / BondSiteController::StripWidth, height() / BondSiteController::StripHeight);
+        const QColor ink = palette().color(QPalette::WindowText);
+        for (const auto &l : sketch_.lines) {
+            p.setPen(QPen(ink, l.width));
+            p.drawLine(l.line);
+        }
+        p.setPen(QPen(ink, 1));
+        for (const auto &c : sketch_.circles)
+            p.drawEllipse(c.centre, c.radius, c.radius);
+    }
+
+private:
+    const BondSiteSketch &sketch_;
+};
+
+namespace {
+
+void place(QWidget *w, int tpp, int left, int top, int width, int height)
+{
+    w->setGeometry(left / tpp, top / tpp, std::max(1, width / tpp), std::max(1, height / tpp));
+}
+
+} // namespace
+
+BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, int twipsPerPixel)
+    : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
+{
+    const int t = std::max(1, twipsPerPixel);
+    setFixedSize(5565 / t, 5745 / t);
+
+    auto *heading = new QLabel(QStringLiteral("Tier - Pad"), this);
+    place(heading, t, 300, 60, 1275, 255);
+    list_ = new QListWidget(this);
+    list_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    place(list_, t, 60, 360, 1875, 5340);
+    list_->viewport()->installEventFilter(this);
+    strip_ = new BondSiteStrip(c_.Pic, this);
+    place(strip_, t, 2040, 120, 555, 5595);
+
+    tabs_ = new QTabWidget(this);
+    place(tabs_, t, 2700, 60, 2835, 5655);
+    tabs_->tabBar()->installEventFilter(this);
+    QWidget *pages[2] = {new QWidget, new QWidget};
+    tabs_->addTab(pages[0], QStringLiteral("CBP:SBP"));
+    tabs_->addTab(pages[1], QStringLiteral("BDP:SDP"));
+
+    const auto frame = [&](int page, const QString &caption, int top, int height) {
+        auto *g = new QGroupBox(caption, pages[page]);
+        QFont f = g->font();
+        f.setBold(true);
+        g->setFont(f);
+        place(g, t, 120, top, 2595, height);
+        return g;
+    };
+    const auto button = [&](int index, const QString &text, QWidget *owner, int l, int tp, int w, int h) {
+        auto *b = new QPushButton(text, owner);
+        b->setFont(font());
+        b->setAutoDefault(false);
+        place(b, t, l, tp, w, h);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, index] { c_.HandleBondSiteButton(index); });
+        cmd_[size_t(index)] = b;
+    };
+    const auto check = [&](int index, const QString &text, QWidget *owner, int l, int tp, int w, int h) {
+        auto *b = new QCheckBox(text, owner);
+        b->setFont(font());
+        place(b, t, l, tp, w, h);
+        connect(b, &QCheckBox::clicked, this, [this, index](bool on) {
+            c_.Chk[size_t(index)] = on;
+            c_.Chk_MU(index);
+        });
+        chk_[size_t(index)] = b;
+    };
+    // One pad-group frame: its X and Y boxes with their labels, Apply, Reset, Select All, Use Offset.
+    struct Group {
+        int page, frameTop, frameHeight;
+        const char *caption, *xLabel, *yLabel;
+        int xBox, yBox, apply, reset, selectAll, use;
+        const char *applyText, *resetText;
+        int applyLeft, selectTop, useLeft;
+    } groups[] = {
+        {0, 420, 2415, "Substrate Bond Pad", "SBP Offset   X", "SBP Offset   Y", 0, 1, 3, 4, 0, 0, "Apply SBP",
+         "Reset SBP", 120, 1380, 1380},
+        {0, 3660, 1875, "Component Bond Pad ", "CBP Offset   X", "CBP Offset   Y", 2, 3, 2, 1, 5, 1, "Apply CBP",
+         "Reset CBP", 120, 1380, 1380},
+        {1, 420, 2415, "Stack Die Pad", "SDP Offset   X", "SDP Offset   Y", 7, 6, 15, 14, 16, 7, "Apply SDP",
+         "Reset SDP", 180, 1440, 1380},
+        {1, 3660, 1875, "Base Die Pad ", "BDP Offset   X", "BDP Offset   Y", 4, 5, 12, 13, 11, 6, "Apply BDP",
+         "Reset BDP", 120, 1380, 1320},
+    };
+    for (const Group &g : groups) {
+        QGroupBox *f = frame(g.page, QString::fromLatin1(g.caption), g.frameTop, g.frameHeight);
+        for (int axis = 0; axis < 2; ++axis) {
+            auto *label = new QLabel(QString::fromLatin1(axis == 0 ? g.xLabel : g.yLabel), f);
+            label->setFont(font());
+            place(label, t, 120, axis == 0 ? 300 : 600, 1095, 195);
+            const int box = axis == 0 ? g.xBox : g.yBox;
+            auto *edit = new QLineEdit(f);
+            edit->setFont(font());
+            edit->setAlignment(Qt::AlignRight);
+            place(edit, t, 1380, axis == 0 ? 240 : 540, 1095, 285);
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textEdited, this, [this, box](const QString &text) { c_.Dat[size_t(box)] = text; });
+            dat_[size_t(box)] = edit;
+        }
+        button(g.apply, QString::fromLatin1(g.applyText), f, g.applyLeft, 960, 1155, 375);
+        button(g.reset, QString::fromLatin1(g.resetText), f, 1320, 960, 1155, 375);
+        button(g.selectAll, QStringLiteral("Select All"), f, 120, g.selectTop, 1155, 375);
+        check(g.use, QStringLiteral("Use Offset"), f, g.useLeft, 1440, 1155, 255);
+        if (g.xBox == 0) {
+            auto *tierLabel = new QLabel(QStringLiteral("Select All by Tier"), f);
+            tierLabel->setFont(font());
+            place(tierLabel, t, 120, 1860, 1395, 195);
+            button(8, QStringLiteral("Set / Clear"), f, 1500, 1800, 975, 255);
+            for (int k = 0; k < 4; ++k)
+                check(2 + k, QString::number(k + 1), f, 120 + 600 * k, 2100, 495, 255);
+        }
+    }
+    for (int page = 0; page < 2; ++page) {
+        QGroupBox *f = frame(page, QStringLiteral("Global "), 2880, 735);
+        button(page == 0 ? 6 : 10, QStringLiteral("Apply"), f, 120, 240, 735, 375);
+        button(page == 0 ? 7 : 9, QStringLiteral("Reset"), f, 900, 240, 795, 375);
+        button(page == 0 ? 18 : 17, QStringLiteral("Clear"), f, 1740, 240, 735, 375);
+    }
+
+    c_.refreshWindow = [w = QPointer<BondSiteWindow>(this)] {
+        if (w)
+            w->refresh();
+    };
+    refresh();
+}
+
+BondSiteWindow::~BondSiteWindow()
+{
+    c_.refreshWindow = nullptr;
+}
+
+void BondSiteWindow::refresh()
+{
+    refreshing_ = true;
+    list_->clear();
+    for (const BondSiteLine &l : c_.PL) {
+        auto *item = new QListWidgetItem(l.text, list_);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setCheckState(l.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    if (c_.PLCurrent >= 0 && c_.PLCurrent < list_->count())
+        list_->setCurrentRow(c_.PLCurrent, QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < 8; ++i) {
+        if (!dat_[size_t(i)]->hasFocus() || c_.FocusedDat != i)
+            dat_[size_t(i)]->setText(c_.Dat[size_t(i)]);
+        chk_[size_t(i)]->setChecked(c_.Chk[size_t(i)]);
+    }
+    tabs_->setCurrentIndex(c_.APT);
+    strip_->update();
+    refreshing_ = false;
+}
+
+bool BondSiteWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!list_ || !tabs_) // still being built: the frame watches the controls as they come
+        return ToolWindowFrame::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    for (int i = 0; i < BondSiteController::ButtonCount; ++i) {
+        if (watched != cmd_[size_t(i)])
+            continue;
+        if (type == QEvent::MouseButtonPress) {
+            c_.ButtonPressed(i);
+        } else if (type == QEvent::MouseButtonRelease) {
+            // The release's redraw and line follow the click that the release itself triggers.
+            QTimer::singleShot(0, this, [this, i] { c_.ButtonReleased(i); });
+        }
+    }
+    if (watched == list_->viewport() && type == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        QListWidgetItem *item = list_->itemAt(me->position().toPoint());
+        if (item) {
+            const int row = list_->row(item);
+            c_.PLCurrent = row;
+            c_.PL[size_t(row)].checked = !c_.PL[size_t(row)].checked; // the list's own toggle
+        }
+        const Qt::KeyboardModifiers m = me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const int state = m == Qt::NoModifier ? 0 : m == Qt::ShiftModifier ? 1 : m == Qt::ControlModifier ? 2 : 3;
+        c_.PL_MU(state);
+        return true;
+    }
+    if (watched == tabs_->tabBar() && type == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, [this] {
+            c_.APT = tabs_->currentIndex();
+            c_.APT_MU();
+            if (c_.FocusedDat >= 0)
+                dat_[size_t(c_.FocusedDat)]->setFocus();
+        });
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (watched != dat_[size_t(i)])
+            continue;
+        if (type == QEvent::FocusIn && c_.FocusedDat != i && !refreshing_) {
+            c_.FocusDat(i);
+            if (c_.FocusedDat != i)
+                dat_[size_t(c_.FocusedDat)]->setFocus();
+        } else if (type == QEvent::FocusOut && c_.FocusedDat == i) {
+            c_.DatLostFocus();
+            refresh();
+        } else if (type == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static constexpr int applyOf[8] = {-1, 3, -1, 2, -1, 12, 15, -1};
+                c_.DatEnter(i);
+                if (c_.FocusedDat >= 0)
+                    dat_[size_t(c_.FocusedDat)]->setFocus();
+                else if (applyOf[i] >= 0)
+                    cmd_[size_t(applyOf[i])]->setFocus();
+            }
+        }
+    }
+    return ToolWindowFrame::eventFilter(watched, event);
+}
+
+bool BondSiteWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refresh();
+    return ToolWindowFrame::event(event);
+}
+
+
+} // namespace tess

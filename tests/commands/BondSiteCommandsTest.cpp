@@ -1,0 +1,91 @@
+// The bond site editor's commands replay the editor on its two tabs.
+#include "commands/CommandFixture.h"
+#include "editors/BondSiteController.h"
+
+using namespace tess;
+
+namespace {
+
+class BondSiteCommands : public test::CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        interp.context().provide<BondSiteController>(&editor);
+        state.ScaleX = state.ScaleY = 10;
+        state.Tiers[0].Wire = 10;
+        state.Tiers[0].BPW = 40;
+        state.Tiers[0].BPH = 60;
+        const auto pad = [](const char *name, const char *tier, bool sd) {
+            DiePad p;
+            p.PadName = name;
+            p.Edge = "B";
+            p.SDSiteEdge = "B";
+            p.Tier = tier;
+            p.SDPad = sd;
+            p.X1 = 0;
+            p.X2 = 400;
+            p.Y1 = 0;
+            p.Y2 = 400;
+            p.recomputeCentre();
+            return p;
+        };
+        state.Pads = {pad("1", "0", false), pad("2", "1", false), pad("3", "", false), pad("SD1", "0", true)};
+        state.Stitches.push_back({"SD1", "1", false});
+    }
+
+    BondSiteController editor{Services{state, prompter, view}};
+};
+
+} // namespace
+
+TEST_F(BondSiteCommands, TabCbpSbpReplaysBoxesListAndApply)
+{
+    ASSERT_TRUE(run("BSECS>BondSiteEditorList=SL 1"));
+    EXPECT_EQ(state.Pads[0].Selected, "Y");
+    ASSERT_TRUE(run("BSECS>BondSiteEditorCBP_X=CX 12"));
+    EXPECT_EQ(editor.Dat[2], "12.000");
+    ASSERT_TRUE(run("BSECS>BondSiteEditorApply=CAPPLY"));
+    EXPECT_FLOAT_EQ(state.Pads[0].CBPOffsetX, 12);
+    EXPECT_TRUE(state.Pads[0].CBPUseOffset);
+    ASSERT_TRUE(run("BSECS>BondSiteEditorUse=SU Yes"));
+    EXPECT_TRUE(state.Pads[0].SBPUseOffset);
+    ASSERT_TRUE(run("BSECS>BondSiteEditorListTier=SLT 2 3"));
+    EXPECT_FALSE(editor.Chk[2]);
+    EXPECT_TRUE(editor.Chk[3] && editor.Chk[4]);
+    EXPECT_FALSE(editor.Chk[5]);
+    EXPECT_EQ(state.Pads[1].Selected, "Y");
+    EXPECT_TRUE(state.Pads[0].Selected.isEmpty());
+
+    EXPECT_FALSE(run("BSECS>BondSiteEditorSBP_X=SX"));          // a value is needed
+    EXPECT_FALSE(run("BSECS>BondSiteEditorListTier=SLT 10"));   // no tier box 10
+    EXPECT_FALSE(run("BSE>BondSiteEditor=1"));
+    EXPECT_FALSE(run("BSECS>BondSiteEditorCBP_X=CX abc"));
+
+    const QStringList h = history();
+    EXPECT_EQ(h.count("BSECS>BondSiteEditorUse=SU Yes"), 2); // the box's release, then the command
+    EXPECT_TRUE(h.contains("BSECS>BondSiteEditorList=SL 1"));
+    EXPECT_TRUE(h.contains("BSECS>BondSiteEditor=L 1"));
+    EXPECT_TRUE(h.contains("BSECS>BondSiteEditorApply=CAPPLY"));
+    EXPECT_TRUE(h.contains("BSECS>BondSiteEditorListTier=SLT 2 3"));
+}
+
+TEST_F(BondSiteCommands, TabBdpSdpNeedsTheStackedDieForItsValues)
+{
+    EXPECT_FALSE(run("BSEBS>BondSiteEditorBDP_X=BX 3")); // no stacked die
+    ASSERT_TRUE(run("BSEBS>BondSiteEditorUse=SU"));       // works without one
+    state.SD_FileName = "second.kld";
+    ASSERT_TRUE(run("BSEBS>BondSiteEditorBDP_X=BX"));
+    EXPECT_EQ(editor.Dat[4], "0.000");
+    EXPECT_FALSE(run("BSEBS>BondSiteEditorList=SL 2"));   // neither stitched nor a tiered stacked pad
+    ASSERT_TRUE(run("BSEBS>BondSiteEditorList=SL SD1"));
+    EXPECT_EQ(state.Pads[3].Selected, "Y");
+    EXPECT_EQ(state.Pads[0].Selected, "Y"); // its stitch partner
+    ASSERT_TRUE(run("BSEBS>BondSiteEditorSDP_X=SX 5"));
+    ASSERT_TRUE(run("BSEBS>BondSiteEditorApply=SAPPLY"));
+    EXPECT_FLOAT_EQ(state.Pads[3].SDPOffsetX, 5);
+    EXPECT_FLOAT_EQ(state.Pads[3].SDPSiteX, state.Pads[3].SDX + 50);
+    ASSERT_TRUE(run("BSECANCEL>BondSiteEditorCancel"));
+    EXPECT_EQ(history().count("BSECANCEL>BondSiteEditorCancel"), 2);
+    EXPECT_TRUE(state.Pads[3].Selected.isEmpty());
+}

@@ -1,0 +1,152 @@
+// The stacked device editor's commands replay the editor: the lines they log run again to the
+// same design.
+#include "commands/CommandFixture.h"
+#include "editors/StackedController.h"
+
+using namespace tess;
+
+namespace {
+
+class StackedCommands : public test::CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        interp.context().provide<StackedController>(&editor);
+        state.ScaleX = state.ScaleY = 10;
+        state.DieOutlineSX = 0;
+        state.DieOutlineSY = 0;
+        state.DieOutlineEX = 10000;
+        state.DieOutlineEY = 10000;
+        state.DieWidth = state.DieHeight = "1000";
+        state.WorkFolder = dir.path() + "/";
+        for (const char *name : {"1", "2", "3"}) {
+            DiePad p;
+            p.PadName = name;
+            p.Edge = "T";
+            p.Tier = "0";
+            state.Pads.push_back(p);
+        }
+        writeFile("second.kld", "KLD_PART_NAME B2\r\nCompL 200\r\nCompW 300\r\n"
+                                "CBP 1 500 500 M1 20 20 N1 T R\r\nCBP 2 520 500 M1 20 20 N2 T R\r\n");
+    }
+
+    int padIndex(const QString &name) const
+    {
+        for (size_t i = 0; i < state.Pads.size(); ++i)
+            if (state.Pads[i].PadName == name)
+                return int(i);
+        return -1;
+    }
+
+    StackedController editor{Services{state, prompter, view}};
+};
+
+} // namespace
+
+TEST_F(StackedCommands, LoadMoveTurnAndStepReplay)
+{
+    ASSERT_TRUE(run("SDL>StackDeviceLoadKLDFile=second"));
+    EXPECT_EQ(state.SD_FileName, dir.filePath("second.kld"));
+    EXPECT_EQ(editor.FilePath0, "second");
+    ASSERT_EQ(state.Pads.size(), 5u);
+    const float x0 = state.Pads[3].X;
+
+    ASSERT_TRUE(run("SDMR>StackDeviceMoveRight=5"));
+    EXPECT_FLOAT_EQ(state.Pads[3].X, x0 + 50);
+    EXPECT_EQ(editor.Stp, "5.000");
+    ASSERT_TRUE(run("SDML"));
+    EXPECT_FLOAT_EQ(state.Pads[3].X, x0);
+    ASSERT_TRUE(run("SDS>StackDeviceStep=90"));
+    ASSERT_TRUE(run("SDCW"));
+    EXPECT_FLOAT_EQ(state.SD_Rotation, 90);
+    ASSERT_TRUE(run("SDMC"));
+    EXPECT_FALSE(run("SDS>StackDeviceStep=abc"));
+    EXPECT_FALSE(run("SDL>StackDeviceLoadKLDFile=missing"));
+
+    EXPECT_EQ(history(), (QStringList{
+                             "SDL>StackDeviceLoadKLDFile=" + dir.filePath("second.kld"),
+                             "SDMR>StackDeviceMoveRight=5.000",
+                             "SDML>StackDeviceMoveLeft=5.000",
+                             "SDS>StackDeviceStep=90.000",
+                             "SDCW>StackDeviceRotateCW=90.000",
+                             "SDCCW>StackDeviceRotateCCW=0",
+                             "SDMD>StackDeviceMoveDown=0",
+                             "SDML>StackDeviceMoveLeft=0",
+                             "SDMC>StackDeviceMoveCenter",
+                         }));
+}
+
+TEST_F(StackedCommands, StitchesByNameMoveAndDelete)
+{
+    ASSERT_TRUE(run("SDL=second.kld"));
+    state.CommandHistory.clear();
+    ASSERT_TRUE(run("SDSTCH>StackDeviceStitch=2:SD1")); // base pad first: stored stacked first
+    ASSERT_TRUE(run("SDSTCH=SD2 3"));
+    EXPECT_FALSE(run("SDSTCH=SD1 SD2")); // one die
+    EXPECT_FALSE(run("SDSTCH=SD1 99"));  // no such pad
+    ASSERT_EQ(state.Stitches.size(), 2u);
+    EXPECT_EQ(state.Stitches[0].Name1, "SD1");
+    EXPECT_EQ(state.Stitches[0].Name2, "2");
+
+    EXPECT_FALSE(run("SDMS=SD1 1")); // a stacked-die end onto a base pad
+    ASSERT_TRUE(run("SDMS=2 1"));
+    EXPECT_EQ(state.Stitches[0].Name2, "1");
+    EXPECT_FALSE(run("SDDS=1")); // names no stitch by its stacked-die end
+    ASSERT_TRUE(run("SDDS=SD2"));
+    ASSERT_EQ(state.Stitches.size(), 1u);
+
+    // Saved and read back by name; SDLSF needs the file to exist.
+    ASSERT_TRUE(run("SDSSF=joins"));
+    state.Stitches.clear();
+    EXPECT_FALSE(run("SDLSF=nothing"));
+    ASSERT_TRUE(run("SDLSF=joins"));
+    ASSERT_EQ(state.Stitches.size(), 1u);
+    EXPECT_EQ(state.Stitches[0].Name1, "SD1");
+    EXPECT_EQ(state.Stitches[0].Name2, "1");
+    const QString file = dir.filePath("joins.stch");
+    EXPECT_EQ(history(), (QStringList{"SDSTCH>StackDeviceStitch=SD1:2", "SDSTCH>StackDeviceStitch=SD2:3",
+                                      "SDMS>StackDeviceMoveStitch=2:1", "SDDS>StackDeviceDeleteStitch=SD2",
+                                      "SDSSF>StackDeviceSaveStitchFile=" + file,
+                                      "SDLSF>StackDeviceLoadStitchFile=" + file}));
+}
+
+TEST_F(StackedCommands, PickAndPlaceAndStitchFromTheLists)
+{
+    ASSERT_TRUE(run("SDL=second.kld"));
+    for (DiePad &p : state.Pads)
+        p.Tier = "0";
+    state.CommandHistory.clear();
+
+    ASSERT_TRUE(run("SDPNP>StackDevicePickAndPlace=Yes"));
+    EXPECT_EQ(editor.PnPtxt, "Select Soruce Bond Pad");
+    EXPECT_EQ(editor.Pins[0].size(), 2u);
+    EXPECT_EQ(editor.Pins[1].size(), 5u);
+    EXPECT_FALSE(run("SDX")); // nothing ticked
+    ASSERT_TRUE(run("SDIA"));
+    ASSERT_TRUE(run("SDSL1>StackedDevicesSelectList1=SD2"));
+    ASSERT_TRUE(run("SDSL2>StackedDevicesSelectList2=1"));
+    ASSERT_TRUE(run("SDX"));
+    EXPECT_EQ(padIndex("SD2"), 1); // right after pad 1
+    EXPECT_EQ(state.Pads[1].Placed, "Y");
+    EXPECT_FALSE(state.Pads[1].PlaceBefore);
+    EXPECT_EQ(state.TopPads.size(), 5u);
+
+    ASSERT_TRUE(run("SDP2P"));
+    EXPECT_FALSE(editor.PandP);
+    EXPECT_EQ(editor.Pins[0].size(), 2u); // stacked
+    EXPECT_EQ(editor.Pins[1].size(), 3u); // base
+    ASSERT_TRUE(run("SDSL1=SD1"));
+    ASSERT_TRUE(run("SDSL2=3"));
+    ASSERT_TRUE(run("SDX"));
+    ASSERT_EQ(state.Stitches.size(), 1u);
+    EXPECT_EQ(state.Stitches[0].Name1, "SD1");
+    EXPECT_EQ(state.Stitches[0].Name2, "3");
+    EXPECT_FALSE(run("SDX")); // the lists were unticked
+
+    EXPECT_EQ(history(), (QStringList{"SDPNP>StackDevicePickAndPlace=Yes", "SDIA>StackDeviceInsertAfter",
+                                      "SDSL1>StackedDevicesSelectList1=SD2", "SDSL2>StackedDevicesSelectList2=1",
+                                      "SDX>StackDeviceExecute", "SDP2P>StackDeviceStetchPad2Pad=Yes",
+                                      "SDSL1>StackedDevicesSelectList1=SD1", "SDSL2>StackedDevicesSelectList2=3",
+                                      "SDX>StackDeviceExecute"}));
+}

@@ -1,0 +1,448 @@
+// The stacked die: its load from a KLD file, its moves and turns from the unrotated geometry,
+// pick and place, and the stitch file; values computed by hand.
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ScopedValue.h"
+#include "core/ViewHooks.h"
+#include "editors/StackedController.h"
+#include "editors/StackedDie.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+// Lower-left origin, 15 picture units per micron, outline from (300, 450), 2000 x 1000 microns:
+// the base die's centre is (15300, 7950).
+void makeBase(ProgramState &s)
+{
+    s.ScaleX = s.ScaleY = 15;
+    s.DieOutlineSX = 300;
+    s.DieOutlineSY = 450;
+    s.DieOutlineEX = 300 + 15 * 2000;
+    s.DieOutlineEY = 450 + 15 * 1000;
+    s.DieWidth = "2000";
+    s.DieHeight = "1000";
+    DiePad base;
+    base.PadName = "7";
+    base.Edge = "T";
+    s.Pads.push_back(base);
+}
+
+const QStringList kStackKld = {
+    "* Keldmap File",
+    "TECHNOLOGY Flip_Chip",
+    "* Back Bias 0.5",
+    "* ORIGIN LLC",
+    "KLD_PART_NAME CHIP2",
+    "CompL 400",
+    "CompW 600",
+    "CompZ 200",
+    "",
+    "CBP 12 100 200 M1 80 60 VDD T Rect",
+    "CBP 3  400\t300 M1 50 50 gnd L O",
+    "SD_CBP 99 1 1 M1 1 1 X T R",
+    "SD_KLD_PART_NAME OTHER",
+    "SD_CompW 5",
+    "SBP 12 1 2 3 4 5 6",
+};
+
+void writeFile(const QString &path, const QStringList &lines)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.join("\r\n").toLatin1() + "\r\n");
+}
+
+struct Editor {
+    ProgramState s;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    StackedController c{Services{s, prompter, view}};
+    QStringList logged() const
+    {
+        QStringList out;
+        for (const HistoryEntry &h : s.CommandHistory)
+            out << h.Command;
+        return out;
+    }
+    bool loadByCommand(const QString &path)
+    {
+        c.FilnFileName = path;
+        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        return c.HandleStackedDeviceButton(StackedController::Browse);
+    }
+};
+
+} // namespace
+
+TEST(StackedDieLoad, ReadsHeaderPadsAndOutlineOntoTheBaseDie)
+{
+    ProgramState s;
+    makeBase(s);
+    StackedDieData die;
+    ASSERT_TRUE(ParseStackedKld(s, kStackKld, {"SDCHIP2"}, die).ok);
+    CommitStackedDie(s, die, "/designs/stack2.kld");
+
+    EXPECT_EQ(s.SD_FileName, "/designs/stack2.kld");
+    EXPECT_EQ(s.SD_Part, "SDCHIP2_"); // made unique against the component list
+    EXPECT_TRUE(s.SD_Flip);
+    EXPECT_EQ(s.SD_Bias, "0.5");
+    EXPECT_EQ(s.SD_Height, "400");
+    EXPECT_EQ(s.SD_Width, "600");
+    EXPECT_EQ(s.SD_Thick, "200");
+    // Centred on the base die: 600 x 400 microns at 15 units per micron.
+    EXPECT_FLOAT_EQ(s.SD_DDSX, 15300 - 4500);
+    EXPECT_FLOAT_EQ(s.SD_DDEX, 15300 + 4500);
+    EXPECT_FLOAT_EQ(s.SD_DDSY, 7950 - 3000);
+    EXPECT_FLOAT_EQ(s.SD_DDEY, 7950 + 3000);
+    EXPECT_FLOAT_EQ(s.SD_LLx, s.SD_DDSX);
+    EXPECT_FLOAT_EQ(s.SD_URy, s.SD_DDEY);
+    ASSERT_EQ(s.Components.size(), 1u);
+    EXPECT_EQ(s.Components[0].Name1, "SDCHIP2_");
+    EXPECT_EQ(s.Components[0].Name2, "stack2");
+
+    ASSERT_EQ(s.Pads.size(), 3u); // the base pad and two stacked-die pads; SD_ rows ignored
+    EXPECT_FALSE(s.Pads[0].SDPad);
+    const DiePad &a = s.Pads[1];
+    EXPECT_TRUE(a.SDPad);
+    EXPECT_EQ(a.PadName, "SD12");
+    EXPECT_EQ(a.Net, "SDVDD");
+    EXPECT_EQ(a.Edge, "T");
+    EXPECT_EQ(a.SDSiteEdge, "T");
+    EXPECT_EQ(a.Shape, "Rect");
+    EXPECT_FLOAT_EQ(a.X1, 1350);
+    EXPECT_FLOAT_EQ(a.X2, 2250);
+    EXPECT_FLOAT_EQ(a.Y1, 13050); // the lower user y is the larger picture y
+    EXPECT_FLOAT_EQ(a.Y2, 11850);
+    EXPECT_FLOAT_EQ(a.SDX, 1800);
+    EXPECT_FLOAT_EQ(a.SDY, 12450);
+    EXPECT_FLOAT_EQ(a.SDBoxY1, 11850); // put in order
+    EXPECT_FLOAT_EQ(a.SDBoxY2, 13050);
+    EXPECT_FLOAT_EQ(a.SDCornerY1, 13050);
+    const DiePad &b = s.Pads[2];
+    EXPECT_EQ(b.PadName, "SD3");
+    EXPECT_EQ(b.Net, "SDgnd");
+    EXPECT_FLOAT_EQ(b.X1, 300 + 15 * 375);
+    EXPECT_FLOAT_EQ(b.X2, 300 + 15 * 425);
+    EXPECT_FLOAT_EQ(b.Y1, 450 + 15 * 725);
+    EXPECT_FLOAT_EQ(b.Y2, 450 + 15 * 675);
+}
+
+TEST(StackedDieLoad, PartNamesAndCentreOrigin)
+{
+    ProgramState s;
+    makeBase(s);
+    struct Case {
+        const char *name;
+        QStringList parts;
+        const char *want;
+    } cases[] = {
+        {"CHIP2", {}, "SDCHIP2"},
+        {"CHIP2", {"SDCHIP2", "SDCHIP2_"}, "SDCHIP2__"},
+        {"sdram", {}, "sdram"},
+        {"SDGND", {"sdgnd"}, "SDGND"}, // compared exactly
+    };
+    for (const Case &c : cases) {
+        StackedDieData die;
+        ASSERT_TRUE(ParseStackedKld(s, {QString("KLD_PART_NAME ") + c.name}, c.parts, die).ok);
+        EXPECT_EQ(die.Part, c.want) << c.name;
+    }
+
+    // Centre origin: file coordinates count from the middle of the base die.
+    s.Center = true;
+    StackedDieData die;
+    ASSERT_TRUE(ParseStackedKld(s, {"CBP 1 0 500 M1 20 20 N B R"}, {}, die).ok);
+    ASSERT_EQ(die.Pads.size(), 1u);
+    EXPECT_FLOAT_EQ(die.Pads[0].X, 15300);
+    EXPECT_FLOAT_EQ(die.Pads[0].Y, 450 - 7500 + 15 * 500);
+}
+
+TEST(StackedDieLoad, FailedLoadsKeepThePresentStackedDie)
+{
+    QTemporaryDir dir;
+    Editor e;
+    makeBase(e.s);
+    const QString good = dir.filePath("stack2.kld");
+    writeFile(good, kStackKld);
+    ASSERT_TRUE(e.loadByCommand(good));
+    EXPECT_EQ(e.logged(), QStringList{"SDL>StackDeviceLoadKLDFile=" + good});
+    const auto pads = e.s.Pads.size();
+
+    // A short pad row, a file that is not there, a cancelled dialog: nothing changes, nothing is logged.
+    const QString shortRow = dir.filePath("short.kld");
+    writeFile(shortRow, {"KLD_PART_NAME OTHER", "CompW 10", "CBP 1 2 3 M1 4 5 N T"});
+    EXPECT_FALSE(e.loadByCommand(shortRow));
+    EXPECT_FALSE(e.loadByCommand(dir.filePath("missing.kld")));
+    e.prompter.files.push_back(QString());
+    EXPECT_FALSE(e.c.HandleStackedDeviceButton(StackedController::Browse));
+    EXPECT_EQ(e.s.SD_FileName, good);
+    EXPECT_EQ(e.s.SD_Part, "SDCHIP2");
+    EXPECT_EQ(e.s.SD_Width, "600");
+    EXPECT_EQ(e.s.Pads.size(), pads);
+    EXPECT_EQ(e.logged().size(), 1);
+    EXPECT_EQ(e.prompter.count("message"), 2);
+
+    // A design without pads: the message, no name kept, nothing logged.
+    Editor empty;
+    EXPECT_FALSE(empty.loadByCommand(good));
+    EXPECT_EQ(empty.prompter.messages(), QStringList{"No Database to Update"});
+    EXPECT_TRUE(empty.s.SD_FileName.isEmpty());
+    EXPECT_TRUE(empty.logged().isEmpty());
+
+    // Remove keeps the base pads, the rotation and the stitches.
+    e.s.SD_Rotation = 30;
+    e.s.Stitches.push_back({"SD12", "7", false});
+    ASSERT_TRUE(e.c.HandleStackedDeviceButton(StackedController::Remove));
+    ASSERT_EQ(e.s.Pads.size(), 1u);
+    EXPECT_EQ(e.s.Pads[0].PadName, "7");
+    EXPECT_TRUE(e.s.SD_FileName.isEmpty());
+    EXPECT_FLOAT_EQ(e.s.SD_Rotation, 30);
+    EXPECT_EQ(e.s.Stitches.size(), 1u);
+    EXPECT_EQ(e.logged().last(), "SDR>StackDeviceRemove");
+}
+
+namespace {
+
+// A stacked die whose outline is 200 x 100 picture units about (100, 50), with one pad whose
+// box runs from (20, 10) to (60, 30).
+void makeSmallStack(ProgramState &s)
+{
+    s.ScaleX = s.ScaleY = 15;
+    s.SD_FileName = "x.kld";
+    s.SD_DDSX = 0;
+    s.SD_DDEX = 200;
+    s.SD_DDSY = 0;
+    s.SD_DDEY = 100;
+    DiePad p;
+    p.SDPad = true;
+    p.PadName = "SD1";
+    p.SDSiteEdge = "B";
+    p.X1 = 20;
+    p.X2 = 60;
+    p.Y1 = 10;
+    p.Y2 = 30;
+    p.recomputeCentre();
+    s.Pads.push_back(p);
+    TurnStackedDie(s, 0);
+}
+
+} // namespace
+
+TEST(StackedDiePlacement, TurnsAlwaysFromTheUnrotatedGeometry)
+{
+    ProgramState s;
+    makeSmallStack(s);
+    const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+
+    for (int press = 0; press < 2; ++press) {
+        TurnStackedDie(s, 90); // twice: still 90, not 180
+        EXPECT_FLOAT_EQ(s.SD_Rotation, 90);
+        EXPECT_TRUE(near(s.SD_LLx, 150) && near(s.SD_LLy, -50)) << s.SD_LLx << "," << s.SD_LLy;
+        EXPECT_TRUE(near(s.SD_LRx, 150) && near(s.SD_LRy, 150));
+        EXPECT_TRUE(near(s.SD_URx, 50) && near(s.SD_URy, 150));
+        EXPECT_TRUE(near(s.SD_ULx, 50) && near(s.SD_ULy, -50));
+        const DiePad &p = s.Pads[0];
+        EXPECT_TRUE(near(p.SDX, 130) && near(p.SDY, -10)) << p.SDX << "," << p.SDY;
+        // The hit box keeps the unrotated size about the turned centre.
+        EXPECT_TRUE(near(p.SDBoxX1, 110) && near(p.SDBoxX2, 150) && near(p.SDBoxY1, -20) && near(p.SDBoxY2, 0));
+    }
+    TurnStackedDie(s, 0); // and back
+    EXPECT_TRUE(near(s.SD_LLx, 0) && near(s.SD_LLy, 0) && near(s.SD_URx, 200) && near(s.SD_URy, 100));
+    EXPECT_TRUE(near(s.Pads[0].SDX, 40) && near(s.Pads[0].SDY, 20));
+
+    // Turn by 30, move right by 10 microns, turn by 0: the unrotated shape, 150 units to the right.
+    TurnStackedDie(s, 30);
+    ShiftStackedDie(s, 150, 0);
+    TurnStackedDie(s, 0);
+    EXPECT_TRUE(near(s.SD_LLx, 150) && near(s.SD_LLy, 0) && near(s.SD_URx, 350) && near(s.SD_URy, 100));
+    EXPECT_TRUE(near(s.Pads[0].SDCornerX1, 170) && near(s.Pads[0].SDCornerY3, 30));
+}
+
+TEST(StackedDiePlacement, SiteOfAStackedPadBeforeAndAfterATurn)
+{
+    ProgramState s;
+    makeSmallStack(s);
+    DiePad &p = s.Pads[0];
+    p.SDPOffsetX = 5;
+    p.SDPOffsetY = 0;
+    p.SDPSiteX = -1; // not in use: stays where it was through moves and turns
+    p.SDPSiteY = -2;
+    TurnStackedDie(s, 90);
+    ShiftStackedDie(s, 15, 0);
+    EXPECT_FLOAT_EQ(p.SDPSiteX, -1);
+    EXPECT_FLOAT_EQ(p.SDPSiteY, -2);
+
+    // In use, side B: 5 microns to the right of the centre unturned, below it turned by 90.
+    TurnStackedDie(s, 0);
+    p.SDPUseOffset = true;
+    ASSERT_TRUE(SetSDPSite(s, p));
+    EXPECT_FLOAT_EQ(p.SDPSiteX, p.SDX + 75);
+    EXPECT_FLOAT_EQ(p.SDPSiteY, p.SDY);
+    TurnStackedDie(s, 90);
+    EXPECT_NEAR(p.SDPSiteX, p.SDX, 1e-3);
+    EXPECT_NEAR(p.SDPSiteY, p.SDY + 75, 1e-3);
+    ShiftStackedDie(s, 30, -15); // moves with the die
+    EXPECT_NEAR(p.SDPSiteX, p.SDX, 1e-3);
+    EXPECT_NEAR(p.SDPSiteY, p.SDY + 75, 1e-3);
+}
+
+TEST(StackedDiePlacement, ButtonsMoveByStepsAndLogTheStepText)
+{
+    Editor e;
+    makeSmallStack(e.s);
+    e.s.DieOutlineSX = -1000; // centre (-500, 50)
+    e.s.DieOutlineEX = 0;
+    e.s.DieOutlineSY = 0;
+    e.s.DieOutlineEY = 100;
+    e.c.Stp = "10.000";
+    ASSERT_TRUE(e.c.HandleStackedDeviceButton(StackedController::Left));
+    EXPECT_FLOAT_EQ(e.s.SD_DDSX, -150);
+    EXPECT_FLOAT_EQ(e.s.Pads[0].X1, 20 - 150);
+    ASSERT_TRUE(e.c.HandleStackedDeviceButton(StackedController::UpLeft));
+    EXPECT_FLOAT_EQ(e.s.SD_DDSX, -300);
+    EXPECT_FLOAT_EQ(e.s.SD_DDSY, -150);
+    ASSERT_TRUE(e.c.HandleStackedDeviceButton(StackedController::RotateCW));
+    EXPECT_FLOAT_EQ(e.s.SD_Rotation, 10);
+    EXPECT_EQ(e.logged(), (QStringList{"SDML>StackDeviceMoveLeft=10.000", "SDMUL>StackDeviceMoveUpLeft=10.000",
+                                       "SDCW>StackDeviceRotateCW=10.000"}));
+
+    // Centre: a turn by 0, a move down and left back onto the base die's centre, four lines.
+    e.s.CommandHistory.clear();
+    ASSERT_TRUE(e.c.HandleStackedDeviceButton(StackedController::Centre));
+    EXPECT_FLOAT_EQ((e.s.SD_DDSX + e.s.SD_DDEX) / 2, -500);
+    EXPECT_FLOAT_EQ((e.s.SD_DDSY + e.s.SD_DDEY) / 2, 50);
+    EXPECT_FLOAT_EQ(e.s.SD_Rotation, 0);
+    EXPECT_EQ(e.c.Stp, "10.000");
+    EXPECT_EQ(e.logged(), (QStringList{"SDCCW>StackDeviceRotateCCW=0", "SDMD>StackDeviceMoveDown=10",
+                                       "SDML>StackDeviceMoveLeft=20", "SDMC>StackDeviceMoveCenter"}));
+
+    // Without a die scale a move or a centre changes nothing and says so.
+    e.s.CommandHistory.clear();
+    e.s.ScaleX = 0;
+    const float before = e.s.SD_DDSX;
+    EXPECT_FALSE(e.c.HandleStackedDeviceButton(StackedController::Centre));
+    EXPECT_FALSE(e.c.HandleStackedDeviceButton(StackedController::Right));
+    EXPECT_FLOAT_EQ(e.s.SD_DDSX, before);
+    EXPECT_TRUE(std::isfinite(e.s.SD_DDSY));
+    EXPECT_TRUE(e.logged().isEmpty());
+    EXPECT_EQ(e.prompter.count("message"), 2);
+}
+
+TEST(StackedDiePickAndPlace, PlacesTheSourceNextToTheTarget)
+{
+    ProgramState s;
+    const auto pad = [](const char *name, bool sd, float wbpx) {
+        DiePad p;
+        p.PadName = name;
+        p.SDPad = sd;
+        p.Edge = "T";
+        p.Tier = "0";
+        p.WBPX = wbpx;
+        return p;
+    };
+    s.Pads = {pad("1", false, 5000), pad("2", false, 6000), pad("SD1", true, 100)};
+    EXPECT_EQ(PlaceStackedPad(s, "SD1", "1", true), 0);
+    ASSERT_EQ(s.Pads.size(), 3u);
+    EXPECT_EQ(s.Pads[0].PadName, "SD1");
+    EXPECT_FLOAT_EQ(s.Pads[0].WBPX, 5001);
+    EXPECT_TRUE(s.Pads[0].PlaceBefore);
+    EXPECT_EQ(s.Pads[0].Placed, "Y");
+
+    EXPECT_EQ(PlaceStackedPad(s, "SD1", "2", false), 2);
+    EXPECT_EQ(s.Pads[2].PadName, "SD1");
+    EXPECT_FLOAT_EQ(s.Pads[2].WBPX, 5999);
+    EXPECT_FALSE(s.Pads[2].PlaceBefore);
+
+    // A source that names no pad does nothing (no empty record).
+    EXPECT_EQ(PlaceStackedPad(s, "SD9", "1", true), -1);
+    EXPECT_EQ(s.Pads.size(), 3u);
+    // A target no pad bears puts the source last.
+    EXPECT_EQ(PlaceStackedPad(s, "1", "nothing", true), 2);
+    EXPECT_EQ(s.Pads[2].PadName, "1");
+}
+
+TEST(StitchFile, ExactLinesAndBothWordOrders)
+{
+    const QDateTime at(QDate(2024, 3, 7), QTime(14, 5, 9));
+    const std::vector<NamePair> stitches = {{"SD12", "7", false}, {"SD3", "41", false}};
+    EXPECT_EQ(StitchFileLines(stitches, "/work/board.stch", at),
+              (QStringList{"* Stitch File board.stch", "* Created: 3/7/2024 02:05:09 PM", "*", "Pad SD12 to 7",
+                           "Pad SD3 to 41"}));
+    EXPECT_EQ(DefaultStitchFileName("/work/board.prj"), "board.stch");
+    EXPECT_EQ(DefaultStitchFileName(""), "");
+
+    ProgramState s;
+    DiePad sd;
+    sd.SDPad = true;
+    sd.PadName = "SD12";
+    s.Pads.push_back(sd);
+    const StitchFileParse r = ParseStitchLines(
+        s, {"* Stitch File x", "Pad 7 to SD12", "", "  Wire   SD12 -\t7 extra", "* between", "Pad SD3 to 41"});
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.stitches.size(), 3u);
+    EXPECT_EQ(r.stitches[0].Name1, "SD12"); // 7 is no stacked-die pad
+    EXPECT_EQ(r.stitches[0].Name2, "7");
+    EXPECT_EQ(r.stitches[1].Name1, "SD12");
+    EXPECT_EQ(r.stitches[1].Name2, "7");
+    EXPECT_EQ(r.stitches[2].Name1, "41"); // SD3 is not a stacked-die pad of this design
+    EXPECT_EQ(r.stitches[2].Name2, "SD3");
+
+    const StitchFileParse bad = ParseStitchLines(s, {"Pad SD12 to 7", "Pad SD3"});
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.badLine, 2);
+}
+
+TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
+{
+    QTemporaryDir dir;
+    Editor e;
+    DiePad sd;
+    sd.SDPad = true;
+    sd.PadName = "SD12";
+    e.s.Pads.push_back(sd);
+    e.s.Stitches = {{"SD12", "7", false}, {"SD12", "8", false}};
+    const QString path = dir.filePath("board.stch");
+    e.c.FilnFileName = path;
+    {
+        ScopedValue<bool> fromCommand(e.s.FileFromCommand, true);
+        ASSERT_TRUE(e.c.SaveStch());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("* Stitch File board.stch\r\n* Created: "));
+    EXPECT_TRUE(bytes.endsWith("\r\n*\r\nPad SD12 to 7\r\nPad SD12 to 8\r\n"));
+
+    const QString broken = dir.filePath("broken.stch");
+    writeFile(broken, {"Pad SD12 to 9", "Pad SD12"});
+    e.c.FilnFileName = broken;
+    {
+        ScopedValue<bool> fromCommand(e.s.FileFromCommand, true);
+        EXPECT_FALSE(e.c.LoadStch());
+    }
+    ASSERT_EQ(e.s.Stitches.size(), 2u); // kept whole
+    EXPECT_EQ(e.s.Stitches[1].Name2, "8");
+
+    e.s.Stitches.clear();
+    e.c.FilnFileName = path;
+    {
+        ScopedValue<bool> fromCommand(e.s.FileFromCommand, true);
+        ASSERT_TRUE(e.c.LoadStch());
+    }
+    ASSERT_EQ(e.s.Stitches.size(), 2u);
+    EXPECT_EQ(e.s.Stitches[0].Name1, "SD12");
+    EXPECT_EQ(e.s.Stitches[1].Name2, "8");
+    EXPECT_EQ(e.logged(), (QStringList{"SDSSF>StackDeviceSaveStitchFile=" + path,
+                                       "SDLSF>StackDeviceLoadStitchFile=" + path}));
+
+    // A design never saved: the dialog proposes an empty name instead of failing.
+    e.s.CurrentProjectFile.clear();
+    e.prompter.files.push_back(QString());
+    EXPECT_FALSE(e.c.SaveStch());
+    ASSERT_EQ(e.prompter.count("save"), 1);
+}

@@ -64,6 +64,24 @@ void SetupController::selectLH(int index)
     }
 }
 
+// The frequency as its unit option and the number in that unit.
+void SetupController::showFrequency(float f)
+{
+    if (f < 1000) {
+        FQ = 3;
+        FQc = numberText(f);
+    } else if (f >= 1e9f) {
+        FQ = 2;
+        FQc = generalDouble(double(f) / 1e9);
+    } else if (f >= 1e6f) {
+        FQ = 1;
+        FQc = generalDouble(double(f) / 1e6);
+    } else {
+        FQ = 0;
+        FQc = numberText(f / 1000);
+    }
+}
+
 void SetupController::Form_Load()
 {
     const WireSetup &s = model_.setup;
@@ -89,19 +107,7 @@ void SetupController::Form_Load()
     WDcEnabled = WD == 6;
 
     const float f = s.Frequency;
-    if (f < 1000) {
-        FQ = 3;
-        FQc = numberText(f);
-    } else if (f >= 1e9f) {
-        FQ = 2;
-        FQc = generalDouble(double(f) / 1e9);
-    } else if (f >= 1e6f) {
-        FQ = 1;
-        FQc = generalDouble(double(f) / 1e6);
-    } else {
-        FQ = 0;
-        FQc = numberText(f / 1000);
-    }
+    showFrequency(f);
 
     auto fill = [&](float v, float def, QString &box, int dflt, int custom) {
         box = numberText(v);
@@ -389,19 +395,7 @@ void SetupController::loadSetupLines(const QStringList &lines, const QString &se
         } else if (matches(line, "FREQUENCY=")) {
             const float f = TextToNumber(valueAfter("FREQUENCY="));
             s.Frequency = f;
-            if (f < 1000) {
-                FQ = 3;
-                FQc = numberText(f);
-            } else if (f >= 1e9f) {
-                FQ = 2;
-                FQc = generalDouble(double(f) / 1e9);
-            } else if (f >= 1e6f) {
-                FQ = 1;
-                FQc = generalDouble(double(f) / 1e6);
-            } else {
-                FQ = 0;
-                FQc = numberText(f / 1000);
-            }
+            showFrequency(f);
         } else if (matches(line, "BASELOOPHEIGHT=")) {
             loop(TextToNumber(valueAfter("BASELOOPHEIGHT=")), s.BaseLoopHeight, LHc[0], model_.baseDefault(), 0, 1);
         } else if (matches(line, "BASEEXTENSION=")) {

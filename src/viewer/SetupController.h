@@ -95,6 +95,7 @@ public:
     static QString numberText(float value);
 
 private:
+    void showFrequency(float f);
     void selectLH(int index);
     void apply();
     void reset();

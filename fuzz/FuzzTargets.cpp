@@ -33,6 +33,8 @@ const std::vector<Target> &targets()
         {"helprtf", runHelpRtf},
         {"dxfsetup", runDxfSetup},
         {"dxftemplate", runDxfTemplate},
+        {"stackedkld", runStackedKld},
+        {"stitchfile", runStitchFile},
     };
     return all;
 }

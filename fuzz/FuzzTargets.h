@@ -50,5 +50,7 @@ void runViewerKld(const QByteArray &data);
 void runHelpRtf(const QByteArray &data);
 void runDxfSetup(const QByteArray &data);
 void runDxfTemplate(const QByteArray &data);
+void runStackedKld(const QByteArray &data);
+void runStitchFile(const QByteArray &data);
 
 } // namespace tess::fuzz

@@ -1,5 +1,7 @@
 #include "fanout/FanOutController.h"
 
+#include "language/LanguageFile.h"
+
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -111,8 +113,51 @@ void FanOutController::KeyDown(int key)
 void FanOutController::Activate()
 {
     services_.view.processEvents();
-    ScopedValue<bool> noClear(services_.state.NoClear[0], true);
-    services_.view.drawDieData();
+    {
+        ScopedValue<bool> noClear(services_.state.NoClear[0], true);
+        services_.view.drawDieData();
+    }
+    ApplyLanguage();
+}
+
+void FanOutController::ApplyLanguage()
+{
+    const ProgramState &s = services_.state;
+    static const char *const optItems[8] = {"CLEAROPTION", "CENTERGROUP", "CENTERANGLE", "LEFT",
+                                            "RIGHT",       "TOP",         "BOTTOM",      "FANOUTACCELERATION"};
+    static const char *const lItems[3] = {"EFFORT", "MAX", "TIEROVERRUN"};
+    static const char *const cmdItems[3] = {"CLEAR", "EXECUTE", "CANCEL"};
+    // Captions know no "Accelerate" box; tool tips know the slider, the log box and the
+    // Tier Over Run box besides, and no window caption.
+    auto take = [](const std::vector<LanguageEntry> &table, Texts &t, bool toolTips) {
+        auto text = [&](const char *control, int index, const char *item, QString &target) {
+            if (auto v = textByParts(table, QStringLiteral("FANOUT"), QLatin1String(control), QString::number(index),
+                                     QLatin1String(item)))
+                target = *v;
+        };
+        for (int i = 0; i < (toolTips ? 8 : 7); ++i)
+            text("FOOPT", i, optItems[i], t.foOpt[size_t(i)]);
+        text("OPT", 0, "ALL", t.opt[0]);
+        text("OPT", 1, "SELECTED", t.opt[1]);
+        text("ORDER", 0, "KEEPPINORDER", t.order);
+        text("EDGS", 0, "KEEPEDGES", t.edgs);
+        for (int i = 0; i < 3; ++i) {
+            text("L", i, lItems[i], t.l[size_t(i)]);
+            text("CMD", i, cmdItems[i], t.cmd[size_t(i)]);
+        }
+        if (toolTips) {
+            text("L", 0, "EFFORT", t.effort);
+            text("FOTXT", 0, "TEXT", t.fotxt);
+            text("TOR", 0, "TIEROVERRUN", t.tor);
+        } else if (auto v = textByParts(table, QStringLiteral("FANOUT"), QStringLiteral("FORM"),
+                                        QStringLiteral("CAPTION"), QStringLiteral("FANOUT"))) {
+            t.form = *v;
+        }
+    };
+    take(s.LabelTable, Captions, false);
+    ToolTips = {};
+    if (s.ToolTip)
+        take(s.ToolTipTable, ToolTips, true);
 }
 
 void FanOutController::copySettings()

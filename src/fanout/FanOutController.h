@@ -45,8 +45,23 @@ public:
     void TORLostFocus();
     // Esc in the window: the common cancel of the die view's tool.
     void KeyDown(int key);
-    // The window became the active one: the die view is redrawn without clearing it.
+    // The window became the active one: the die view is redrawn without clearing it, and the
+    // captions and tool tips come from the language tables.
     void Activate();
+
+    // Captions and tool tips from the language tables. An empty caption keeps the window's
+    // own; the tool tips are emptied when tool tips are off.
+    struct Texts {
+        QString form;
+        std::array<QString, 8> foOpt;
+        std::array<QString, 2> opt;
+        QString order, edgs;
+        std::array<QString, 3> l; // "Effort", "Max.", "Tier Over Run"
+        std::array<QString, 3> cmd;
+        QString effort, fotxt, tor; // tool tips only: the slider, the log box, the box
+    };
+    Texts Captions, ToolTips;
+    void ApplyLanguage();
 
     // The log line of a check box in its current state (FOCB>...=Yes and so on).
     QString optionLine(int index) const;

@@ -26,6 +26,15 @@ namespace {
 
 const char *const kOptionCaptions[8] = {"Clear Fanout Before Executing", "Center Groups", "Center Using Wire Angle",
                                         "Left", "Right", "Top", "Bottom", "Accelerate"};
+const char *const kScopeCaptions[2] = {"All", "Selected"};
+const char *const kLabelCaptions[3] = {"Effort", "Max.", "Tier Over Run"};
+const char *const kButtonCaptions[3] = {"Clear Fanout", "Ecxecute Fanout", "Cancel"};
+
+// The language file's caption, or the window's own when the file has none.
+QString captionOr(const QString &fromFile, const char *own)
+{
+    return fromFile.isEmpty() ? QString::fromLatin1(own) : fromFile;
+}
 
 } // namespace
 
@@ -45,8 +54,8 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
             refresh();
         });
     }
-    scope_[0] = new QRadioButton(QStringLiteral("All"), this);
-    scope_[1] = new QRadioButton(QStringLiteral("Selected"), this);
+    scope_[0] = new QRadioButton(QString::fromLatin1(kScopeCaptions[0]), this);
+    scope_[1] = new QRadioButton(QString::fromLatin1(kScopeCaptions[1]), this);
     for (int i = 0; i < 2; ++i)
         connect(scope_[size_t(i)], &QRadioButton::clicked, this, [this, i] {
             c_.Opt = i;
@@ -81,9 +90,8 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
         if (c_.TORKeyUp(13))
             options_[7]->setFocus();
     });
-    const char *const captions[3] = {"Clear Fanout", "Ecxecute Fanout", "Cancel"};
     for (int i = 0; i < 3; ++i) {
-        buttons_[size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        buttons_[size_t(i)] = new QPushButton(QString::fromLatin1(kButtonCaptions[i]), this);
         buttons_[size_t(i)]->setAutoDefault(false);
         connect(buttons_[size_t(i)], &QPushButton::clicked, this, [this, i] { press(i); });
     }
@@ -123,11 +131,13 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
     top->addLayout(right);
 
     auto *effortRow = new QHBoxLayout;
-    effortRow->addWidget(new QLabel(QStringLiteral("Effort"), this));
+    for (int i = 0; i < 3; ++i)
+        labels_[size_t(i)] = new QLabel(QString::fromLatin1(kLabelCaptions[i]), this);
+    effortRow->addWidget(labels_[0]);
     effortRow->addWidget(effort_, 1);
-    effortRow->addWidget(new QLabel(QStringLiteral("Max."), this));
+    effortRow->addWidget(labels_[1]);
     auto *torRow = new QHBoxLayout;
-    torRow->addWidget(new QLabel(QStringLiteral("Tier Over Run"), this));
+    torRow->addWidget(labels_[2]);
     torRow->addWidget(tor_);
     torRow->addWidget(new QLabel(QStringLiteral("%"), this));
     torRow->addStretch();
@@ -144,9 +154,37 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
     refresh();
 }
 
+void FanOutWindow::applyTexts()
+{
+    const FanOutController::Texts &cap = c_.Captions, &tip = c_.ToolTips;
+    setWindowTitle(cap.form.isEmpty() ? c_.title() : cap.form);
+    for (int i = 0; i < 8; ++i) {
+        options_[size_t(i)]->setText(captionOr(cap.foOpt[size_t(i)], kOptionCaptions[i]));
+        options_[size_t(i)]->setToolTip(tip.foOpt[size_t(i)]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        scope_[size_t(i)]->setText(captionOr(cap.opt[size_t(i)], kScopeCaptions[i]));
+        scope_[size_t(i)]->setToolTip(tip.opt[size_t(i)]);
+    }
+    order_->setText(captionOr(cap.order, "Keep Pin Order"));
+    order_->setToolTip(tip.order);
+    edges_->setText(captionOr(cap.edgs, "Keep Edges"));
+    edges_->setToolTip(tip.edgs);
+    for (int i = 0; i < 3; ++i) {
+        labels_[size_t(i)]->setText(captionOr(cap.l[size_t(i)], kLabelCaptions[i]));
+        labels_[size_t(i)]->setToolTip(tip.l[size_t(i)]);
+        buttons_[size_t(i)]->setText(captionOr(cap.cmd[size_t(i)], kButtonCaptions[i]));
+        buttons_[size_t(i)]->setToolTip(tip.cmd[size_t(i)]);
+    }
+    effort_->setToolTip(tip.effort);
+    log_->setToolTip(tip.fotxt);
+    tor_->setToolTip(tip.tor);
+}
+
 void FanOutWindow::refresh()
 {
     syncing_ = true;
+    applyTexts();
     for (int i = 0; i < 8; ++i)
         options_[size_t(i)]->setChecked(c_.FoOpt[size_t(i)]);
     options_[2]->setEnabled(c_.centerAngleEnabled);

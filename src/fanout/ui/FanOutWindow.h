@@ -5,6 +5,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +32,7 @@ protected:
 
 private:
     void press(int button);
+    void applyTexts();
 
     FanOutController &c_;
     std::array<QCheckBox *, 8> options_{};
@@ -40,6 +42,7 @@ private:
     QSlider *effort_ = nullptr;
     QLineEdit *tor_ = nullptr;
     std::array<QPushButton *, 3> buttons_{};
+    std::array<QLabel *, 3> labels_{};
     QPlainTextEdit *log_ = nullptr;
     bool syncing_ = false;
 };

@@ -4,12 +4,15 @@
 #include "core/ViewHooks.h"
 #include "fanout/FanOutController.h"
 #include "fanout/ui/FanOutWindow.h"
+#include "language/LanguageFile.h"
 #include "mainwin/ui/TessalineApp.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,6 +88,8 @@ TEST_F(FanOutWindowTest, ClicksSetTheControllerAndLogTheirLines)
                                             "Top Step Count Group 2 = 12\r\n*\r\nLeft Fanout\r\n"
                                             "Left Step Count Group 1 = 23\r\n");
         center->click();
+        loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), state);
+        controller.Activate();
         w.refresh();
         w.grab().save(QString::fromLocal8Bit(shot));
     }
@@ -104,6 +109,50 @@ TEST_F(FanOutWindowTest, EscCancelsTheToolAndKeepsTheWindow)
     EXPECT_TRUE(controller.loaded);
 }
 
+
+// The language tables name the captions and tool tips; a key the file lacks keeps the
+// window's own caption, and tool tips switched off empty them.
+TEST_F(FanOutWindowTest, CaptionsAndToolTipsFromTheLanguageTables)
+{
+    auto entry = [](const char *control, const char *index, const char *item, const char *text) {
+        return LanguageEntry{QStringLiteral("FanOut"), QLatin1String(control), QLatin1String(index), QString(),
+                             QLatin1String(item), QString::fromUtf8(text), QString()};
+    };
+    state.LabelTable = {entry("FORM", "CAPTION", "FANOUT", "Auffächern"),
+                        entry("CMD", "1", "EXECUTE", "Ausführen"),
+                        entry("FOOPT", "1", "CENTERGROUP", "Gruppen zentrieren"),
+                        entry("FOOPT", "7", "FANOUTACCELERATION", "not a caption"),
+                        entry("L", "2", "TIEROVERRUN", "Überlauf"),
+                        entry("CMD", "0", "CANCEL", "wrong item")};
+    state.ToolTipTable = {entry("TOR", "0", "TIEROVERRUN", "Prozent"), entry("L", "0", "EFFORT", "Aufwand"),
+                          entry("FOOPT", "7", "FANOUTACCELERATION", "Beschleunigen")};
+    state.ToolTip = true;
+    controller.show(false);
+    FanOutWindow w(controller, nullptr, 15);
+    controller.Activate();
+    w.refresh();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Auffächern"));
+    QStringList buttons;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        buttons << b->text();
+    EXPECT_EQ(buttons, QStringList({"Clear Fanout", "Ausführen", "Cancel"}));
+    EXPECT_TRUE(box(w, QStringLiteral("Gruppen zentrieren")));
+    QCheckBox *accelerate = box(w, QStringLiteral("Accelerate"));
+    ASSERT_TRUE(accelerate);
+    EXPECT_EQ(accelerate->toolTip(), QStringLiteral("Beschleunigen"));
+    EXPECT_EQ(w.findChild<QLineEdit *>()->toolTip(), QStringLiteral("Prozent"));
+    EXPECT_EQ(w.findChild<QSlider *>()->toolTip(), QStringLiteral("Aufwand"));
+    bool overrunLabel = false;
+    for (QLabel *l : w.findChildren<QLabel *>())
+        overrunLabel = overrunLabel || l->text() == QStringLiteral("Überlauf");
+    EXPECT_TRUE(overrunLabel);
+
+    state.ToolTip = false;
+    controller.Activate();
+    w.refresh();
+    EXPECT_TRUE(accelerate->toolTip().isEmpty());
+    EXPECT_TRUE(w.findChild<QLineEdit *>()->toolTip().isEmpty());
+}
 
 // Closing a tool window by command and opening the Fan Out window after it, as a script does:
 // the new window's activation runs once Qt's activation is over, so the closed window, deleted

@@ -37,6 +37,11 @@ QByteArray smallDesign()
     }();
     return text;
 }
+
+// The state of a session that has just opened the small design, read once per process:
+// reading the project again for every input cost more than most inputs do. Its hooks are
+// left out; they belong to the session that read it.
+const ProgramState *openedDesign = nullptr;
 } // namespace
 
 Session::Session()
@@ -54,10 +59,21 @@ Session::Session()
         state.PowerPointPath = state.DXFPath = QStringLiteral("NONE");
     SetDieViewSize(state, 9000, 6750);
     SetOverviewWidth(state, 2400);
+    if (openedDesign) {
+        const ProjectHooks hooks = state.Hooks;
+        state = *openedDesign;
+        state.Hooks = hooks;
+        return;
+    }
     Services sv{state, prompter, view};
     state.FilnFileName = FuzzFolder() + QStringLiteral("small.prj");
-    ScopedValue<bool> quiet(state.ScriptRunning, true);
-    DoDoOpenText(sv, smallDesign());
+    {
+        ScopedValue<bool> quiet(state.ScriptRunning, true);
+        DoDoOpenText(sv, smallDesign());
+    }
+    auto *opened = new ProgramState(state); // kept to the end of the process
+    opened->Hooks = {};
+    openedDesign = opened;
 }
 
 } // namespace tess::fuzz

@@ -2,7 +2,8 @@
 # Builds the fuzzing harnesses (clang, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-fuzz/ and runs each of them.
 #   tools/fuzz.sh [SECONDS]           every harness for SECONDS (default 60), one after another
-#   tools/fuzz.sh --runs N [--jobs J] every harness for N executions, J at a time (default 1)
+#   tools/fuzz.sh --runs N [--jobs J] every harness for N executions, J at a time (default 1);
+#                                     with SECONDS too, whichever is reached first
 #   --only NAME[,NAME...]             only these harnesses
 #   --build-only                      configures and builds, runs nothing
 # The corpus each harness grows is kept in build-fuzz/corpus/NAME; its seeds and the kept
@@ -13,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
+seconds_given=""
 runs=""
 jobs=1
 only=""
@@ -23,7 +25,7 @@ while [ $# -gt 0 ]; do
         --jobs) jobs="$2"; shift 2 ;;
         --only) only="$2"; shift 2 ;;
         --build-only) build_only=1; shift ;;
-        [0-9]*) seconds="$1"; shift ;;
+        [0-9]*) seconds="$1"; seconds_given=1; shift ;;
         *) echo "usage: tools/fuzz.sh [SECONDS] [--runs N] [--jobs J] [--only NAME,...]" >&2; exit 2 ;;
     esac
 done
@@ -43,6 +45,11 @@ if [ -n "$only" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# The harnesses' working folder in memory where there is one: on disk, every file a command
+# saves is synced, which costs more than most inputs do.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 # Qt keeps some objects to the end of the process on purpose; they are no leaks of ours.
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -60,9 +67,8 @@ run_one() {
     local dict
     dict="$(cat "$out/fuzz/$name.dict-path" 2>/dev/null || true)"
     [ -n "$dict" ] && args+=(-dict="$dict")
-    if [ -n "$runs" ]; then
-        args+=(-runs="$runs")
-    else
+    [ -n "$runs" ] && args+=(-runs="$runs")
+    if [ -z "$runs" ] || [ -n "$seconds_given" ]; then
         args+=(-max_total_time="$seconds")
     fi
     local dirs=("$corpus" "$out/fuzz/seeds/$name")

@@ -39,9 +39,8 @@ int count(const QJsonObject &d, const char *layer, const char *type)
 
 TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
 {
-    if (!ezdxfThere())
-        GTEST_SKIP() << "python3-ezdxf is not installed (tools/deps.sh installs it)";
-    QTemporaryDir home, work;
+    // The design saved after the drawings goes into a folder of its own: the replay compares it.
+    QTemporaryDir home, work, saves;
     makeHome(home.path());
     const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
     for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
@@ -80,11 +79,15 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
            << QStringLiteral("DARW=10") << QStringLiteral("DARCNT=3") << QStringLiteral("DAOK")
            << QStringLiteral("DXFSU") << QStringLiteral("DXF2D") << QStringLiteral("FEDXFA=") + out2
            << QStringLiteral("DXF3D") << QStringLiteral("DXFBDLH=150") << QStringLiteral("DXFBDE=300")
-           << QStringLiteral("FEDXFA=") + out3;
+           << QStringLiteral("FEDXFA=") + out3 << QStringLiteral("FSPA=") + saves.filePath(QStringLiteral("Fanned.prj"));
     writeText(work.filePath(QStringLiteral("dxf.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
     const ScriptRun r = runScript(home.path(), QStringLiteral("dxf.vud"), work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.log.contains(QStringLiteral("FEDXFA>FileExportDXFAs=") + out2));
+    expectReplaysToTheSameProjects(home.path(), saves.path());
+
+    if (!ezdxfThere())
+        GTEST_SKIP() << "python3-ezdxf is not installed (tools/deps.sh installs it)";
 
     for (const QString &path : {out2, out3}) {
         SCOPED_TRACE(path.toStdString());

@@ -2,6 +2,7 @@
 // pads from a die data table, writes its KLD file and its data sheet; zeph --process reads
 // the KLD file and reports on every wire; unrtf reads the data sheet back.
 #include "core/LineReader.h"
+#include "e2e/ScriptRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,8 +68,9 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 TEST(ExchangeE2E, SampleDesignKldReadByZephAndDataSheetReadByUnrtf)
 {
-    QTemporaryDir home, work;
+    QTemporaryDir home, exportHome, work, saves;
     makeHome(home.path());
+    makeHome(exportHome.path());
     const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
     for (const QString &name : sample.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(sample.filePath(name), work.filePath(name)));
@@ -116,11 +118,14 @@ TEST(ExchangeE2E, SampleDesignKldReadByZephAndDataSheetReadByUnrtf)
     const QString kld = work.filePath(QStringLiteral("Chip328.kld"));
     const QString sheet = work.filePath(QStringLiteral("Chip328_wb.doc"));
     writeAll(work.filePath(QStringLiteral("export.vud")),
-             ("FLP=" + project + "\r\nT3\r\nFICSV=" + table + "\r\nFEKLDA=" + kld + "\r\nFEDSA=" + sheet + "\r\n")
+             ("FLP=" + project + "\r\nT3\r\nFICSV=" + table + "\r\nFEKLDA=" + kld + "\r\nFEDSA=" + sheet
+              + "\r\nFSPA=" + saves.filePath(QStringLiteral("Imported.prj")) + "\r\n")
                  .toLocal8Bit());
-    r = runProgram(tessaline, {QStringLiteral("--run-script"), QStringLiteral("export.vud")}, home.path(),
+    r = runProgram(tessaline, {QStringLiteral("--run-script"), QStringLiteral("export.vud")}, exportHome.path(),
                    work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // The design as the table left it comes out the same when the session's run log is replayed.
+    tess::e2e::expectReplaysToTheSameProjects(exportHome.path(), saves.path());
 
     const QByteArray kldBytes = readAll(kld);
     ASSERT_TRUE(kldBytes.startsWith("Keldmap File Version 3.1")) << kldBytes.left(200).toStdString();

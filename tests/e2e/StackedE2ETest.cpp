@@ -31,7 +31,7 @@ QByteArray runZeph(const QString &home, const QString &setup, const QString &wor
 
 TEST(StackedE2E, StackedDieAndStitchesSurviveSaveReopenAndReachTheEstimator)
 {
-    QTemporaryDir home, work;
+    QTemporaryDir home, work, saves;
     makeHome(home.path());
     const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
     for (const QString &name : sample.entryList(QDir::Files))
@@ -42,7 +42,7 @@ TEST(StackedE2E, StackedDieAndStitchesSurviveSaveReopenAndReachTheEstimator)
               "CompL 1000\r\nCompW 1000\r\nCompZ 150\r\n"
               "CBP 1 -400 0 M1 60 60 DQ0 L R\r\nCBP 2 400 0 M1 60 60 DQ1 R R\r\n");
     const QString project = work.filePath(QStringLiteral("Chip328.prj"));
-    const QString saved = work.filePath(QStringLiteral("Stacked.prj"));
+    const QString saved = saves.filePath(QStringLiteral("Stacked.prj"));
     writeText(work.filePath(QStringLiteral("stack.vud")),
               ("FLP=" + project + "\r\nT3\r\nSDL>StackDeviceLoadKLDFile=second\r\nSDSTCH>StackDeviceStitch=SD1:1\r\n"
                "SDSTCH>StackDeviceStitch=2:SD2\r\nWBPMT>MoveToTier=1 SD1 SD2\r\nFSPA=" + saved + "\r\n")
@@ -58,6 +58,7 @@ TEST(StackedE2E, StackedDieAndStitchesSurviveSaveReopenAndReachTheEstimator)
     EXPECT_EQ(prj.count("\nSD_Pad="), 2);
     EXPECT_TRUE(prj.contains("SD_Stich=SD1,1")) << prj.right(400).toStdString();
     EXPECT_TRUE(prj.contains("SD_Stich=SD2,2"));
+    expectReplaysToTheSameProjects(home.path(), saves.path());
 
     // Opened again, the design exports the stacked die and its stitches.
     QDir(home.path()).removeRecursively();

@@ -1,4 +1,5 @@
 #include "core/LineReader.h"
+#include "e2e/ScriptRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,4 +45,5 @@ TEST(RunScriptFlpla, BuildsTheSampleProject)
     EXPECT_EQ(padRows, 328);
     EXPECT_TRUE(QFileInfo::exists(work.filePath("Chip328.wrl")));
     EXPECT_FALSE(QDir(work.path()).entryList({"Die_*.bmp"}).isEmpty());
+    tess::e2e::expectReplaysToTheSameProjects(home.path(), work.path());
 }

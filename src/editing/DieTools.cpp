@@ -11,8 +11,10 @@
 #include "editing/PadEdges.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -146,6 +148,14 @@ void DieToolController::MouseDown(int button, int shift, float x, float y)
                 break;
             }
         }
+    }
+    // The stacked device editor's picks: the pick and place takes any button, the stitch the
+    // left one; both go on with the steps below.
+    if (s.NavMode.isEmpty() && pointer == ToolPointer::SizeAll) {
+        if (s.PickPlaceMode)
+            pickPlacePress(px, py);
+        if (button == 1 && s.StitchMode)
+            stitchPress(px, py);
     }
     if (!s.NavMode.isEmpty() && button == 1) {
         ZoomPanStart(sv_, x, y);
@@ -345,6 +355,8 @@ void DieToolController::MouseMove(int button, int shift, float x, float y)
                 sv_.view.drawBackgroundLayer();
         }
     }
+
+    stackedHover(px, py);
 
     if (TextToNumber(s.DieWidth) == 0 || TextToNumber(s.DieHeight) == 0)
         return;
@@ -575,6 +587,234 @@ void DieToolController::pickHover(int, float px, float py)
         redraw();
         return;
     }
+}
+
+// ---- Stacked-die picks ---------------------------------------------------------------------
+
+namespace {
+
+bool inBox(float px, float py, float x1, float y1, float x2, float y2)
+{
+    return inside(px, py, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+// Where a stitch or a rubber line meets a pad: the stacked-die pad's turned centre, the base-die
+// pad's centre.
+QPointF stitchCentre(const DiePad &p) { return p.SDPad ? QPointF(p.SDX, p.SDY) : QPointF(p.X, p.Y); }
+
+const QString kFirstDiePad = QStringLiteral("Select First Die Pad");
+
+} // namespace
+
+void DieToolController::stackedHover(float px, float py)
+{
+    ProgramState &s = s_;
+    const int n = int(s.Pads.size());
+    const auto lineFrom = [&](int pad) {
+        if (pad < 0 || pad >= n)
+            return;
+        const QPointF c = stitchCentre(s.Pads[size_t(pad)]);
+        pickLine = {ToolOverlay::Kind::Line, float(c.x()), float(c.y()), px, py, 0xFFFFFF};
+    };
+    if (s.PickPlaceMode) {
+        // Bond pads are picked by their substrate boxes: the source among the stacked-die pads,
+        // then the destination among all; the first pad hit decides.
+        const int step = s.PickPlaceStep;
+        if (step == 2)
+            lineFrom(PickPlacePads[0]);
+        int hit = -1;
+        if (step == 1 || step == 2)
+            for (int i = 0; i < n && hit < 0; ++i) {
+                const DiePad &p = s.Pads[size_t(i)];
+                if ((step == 2 || p.SDPad) && inBox(px, py, p.WBPX1, p.WBPY1, p.WBPX2, p.WBPY2))
+                    hit = i;
+            }
+        if (hit < 0)
+            pointer = ToolPointer::Default;
+        else if (step == 1 || hit != PickPlacePads[0]) {
+            PickPlacePads[step == 1 ? 0 : 1] = hit;
+            pointer = ToolPointer::SizeAll;
+        }
+    }
+    if (s.StitchMode) {
+        // Each die offers its pads by its own boxes, and only while its end is open; a later
+        // pick passes over the first pad.
+        const int step = s.StitchStep;
+        if (step > 1)
+            lineFrom(StitchPads[0]);
+        int hit = -1;
+        if (step > 0)
+            for (int i = 0; i < n && hit < 0; ++i) {
+                const DiePad &p = s.Pads[size_t(i)];
+                const bool in = (s.StitchEndB && !p.SDPad && inBox(px, py, p.X1, p.Y1, p.X2, p.Y2))
+                    || (s.StitchEndA && p.SDPad && inBox(px, py, p.SDBoxX1, p.SDBoxY1, p.SDBoxX2, p.SDBoxY2));
+                if (in && (step == 1 || i != StitchPads[0]))
+                    hit = i;
+            }
+        if (hit >= 0)
+            StitchPads[step == 1 ? 0 : 1] = hit;
+        pointer = hit >= 0 ? ToolPointer::SizeAll : ToolPointer::Default;
+    }
+    if (s.SDPropMode) {
+        // The Properties window follows the stacked-die pad under the mouse.
+        int shown = -1;
+        for (int i = 0; i < n; ++i) {
+            DiePad &p = s.Pads[size_t(i)];
+            p.Selected.clear();
+            if (p.SDPad && inBox(px, py, p.SDBoxX1, p.SDBoxY1, p.SDBoxX2, p.SDBoxY2))
+                shown = i;
+        }
+        if (shown >= 0) {
+            ScopedValue<bool> dragging(s.DieView.Dragging, true);
+            if (host.showPadGrid)
+                host.showPadGrid(shown);
+            if (host.showStackedPin)
+                host.showStackedPin(s.Pads[size_t(shown)].PadName);
+        }
+    }
+}
+
+void DieToolController::pickPlacePress(float px, float py)
+{
+    ProgramState &s = s_;
+    const int n = int(s.Pads.size());
+    const auto tick = [&](int list, int pad) {
+        return pad >= 0 && pad < n && host.tickPin && host.tickPin(list, s.Pads[size_t(pad)].PadName);
+    };
+    if (s.PickPlaceStep == 2) {
+        if (!tick(1, PickPlacePads[1]))
+            return;
+        if (host.pickPlacePrompt)
+            host.pickPlacePrompt(QStringLiteral("Select Source Bond Pad"));
+        s.PickPlaceStep = 1;
+        pickLine = {};
+        // The pads change places: the indexes under the mouse are found again by the next move.
+        PickPlacePads = {-1, -1};
+        if (host.placePicked)
+            host.placePicked();
+    } else if (s.PickPlaceStep == 1) {
+        if (!tick(0, PickPlacePads[0]))
+            return;
+        if (host.pickPlacePrompt)
+            host.pickPlacePrompt(QStringLiteral("Select Destination Bond Pad"));
+        s.PickPlaceStep = 2;
+        pickLine = {ToolOverlay::Kind::Line, px, py, px, py, 0xFFFFFF};
+    }
+}
+
+void DieToolController::stitchRestart()
+{
+    ProgramState &s = s_;
+    if (host.stitchPrompt)
+        host.stitchPrompt(kFirstDiePad);
+    s.StitchStep = 1;
+    s.StitchEndA = s.StitchEndB = -1;
+    pickLine = {};
+}
+
+void DieToolController::stitchPress(float px, float py)
+{
+    ProgramState &s = s_;
+    const int n = int(s.Pads.size());
+    const int a = StitchPads[0], b = StitchPads[1];
+    const bool aValid = a >= 0 && a < n, bValid = b >= 0 && b < n;
+    const auto tick = [&](int list, int pad) {
+        return host.tickPin && host.tickPin(list, s.Pads[size_t(pad)].PadName);
+    };
+    if (s.StitchStep == 3) {
+        if (!aValid || !bValid || s.Pads[size_t(a)].SDPad != s.Pads[size_t(b)].SDPad)
+            return;
+        const QString from = s.Pads[size_t(a)].PadName, to = s.Pads[size_t(b)].PadName;
+        for (NamePair &st : s.Stitches) {
+            QString *end = st.Name1 == from ? &st.Name1 : st.Name2 == from ? &st.Name2 : nullptr;
+            if (!end)
+                continue;
+            *end = to;
+            redraw();
+            stitchRestart();
+            if (host.loadPins)
+                host.loadPins();
+            log(QStringLiteral("SDMS>StackDieMoveStich=") + from + QLatin1Char(':') + to);
+            return;
+        }
+    } else if (s.StitchStep == 2) {
+        if (!aValid || !bValid || !(tick(0, b) || tick(1, b)))
+            return;
+        const DiePad &first = s.Pads[size_t(a)], &second = s.Pads[size_t(b)];
+        NamePair st = first.SDPad ? NamePair{first.PadName, second.PadName, false}
+                                  : NamePair{second.PadName, first.PadName, false};
+        stitchRestart();
+        s.Stitches.push_back(st);
+        log(QStringLiteral("SDSTCH>StackDeviceStitch=") + st.Name1 + QLatin1Char(':') + st.Name2);
+        redraw();
+        if (host.loadPins)
+            host.loadPins();
+    } else if (s.StitchStep == 1) {
+        if (!aValid)
+            return;
+        const bool stacked = tick(0, a);
+        if (!stacked && !tick(1, a))
+            return;
+        if (host.stitchPrompt)
+            host.stitchPrompt(QStringLiteral("Select Second Die Pad"));
+        s.StitchStep = 2;
+        pickLine = {ToolOverlay::Kind::Line, px, py, px, py, 0xFFFFFF};
+        // The second pad must come from the other die.
+        s.StitchEndA = stacked ? 0 : -1;
+        s.StitchEndB = stacked ? -1 : 0;
+    }
+}
+
+void DieToolController::DeleteStitch()
+{
+    ProgramState &s = s_;
+    const int a = StitchPads[0];
+    if (s.StitchStep < 1 || a < 0 || a >= int(s.Pads.size()))
+        return;
+    const QString name = s.Pads[size_t(a)].PadName;
+    const auto it = std::find_if(s.Stitches.begin(), s.Stitches.end(),
+                                 [&](const NamePair &st) { return st.Name1 == name || st.Name2 == name; });
+    if (it == s.Stitches.end())
+        return;
+    log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + it->Name1);
+    s.Stitches.erase(it);
+    s.StitchStep = 1;
+    if (host.loadPins)
+        host.loadPins();
+    redraw();
+    stitchRestart();
+}
+
+void DieToolController::MoveStitchEnd()
+{
+    ProgramState &s = s_;
+    if (s.StitchStep != 2)
+        return;
+    s.StitchStep = 3;
+    // The next pick comes from the first pad's own die.
+    const bool stackedOpen = s.StitchEndA == -1;
+    s.StitchEndA = stackedOpen ? 0 : -1;
+    s.StitchEndB = stackedOpen ? -1 : 0;
+}
+
+void DieToolController::AbortStitch()
+{
+    s_.StitchMode = -1;
+    stitchRestart();
+    pointer = ToolPointer::Default;
+}
+
+void DieToolController::CancelStitch()
+{
+    ProgramState &s = s_;
+    if (host.stitchModeOff)
+        host.stitchModeOff();
+    s.StitchEndA = s.StitchEndB = -1;
+    s.StitchMode = 0;
+    s.StitchStep = 0;
+    StitchPads = {-1, -1};
+    pickLine = {};
+    pointer = ToolPointer::Default;
 }
 
 // ---- Release -------------------------------------------------------------------------------
@@ -1063,6 +1303,8 @@ void DieToolController::Cancel()
     BlockPads.clear();
     BlockMoved = false;
     overlay = {};
+    pickLine = {};
+    PickPlacePads = StitchPads = {-1, -1};
     pointer = ToolPointer::Default;
     DieViewState &v = s_.DieView;
     v.FirstPointTaken = v.BlockSelect = v.Dragging = v.MovePointer = false;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,17 @@ struct DieToolHost {
     std::function<void()> releaseBlockToolButtons;  // TB2 1-5 and TB3 1 released at a band start
     std::function<bool()> splitRingEditorShown;
     std::function<void()> splitRingListChanged;     // the editor's list follows Sel
+    // The stacked device editor's picks: a pad name looked for in one of its two pin lists (the
+    // first line of that name is ticked; false when no line bears it), its lists refilled, the
+    // pick and place of the two ticked lines, its two prompts, and its stitch mode switched off.
+    std::function<bool(int list, const QString &name)> tickPin;
+    std::function<void()> loadPins;
+    std::function<void()> placePicked;
+    std::function<void(const QString &)> pickPlacePrompt;
+    std::function<void(const QString &)> stitchPrompt;
+    std::function<void()> stitchModeOff;
+    // Its properties mode: the stacked-die pad under the mouse chosen in its first list.
+    std::function<void(const QString &name)> showStackedPin;
 };
 
 class DieToolController {
@@ -70,6 +82,11 @@ public:
     float SplitDragX = 0, SplitDragY = 0;
     ToolPointer pointer = ToolPointer::Default;
     ToolOverlay overlay;
+    // The stacked-die picks: the pads under the mouse (index in Pads, -1 none) and the rubber
+    // line from the picked pad to the mouse, which lasts from the first pick to the second.
+    std::array<int, 2> PickPlacePads{-1, -1};
+    std::array<int, 2> StitchPads{-1, -1};
+    ToolOverlay pickLine;
 
     // ---- The die view's mouse, view units relative to the picture ----
     // Button: 1 left, 2 right, 4 middle (a move reports the held buttons); Shift: 1 Shift,
@@ -93,6 +110,12 @@ public:
     void TakeSelectionAsBlock();
     // AutoRenumber with PickedPads[0] as pin 1.
     void AutoRenumber();
+    // The stitch pop-up: delete the first stitch of the picked pad, move one of its ends, start
+    // the stitch mode over, leave it.
+    void DeleteStitch();
+    void MoveStitchEnd();
+    void AbortStitch();
+    void CancelStitch();
     // Block moves of the selected die pads or bond pads by a distance in picture units.
     void MoveSelectedDiePads(float dxPicture, float dyPicture);
     void MoveSelectedBondPads(float dxPicture, float dyPicture);
@@ -121,6 +144,10 @@ private:
     void redraw();
     void pickHover(int button, float px, float py);
     void handleHover(float px, float py);
+    void stackedHover(float px, float py);
+    void pickPlacePress(float px, float py);
+    void stitchPress(float px, float py);
+    void stitchRestart();
     bool scalesOrMessage();
     int appendCopy(DiePad &&copy);
     bool outlineCommit();

@@ -313,6 +313,40 @@ void StackedController::Pins_MU(int list)
     Changed();
 }
 
+bool StackedController::TickPin(int list, const QString &name)
+{
+    if (list < 0 || list > 1)
+        return false;
+    auto &lines = Pins[size_t(list)];
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].text != name)
+            continue;
+        lines[size_t(i)].ticked = true;
+        PinsCurrent[size_t(list)] = i;
+        Changed();
+        return true;
+    }
+    return false;
+}
+
+void StackedController::PlacePickedPads()
+{
+    const QString source = currentLine(0), target = currentLine(1);
+    if (source.isEmpty() || target.isEmpty())
+        return;
+    log(QStringLiteral("SDSL1>StackedDevicesSelectList1=") + source);
+    log(QStringLiteral("SDSL2>StackedDevicesSelectList2=") + target);
+    HandleStackedDeviceButton(Execute);
+}
+
+void StackedController::StitchModeOff()
+{
+    Stch = false;
+    StchTxt.clear();
+    CmdEnabled[SaveStitches] = CmdEnabled[LoadStitches] = false;
+    Changed();
+}
+
 void StackedController::B4_Click(int index)
 {
     B4 = index == 0 ? 0 : 1;

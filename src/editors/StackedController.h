@@ -89,6 +89,13 @@ public:
     void Escape();
     // The window became the active window.
     void Activated();
+    // The die view's picks: the first line of `name` in a pin list ticked and made current
+    // (false when no line bears it); the two picked lines placed as the Move button does, with
+    // the lines a pick in the lists logs, so a run log replays the placement; the stitch mode
+    // left from the die view's pop-up.
+    bool TickPin(int list, const QString &name);
+    void PlacePickedPads();
+    void StitchModeOff();
     // The die view's cancel switched the modes off: the controls follow.
     void ModesCancelled();
 

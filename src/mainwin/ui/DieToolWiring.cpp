@@ -3,6 +3,8 @@
 #include "core/ProgramState.h"
 #include "dieview/ui/DieViewWidget.h"
 #include "editing/DieTools.h"
+#include "editors/StackedController.h"
+#include "editors/StackedPicks.h"
 #include "editing/Flip.h"
 #include "editing/RotateDie.h"
 #include "editing/PadEdges.h"
@@ -55,6 +57,12 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         if (mc.actions.showPadGrid)
             mc.actions.showPadGrid(pad);
     };
+    // The hover shows the pad under the mouse on the Properties pad page (it checks that the
+    // window is shown and one pad is marked).
+    h.showPadValues = [&mc](int pad) {
+        if (mc.prop().loaded)
+            mc.prop().ShowPadValues(pad);
+    };
     h.refreshPadPage = [&mc] {
         if (mc.actions.loadForm)
             mc.actions.loadForm(QStringLiteral("Pad"));
@@ -92,6 +100,7 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     h.splitRingEditorShown = [&mc] { return mc.splitRing().visible; };
     h.cleanMerge = [&s] { CleanMerge(s); };
     h.stepRepeatPick = [&mc] { mc.stepRep().PickSelectedPads(); };
+    ConnectStackedPicks(h, mc.stacked());
     mc.renum().setCommandText = [&app](const QString &text) { app.commandBox.setText(text); };
     app.interpreter.context().provide<DieToolController>(&tools);
 
@@ -113,25 +122,43 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         after();
     };
     view.paintOverlay = [&view, &tools, &s](QPainter &p) {
-        const ToolOverlay &o = tools.overlay;
-        if (o.kind == ToolOverlay::Kind::None || s.Zoom == 0)
+        if (s.Zoom == 0)
             return;
         const float tpp = float(view.twipsPerPixel());
         auto at = [&](float x, float y) {
             return QPointF((s.Zoom * x + s.DieView.PicLeft) / tpp, (s.Zoom * y + s.DieView.PicTop) / tpp);
         };
-        p.setPen(QPen(QColor::fromRgb(o.color), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        if (o.kind == ToolOverlay::Kind::Rect)
-            p.drawRect(QRectF(at(o.x1, o.y1), at(o.x2, o.y2)).normalized());
-        else
-            p.drawLine(at(o.x1, o.y1), at(o.x2, o.y2));
+        for (const ToolOverlay *o : {&tools.overlay, &tools.pickLine}) {
+            if (o->kind == ToolOverlay::Kind::None)
+                continue;
+            p.setPen(QPen(QColor::fromRgb(o->color), 1, Qt::DashLine));
+            if (o->kind == ToolOverlay::Kind::Rect)
+                p.drawRect(QRectF(at(o->x1, o->y1), at(o->x2, o->y2)).normalized());
+            else
+                p.drawLine(at(o->x1, o->y1), at(o->x2, o->y2));
+        }
     };
 
     // The main window's die tool commands.
     MainActions &a = mc.actions;
     a.dieToolsCancel = [&tools] { tools.Cancel(); };
     a.deleteSelectedPads = [&tools] { tools.DeleteSelectedPads(); };
+    // The stitch pop-up.
+    a.deleteStitch = [&tools, &mc] {
+        tools.DeleteStitch();
+        mc.Refresh();
+    };
+    a.moveStitchEnd = [&tools] { tools.MoveStitchEnd(); };
+    a.stitchAbort = [&tools, &view] {
+        tools.AbortStitch();
+        view.setCursor(Qt::ArrowCursor);
+    };
+    a.stitchCancel = [&tools, &view, &mc] {
+        tools.CancelStitch();
+        view.setCursor(Qt::ArrowCursor);
+        mc.Refresh();
+    };
     a.autoRenumber = [&app, &mc, &s] {
         mc.CommonCancel();
         Toolbar &tb2 = mc.bars.TB2;
@@ -173,7 +200,14 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     };
     // The die view's keys besides Esc: zoom and pan.
     a.dieViewKeyDown = [&mc, &s, &view](int key, int) {
-        if (mc.rotationShown || s.HistoryIndex[1] || s.Zoom == 0)
+        if (mc.rotationShown || s.HistoryIndex[1])
+            return;
+        if (key == 46 && s.StitchMode) {
+            if (mc.actions.deleteStitch)
+                mc.actions.deleteStitch();
+            return;
+        }
+        if (s.Zoom == 0)
             return;
         const Services sv = view.services();
         switch (key) {

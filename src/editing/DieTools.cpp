@@ -90,10 +90,13 @@ void DropStitchesOf(ProgramState &s, const QStringList &removed)
 {
     if (s.Stitches.empty() || removed.isEmpty())
         return;
-    QSet<QString> gone(removed.begin(), removed.end());
+    // Each end by its own die: a stacked-die end is not kept alive by a base-die pad of the
+    // same name, nor the other way round.
+    QSet<QString> goneStacked(removed.begin(), removed.end()), goneBase = goneStacked;
     for (const DiePad &p : s.Pads)
-        gone.remove(p.PadName);
-    std::erase_if(s.Stitches, [&](const NamePair &st) { return gone.contains(st.Name1) || gone.contains(st.Name2); });
+        (p.SDPad ? goneStacked : goneBase).remove(p.PadName);
+    std::erase_if(s.Stitches,
+                  [&](const NamePair &st) { return goneStacked.contains(st.Name1) || goneBase.contains(st.Name2); });
 }
 
 float PictureDistance(const QString &userText, float scale)

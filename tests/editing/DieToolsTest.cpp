@@ -330,9 +330,17 @@ TEST_F(DieToolsTest, DeletingPadsEndsTheBlockAndDropsTheirStitches)
     EXPECT_FLOAT_EQ(pad("5")->X, 1000);
     EXPECT_FALSE(log().last().startsWith("BDPM"));
 
+    // A stacked-die pad of the same name does not keep the base-die end alive.
+    add("5", 5000, 5000).SDPad = true;
+    s.Stitches.push_back({"5", "9", 0});
     s.Pads[0].Selected = "Y";
     t.DeleteSelectedPads();
     EXPECT_EQ(log().last(), "DPD>DiePadDelete=5");
+    ASSERT_EQ(s.Stitches.size(), 1u);
+    EXPECT_EQ(s.Stitches[0].Name1, "5");
+    s.Stitches.push_back({"S4", "5", 0});
+    s.Pads[0].Selected = "Y";
+    t.DeleteSelectedPads();
     EXPECT_TRUE(s.Stitches.empty());
 }
 

@@ -163,3 +163,79 @@ TEST(DieToolsApp, MouseSessionOnTheSampleReplaysToTheSameProject)
     ASSERT_TRUE(QFile::exists(out.filePath("Edited.prj")));
     e2e::expectReplaysToTheSameProjects(home.path(), out.path());
 }
+
+// A second die on the sample, stitched to the base die with the mouse and one stitch's end
+// moved; the run log replayed on a fresh start saves the same project.
+TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
+{
+    QTemporaryDir home, work, out;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    e2e::writeText(work.filePath(QStringLiteral("second.kld")),
+                   "* Second die\r\nTECHNOLOGY Wire_Bond\r\n* Back Bias 0\r\nKLD_PART_NAME MEM1\r\n"
+                   "CompL 1000\r\nCompW 1000\r\nCompZ 150\r\n"
+                   "CBP 1 -400 0 M1 60 60 DQ0 L R\r\nCBP 2 400 0 M1 60 60 DQ1 R R\r\n");
+    e2e::makeHome(home.path());
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    {
+        TessalineApp app(o);
+        ASSERT_EQ(app.start(QString(), true), -1);
+        app.window.resize(1200, 900);
+        for (const QString &line : {"FLP=" + work.filePath("Chip328.prj"), QStringLiteral("T3"),
+                                    QStringLiteral("SDE"), "SDL>StackDeviceLoadKLDFile=" + work.filePath("second.kld"),
+                                    QStringLiteral("WBPMT>MoveToTier=1 SD1 SD2"),
+                                    QStringLiteral("SDP2P>StackDeviceStetchPad2Pad=Yes")})
+            ASSERT_TRUE(app.interpreter.ExecuteCommand(line)) << line.toStdString();
+        QApplication::processEvents();
+        auto *view = app.window.findChild<DieViewWidget *>(QStringLiteral("DiePic"));
+        ASSERT_TRUE(view);
+        ProgramState &s = app.state;
+        Mouse m(*view, s);
+        const auto named = [&s](const QString &name) -> const DiePad & {
+            for (const DiePad &p : s.Pads)
+                if (p.PadName == name)
+                    return p;
+            return s.Pads.front();
+        };
+        const auto click = [&m](float x, float y) {
+            m.move(x, y);
+            m.send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+            m.send(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+        };
+
+        // SD1 to base pad 5, picked on the stacked die first: the rubber line follows the mouse.
+        const DiePad sd1 = named("SD1"), base5 = named("5");
+        ASSERT_TRUE(sd1.SDPad);
+        click(sd1.SDX, sd1.SDY);
+        ASSERT_EQ(s.StitchStep, 2);
+        m.move((sd1.SDX + base5.X) / 2, (sd1.SDY + base5.Y) / 2);
+        QApplication::processEvents();
+        shot(&app.window, "16-stitch-pick.png");
+        click(base5.X, base5.Y);
+        EXPECT_EQ(s.CommandHistory.back().Command, "SDSTCH>StackDeviceStitch=SD1:5");
+        // A base pad first this time, and its stitch moved to another base pad.
+        const DiePad base9 = named("9"), base10 = named("10"), sd2 = named("SD2");
+        click(base9.X, base9.Y);
+        click(sd2.SDX, sd2.SDY);
+        EXPECT_EQ(s.CommandHistory.back().Command, "SDSTCH>StackDeviceStitch=SD2:9");
+        click(base9.X, base9.Y);
+        app.controller.actions.moveStitchEnd();
+        click(base10.X, base10.Y);
+        EXPECT_EQ(s.CommandHistory.back().Command, "SDMS>StackDieMoveStich=9:10");
+        ASSERT_EQ(s.Stitches.size(), 2u);
+
+        app.controller.CommonCancel();
+
+        s.ScriptRunning = true;
+        ASSERT_TRUE(app.interpreter.ExecuteCommand("FSPA=" + out.filePath("Stitched.prj")));
+        s.ScriptRunning = false;
+        app.controller.ExitCommand(false);
+    }
+    const QByteArray prj = e2e::readBytes(out.filePath("Stitched.prj"));
+    EXPECT_TRUE(prj.contains("SD_Stich=SD1,5"));
+    EXPECT_TRUE(prj.contains("SD_Stich=SD2,10"));
+    e2e::expectReplaysToTheSameProjects(home.path(), out.path());
+}

@@ -54,6 +54,7 @@ Executor toggle(int box)
             line = fo->edgsLine();
         }
         ctx.log(line);
+        fo->notify();
         return true;
     };
 }
@@ -71,6 +72,7 @@ bool ExecFanOutEffort(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     fo->Effort = int(std::nearbyint(double(*value)));
     ctx.log(QStringLiteral("FOE>FanOutEffort=") + QString::number(fo->Effort));
+    fo->notify();
     return true;
 }
 
@@ -87,6 +89,7 @@ bool ExecFanOutTierOverRun(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     fo->TOR = token;
     ctx.log(QStringLiteral("FOTO>FanOutTierOverRun=") + fo->TOR);
+    fo->notify();
     return true;
 }
 
@@ -112,6 +115,7 @@ void registerFanOutExecutors(ExecutorRegistry &reg)
                 return false;
             fo->Opt = option;
             ctx.log(text);
+            fo->notify();
             return true;
         };
     };
@@ -121,6 +125,9 @@ void registerFanOutExecutors(ExecutorRegistry &reg)
             if (!fo)
                 return false;
             fo->HandleFanOutButton(index);
+            // Cancel has closed the window.
+            if (index != 2)
+                fo->notify();
             return true;
         };
     };

@@ -180,10 +180,9 @@ bool ExecFanOutTierOption(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
-bool ExecFanOut(CommandContext &ctx, const CommandSplit &cmd)
+// Arguments are ignored, as for every inline command.
+bool ExecFanOut(CommandContext &ctx, const CommandSplit &)
 {
-    if (cmd.hasArgs())
-        return false;
     MainController *mc = ctx.get<MainController>();
     if (!mc)
         return false;

@@ -19,10 +19,10 @@ const char *const kOptionLines[8] = {"FOCB>FanOutClearBefore=", "FOCG>FanOutCent
 
 QString yesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
-// A whole number text of a value, halves to the even number.
+// A whole number text of a value, as every "0" box of the program shows it.
 QString wholeText(float value)
 {
-    return QString::number(std::nearbyint(double(value)), 'f', 0);
+    return FormatNumber(value, QStringLiteral("0"));
 }
 
 } // namespace
@@ -43,6 +43,7 @@ void FanOutController::onLoad()
     TD.clear();
     Order = false;
     Edgs = false;
+    FOTxt().clear();
 }
 
 void FanOutController::onClose(bool byUser)

@@ -4,6 +4,7 @@
 #include "core/ToolWindowController.h"
 
 #include <array>
+#include <functional>
 
 namespace tess {
 
@@ -62,6 +63,14 @@ public:
     };
     Texts Captions, ToolTips;
     void ApplyLanguage();
+
+    // Set by the window: shows the controller's values again after a command changed them.
+    std::function<void()> refreshWindow;
+    void notify()
+    {
+        if (refreshWindow)
+            refreshWindow();
+    }
 
     // The log line of a check box in its current state (FOCB>...=Yes and so on).
     QString optionLine(int index) const;

@@ -200,7 +200,8 @@ TEST_F(TierCommandsTest, FanOutDesignRuleCheck)
     EXPECT_TRUE(run("FO"));
     EXPECT_EQ(history().last(), "FO>FanOut");
     EXPECT_TRUE(mc.fanOut().visible);
-    EXPECT_FALSE(run("FO=1"));
+    EXPECT_TRUE(run("FO=1"));
+    EXPECT_EQ(history().last(), "FO>FanOut");
 }
 
 TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)

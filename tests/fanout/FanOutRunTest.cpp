@@ -196,6 +196,30 @@ TEST_F(FanOutSteps, CentringInnerTiersMoveLess)
     EXPECT_FLOAT_EQ(state.Pads[1].WBPX, 800);
 }
 
+// No outer tier distance to compare with, or a pad beyond the outermost active tier: the
+// centring stays finite and moves every tier alike.
+TEST_F(FanOutSteps, CentringWithoutAnOuterDistance)
+{
+    engine.settings.CenterGroups = true;
+    state.Tiers[0].Dist = 0;
+    state.Tiers[1] = state.Tiers[0];
+    addPad(QStringLiteral("1"), "T", 100, 110, "0", 116, 0);
+    addPad(QStringLiteral("2"), "T", 90, 110, "1", 106, 0);
+    formSides();
+    engine.CenterGroup(1, 0, QStringLiteral("T"));
+    EXPECT_FLOAT_EQ(state.Pads[0].WBPX, 1160 - 80);
+    EXPECT_FLOAT_EQ(state.Pads[1].WBPX, 1060 - 80);
+
+    // Tier 2 no longer active: its ratio is 0, so the wire-angle rule leaves its pad alone.
+    state.Tiers[0].Dist = 100;
+    state.Tiers[1].Active = QStringLiteral("N");
+    engine.settings.CenterWireAngle = true;
+    const float second = state.Pads[1].WBPX;
+    engine.CenterGroup(1, 0, QStringLiteral("T"));
+    EXPECT_TRUE(std::isfinite(state.Pads[0].WBPX));
+    EXPECT_FLOAT_EQ(state.Pads[1].WBPX, second);
+}
+
 // One pad on each side straight out from its die pad, the left one slanted: nothing moves.
 class FanOutReport : public FanOutFixture {
 protected:
@@ -332,6 +356,18 @@ TEST_F(FanOutReport, UnwritableReportIsToldAndTheMovesStay)
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("The fan-out report cannot be written:")));
     EXPECT_FLOAT_EQ(pad(QStringLiteral("LEFTPAD1"))->WBPY, 3230 - 150);
+
+    // A program folder where the work file cannot be made: said, and the run goes on.
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", dir.filePath(QStringLiteral("no-such-folder")).toLocal8Bit());
+    state.WorkFolder = dir.path() + QLatin1Char('/');
+    prompter.shown.clear();
+    const bool ran = engine.ExecuteFanOut();
+    qputenv("TESSALINE_HOME", home);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("The fan-out work file cannot be written:")));
+    EXPECT_TRUE(QFile::exists(report()));
 }
 
 TEST_F(FanOutRun, ClearingChosenSidesAndPlacedPads)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -104,13 +105,13 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
     mono.setPointSizeF(8.25);
     log_->setFont(mono);
 
-    auto *sides = new QGroupBox(QStringLiteral("Sides"), this);
+    auto *sides = new QGroupBox(this);
     auto *sidesGrid = new QGridLayout(sides);
     sidesGrid->addWidget(options_[3], 0, 0);
     sidesGrid->addWidget(options_[4], 0, 1);
     sidesGrid->addWidget(options_[5], 1, 0);
     sidesGrid->addWidget(options_[6], 1, 1);
-    auto *pads = new QGroupBox(QStringLiteral("Pads"), this);
+    auto *pads = new QGroupBox(this);
     auto *padsBox = new QVBoxLayout(pads);
     padsBox->addWidget(scope_[0]);
     padsBox->addWidget(scope_[1]);
@@ -151,7 +152,16 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
     main->addLayout(torRow);
     main->addLayout(buttonRow);
     main->addWidget(log_, 1);
+    c_.refreshWindow = [w = QPointer<FanOutWindow>(this)] {
+        if (w)
+            w->refresh();
+    };
     refresh();
+}
+
+FanOutWindow::~FanOutWindow()
+{
+    c_.refreshWindow = nullptr;
 }
 
 void FanOutWindow::applyTexts()
@@ -225,8 +235,18 @@ bool FanOutWindow::eventFilter(QObject *watched, QEvent *event)
             tor_->setText(c_.TOR);
         }
     } else if (watched == effort_ && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
-        c_.Effort = effort_->value();
-        c_.EffortMouseUp();
+        // A key that moves the slider logs as the mouse does, so a keyboard change replays;
+        // Tab and the like do not.
+        bool moves = event->type() == QEvent::MouseButtonRelease;
+        if (!moves) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            moves = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
+                    || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+        }
+        if (moves) {
+            c_.Effort = effort_->value();
+            c_.EffortMouseUp();
+        }
     }
     return ToolWindowFrame::eventFilter(watched, event);
 }

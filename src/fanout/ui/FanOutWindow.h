@@ -21,6 +21,7 @@ class FanOutWindow : public ToolWindowFrame {
     Q_OBJECT
 public:
     FanOutWindow(FanOutController &controller, QWidget *parent, int twipsPerPixel);
+    ~FanOutWindow() override;
 
     // Reads the controller's values into the controls.
     void refresh();

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -12,6 +13,14 @@
 namespace tess {
 
 namespace {
+
+// A box shown during a long step (under the wait cursor) is answered with the arrow.
+struct ArrowWhileAsking {
+    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+};
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -53,6 +62,7 @@ void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon
         return;
     }
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, parent_);
+    ArrowWhileAsking arrow;
     box.exec();
 }
 
@@ -70,6 +80,7 @@ Answer QtPrompter::question(const QString &text, const QString &title, Buttons b
     case Buttons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     QMessageBox box(qtIcon(icon), title, text, b, parent_);
+    ArrowWhileAsking arrow;
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

@@ -178,4 +178,48 @@ TEST(FanOutWindowByCommand, OpensAfterAToolWindowWasClosed)
     EXPECT_FALSE(app.controller.fanOut().loaded);
 }
 
+// Lines typed in the command box show in the open window at once, and a window opened again
+// starts with an empty log box.
+TEST(FanOutWindowByCommand, CommandsShowInTheOpenWindow)
+{
+    QTemporaryDir home, work;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
+        QFile::copy(f.filePath(), home.filePath(f.fileName()));
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    TessalineApp app(o);
+    ASSERT_EQ(app.start(QString(), true), -1);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    auto window = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<FanOutWindow *>(w); f && f->isVisible())
+                return f;
+        return static_cast<FanOutWindow *>(nullptr);
+    };
+    ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("FO=1")));
+    QApplication::processEvents();
+    FanOutWindow *w = window();
+    ASSERT_TRUE(w);
+    for (const char *line : {"FOE=3", "FOTO=10", "FOCB=No", "FOS"})
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+    EXPECT_EQ(w->findChild<QSlider *>()->value(), 3);
+    EXPECT_EQ(w->findChild<QLineEdit *>()->text(), QStringLiteral("10"));
+    QCheckBox *clearBefore = nullptr;
+    for (QCheckBox *b : w->findChildren<QCheckBox *>())
+        if (b->text().startsWith(QStringLiteral("Clear Fan")))
+            clearBefore = b;
+    ASSERT_TRUE(clearBefore);
+    EXPECT_FALSE(clearBefore->isChecked());
+
+    app.controller.fanOut().FOTxt() = QStringLiteral("an old run\r\n");
+    for (const char *line : {"FOCANCEL", "FO"})
+        ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
+    QApplication::processEvents();
+    EXPECT_TRUE(app.controller.fanOut().FOTxt().isEmpty());
+}
+
 } // namespace

@@ -199,12 +199,29 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         mc.Refresh();
     };
     // The die view's keys besides Esc: zoom and pan.
-    a.dieViewKeyDown = [&mc, &s, &view](int key, int) {
+    a.dieViewKeyDown = [&app, &mc, &s, &view](int key, int shift) {
         if (mc.rotationShown || s.HistoryIndex[1])
             return;
         if (key == 46 && s.StitchMode) {
             if (mc.actions.deleteStitch)
                 mc.actions.deleteStitch();
+            return;
+        }
+        // Ctrl+Backspace empties the command box; Ctrl+1, 2 and 3 show the net list, the die
+        // tab and the bond pad tab, also without a die picture.
+        const auto toCommandBox = [&app, &s] {
+            app.window.clearCommandBox();
+            s.HistoryIndex[0] = 0;
+            app.window.focusCommandBox();
+        };
+        if (shift == 2 && key == 8)
+            toCommandBox();
+        if (shift == 2 && key >= 49 && key <= 51) {
+            mc.SetSST1(key == 49 ? 0 : 1);
+            if (key != 49)
+                mc.SetSST0(key - 50);
+            mc.Refresh();
+            toCommandBox();
             return;
         }
         if (s.Zoom == 0)

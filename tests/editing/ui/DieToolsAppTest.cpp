@@ -164,8 +164,8 @@ TEST(DieToolsApp, MouseSessionOnTheSampleReplaysToTheSameProject)
     e2e::expectReplaysToTheSameProjects(home.path(), out.path());
 }
 
-// A second die on the sample, stitched to the base die with the mouse and one stitch's end
-// moved; the run log replayed on a fresh start saves the same project.
+// A second die on the sample, stitched to the base die with the mouse, one stitch's end moved
+// and the other stitch deleted by its key; the run log replayed on a fresh start saves the same project.
 TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
 {
     QTemporaryDir home, work, out;
@@ -227,6 +227,19 @@ TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
         EXPECT_EQ(s.CommandHistory.back().Command, "SDMS>StackDieMoveStich=9:10");
         ASSERT_EQ(s.Stitches.size(), 2u);
 
+        // Delete in stitch mode deletes the picked pad's stitch; Ctrl+1 and Ctrl+3 switch tabs.
+        click(base5.X, base5.Y);
+        app.controller.KeyDown(46, 0);
+        EXPECT_EQ(s.CommandHistory.back().Command, "SDDS>StackDeviceDeleteStitch=SD1");
+        ASSERT_EQ(s.Stitches.size(), 1u);
+        app.controller.KeyDown(49, 2);
+        EXPECT_EQ(app.controller.sst1(), 0);
+        app.controller.SetSST1(1);
+        app.controller.SetSST0(0);
+        app.controller.KeyDown(51, 2);
+        EXPECT_EQ(app.controller.sst1(), 1);
+        EXPECT_EQ(app.controller.sst0(), 1);
+
         app.controller.CommonCancel();
 
         s.ScriptRunning = true;
@@ -235,7 +248,7 @@ TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
         app.controller.ExitCommand(false);
     }
     const QByteArray prj = e2e::readBytes(out.filePath("Stitched.prj"));
-    EXPECT_TRUE(prj.contains("SD_Stich=SD1,5"));
+    EXPECT_FALSE(prj.contains("SD_Stich=SD1,5"));
     EXPECT_TRUE(prj.contains("SD_Stich=SD2,10"));
     e2e::expectReplaysToTheSameProjects(home.path(), out.path());
 }

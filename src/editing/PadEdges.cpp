@@ -101,13 +101,29 @@ void GetEdges(ProgramState &s)
         sortSide(s.Pads, sides[2], true, true);
         sortSide(s.Pads, sides[3], false, true);
     }
-    std::vector<DiePad> ordered;
-    ordered.reserve(s.Pads.size());
+    // The pads are put in their new order where they stand, one cycle of the permutation at
+    // a time: a design of many pads is not copied into fresh memory.
+    std::vector<std::size_t> from;
+    from.reserve(s.Pads.size());
     for (const auto &side : sides)
-        for (std::size_t i : side)
-            ordered.push_back(std::move(s.Pads[i]));
+        from.insert(from.end(), side.begin(), side.end());
+    std::vector<bool> placed(from.size(), false);
+    for (std::size_t n = 0; n < from.size(); ++n) {
+        if (placed[n] || from[n] == n) {
+            placed[n] = true;
+            continue;
+        }
+        DiePad held = std::move(s.Pads[n]);
+        std::size_t at = n;
+        while (from[at] != n) {
+            s.Pads[at] = std::move(s.Pads[from[at]]);
+            placed[at] = true;
+            at = from[at];
+        }
+        s.Pads[at] = std::move(held);
+        placed[at] = true;
+    }
     s.PadWork.clear();
-    s.Pads = std::move(ordered);
     std::vector<DiePad> *const lists[4] = {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads};
     auto at = s.Pads.cbegin();
     for (std::size_t k = 0; k < 4; ++k) {

@@ -450,14 +450,14 @@ void FanOutEngine::ForwardPass(FoSide side, int start, int end)
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
-            if (!(pm.GroupMark == QLatin1String("S") && deficit < 0)) {
+            if (!(deficit < 0 && pm.GroupMark == QLatin1String("S"))) {
                 deficit += acceleration(side);
                 along(pm, side) += forwardSign(side) * deficit;
                 if (!WriteBack(side, m))
                     return;
             }
         }
-        if (pm.SplitPos == QLatin1String("F") && pm.MergeSBP)
+        if (pm.MergeSBP && pm.SplitPos == QLatin1String("F"))
             SpreadMergedBondPad(pm.PadName, true, letter(side));
     }
 }
@@ -492,14 +492,14 @@ void FanOutEngine::BackwardPass(FoSide side, int end, int start)
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
-            if (!(pm.GroupMark == QLatin1String("E") && deficit < 0)) {
+            if (!(deficit < 0 && pm.GroupMark == QLatin1String("E"))) {
                 deficit += acceleration(side);
                 along(pm, side) -= forwardSign(side) * deficit;
                 if (!WriteBack(side, m))
                     return;
             }
         }
-        if (pm.SplitPos == QLatin1String("L") && pm.MergeSBP)
+        if (pm.MergeSBP && pm.SplitPos == QLatin1String("L"))
             SpreadMergedBondPad(pm.PadName, false, letter(side));
     }
 }

@@ -51,16 +51,25 @@ void judge(ClearanceProbe *probe, float value, float rule)
         probe->shortClearance = true;
 }
 
+// The four turned corners of both bond pads of a pad-to-pad measure in user units, each taken
+// once: corner k of a at qa[k - 1].
+struct PairCorners {
+    Pt qa[4], qb[4];
+    PairCorners(const ProgramState &s, const DiePad &a, const DiePad &b)
+    {
+        for (int k = 0; k < 4; ++k) {
+            qa[k] = user(s, corner(a, k + 1));
+            qb[k] = user(s, corner(b, k + 1));
+        }
+    }
+};
+
 // When the two turned bond pads touch or overlap: how far b must move along the side, in the
 // direction that puts it after a, until they are clear (user units; 0 for pads that touch).
 // -1 when a gap lies between them.
-double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b, bool topBottom)
+double overlapAlongSide(const PairCorners &pc, bool topBottom)
 {
-    Pt qa[4], qb[4];
-    for (int k = 0; k < 4; ++k) {
-        qa[k] = user(s, corner(a, k + 1));
-        qb[k] = user(s, corner(b, k + 1));
-    }
+    const Pt *qa = pc.qa, *qb = pc.qb;
     // b comes after a: to the right on the top and bottom sides, upwards (smaller y) on the
     // left and right sides.
     const Pt u = topBottom ? Pt{1, 0} : Pt{0, -1};
@@ -105,27 +114,18 @@ double overlapAlongSide(const ProgramState &s, const DiePad &a, const DiePad &b,
 }
 
 // Left and right sides: the corners of one pad against the facing edge of the other.
-double padToPadLeftRight(const ProgramState &s, const DiePad &a, const DiePad &b, bool *zeroEdge)
+double padToPadLeftRight(const ProgramState &s, const DiePad &a, const PairCorners &pc, bool *zeroEdge)
 {
     const Tier *ta = tierOf(s, a);
     const double c = ta ? double(ta->BPH) : 0.0;
     double m = double(s.NoNeighbour);
-    struct Measure {
-        const DiePad *p;
-        int pk;
-        const DiePad *e;
-        int e1, e2;
-    };
-    const Measure measures[4] = {
-        {&b, 2, &a, 1, 4},
-        {&b, 3, &a, 1, 4},
-        {&a, 1, &b, 3, 2},
-        {&a, 4, &b, 3, 2},
-    };
-    for (const Measure &ms : measures) {
-        const Pt P = user(s, corner(*ms.p, ms.pk));
-        const double d1 = dist(P, user(s, corner(*ms.e, ms.e1)));
-        const double d2 = dist(P, user(s, corner(*ms.e, ms.e2)));
+    // Corners 2 and 3 of b against corners 1 and 4 of a, and back: each distance serves twice.
+    const double b2a1 = dist(pc.qb[1], pc.qa[0]), b2a4 = dist(pc.qb[1], pc.qa[3]);
+    const double b3a1 = dist(pc.qb[2], pc.qa[0]), b3a4 = dist(pc.qb[2], pc.qa[3]);
+    const double measures[4][2] = {{b2a1, b2a4}, {b3a1, b3a4}, {b3a1, b2a1}, {b3a4, b2a4}};
+    for (const auto &ms : measures) {
+        const double d1 = ms[0];
+        const double d2 = ms[1];
         const double half = (d1 * d1 + d2 * d2 - c * c) / 2;
         const double q = d1 * d1 * d2 * d2 - half * half;
         if (q < 0)
@@ -146,29 +146,28 @@ double padToPadLeftRight(const ProgramState &s, const DiePad &a, const DiePad &b
     return m;
 }
 
-float padToPadTopBottom(const ProgramState &s, const DiePad &a, const DiePad &b)
+float padToPadTopBottom(const ProgramState &s, const DiePad &a, const DiePad &b, const PairCorners &pc)
 {
     const Tier *ta = tierOf(s, a);
     const Tier *tb = tierOf(s, b);
     float m = s.NoNeighbour;
+    // Corners 1 and 2 of b against corners 4 and 3 of a, and back: each distance serves twice.
+    const float b1a4 = float(dist(pc.qb[0], pc.qa[3])), b1a3 = float(dist(pc.qb[0], pc.qa[2]));
+    const float b2a4 = float(dist(pc.qb[1], pc.qa[3])), b2a3 = float(dist(pc.qb[1], pc.qa[2]));
     struct Measure {
-        const DiePad *p;
-        int pk;
-        const DiePad *e;
-        int e1, e2;
+        float d1, d2;
         const Tier *t;
     };
     const Measure measures[4] = {
-        {&b, 1, &a, 4, 3, ta},
-        {&b, 2, &a, 4, 3, ta},
-        {&a, 4, &b, 1, 2, tb},
-        {&a, 3, &b, 1, 2, tb},
+        {b1a4, b1a3, ta},
+        {b2a4, b2a3, ta},
+        {b1a4, b2a4, tb},
+        {b1a3, b2a3, tb},
     };
     for (const Measure &ms : measures) {
         const float c = ms.t ? ms.t->BPH : 0.0f;
-        const Pt P = user(s, corner(*ms.p, ms.pk));
-        const float d1 = float(dist(P, user(s, corner(*ms.e, ms.e1))));
-        const float d2 = float(dist(P, user(s, corner(*ms.e, ms.e2))));
+        const float d1 = ms.d1;
+        const float d2 = ms.d2;
         if (!(float(d1 + d2) > c && float(c + d2) > d1 && float(c + d1) > d2))
             continue;
         const float h = FootOnEdge(s, d1, d2, c) ? TriangleHeight(d1, d2, c) : std::min(d1, d2);
@@ -192,6 +191,41 @@ double lineAngle(double along, double across, double pi)
 int signOf(double v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Where lineAngle puts a segment, for ordering two of them without their arc tangents: the
+// angle grows with the ratio across / along within a part, and part 0 ([0, 90)) lies below
+// part 1 (exactly 90), which lies below part 2 ((90, 180)).
+struct AngleKey {
+    int part = 1;
+    double ratio = 0;
+    bool known = true; // false: a ratio too large or not a number; only the angles tell
+};
+
+AngleKey angleKey(double along, double across)
+{
+    if (along == 0)
+        return {};
+    const double r = across / along;
+    if (!(std::fabs(r) < 1e8))
+        return {0, r, false};
+    return {r >= 0 ? 0 : 2, r, true};
+}
+
+// The sign of lineAngle(k1) - lineAngle(k2) where the two angles lie so far apart (1e-9
+// radians) that their rounded arc tangents keep the order of the ratios; 2 where they do not.
+int angleOrder(const AngleKey &k1, const AngleKey &k2)
+{
+    if (!k1.known || !k2.known)
+        return 2;
+    if (k1.part != k2.part)
+        return k1.part < k2.part ? -1 : 1;
+    if (k1.part == 1)
+        return 0;
+    const double apart = (k1.ratio - k2.ratio) / (1 + k1.ratio * k2.ratio);
+    if (!(std::fabs(apart) > 1e-9))
+        return 2;
+    return apart > 0 ? 1 : -1;
 }
 
 } // namespace
@@ -232,6 +266,42 @@ float ArcCos(float x)
     return float(std::atan(-double(x) / std::sqrt(1 - double(x) * double(x))) + 2 * std::atan(1.0));
 }
 
+namespace {
+
+// The largest value ArcSin gives: an angle from it never exceeds a right angle of at least this.
+const float kArcSinMax = float(std::atan(1.0) * 2);
+
+// Whether ArcCos(x) exceeds the right angle `right`, read from the sign of x where the arc cosine
+// lies clearly off a right angle (0 = it does not, 1 = it does); -1 where only the arc cosine
+// itself can tell. ArcCos(x) is within 1e-6 of pi/2 - x there, and `right` is pi/2 rounded to float.
+int arcCosBeyond(float x, float right)
+{
+    if (right != kArcSinMax)
+        return -1;
+    if (x > 1e-6f)
+        return 0;
+    if (x < -1e-6f)
+        return 1;
+    return -1;
+}
+
+// Whether the angle opposite b in the triangle a, b, c lies so clearly below a right angle that
+// the float chain of arc cosine, arc sine and remainder cannot put it past one. The chain's
+// error stays below 0.05 radians while no side is shorter than a twentieth of the longest; the
+// angle asked for is at least 0.2 radians short of a right angle.
+bool clearlyAcuteOpposite(float a, float b, float c)
+{
+    const double da = a, db = b, dc = c;
+    const double longest = std::max({da, db, dc});
+    const double shortest = std::min({da, db, dc});
+    if (!(shortest > 0) || !(longest < 1e30) || shortest < longest / 20 || !(2 * longest < da + db + dc))
+        return false;
+    const double cosB = (da * da + dc * dc - db * db) / (2 * da * dc);
+    return cosB > 0.2;
+}
+
+} // namespace
+
 bool FootOnEdge(const ProgramState &s, float a, float b, float c)
 {
     auto cosRule = [](float opp, float s1, float s2) {
@@ -241,21 +311,38 @@ bool FootOnEdge(const ProgramState &s, float a, float b, float c)
     auto sinRule = [](float side, float angle, float opp) {
         return opp == 0 ? 0.0f : float(side * std::sin(double(angle)) / opp);
     };
-    // An obtuse angle found first settles it without the other angles.
+    // An obtuse angle found first settles it without the other angles. The arc tangents are
+    // taken only where the cosine's sign or the sides cannot settle the angle against a right
+    // angle; every answer is the one the angles give.
     const float right = float(s.HalfPi);
     float angA, angB, angC;
     if (a > b && a > c) {
-        angA = ArcCos(cosRule(a, b, c));
+        const float cosA = cosRule(a, b, c);
+        const int beyond = arcCosBeyond(cosA, right);
+        if (beyond == 1)
+            return false;
+        if (beyond == 0 && clearlyAcuteOpposite(a, b, c))
+            return true;
+        angA = ArcCos(cosA);
         if (angA > right)
             return false;
         angC = ArcSin(sinRule(c, angA, a));
         angB = s.Pi - angA - angC;
     } else if (b > c && b >= a) {
-        angB = ArcCos(cosRule(b, a, c));
+        // The arc sine of the other end never passes a right angle of at least kArcSinMax.
+        const float cosB = cosRule(b, a, c);
+        const int beyond = arcCosBeyond(cosB, right);
+        if (beyond >= 0)
+            return beyond == 0;
+        angB = ArcCos(cosB);
         if (angB > right)
             return false;
+        if (right >= kArcSinMax)
+            return true;
         angA = ArcSin(sinRule(a, angB, b));
     } else {
+        if (right >= kArcSinMax && clearlyAcuteOpposite(a, b, c))
+            return true;
         angC = ArcCos(cosRule(c, a, b));
         angA = ArcSin(sinRule(a, angC, c));
         if (angA > right)
@@ -271,21 +358,22 @@ float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b,
         return 0;
     const QChar side = PadSide(a);
     const bool topBottom = side == QLatin1Char('T') || side == QLatin1Char('B');
+    const PairCorners pc(s, a, b);
     double m;
     if (topBottom) {
-        m = padToPadTopBottom(s, a, b);
+        m = padToPadTopBottom(s, a, b, pc);
         if (a.WBPX > b.WBPX)
             m = -m;
     } else {
         bool zeroEdge = false;
-        m = padToPadLeftRight(s, a, b, &zeroEdge);
+        m = padToPadLeftRight(s, a, pc, &zeroEdge);
         if (zeroEdge)
             return 0;
         if (a.WBPY < b.WBPY)
             m = -m;
     }
     // Overlapping bond pads are as far from clear as b has to travel.
-    const double overlap = overlapAlongSide(s, a, b, topBottom);
+    const double overlap = overlapAlongSide(pc, topBottom);
     if (overlap >= 0)
         m = -overlap;
     const float result = float(m);
@@ -314,7 +402,14 @@ float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q
     const Pt D = frame(Dpic);
     const double c = dist(S, D);
     const double pi = double(s.Pi);
-    const double thetaW = lineAngle(S.x - D.x, S.y - D.y, pi);
+    // The wire's angle is taken only where a corner's angle lies too near it to be ordered
+    // without arc tangents.
+    // The parts keep their order only while a degree is no more than pi / 180 radians.
+    AngleKey keyW = angleKey(S.x - D.x, S.y - D.y);
+    if (!(pi >= 3.141592653589793 && pi < 3.2))
+        keyW.known = false;
+    bool haveThetaW = false;
+    double thetaW = 0;
 
     // Which way a positive angle difference points for this pair of pads.
     const bool seqRule = (side == 'T' || side == 'R') ? p.Seq < q.Seq : p.Seq > q.Seq;
@@ -337,9 +432,15 @@ float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q
         }
         if (h[k] >= 0 && h[k] < minH)
             minH = h[k];
-        const double thetaC = lineAngle(D.x - cp.x, D.y - cp.y, pi);
-        const double delta = seqRule ? thetaC - thetaW : thetaW - thetaC;
-        sgn[k] = signOf(delta) * flip;
+        int order = angleOrder(angleKey(D.x - cp.x, D.y - cp.y), keyW);
+        if (order == 2) {
+            if (!haveThetaW) {
+                thetaW = lineAngle(S.x - D.x, S.y - D.y, pi);
+                haveThetaW = true;
+            }
+            order = signOf(lineAngle(D.x - cp.x, D.y - cp.y, pi) - thetaW);
+        }
+        sgn[k] = (seqRule ? order : -order) * flip;
     }
     double d = sgn[3] * minH;
     // A wire running through the bond pad: the pad has to move across it by its deepest corner.

@@ -52,6 +52,9 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
     DiePad &p = s.Pads[size_t(i)];
     const QString padName = p.PadName;
     bool geometry = false;
+    // A package pin or net is a name: kept as typed.
+    if (code == QLatin1String("DPPP") || code == QLatin1String("DPN"))
+        value = argsAfterWords(cmd.args, 1);
     if (code == QLatin1String("DPPP")) {
         p.PckagePin = value;
         ctx.log(QStringLiteral("DPPP>DiePadPackagePin=") + name + QLatin1Char(' ') + value);

@@ -19,7 +19,9 @@ namespace {
 Executor dieInfo(int box)
 {
     return [box](CommandContext &ctx, const CommandSplit &cmd) {
-        if (cmd.tokens.size() != 1)
+        // The back bias is a name: kept as typed, blanks and case included.
+        const QString value = box == 3 ? cmd.args : cmd.tokens.value(0);
+        if (box < 3 && cmd.tokens.size() != 1)
             return false;
         if (box < 3) {
             const auto value = numberToken(cmd.tokens[0]);
@@ -29,8 +31,8 @@ Executor dieInfo(int box)
         PropController *p = ctx.get<PropController>();
         if (!p)
             return false;
-        p->DD[size_t(box)] = cmd.tokens[0];
-        if (!p->commitBox(PropBox::DD, box, cmd.tokens[0]))
+        p->DD[size_t(box)] = value;
+        if (!p->commitBox(PropBox::DD, box, value))
             return false;
         if (box < 3) {
             ctx.view.drawBackgroundLayer();

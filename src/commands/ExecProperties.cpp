@@ -78,6 +78,31 @@ Executor programPath(int button)
     };
 }
 
+// WBPX, WBPY: the bond pad place typed on a pad's page, given as pad name:value.
+Executor bondPadPlace(int box)
+{
+    return [box](CommandContext &ctx, const CommandSplit &cmd) {
+        if (cmd.tokens.size() != 2 || !cmd.parenTokens.isEmpty() || !numberToken(cmd.tokens[1]))
+            return false;
+        const int pad = findPadByName(ctx.state, cmd.tokens[0]);
+        PropController *p = propWindow(ctx);
+        return pad >= 0 && p && p->commitPadBox(pad, box, cmd.tokens[1]);
+    };
+}
+
+// FOTN: a tier's net name, given as tier number and the name as typed (it may hold blanks).
+bool ExecTierNetName(CommandContext &ctx, const CommandSplit &cmd)
+{
+    if (cmd.tokens.isEmpty() || !cmd.parenTokens.isEmpty())
+        return false;
+    bool ok = false;
+    const int tier = cmd.tokens[0].toInt(&ok);
+    if (!ok || tier < 1 || tier > 4)
+        return false;
+    PropController *p = propWindow(ctx);
+    return p && p->commitBox(PropBox::Tin, 40 + tier, argsAfterWords(cmd.args, 1));
+}
+
 } // namespace
 
 void registerPropertiesExecutors(ExecutorRegistry &reg)
@@ -87,6 +112,9 @@ void registerPropertiesExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("PROPXP", programPath(0));
     reg.registerExecutor("PROPWP", programPath(1));
     reg.registerExecutor("PROPADOBE", programPath(7));
+    reg.registerExecutor("WBPX", bondPadPlace(11));
+    reg.registerExecutor("WBPY", bondPadPlace(12));
+    reg.registerExecutor("FOTN", ExecTierNetName);
 }
 
 } // namespace tess

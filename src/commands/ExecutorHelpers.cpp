@@ -90,4 +90,18 @@ float userDyToPicture(const ProgramState &state, float dy)
     return -state.ScaleY * dy;
 }
 
+QString argsAfterWords(const QString &args, int n)
+{
+    qsizetype i = 0;
+    for (int w = 0; w < n; ++w) {
+        while (i < args.size() && args[i] == QLatin1Char(' '))
+            ++i;
+        while (i < args.size() && args[i] != QLatin1Char(' ') && args[i] != QLatin1Char(':'))
+            ++i;
+        if (i < args.size())
+            ++i;
+    }
+    return args.mid(i);
+}
+
 } // namespace tess

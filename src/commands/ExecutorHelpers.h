@@ -48,6 +48,9 @@ inline int findNameIndex(const QStringList &names, const QString &name)
 
 // The index in Pads of the pad a name token means (findNameIndex); -1 when none.
 int findPadByName(const ProgramState &state, const QString &name);
+// The rest of a command's text after its first n blank- or colon-separated words, as typed:
+// names keep their case and their blanks.
+QString argsAfterWords(const QString &args, int n);
 // The index of the first pad carrying the same pad number (SamePadNumber); -1 when none.
 int findPadByNumber(const ProgramState &state, const QString &token);
 

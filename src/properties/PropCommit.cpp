@@ -234,6 +234,14 @@ bool PropController::commitBox(PropBox box, int index, const QString &text)
     return commitPadData(index, text);
 }
 
+bool PropController::commitPadBox(int pad, int index, const QString &text)
+{
+    if (pad < 0 || pad >= int(st().Pads.size()))
+        return false;
+    rememberShownPad(pad);
+    return commitPadData(index, text);
+}
+
 // The box shows the stored value again.
 bool PropController::refuse(PropBox box, int index)
 {

@@ -135,6 +135,8 @@ public:
     // stored or logged, and the person hears a beep. An unchanged value commits nothing and
     // is not refused.
     bool commitBox(PropBox box, int index, const QString &text);
+    // A pad page value of the given pad, as if that pad were shown: what a replayed line does.
+    bool commitPadBox(int pad, int index, const QString &text);
     // Enter in a box: commits it and names the box the focus goes to next (the tree when
     // "Tree"; empty when the page does not show it).
     struct FocusTarget {

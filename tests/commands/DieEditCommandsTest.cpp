@@ -183,8 +183,13 @@ TEST_F(DieEditCommandsTest, CreateCopyMoveAndEditPads)
 
 TEST_F(DieEditCommandsTest, PadValues)
 {
+    // A net or package pin is a name: it keeps its case and, as the pad page logs it, its blanks.
     ASSERT_TRUE(run("DPN=12 vdd_core"));
-    EXPECT_EQ(pad("12")->Net, "VDD_CORE");
+    EXPECT_EQ(pad("12")->Net, "vdd_core");
+    ASSERT_TRUE(run("DPN>DiePadNet=12:vdd core"));
+    EXPECT_EQ(pad("12")->Net, "vdd core");
+    ASSERT_TRUE(run("DPPP>DiePadPkgPin=a:p7b"));
+    EXPECT_EQ(pad("A")->PckagePin, "p7b");
     ASSERT_TRUE(run("DPT=12 g"));
     EXPECT_EQ(pad("12")->Typ, "Ground");
     EXPECT_EQ(history().last(), "DPT>DiePadType=12 Ground");

@@ -58,3 +58,33 @@ TEST(PropertiesE2E, DieDataOptionsAndPadValuesByScriptSavedAndReplayed)
 
     expectReplaysToTheSameProjects(home.path(), work.path());
 }
+
+// Names typed in the window in lower case or with blanks, and the lines the window logs for a
+// tier's net name and a bond pad's place: the run log replays to the same project.
+TEST(PropertiesE2E, WindowLinesWithNamesAsTypedReplayToTheSameProject)
+{
+    QTemporaryDir home, design, work;
+    makeHome(home.path());
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), design.filePath(f.fileName()));
+    const QString out = work.filePath(QStringLiteral("Names.prj"));
+    const QStringList script = {
+        QStringLiteral("FLP=") + design.filePath(QStringLiteral("Chip328.prj")),
+        QStringLiteral("PROP"),
+        QStringLiteral("DIBB>DieBackBias=vss core"),
+        QStringLiteral("DPN>DiePadNet=sdi_A_sclk_ex_i:net a"),
+        QStringLiteral("DPPP>DiePadPkgPin=sdi_A_sclk_ex_i:p7b"),
+        QStringLiteral("FOTN>FanOutTierNet=1 vdd core"),
+        QStringLiteral("PROPCANCEL"),
+        QStringLiteral("FSPA=") + out,
+    };
+    writeText(work.filePath(QStringLiteral("names.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
+    const ScriptRun run = runScript(home.path(), QStringLiteral("names.vud"), work.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList saved = projectLines(out);
+    EXPECT_EQ(saved.filter(QStringLiteral("Bias=vss core")).size(), 1) << saved.join('\n').toStdString();
+    EXPECT_EQ(saved.filter(QStringLiteral("p7b,net a")).size(), 1);
+    EXPECT_EQ(saved.filter(QStringLiteral("vdd core")).size(), 1);
+    expectReplaysToTheSameProjects(home.path(), work.path());
+}

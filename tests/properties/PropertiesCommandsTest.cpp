@@ -2,6 +2,8 @@
 // focus change, and refuses what the window refuses.
 #include "commands/CommandFixture.h"
 
+#include "core/Coordinates.h"
+#include "core/TextHelpers.h"
 #include "properties/PropController.h"
 
 namespace tess::test {
@@ -28,18 +30,79 @@ TEST_F(PropertiesCommands, DieDataCommandsStoreWhatTheyLog)
     EXPECT_EQ(state.DieWidth, QStringLiteral("4500.000"));
     EXPECT_EQ(state.DieHeight, QStringLiteral("3200.500"));
     EXPECT_EQ(state.DieThickness, QStringLiteral("200.000"));
-    EXPECT_EQ(state.Bias, QStringLiteral("VSS"));
+    EXPECT_EQ(state.Bias, QStringLiteral("vss"));
     EXPECT_EQ(runLog(), (QStringList{QStringLiteral("DIW>DieWidth=4500.000"), QStringLiteral("DIH>DieHeight=3200.500"),
-                                     QStringLiteral("DIT>DieThickness=200.000"), QStringLiteral("DIBB>DieBackBias=VSS")}));
+                                     QStringLiteral("DIT>DieThickness=200.000"), QStringLiteral("DIBB>DieBackBias=vss")}));
     EXPECT_FALSE(prop.loaded); // no window needed
 }
 
 TEST_F(PropertiesCommands, DieDataCommandsRefuseWrongValues)
 {
-    for (const char *line : {"DIW=0", "DIH=-5", "DIT=abc", "DIW=5 6", "DIBB", "DIBB=a b"})
+    for (const char *line : {"DIW=0", "DIH=-5", "DIT=abc", "DIW=5 6"})
         EXPECT_FALSE(run(QLatin1String(line))) << line;
     EXPECT_TRUE(state.DieWidth.isEmpty());
     EXPECT_TRUE(runLog().isEmpty());
+}
+
+// Names typed in the window are logged as typed; their lines replay to the same values.
+TEST_F(PropertiesCommands, LoggedNamesReplayWithTheirCaseAndBlanks)
+{
+    struct Case {
+        const char *line;
+        QString ProgramState::*field;
+        int tier;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"DIBB>DieBackBias=vss core", &ProgramState::Bias, -1, "vss core"},
+        {"DIBB>DieBackBias=", &ProgramState::Bias, -1, ""},
+        {"FOTN>FanOutTierNet=2 vdd Core a", nullptr, 1, "vdd Core a"},
+        {"FOTN>FanOutTierNet=4 gnd", nullptr, 3, "gnd"},
+    };
+    state.Bias = QStringLiteral("X");
+    for (const Case &c : cases) {
+        ASSERT_TRUE(run(QLatin1String(c.line))) << c.line;
+        const QString &got = c.field ? state.*c.field : state.Tiers[size_t(c.tier)].NetName;
+        EXPECT_EQ(got, QLatin1String(c.value)) << c.line;
+        EXPECT_EQ(runLog().last(), QLatin1String(c.line));
+    }
+    const int lines = int(runLog().size());
+    for (const char *line : {"FOTN=5 x", "FOTN=0 x", "FOTN=a x", "FOTN"})
+        EXPECT_FALSE(run(QLatin1String(line))) << line;
+    EXPECT_TRUE(run(QStringLiteral("FOTN>FanOutTierNet=2 vdd Core a")));
+    EXPECT_EQ(int(runLog().size()), lines); // the same name again logs nothing
+}
+
+TEST_F(PropertiesCommands, BondPadPlaceLinesReplay)
+{
+    state.DieWidth = state.DieHeight = QStringLiteral("1000");
+    state.DieOutlineEX = state.DieOutlineEY = 10000;
+    state.ScaleX = state.ScaleY = 10;
+    state.DiePicWidth = state.DiePicHeight = 10000;
+    for (const char *name : {"A", "b7"}) {
+        DiePad p;
+        p.PadName = QLatin1String(name);
+        p.X1 = 50;
+        p.X2 = 150;
+        p.Y1 = 1960 + 2000 * int(state.Pads.size());
+        p.Y2 = p.Y1 + 80;
+        p.recomputeCentre();
+        p.WBPX = p.X + 500;
+        p.WBPY = p.Y;
+        p.Tier = QStringLiteral("0");
+        p.Edge = QStringLiteral("L");
+        state.Pads.push_back(p);
+    }
+    ASSERT_TRUE(run(QStringLiteral("WBPX>WBPX=b7:80.000")));
+    ASSERT_TRUE(run(QStringLiteral("WBPY>WBPY=b7:-450.000")));
+    const CoordFrame f = CoordFrame::of(state);
+    EXPECT_EQ(FormatNumber(UserX(f, state.Pads[1].WBPX), state.DiePrecision), QStringLiteral("80.000"));
+    EXPECT_EQ(FormatNumber(UserY(f, state.Pads[1].WBPY), state.DiePrecision), QStringLiteral("-450.000"));
+    EXPECT_EQ(state.Pads[0].WBPX, state.Pads[0].X + 500); // only the named pad
+    EXPECT_EQ(runLog(), (QStringList{QStringLiteral("WBPX>WBPX=b7:80.000"), QStringLiteral("WBPY>WBPY=b7:-450.000")}));
+    for (const char *line : {"WBPX=zz:5", "WBPX=b7:abc", "WBPY=b7", "WBPX=b7:80"})
+        EXPECT_EQ(run(QLatin1String(line)), QByteArray(line) == "WBPX=b7:80") << line;
+    EXPECT_EQ(runLog().size(), 2); // the same place again logs nothing
 }
 
 TEST_F(PropertiesCommands, FontSizeAndComponent)

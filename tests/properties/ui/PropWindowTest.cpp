@@ -3,6 +3,8 @@
 #include "properties/ui/PropWindow.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,4 +106,53 @@ TEST(PropWindow, ShowsTheSampleDesignAndCommitsEditedBoxes)
 
     ASSERT_TRUE(app.interpreter.ExecuteCommand("PROPCANCEL"));
     EXPECT_EQ(app.state.CommandHistory.back().Command, QStringLiteral("PROPCANCEL>PropertiesCancel"));
+}
+
+// The technology option on the Die Data page flips the design; flipped back it is the design
+// it was. Without a die picture that loads nothing changes.
+TEST(PropWindow, FlipTwiceFromTheDieDataPageGivesTheDesignBack)
+{
+    QTemporaryDir home, work;
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
+        QFile::copy(f.filePath(), home.filePath(f.fileName()));
+    TessalineApp::Options o;
+    o.programFolder = home.path();
+    o.interactive = false;
+    TessalineApp app(o);
+    ASSERT_EQ(app.start(QString(), true), -1);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("PROP"));
+    ProgramState &s = app.state;
+    ASSERT_FALSE(s.Technology);
+    const std::vector<DiePad> before = s.Pads;
+    PropController &c = app.controller.prop();
+
+    c.Opt0_MouseUp(65);
+    EXPECT_TRUE(s.Technology);
+    ASSERT_EQ(s.Pads.size(), before.size());
+    EXPECT_NE(s.Pads.front().X, before.front().X);
+    c.Opt0_MouseUp(65); // the option already chosen changes nothing
+    EXPECT_TRUE(s.Technology);
+    c.Opt0_MouseUp(64);
+    EXPECT_FALSE(s.Technology);
+    ASSERT_EQ(s.Pads.size(), before.size());
+    for (const DiePad &b : before) {
+        const auto it = std::find_if(s.Pads.begin(), s.Pads.end(), [&](const DiePad &p) {
+            return p.PadName == b.PadName && p.Y == b.Y && std::fabs(p.X - b.X) < 1e-2f;
+        });
+        ASSERT_NE(it, s.Pads.end()) << b.PadName.toStdString();
+        EXPECT_NEAR(it->X1, b.X1, 1e-2f);
+        EXPECT_NEAR(it->X2, b.X2, 1e-2f);
+    }
+
+    // A picture that does not load: technology and pads stay.
+    QFile::remove(s.DiePicFile.isEmpty() ? s.DieFileName : s.DiePicFile);
+    const std::vector<DiePad> kept = s.Pads;
+    c.Opt0_MouseUp(65);
+    EXPECT_FALSE(s.Technology);
+    ASSERT_EQ(s.Pads.size(), kept.size());
+    EXPECT_EQ(s.Pads.front().X, kept.front().X);
 }

@@ -45,7 +45,8 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const QString name = token(cmd.tokens, 0);
     QString value = token(cmd.tokens, 1);
-    const int i = findPadByName(s, name);
+    // Pads named alike but for case are told apart by the name as typed.
+    const int i = findPadByName(s, firstWordAsTyped(cmd.args).isEmpty() ? name : firstWordAsTyped(cmd.args));
     if (i < 0)
         return false;
     const QString &code = cmd.code;

@@ -84,7 +84,7 @@ Executor bondPadPlace(int box)
     return [box](CommandContext &ctx, const CommandSplit &cmd) {
         if (cmd.tokens.size() != 2 || !cmd.parenTokens.isEmpty() || !numberToken(cmd.tokens[1]))
             return false;
-        const int pad = findPadByName(ctx.state, cmd.tokens[0]);
+        const int pad = findPadByName(ctx.state, firstWordAsTyped(cmd.args));
         PropController *p = propWindow(ctx);
         return pad >= 0 && p && p->commitPadBox(pad, box, cmd.tokens[1]);
     };

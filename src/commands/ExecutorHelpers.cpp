@@ -104,4 +104,15 @@ QString argsAfterWords(const QString &args, int n)
     return args.mid(i);
 }
 
+QString firstWordAsTyped(const QString &args)
+{
+    qsizetype b = 0;
+    while (b < args.size() && args[b] == QLatin1Char(' '))
+        ++b;
+    qsizetype e = b;
+    while (e < args.size() && args[e] != QLatin1Char(' ') && args[e] != QLatin1Char(':'))
+        ++e;
+    return args.mid(b, e - b);
+}
+
 } // namespace tess

@@ -51,6 +51,8 @@ int findPadByName(const ProgramState &state, const QString &name);
 // The rest of a command's text after its first n blank- or colon-separated words, as typed:
 // names keep their case and their blanks.
 QString argsAfterWords(const QString &args, int n);
+// The first blank- or colon-separated word of a command's text, as typed.
+QString firstWordAsTyped(const QString &args);
 // The index of the first pad carrying the same pad number (SamePadNumber); -1 when none.
 int findPadByNumber(const ProgramState &state, const QString &token);
 

@@ -20,6 +20,7 @@
 #include "paddialogs/StepRepController.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPainter>
 
 #include <memory>
@@ -184,6 +185,15 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         mc.Refresh();
     };
     a.flipDie = [&app, &mc, &s] {
+        // A picture that cannot be loaded leaves the technology and the pads as they are: the
+        // pads are mirrored about the picture's width.
+        const QString picture = s.DiePicFile.isEmpty() ? s.DieFileName : s.DiePicFile;
+        if (QImage(picture).isNull()) {
+            app.prompter.message(QStringLiteral("The die picture ") + picture
+                                     + QStringLiteral(" cannot be loaded: the die is not flipped."),
+                                 QStringLiteral("Flip Die"), MsgIcon::Warning);
+            return;
+        }
         const bool flipChip = !s.Technology;
         mc.menus.item(QStringLiteral("DoFlipDie")).checked = flipChip;
         mc.SetSST0(0);

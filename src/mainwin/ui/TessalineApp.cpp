@@ -369,21 +369,15 @@ void TessalineApp::wire()
     pa.showTargetReport = [this] { netList.ShowNetListView(4); };
     pa.setAssignKey = [this](int key) { controller.assign().HandleTierKeyOption(key); };
     pa.flipDie = [this] {
-        // A picture that cannot be loaded leaves the technology and the pads as they are.
-        const QString picture = state.DiePicFile.isEmpty() ? state.DieFileName : state.DiePicFile;
-        if (QImage(picture).isNull()) {
-            prompter.message(QStringLiteral("The die picture ") + picture
-                                 + QStringLiteral(" cannot be loaded: the die is not flipped."),
-                             QStringLiteral("Flip Die"), MsgIcon::Warning);
-            return false;
-        }
         if (!controller.actions.flipDie) {
             prompter.message(QStringLiteral("The die cannot be flipped in this version."), QStringLiteral("Flip Die"),
                              MsgIcon::Information);
             return false;
         }
+        // The flip itself refuses a die picture that cannot be loaded.
+        const bool before = state.Technology;
         controller.actions.flipDie();
-        return true;
+        return state.Technology != before;
     };
     pa.dieTab = [this] { return controller.sst0(); };
     pa.outerTab = [this] { return controller.sst1(); };

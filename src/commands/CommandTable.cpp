@@ -187,6 +187,10 @@ const std::vector<CommandInfo> kCommands = {
     {"PROPWP", "WordPath / PropertiesWordPath", CommandGroup::Properties},
     {"PROPCOMP", "PropertiesComponent", CommandGroup::Properties},
     {"PROPFS", "PropertiesFontSize", CommandGroup::Properties},
+    // Lines the Properties window logs for a bond pad's place and a tier's net name: they replay.
+    {"WBPX", "WBPX", CommandGroup::Properties},
+    {"WBPY", "WBPY", CommandGroup::Properties},
+    {"FOTN", "FanOutTierNet", CommandGroup::Properties},
     {"BS", "BlockSelect", CommandGroup::BlockSelect},
     {"BDPM", "BlockDiePadMove", CommandGroup::BlockSelect},
     {"BDPMX", "BlockDiePadMoveX", CommandGroup::BlockSelect},

@@ -8,7 +8,7 @@ using namespace tess;
 TEST(CommandTable, HoldsEveryCodeOnce)
 {
     const auto &all = CommandTable::all();
-    EXPECT_EQ(all.size(), 304u);
+    EXPECT_EQ(all.size(), 307u);
     QSet<QString> seen;
     for (const CommandInfo &c : all) {
         const QString code = QString::fromLatin1(c.code);
@@ -19,7 +19,7 @@ TEST(CommandTable, HoldsEveryCodeOnce)
     }
     EXPECT_EQ(CommandTable::find("ZZ"), nullptr);
     // Codes of logged lines that have no command: replaying them fails.
-    for (const char *logged : {"PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF", "WBPX", "WBPY", "FOTN"})
+    for (const char *logged : {"PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF"})
         EXPECT_EQ(CommandTable::find(logged), nullptr) << logged;
     EXPECT_EQ(CommandTable::find("za"), nullptr); // the interpreter upper-cases first
     EXPECT_EQ(CommandTable::groups().size(), 21u);
@@ -40,7 +40,7 @@ TEST(CommandTable, RegistersOnlyCodesOfTheTable)
 {
     ExecutorRegistry reg;
     EXPECT_TRUE(reg.registerExecutor("ZA", [](CommandContext &, const CommandSplit &) { return true; }));
-    EXPECT_FALSE(reg.registerExecutor("WBPX", [](CommandContext &, const CommandSplit &) { return true; }));
+    EXPECT_FALSE(reg.registerExecutor("QQQ", [](CommandContext &, const CommandSplit &) { return true; }));
     EXPECT_TRUE(reg.has("ZA"));
     EXPECT_FALSE(reg.has("ZI"));
 }

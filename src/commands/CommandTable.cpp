@@ -187,10 +187,15 @@ const std::vector<CommandInfo> kCommands = {
     {"PROPWP", "WordPath / PropertiesWordPath", CommandGroup::Properties},
     {"PROPCOMP", "PropertiesComponent", CommandGroup::Properties},
     {"PROPFS", "PropertiesFontSize", CommandGroup::Properties},
-    // Lines the Properties window logs for a bond pad's place and a tier's net name: they replay.
+    // Lines the Properties window logs for a bond pad's place, a tier's net name and the System
+    // page's program paths: they replay.
     {"WBPX", "WBPX", CommandGroup::Properties},
     {"WBPY", "WBPY", CommandGroup::Properties},
     {"FOTN", "FanOutTierNet", CommandGroup::Properties},
+    {"PROPBROWSER", "PropertiesBrowserPath", CommandGroup::Properties},
+    {"PROPPICTURE", "PropertiesPicturePath", CommandGroup::Properties},
+    {"PROPPOWERPOINT", "PropertiesPowerPointPath", CommandGroup::Properties},
+    {"PROPDXF", "PropertiesDXFPath / PropertiesDXF", CommandGroup::Properties},
     {"BS", "BlockSelect", CommandGroup::BlockSelect},
     {"BDPM", "BlockDiePadMove", CommandGroup::BlockSelect},
     {"BDPMX", "BlockDiePadMoveX", CommandGroup::BlockSelect},

@@ -78,6 +78,16 @@ Executor programPath(int button)
     };
 }
 
+// PROPBROWSER, PROPPICTURE, PROPPOWERPOINT, PROPDXF: the System page's other program paths,
+// named by the line (their dialog has no command of its own).
+Executor namedProgramPath(int button)
+{
+    return [button](CommandContext &ctx, const CommandSplit &cmd) {
+        PropController *p = propWindow(ctx);
+        return p && !cmd.args.isEmpty() && p->setProgramPath(button, cmd.args);
+    };
+}
+
 // WBPX, WBPY: the bond pad place typed on a pad's page, given as pad name:value.
 Executor bondPadPlace(int box)
 {
@@ -115,6 +125,10 @@ void registerPropertiesExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("WBPX", bondPadPlace(11));
     reg.registerExecutor("WBPY", bondPadPlace(12));
     reg.registerExecutor("FOTN", ExecTierNetName);
+    reg.registerExecutor("PROPBROWSER", namedProgramPath(8));
+    reg.registerExecutor("PROPPICTURE", namedProgramPath(9));
+    reg.registerExecutor("PROPPOWERPOINT", namedProgramPath(10));
+    reg.registerExecutor("PROPDXF", namedProgramPath(11));
 }
 
 } // namespace tess

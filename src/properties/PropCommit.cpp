@@ -99,13 +99,13 @@ const PathButton kPathButtons[] = {
      &ProgramState::WordPath},
     {7, 3, "Adobe Path", "PROPADOBE>PropertiesAdobePath=", "PROPADOBE>PropertiesAdobePath=",
      "Adobe|Acro*.exe|All Files|*.*", &ProgramState::AdobePath},
-    {8, 4, "Web Browser Path", "PROPBROWSER>PropertiesBrowserPath=", nullptr, "Browser|*.exe|All Files|*.*",
+    {8, 4, "Web Browser Path", "PROPBROWSER>PropertiesBrowserPath=", "PROPBROWSER>PropertiesBrowserPath=", "Browser|*.exe|All Files|*.*",
      &ProgramState::BrowserPath},
-    {9, 5, "Picture Path", "PROPPICTURE>PropertiesPicturePath=", nullptr, "Picture (paint)|*.exe|All Files|*.*",
+    {9, 5, "Picture Path", "PROPPICTURE>PropertiesPicturePath=", "PROPPICTURE>PropertiesPicturePath=", "Picture (paint)|*.exe|All Files|*.*",
      &ProgramState::PicturePath},
-    {10, 6, "Power Point Path", "PROPPOWERPOINT>PropertiesPowerPointPath=", nullptr,
+    {10, 6, "Power Point Path", "PROPPOWERPOINT>PropertiesPowerPointPath=", "PROPPOWERPOINT>PropertiesPowerPointPath=",
      "Power Point|*.exe|All Files|*.*", &ProgramState::PowerPointPath},
-    {11, 7, "DXF Viewer Path", "PROPDXF>PropertiesDXF=", nullptr, "DXF Viewer|*.exe|All Files|*.*",
+    {11, 7, "DXF Viewer Path", "PROPDXF>PropertiesDXF=", "PROPDXF>PropertiesDXFPath=", "DXF Viewer|*.exe|All Files|*.*",
      &ProgramState::DXFPath},
 };
 const PathButton *pathButton(int index)

@@ -8,7 +8,7 @@ using namespace tess;
 TEST(CommandTable, HoldsEveryCodeOnce)
 {
     const auto &all = CommandTable::all();
-    EXPECT_EQ(all.size(), 307u);
+    EXPECT_EQ(all.size(), 311u);
     QSet<QString> seen;
     for (const CommandInfo &c : all) {
         const QString code = QString::fromLatin1(c.code);
@@ -18,9 +18,10 @@ TEST(CommandTable, HoldsEveryCodeOnce)
         EXPECT_EQ(CommandTable::find(code), &c);
     }
     EXPECT_EQ(CommandTable::find("ZZ"), nullptr);
-    // Codes of logged lines that have no command: replaying them fails.
-    for (const char *logged : {"PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF"})
-        EXPECT_EQ(CommandTable::find(logged), nullptr) << logged;
+    // Lines the windows log replay only when their code is a command.
+    for (const char *logged : {"SREND", "SJCANCEL", "PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF", "WBPX",
+                               "WBPY", "FOTN"})
+        EXPECT_NE(CommandTable::find(logged), nullptr) << logged;
     EXPECT_EQ(CommandTable::find("za"), nullptr); // the interpreter upper-cases first
     EXPECT_EQ(CommandTable::groups().size(), 21u);
 }

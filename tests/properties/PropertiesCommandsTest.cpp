@@ -131,6 +131,22 @@ TEST_F(PropertiesCommands, ProgramPathsAreStoredButNeverStartedFromAScript)
     EXPECT_EQ(state.AdobePath, tool);
     EXPECT_EQ(runLog().last(), QStringLiteral("PROPADOBE>PropertiesAdobePath=") + tool);
 
+    // The System page's other paths replay from the lines the page logs.
+    const struct {
+        const char *line;
+        QString ProgramState::*setting;
+    } named[] = {{"PROPBROWSER>PropertiesBrowserPath=", &ProgramState::BrowserPath},
+                 {"PROPPICTURE>PropertiesPicturePath=", &ProgramState::PicturePath},
+                 {"PROPPOWERPOINT>PropertiesPowerPointPath=", &ProgramState::PowerPointPath},
+                 {"PROPDXF>PropertiesDXF=", &ProgramState::DXFPath}};
+    for (const auto &n : named) {
+        EXPECT_FALSE(run(QLatin1String(n.line))) << n.line;
+        EXPECT_FALSE(run(QLatin1String(n.line) + dir.filePath(QStringLiteral("missing")))) << n.line;
+        ASSERT_TRUE(run(QLatin1String(n.line) + tool)) << n.line;
+        EXPECT_EQ(state.*n.setting, tool);
+    }
+    EXPECT_EQ(runLog().last(), QStringLiteral("PROPDXF>PropertiesDXFPath=") + tool);
+
     EXPECT_TRUE(prop.confirmStart(tool)); // the person's own action
     state.ScriptRunning = true;
     EXPECT_FALSE(prop.confirmStart(tool));

@@ -33,7 +33,7 @@ TEST_F(InterpreterTest, SuccessEmptiesTheBoxFailureKeepsItAndBeeps)
 
 TEST_F(InterpreterTest, CodesOfUnbuiltSubsystemsFailLikeUnknownCodes)
 {
-    for (const char *line : {"FOTN>FanOutTierNet=1", " ZA ", "DPD=1"}) {
+    for (const char *line : {"QQQ>NoSuchCommand=1", " ZA ", "DPD=1"}) {
         EXPECT_FALSE(run(QString::fromLatin1(line))) << line;
     }
     EXPECT_TRUE(run(QStringLiteral(" ZA >ZoomAll")));

@@ -26,12 +26,12 @@ TEST_F(ScriptRunnerTest, RunsEveryLineWhateverItsLineEnd)
 
 TEST_F(ScriptRunnerTest, ForeignCodesOnlyBeepAndStopEndsTheRun)
 {
-    const QString path = writeFile("s.vud", "*c\r\nZA\r\nFOTN>FanOutTierNet=1\r\nSTOP\r\nUD\r\n");
+    const QString path = writeFile("s.vud", "*c\r\nZA\r\nQQQ>NoSuchCommand=1\r\nSTOP\r\nUD\r\n");
     QStringList failed;
     interp.scriptLineFailed = [&](const QString &l) { failed << l; };
     ASSERT_TRUE(run(QStringLiteral("RUN=") + path));
     EXPECT_EQ(history(), (QStringList{"*Run .vud File s.vud", "*c", "ZA>ZoomAll", "*Stop Run .vud File"}));
-    EXPECT_EQ(failed, QStringList{"FOTN>FanOutTierNet=1"});
+    EXPECT_EQ(failed, QStringList{"QQQ>NoSuchCommand=1"});
     EXPECT_FALSE(state.StopScript);
     EXPECT_FALSE(state.ScriptRunning);
 }

@@ -60,7 +60,7 @@ TEST(PropertiesE2E, DieDataOptionsAndPadValuesByScriptSavedAndReplayed)
 }
 
 // Names typed in the window in lower case or with blanks, and the lines the window logs for a
-// tier's net name and a bond pad's place: the run log replays to the same project.
+// tier's net name: the run log replays to the same project.
 TEST(PropertiesE2E, WindowLinesWithNamesAsTypedReplayToTheSameProject)
 {
     QTemporaryDir home, design, work;
@@ -73,8 +73,9 @@ TEST(PropertiesE2E, WindowLinesWithNamesAsTypedReplayToTheSameProject)
         QStringLiteral("FLP=") + design.filePath(QStringLiteral("Chip328.prj")),
         QStringLiteral("PROP"),
         QStringLiteral("DIBB>DieBackBias=vss core"),
-        QStringLiteral("DPN>DiePadNet=sdi_A_sclk_ex_i:net a"),
-        QStringLiteral("DPPP>DiePadPkgPin=sdi_A_sclk_ex_i:p7b"),
+        QStringLiteral("DPN>DiePadNet=7:net a"),
+        QStringLiteral("DPPP>DiePadPkgPin=7:p7b"),
+        QStringLiteral("FOTA>FanOutTierActive=1 Yes"), // only active tiers are saved
         QStringLiteral("FOTN>FanOutTierNet=1 vdd core"),
         QStringLiteral("PROPCANCEL"),
         QStringLiteral("FSPA=") + out,
@@ -84,7 +85,7 @@ TEST(PropertiesE2E, WindowLinesWithNamesAsTypedReplayToTheSameProject)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList saved = projectLines(out);
     EXPECT_EQ(saved.filter(QStringLiteral("Bias=vss core")).size(), 1) << saved.join('\n').toStdString();
-    EXPECT_EQ(saved.filter(QStringLiteral("p7b,net a")).size(), 1);
+    EXPECT_EQ(saved.filter(QStringLiteral("Pad=net a,7,p7b,")).size(), 1); // net, name, package pin
     EXPECT_EQ(saved.filter(QStringLiteral("vdd core")).size(), 1);
     expectReplaysToTheSameProjects(home.path(), work.path());
 }

@@ -191,12 +191,9 @@ void registerInlineExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("AS", onMain([](MainController &mc) { return mc.TierAssignmentCommand(); }));
     reg.registerExecutor("RM", ExecRenumberManual);
     reg.registerExecutor("RMCANCEL", ExecRenumberManualCancel);
-    reg.registerExecutor("PROP", onMain([](MainController &mc) {
-        if (!mc.toolAvailable(mc.prop()))
-            return false;
-        mc.ShowProperties();
-        return true;
-    }));
+    // Logged as the menu command logs it: a replay shows the window too, and the pad values it
+    // shows (and the wire angles they store) come out the same.
+    reg.registerExecutor("PROP", onMain([](MainController &mc) { return mc.PropertiesCommand(); }));
     reg.registerExecutor("PROPCANCEL", onMain([](MainController &mc) {
         mc.prop().close(true);
         return true;

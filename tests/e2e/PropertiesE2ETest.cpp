@@ -45,7 +45,7 @@ TEST(PropertiesE2E, DieDataOptionsAndPadValuesByScriptSavedAndReplayed)
     writeText(work.filePath(QStringLiteral("props.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
     const ScriptRun run = runScript(home.path(), QStringLiteral("props.vud"), work.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    for (const char *line : {"DIW>DieWidth=4800.000", "DIT>DieThickness=250.000", "DIBB>DieBackBias=VSS",
+    for (const char *line : {"PROP>Properties", "DIW>DieWidth=4800.000", "DIT>DieThickness=250.000", "DIBB>DieBackBias=VSS",
                              "PROPFS>PropertiesFontSize=10", "FOTD>FanOutTierDistance=1 150.00",
                              "PROPCANCEL>PropertiesCancel"})
         EXPECT_TRUE(run.log.contains(QLatin1String(line))) << line << "\n" << run.log.join('\n').toStdString();

@@ -25,23 +25,6 @@ const TierField kBoxFields[] = {TierField::Dist, TierField::Bulge, TierField::BP
                                 TierField::MaxLen, TierField::MaxAngle};
 const char *const kBoxCodes[] = {"FOTD", "FOTB", "FOPW", "FOPH", "FOWW", "FOW2W", "FOW2P", "FOP2P", "FOMWL", "FOMWA"};
 
-float fieldValue(const Tier &t, TierField f)
-{
-    switch (f) {
-    case TierField::Dist: return t.Dist;
-    case TierField::Bulge: return t.Bulge;
-    case TierField::BPW: return t.BPW;
-    case TierField::BPH: return t.BPH;
-    case TierField::Wire: return t.Wire;
-    case TierField::W2W: return t.W2W;
-    case TierField::W2P: return t.W2P;
-    case TierField::P2P: return t.P2P;
-    case TierField::MaxLen: return t.MaxLen;
-    case TierField::MaxAngle: break;
-    }
-    return t.MaxAngle;
-}
-
 // The font size in its plain form (up to seven significant digits).
 QString generalNumber(float v)
 {
@@ -178,7 +161,7 @@ void PropController::ShowTierSettings()
     for (int t = 0; t < 4; ++t) {
         const Tier &tier = s.Tiers[size_t(t)];
         for (int g = 0; g < 10; ++g)
-            Tin[size_t(1 + 4 * g + t)] = FormatNumber(fieldValue(tier, kBoxFields[g]), p);
+            Tin[size_t(1 + 4 * g + t)] = FormatNumber(TierFieldValue(tier, kBoxFields[g]), p);
         Tin[size_t(41 + t)] = tier.NetName;
     }
 }
@@ -346,7 +329,7 @@ bool PropController::commitTierValue(int i, const QString &text)
         return refuse(PropBox::Tin, i);
     const QString shown = FormatNumber(value, s.DiePrecision);
     Tin[size_t(i)] = shown;
-    if (shown == FormatNumber(fieldValue(s.Tiers[size_t(t)], info->field), s.DiePrecision))
+    if (shown == FormatNumber(TierFieldValue(s.Tiers[size_t(t)], info->field), s.DiePrecision))
         return true;
     if (!SetTierValue(services_, t, info->field, shown))
         return refuse(PropBox::Tin, i);

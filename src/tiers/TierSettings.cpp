@@ -43,7 +43,9 @@ const std::array<TierOptionInfo, 6> kOptions{{
     {TierOption::Ends, "FOPE", "FOPE>FanOutPadEnds=", "FR", kEnds},
 }};
 
-float &fieldOf(Tier &t, TierField f)
+// The field itself, for reading (const Tier) and for writing alike.
+template <typename T>
+auto &fieldOf(T &t, TierField f)
 {
     switch (f) {
     case TierField::Dist: return t.Dist;
@@ -61,6 +63,11 @@ float &fieldOf(Tier &t, TierField f)
 }
 
 } // namespace
+
+float TierFieldValue(const Tier &t, TierField f)
+{
+    return fieldOf(t, f);
+}
 
 std::optional<TierFieldInfo> TierFieldForCode(const QString &code)
 {

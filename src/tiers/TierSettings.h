@@ -15,6 +15,7 @@
 namespace tess {
 
 struct ProgramState;
+struct Tier;
 
 enum class TierField { Dist, Bulge, BPW, BPH, Wire, W2W, W2P, P2P, MaxLen, MaxAngle };
 enum class TierOption { Active, Shape, Type, Style, Orient, Ends };
@@ -27,6 +28,8 @@ struct TierFieldInfo {
 };
 // The field of a command code; empty for any other code.
 std::optional<TierFieldInfo> TierFieldForCode(const QString &code);
+// The value of one numeric field of a tier.
+float TierFieldValue(const Tier &t, TierField f);
 
 struct TierOptionInfo {
     TierOption option;

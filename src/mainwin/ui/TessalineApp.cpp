@@ -434,10 +434,17 @@ void TessalineApp::wire()
 
     // The stacked device editor and the bond site editor.
     StackedController &stacked = controller.stacked();
+    // The properties mode opens the tree on the die's pads, ready for the stacked-die pad's page.
     stacked.showProperties = [this] {
         controller.ShowProperties();
-        if (controller.actions.clearPropertiesForm)
-            controller.actions.clearPropertiesForm();
+        PropController &p = controller.prop();
+        if (!p.loaded)
+            return;
+        if (p.nodeIndex(QStringLiteral("Die")) >= 0)
+            p.NodeExpand(QStringLiteral("Die"));
+        p.ClearPropertiesForm();
+        if (p.nodeIndex(QStringLiteral("PadDat")) >= 0)
+            p.NodeExpand(QStringLiteral("PadDat"));
     };
     stacked.closeProperties = [this] { controller.prop().close(); };
     stacked.resetFanOutOptions = [this] {
@@ -450,7 +457,7 @@ void TessalineApp::wire()
     };
     stacked.escapeDieView = [this] { controller.CommonCancel(); };
     stacked.showPadGrid = [this](int pad) {
-        if (controller.actions.showPadGrid)
+        if (controller.prop().nodeIndex(QStringLiteral("PadDat")) >= 0 && controller.actions.showPadGrid)
             controller.actions.showPadGrid(pad);
     };
     state.Hooks.fixStackedPadBoxes = [](Services &sv) { FixSDxy(sv.state); };

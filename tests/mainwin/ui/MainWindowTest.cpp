@@ -403,6 +403,32 @@ TEST_F(MainWindowTest, ToolWindowsOpenAtTheirPlaceAndCloseThroughTheirController
     EXPECT_EQ(stacked->parentWidget(), &w); // always owned by the main window
 }
 
+TEST_F(MainWindowTest, StackedPropertiesModeOpensThePadNodesOnTheFirstStackedPad)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    DiePad base, sd;
+    base.PadName = QStringLiteral("1");
+    sd.PadName = QStringLiteral("SD1");
+    sd.SDPad = true;
+    app->state.Pads = {base, sd};
+    ASSERT_TRUE(app->interpreter.ExecuteCommand(QStringLiteral("SDPROP")));
+    EXPECT_EQ(app->state.CommandHistory.back().Command, QStringLiteral("SDPROP>StackDeviceProperties"));
+    PropController &prop = app->controller.prop();
+    ASSERT_TRUE(prop.loaded);
+    EXPECT_TRUE(prop.expandedKeys.contains(QStringLiteral("Die")));
+    EXPECT_TRUE(prop.expandedKeys.contains(QStringLiteral("PadDat")));
+    EXPECT_EQ(app->state.Pads[0].Selected, QString());
+    EXPECT_EQ(app->state.Pads[1].Selected, QStringLiteral("Y"));
+    // Pressed again the mode goes off and takes the Properties window with it; no second
+    // SDPROP line.
+    const size_t lines = app->state.CommandHistory.size();
+    ASSERT_TRUE(app->interpreter.ExecuteCommand(QStringLiteral("SDPROP")));
+    EXPECT_FALSE(prop.loaded);
+    EXPECT_FALSE(app->state.SDPropMode);
+    for (size_t i = lines; i < app->state.CommandHistory.size(); ++i)
+        EXPECT_FALSE(app->state.CommandHistory[i].Command.startsWith(QStringLiteral("SDPROP")));
+}
+
 #include <QApplication>
 #include <QKeyEvent>
 

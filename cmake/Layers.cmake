@@ -18,7 +18,7 @@ tess_layer(paddialogs    4     core dieview language editing tiers)
 tess_layer(netlist       5     core dieview language editing paddialogs)
 tess_layer(properties    5     core dieview language editing tiers fanout)
 tess_layer(exchange      6     core dieview editing tiers dieattach netlist)
-tess_layer(editors       7     core dieview editing tiers properties exchange)
+tess_layer(editors       7     core dieview language editing tiers properties exchange)
 tess_layer(dxf           7     core dieview tiers dieattach exchange)
 tess_layer(mainwin       8     core dieview language editing tiers dieattach fanout paddialogs netlist
                                properties exchange editors dxf)

@@ -69,6 +69,18 @@ public:
     BondSiteSketch Pic;              // the picture strip
     int FocusedDat = -1;             // the value box that has the focus; -1 none
     bool InGlobalApply = false;
+    // Captions, from the language file at every initialisation, and tool tips, on activation
+    // while tool tips are on (emptied otherwise). Frames: 0 CBP, 1 SBP, 2 BDP, 3 SDP, 4 and 5 Global.
+    QString Caption = QStringLiteral("Bond Site Editor");
+    std::array<QString, 2> APTCaption = defaultTabs();
+    std::array<QString, 6> FCaption = defaultFrames();
+    std::array<QString, 8> ChkCaption = defaultChecks();
+    std::array<QString, ButtonCount> CmdCaption = defaultButtons();
+    std::array<QString, 10> LCaption = defaultLabels();
+    std::array<QString, 8> ChkTip, DatTip;
+    std::array<QString, ButtonCount> CmdTip;
+    std::array<QString, 10> LTip;
+    QString PicTip, PLTip;
 
     // ---- Handlers -------------------------------------------------------------------------
     void InitBondSiteEditor();
@@ -117,12 +129,20 @@ public:
             refreshWindow();
     }
 
+    static std::array<QString, 2> defaultTabs();
+    static std::array<QString, 6> defaultFrames();
+    static std::array<QString, 8> defaultChecks();
+    static std::array<QString, ButtonCount> defaultButtons();
+    static std::array<QString, 10> defaultLabels();
+
 protected:
     void onLoad() override;
+    void onActivate() override;
     void onEsc() override { Escape(); }
     void onClose(bool byUser) override;
 
 private:
+    void applyLabels();
     void fillList();
     QString lineText(const DiePad &p) const;
     void select(int line, bool on);

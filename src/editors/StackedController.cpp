@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editors/StackedDie.h"
+#include "language/LanguageFile.h"
 #include "tiers/Snap.h"
 
 #include <QFile>
@@ -369,23 +370,23 @@ void StackedController::LoadPins()
                 Pins[0].push_back({p.PadName, false});
             Pins[1].push_back({p.PadName, false});
         }
-        L2Caption = QStringLiteral("Stacked Pins");
-        L3Caption = QStringLiteral("All Pins");
-        Cmd11Caption = QStringLiteral("Move");
+        LCaption[2] = QStringLiteral("Stacked Pins");
+        LCaption[3] = QStringLiteral("All Pins");
+        CmdCaption[Execute] = QStringLiteral("Move");
     }
     if (Stch) {
         for (const DiePad &p : s.Pads)
             Pins[p.SDPad ? 0 : 1].push_back({p.PadName, false});
-        L2Caption = QStringLiteral("Stacked Pins");
-        L3Caption = QStringLiteral("Base Die Pins");
-        Cmd11Caption = QStringLiteral("Stitch");
+        LCaption[2] = QStringLiteral("Stacked Pins");
+        LCaption[3] = QStringLiteral("Base Die Pins");
+        CmdCaption[Execute] = QStringLiteral("Stitch");
     }
     if (s.SDPropMode) {
         for (const DiePad &p : s.Pads)
             if (p.SDPad)
                 Pins[0].push_back({p.PadName, false});
-        L2Caption = QStringLiteral("Stacked Pins");
-        L3Caption.clear();
+        LCaption[2] = QStringLiteral("Stacked Pins");
+        LCaption[3].clear();
     }
     Changed();
 }
@@ -560,12 +561,86 @@ void StackedController::Escape()
     Changed();
 }
 
+namespace {
+// The text of one control's key of the window's form word; nothing when the file has none.
+void take(const std::vector<LanguageEntry> &table, const char *control, int index, const char *item, QString &target)
+{
+    if (auto t = textByParts(table, QStringLiteral("STACKED"), QLatin1String(control), QString::number(index),
+                             QLatin1String(item)))
+        target = *t;
+}
+
+constexpr const char *kLabelItems[5] = {"STEP", "INSERT", "STACKEDPINS", "ALLPINS", "ROTATE"};
+} // namespace
+
+void StackedController::applyLabels()
+{
+    const std::vector<LanguageEntry> &table = services_.state.LabelTable;
+    Caption = QString::fromLatin1(kTitle);
+    LCaption = defaultLabels();
+    CmdCaption = defaultButtons();
+    B4Caption = {QStringLiteral("Before"), QStringLiteral("After")};
+    PandPCaption = QStringLiteral("Pick and Place");
+    StchCaption = QStringLiteral("Stitch Pad to Pad");
+    if (auto t = textByParts(table, QStringLiteral("STACKED"), QStringLiteral("FORM"), QStringLiteral("CAPTION"),
+                             QStringLiteral("STACKEDDEVICEEDITOR")))
+        Caption = *t;
+    take(table, "B4", 0, "BEFORE", B4Caption[0]);
+    take(table, "B4", 1, "AFTER", B4Caption[1]);
+    static const std::pair<int, const char *> buttons[] = {{Browse, "BROWSE"},
+                                                           {Remove, "REMOVE"},
+                                                           {Execute, "MOVE"},
+                                                           {SaveStitches, "SAVESTITCHFILE"},
+                                                           {LoadStitches, "LOADSTITCHFILE"},
+                                                           {Properties, "PROPERTIES"}};
+    for (const auto &b : buttons)
+        take(table, "CMD", b.first, b.second, CmdCaption[size_t(b.first)]);
+    take(table, "PANDP", 0, "PICKANDPLACE", PandPCaption);
+    take(table, "STCH", 0, "STITCHPADTOPAD", StchCaption);
+    for (int k = 0; k < 5; ++k)
+        take(table, "L", k, kLabelItems[k], LCaption[size_t(k)]);
+}
+
+void StackedController::applyToolTips()
+{
+    const ProgramState &s = services_.state;
+    LTip = {};
+    CmdTip = {};
+    B4Tip = {};
+    FilePathTip.clear();
+    PandPTip.clear();
+    StchTip.clear();
+    TxtTip = {};
+    if (!s.ToolTip)
+        return; // the pin lists keep their tips
+    const std::vector<LanguageEntry> &table = s.ToolTipTable;
+    take(table, "B4", 0, "BEFORE", B4Tip[0]);
+    take(table, "B4", 1, "AFTER", B4Tip[1]);
+    static const char *const cmdItems[ButtonCount] = {
+        "BROWSE", "LEFT",    "UP",        "RIGHT", "DOWN", "CENTER",         "REMOVE",         "UPLEFT",    "UPRIGHT",
+        "DOWNRIGHT", "DOWNLEFT", "MOVE", "CCW", "CW",  "SAVESTITCHFILE", "LOADSTITCHFILE", "PROPERTIES"};
+    for (int k = 0; k < ButtonCount; ++k)
+        take(table, "CMD", k, cmdItems[k], CmdTip[size_t(k)]);
+    take(table, "FILEPATH", 0, "FILEPATH", FilePathTip);
+    for (int k = 0; k < 5; ++k)
+        take(table, "L", k, kLabelItems[k], LTip[size_t(k)]);
+    take(table, "PINS", 0, "STACKEDPINS", PinsTip[0]);
+    take(table, "PINS", 1, "ALLPINS", PinsTip[1]);
+    take(table, "PANDP", 0, "PANDP", PandPTip);
+    take(table, "STITCH", 0, "STITCH", StchTip);
+    static const char *const txtItems[3] = {"PANDPTEXT", "STITCHTEXT", "STPTEXT"};
+    for (int k = 0; k < 3; ++k)
+        take(table, "TXT", k, txtItems[k], TxtTip[size_t(k)]);
+}
+
 void StackedController::Activated()
 {
     FilePath0 = FileNameOnly(services_.state.SD_FileName);
     FilnFileName = services_.state.SD_FileName;
     LoadPins();
     keyBoxFocus = true;
+    applyToolTips();
+    Changed();
 }
 
 void StackedController::onLoad()
@@ -581,9 +656,7 @@ void StackedController::onLoad()
     PinsCurrent = {-1, -1};
     CmdEnabled = allButtonsBut({SaveStitches, LoadStitches});
     B4Enabled = true;
-    L2Caption = QStringLiteral("Stacked Pins");
-    L3Caption = QStringLiteral("All Pins");
-    Cmd11Caption = QStringLiteral("Move");
+    applyLabels();
     Cmd16Yellow = false;
     FilnFileName = services_.state.SD_FileName;
     FilePath0 = FileNameOnly(FilnFileName);

@@ -51,9 +51,19 @@ public:
     std::array<int, 2> PinsCurrent{-1, -1};   // current line of each list; -1 none
     std::array<bool, ButtonCount> CmdEnabled = allButtonsBut({14, 15});
     bool B4Enabled = true;
-    QString L2Caption = QStringLiteral("Stacked Pins");
-    QString L3Caption = QStringLiteral("All Pins");
-    QString Cmd11Caption = QStringLiteral("Move");
+    // Captions: the language file's at load; the pin lists' modes rewrite L(2), L(3) and Cmd(11).
+    QString Caption = QStringLiteral("Stacked Device Editor");
+    std::array<QString, 5> LCaption = defaultLabels();
+    std::array<QString, ButtonCount> CmdCaption = defaultButtons();
+    std::array<QString, 2> B4Caption{QStringLiteral("Before"), QStringLiteral("After")};
+    QString PandPCaption = QStringLiteral("Pick and Place");
+    QString StchCaption = QStringLiteral("Stitch Pad to Pad");
+    // Tool tips, set on activation while tool tips are on (emptied otherwise; the lists keep theirs).
+    std::array<QString, 5> LTip;
+    std::array<QString, ButtonCount> CmdTip;
+    std::array<QString, 2> B4Tip, PinsTip;
+    QString FilePathTip, PandPTip, StchTip;
+    std::array<QString, 3> TxtTip; // the two prompts and the step box
     bool Cmd16Yellow = false;          // "Properties" shows that its mode is on
     bool keyBoxFocus = false;          // the hidden key box has the focus
 
@@ -120,6 +130,24 @@ protected:
     void onClose(bool byUser) override;
 
 private:
+    static std::array<QString, 5> defaultLabels()
+    {
+        return {QStringLiteral("Step"), QStringLiteral("Insert"), QStringLiteral("Stacked Pins"),
+                QStringLiteral("All Pins"), QStringLiteral("Rotate")};
+    }
+    static std::array<QString, ButtonCount> defaultButtons()
+    {
+        std::array<QString, ButtonCount> a;
+        a[Browse] = QStringLiteral("Browse ...");
+        a[Remove] = QStringLiteral("Remove");
+        a[Execute] = QStringLiteral("Move");
+        a[SaveStitches] = QStringLiteral("Save Stitch File");
+        a[LoadStitches] = QStringLiteral("Load Stitch File");
+        a[Properties] = QStringLiteral("Properties");
+        return a;
+    }
+    void applyLabels();
+    void applyToolTips();
     static std::array<bool, ButtonCount> allButtonsBut(std::initializer_list<int> off)
     {
         std::array<bool, ButtonCount> a;

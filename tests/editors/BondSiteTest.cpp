@@ -5,6 +5,7 @@
 #include "core/ViewHooks.h"
 #include "editors/BondSiteController.h"
 #include "editors/StackedDie.h"
+#include "language/LanguageFile.h"
 #include "tiers/Snap.h"
 
 #include <cmath>
@@ -360,4 +361,26 @@ TEST(BondSiteActions, ButtonsBoxesAndTabs)
     e.c.close();
     EXPECT_FALSE(e.s.BondSiteEditor.Open);
     EXPECT_EQ(e.logged().last(), "BSECANCEL>BondSiteEditorCancel");
+}
+
+TEST(BondSiteCaptions, AKeyAppliesOnlyWithTheItemOfItsIndex)
+{
+    Editor e;
+    std::vector<LanguageEntry> tips;
+    parseLanguageText("*TEXT AND LABLES\r\n"
+                      "BSE.CMD.1.APPLYCBP=Wrong\r\n"
+                      "BSE.CMD.2.APPLYCBP=Set CBP\r\n"
+                      "BSE.APT.1.BDP:SDP=Stitches\r\n"
+                      "BSE.F.4.GLOBAL=All\r\n"
+                      "BSE.L.3.2.CBPOFFSETX=Five parts\r\n"
+                      "bse.form.caption.bondsiteeditor=Sites\r\n",
+                      e.s.LabelTable, tips);
+    e.c.InitBondSiteEditor();
+    EXPECT_EQ(e.c.CmdCaption[1], "Reset CBP");
+    EXPECT_EQ(e.c.CmdCaption[2], "Set CBP");
+    EXPECT_EQ(e.c.APTCaption[1], "Stitches "); // tabs and frames take a blank after the text
+    EXPECT_EQ(e.c.FCaption[4], "All ");
+    EXPECT_EQ(e.c.FCaption[5], "Global ");
+    EXPECT_EQ(e.c.LCaption[3], "CBP Offset   X");
+    EXPECT_EQ(e.c.Caption, "Sites");
 }

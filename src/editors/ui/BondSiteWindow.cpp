@@ -1,6 +1,7 @@
 #include "editors/ui/BondSiteWindow.h"
 
 #include "editors/BondSiteController.h"
+#include "editors/ui/FitText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,6 +46,9 @@ private:
 
 namespace {
 
+// The height of the tab strip's tabs, twips.
+constexpr int kTabsHeight = 360;
+
 void place(QWidget *w, int tpp, int left, int top, int width, int height)
 {
     w->setGeometry(left / tpp, top / tpp, std::max(1, width / tpp), std::max(1, height / tpp));
@@ -58,8 +62,8 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     const int t = std::max(1, twipsPerPixel);
     setFixedSize(5565 / t, 5745 / t);
 
-    auto *heading = new QLabel(QStringLiteral("Tier - Pad"), this);
-    place(heading, t, 300, 60, 1275, 255);
+    labels_[0] = new QLabel(this);
+    place(labels_[0], t, 300, 60, 1275, 255);
     list_ = new QListWidget(this);
     list_->setFont(QFont(QStringLiteral("Courier New"), 8));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -75,12 +79,14 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     tabs_->addTab(pages[0], QStringLiteral("CBP:SBP"));
     tabs_->addTab(pages[1], QStringLiteral("BDP:SDP"));
 
-    const auto frame = [&](int page, const QString &caption, int top, int height) {
-        auto *g = new QGroupBox(caption, pages[page]);
+    const auto frame = [&](int index, int page, int top, int height) {
+        auto *g = new QGroupBox(pages[page]);
+        frames_[size_t(index)] = g;
         QFont f = g->font();
         f.setBold(true);
         g->setFont(f);
-        place(g, t, 120, top, 2595, height);
+        // The places count from the strip's top, tabs included; a page starts below its tabs.
+        place(g, t, 120, top - kTabsHeight, 2595, height);
         return g;
     };
     const auto button = [&](int index, const QString &text, QWidget *owner, int l, int tp, int w, int h) {
@@ -105,24 +111,25 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     // One pad-group frame: its X and Y boxes with their labels, Apply, Reset, Select All, Use Offset.
     struct Group {
         int page, frameTop, frameHeight;
-        const char *caption, *xLabel, *yLabel;
+        int frame, xLabel, yLabel;
         int xBox, yBox, apply, reset, selectAll, use;
         const char *applyText, *resetText;
         int applyLeft, selectTop, useLeft;
     } groups[] = {
-        {0, 420, 2415, "Substrate Bond Pad", "SBP Offset   X", "SBP Offset   Y", 0, 1, 3, 4, 0, 0, "Apply SBP",
+        {0, 420, 2415, 1, 1, 2, 0, 1, 3, 4, 0, 0, "Apply SBP",
          "Reset SBP", 120, 1380, 1380},
-        {0, 3660, 1875, "Component Bond Pad ", "CBP Offset   X", "CBP Offset   Y", 2, 3, 2, 1, 5, 1, "Apply CBP",
+        {0, 3660, 1875, 0, 3, 4, 2, 3, 2, 1, 5, 1, "Apply CBP",
          "Reset CBP", 120, 1380, 1380},
-        {1, 420, 2415, "Stack Die Pad", "SDP Offset   X", "SDP Offset   Y", 7, 6, 15, 14, 16, 7, "Apply SDP",
+        {1, 420, 2415, 3, 9, 8, 7, 6, 15, 14, 16, 7, "Apply SDP",
          "Reset SDP", 180, 1440, 1380},
-        {1, 3660, 1875, "Base Die Pad ", "BDP Offset   X", "BDP Offset   Y", 4, 5, 12, 13, 11, 6, "Apply BDP",
+        {1, 3660, 1875, 2, 6, 7, 4, 5, 12, 13, 11, 6, "Apply BDP",
          "Reset BDP", 120, 1380, 1320},
     };
     for (const Group &g : groups) {
-        QGroupBox *f = frame(g.page, QString::fromLatin1(g.caption), g.frameTop, g.frameHeight);
+        QGroupBox *f = frame(g.frame, g.page, g.frameTop, g.frameHeight);
         for (int axis = 0; axis < 2; ++axis) {
-            auto *label = new QLabel(QString::fromLatin1(axis == 0 ? g.xLabel : g.yLabel), f);
+            auto *label = new QLabel(f);
+            labels_[size_t(axis == 0 ? g.xLabel : g.yLabel)] = label;
             label->setFont(font());
             place(label, t, 120, axis == 0 ? 300 : 600, 1095, 195);
             const int box = axis == 0 ? g.xBox : g.yBox;
@@ -139,7 +146,8 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
         button(g.selectAll, QStringLiteral("Select All"), f, 120, g.selectTop, 1155, 375);
         check(g.use, QStringLiteral("Use Offset"), f, g.useLeft, 1440, 1155, 255);
         if (g.xBox == 0) {
-            auto *tierLabel = new QLabel(QStringLiteral("Select All by Tier"), f);
+            auto *tierLabel = new QLabel(f);
+            labels_[5] = tierLabel;
             tierLabel->setFont(font());
             place(tierLabel, t, 120, 1860, 1395, 195);
             button(8, QStringLiteral("Set / Clear"), f, 1500, 1800, 975, 255);
@@ -148,7 +156,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
         }
     }
     for (int page = 0; page < 2; ++page) {
-        QGroupBox *f = frame(page, QStringLiteral("Global "), 2880, 735);
+        QGroupBox *f = frame(4 + page, page, 2880, 735);
         button(page == 0 ? 6 : 10, QStringLiteral("Apply"), f, 120, 240, 735, 375);
         button(page == 0 ? 7 : 9, QStringLiteral("Reset"), f, 900, 240, 795, 375);
         button(page == 0 ? 18 : 17, QStringLiteral("Clear"), f, 1740, 240, 735, 375);
@@ -183,6 +191,26 @@ void BondSiteWindow::refresh()
         chk_[size_t(i)]->setChecked(c_.Chk[size_t(i)]);
     }
     tabs_->setCurrentIndex(c_.APT);
+    setWindowTitle(c_.Caption);
+    for (int k = 0; k < 2; ++k)
+        tabs_->setTabText(k, c_.APTCaption[size_t(k)]);
+    for (int k = 0; k < 6; ++k)
+        frames_[size_t(k)]->setTitle(c_.FCaption[size_t(k)]);
+    for (int k = 0; k < 10; ++k) {
+        setFittingText(labels_[size_t(k)], c_.LCaption[size_t(k)], font(), 2);
+        labels_[size_t(k)]->setToolTip(c_.LTip[size_t(k)]);
+    }
+    for (int i = 0; i < 8; ++i) {
+        setFittingText(chk_[size_t(i)], c_.ChkCaption[size_t(i)], font(), 22);
+        chk_[size_t(i)]->setToolTip(c_.ChkTip[size_t(i)]);
+        dat_[size_t(i)]->setToolTip(c_.DatTip[size_t(i)]);
+    }
+    for (int i = 0; i < BondSiteController::ButtonCount; ++i) {
+        setFittingText(cmd_[size_t(i)], c_.CmdCaption[size_t(i)], font(), 10);
+        cmd_[size_t(i)]->setToolTip(c_.CmdTip[size_t(i)]);
+    }
+    list_->setToolTip(c_.PLTip);
+    strip_->setToolTip(c_.PicTip);
     strip_->update();
     refreshing_ = false;
 }

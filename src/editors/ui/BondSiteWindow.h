@@ -5,6 +5,8 @@
 #include <array>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -39,6 +41,8 @@ private:
     std::array<QLineEdit *, 8> dat_{};
     std::array<QCheckBox *, 8> chk_{};
     std::array<QPushButton *, 19> cmd_{};
+    std::array<QLabel *, 10> labels_{};
+    std::array<QGroupBox *, 6> frames_{};
     bool refreshing_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "editors/ui/StackedWindow.h"
 
 #include "editors/StackedController.h"
+#include "editors/ui/FitText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -165,17 +166,30 @@ void StackedWindow::refresh()
     for (int i = 0; i < StackedController::ButtonCount; ++i)
         if (cmd_[size_t(i)])
             cmd_[size_t(i)]->setEnabled(c_.CmdEnabled[size_t(i)]);
+    setWindowTitle(c_.Caption);
+    for (int i = 0; i < StackedController::ButtonCount; ++i) {
+        QPushButton *b = cmd_[size_t(i)];
+        if (!c_.CmdCaption[size_t(i)].isEmpty()) // the picture buttons have no caption
+            setFittingText(b, c_.CmdCaption[size_t(i)], font(), 10);
+        b->setToolTip(c_.CmdTip[size_t(i)]);
+    }
     cmd_[16]->setStyleSheet(c_.Cmd16Yellow ? QStringLiteral("background-color: yellow;") : QString());
-    cmd_[11]->setText(c_.Cmd11Caption);
     filePath_->setText(c_.FilePath0);
+    filePath_->setToolTip(c_.FilePathTip);
     if (!step_->hasFocus() || step_->text() != c_.Stp)
         step_->setText(c_.Stp);
-    labels_[2]->setText(c_.L2Caption);
-    labels_[3]->setText(c_.L3Caption);
+    step_->setToolTip(c_.TxtTip[2]);
+    for (int k = 0; k < 5; ++k) {
+        setFittingText(labels_[size_t(k)], c_.LCaption[size_t(k)], font(), 2);
+        labels_[size_t(k)]->setToolTip(c_.LTip[size_t(k)]);
+    }
     for (int k = 0; k < 2; ++k) {
+        setFittingText(b4_[size_t(k)], c_.B4Caption[size_t(k)], font(), 24);
+        b4_[size_t(k)]->setToolTip(c_.B4Tip[size_t(k)]);
         b4_[size_t(k)]->setChecked(c_.B4 == k);
         b4_[size_t(k)]->setEnabled(c_.B4Enabled);
         QListWidget *list = pins_[size_t(k)];
+        list->setToolTip(c_.PinsTip[size_t(k)]);
         list->clear();
         for (const PinLine &l : c_.Pins[size_t(k)]) {
             auto *item = new QListWidgetItem(l.text, list);
@@ -184,10 +198,16 @@ void StackedWindow::refresh()
         }
         list->setCurrentRow(c_.PinsCurrent[size_t(k)]);
     }
+    setFittingText(pandp_, c_.PandPCaption, font(), 24);
+    pandp_->setToolTip(c_.PandPTip);
     pandp_->setChecked(c_.PandP);
+    setFittingText(stch_, c_.StchCaption, font(), 24);
+    stch_->setToolTip(c_.StchTip);
     stch_->setChecked(c_.Stch);
     pnpTxt_->setText(c_.PnPtxt);
+    pnpTxt_->setToolTip(c_.TxtTip[0]);
     stchTxt_->setText(c_.StchTxt);
+    stchTxt_->setToolTip(c_.TxtTip[1]);
     refreshing_ = false;
 }
 

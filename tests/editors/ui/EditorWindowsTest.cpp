@@ -90,6 +90,17 @@ TEST(StackedWindow, ButtonsKeysAndListsDriveTheEditor)
     ASSERT_TRUE(s.run("SDP2P=Yes"));
     QApplication::processEvents();
     StackedController &c = s.app->controller.stacked();
+    // Captions from the language file as the window loads, tool tips as it becomes active.
+    EXPECT_EQ(w->windowTitle(), "Stacked Device Editor");
+    EXPECT_EQ(w->findChild<QPushButton *>("Cmd14")->text(), "Save Stitch File ...");
+    s.app->state.ToolTip = true;
+    c.Activate();
+    c.Activated();
+    EXPECT_EQ(w->findChild<QPushButton *>("Cmd1")->toolTip(), "Move left");
+    EXPECT_EQ(w->findChild<QLineEdit *>("Stp")->toolTip(), "Move step");
+    s.app->state.ToolTip = false;
+    c.Activated();
+    EXPECT_EQ(w->findChild<QPushButton *>("Cmd1")->toolTip(), "");
     auto *stacked = w->findChild<QListWidget *>("Pins0");
     ASSERT_TRUE(stacked);
     EXPECT_EQ(stacked->count(), 3);
@@ -107,7 +118,7 @@ TEST(StackedWindow, ButtonsKeysAndListsDriveTheEditor)
     ASSERT_TRUE(s.run("SDSL1=SD1"));
     ASSERT_TRUE(s.run("SDSL2=1"));
     QApplication::processEvents();
-    shot(w, "19-stacked-device-editor.png");
+    shot(w, "19-stacked.png");
     ASSERT_TRUE(s.run("SDX"));
     EXPECT_EQ(s.app->state.Stitches.size(), 1u);
 
@@ -137,6 +148,13 @@ TEST(BondSiteWindow, ListClicksReadOutAndApply)
     QDialog *w = toolWindow("BondSite");
     ASSERT_TRUE(w);
     BondSiteController &c = s.app->controller.bondSite();
+    EXPECT_EQ(w->windowTitle(), "Bond Site Editor");
+    s.app->state.ToolTip = true;
+    c.Activate();
+    EXPECT_EQ(w->findChild<QListWidget *>()->toolTip(), "Pads");
+    s.app->state.ToolTip = false;
+    c.Activate();
+    EXPECT_EQ(w->findChild<QListWidget *>()->toolTip(), "");
     auto *list = w->findChild<QListWidget *>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), int(s.app->state.Pads.size()));
@@ -155,7 +173,7 @@ TEST(BondSiteWindow, ListClicksReadOutAndApply)
     EXPECT_FLOAT_EQ(s.app->state.Pads[size_t(row)].CBPOffsetX, 12);
     QApplication::processEvents();
     EXPECT_FALSE(c.Pic.empty());
-    shot(w, "19-bond-site-editor.png");
+    shot(w, "19-bondsite.png");
 
     // Pressing Apply SBP checks its Use Offset box; the release logs the button's line.
     QPushButton *applySbp = nullptr;
@@ -175,7 +193,7 @@ TEST(BondSiteWindow, ListClicksReadOutAndApply)
     ASSERT_TRUE(s.run("BSEBS=SL SD1"));
     QApplication::processEvents();
     EXPECT_EQ(c.APT, 1);
-    shot(w, "19-bond-site-editor-bdp-sdp.png");
+    shot(w, "19-bondsite-bdp-sdp.png");
     ASSERT_TRUE(s.run("BSECANCEL"));
     QApplication::processEvents();
     EXPECT_FALSE(toolWindow("BondSite"));

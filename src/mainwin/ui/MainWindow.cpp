@@ -301,7 +301,8 @@ void MainWindow::setCommandBox(QLineEdit *box)
     if (!box || box == tcmd_)
         return;
     auto *layout = centralWidget()->layout();
-    layout->replaceWidget(tcmd_, box);
+    // The layout hands the old box's item back: it is ours to delete.
+    delete layout->replaceWidget(tcmd_, box);
     tcmd_->setObjectName(QString());
     tcmd_->hide();
     tcmd_->deleteLater();
@@ -650,7 +651,7 @@ void MainWindow::setOverview(QWidget *overview)
 {
     if (!overview || overview == world_)
         return;
-    world_->parentWidget()->layout()->replaceWidget(world_, overview);
+    delete world_->parentWidget()->layout()->replaceWidget(world_, overview);
     world_->hide();
     world_->deleteLater();
     overview->setObjectName(QStringLiteral("WorldX"));

@@ -64,6 +64,7 @@ bool ExecDieAttach(CommandContext &ctx, const CommandSplit &)
         return false;
     m->ShowDieAttachCommand();
     m->attach().UpdatePic();
+    m->attach().changed();
     return true;
 }
 
@@ -85,6 +86,7 @@ Executor value(int box, bool whole, Range range, bool formatted)
         a->setFocus(box);
         a->V[size_t(box)] = formatted ? FormatNumber(*v, ctx.state.DiePrecision) : cmd.tokens[0];
         a->HandleAttachValueKeyUp(box, 13);
+        a->changed();
         return true;
     };
 }
@@ -99,6 +101,7 @@ bool ExecDieAttachOrtho(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     a->Ortho = cmd.tokens[0].at(0).toUpper() != QLatin1Char('N');
     a->OrthoMouseUp();
+    a->changed();
     return true;
 }
 
@@ -113,6 +116,7 @@ Executor option(int index)
         a->ChooseOption(index);
         a->UpdatePic();
         a->HandleAttachOptionMouseUp(index);
+        a->changed();
         return true;
     };
 }
@@ -124,6 +128,7 @@ Executor button(int index)
         if (!a)
             return false;
         a->HandleDieAttachButton(index);
+        a->changed();
         return true;
     };
 }

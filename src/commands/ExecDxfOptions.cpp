@@ -35,6 +35,7 @@ Executor check(int index)
             return false;
         d->Chk[size_t(index)] = cmd.tokens[0].startsWith(QLatin1Char('Y'));
         ctx.log(d->chkLine(index));
+        d->changed();
         return true;
     };
 }
@@ -54,6 +55,7 @@ Executor box(int index)
         else
             d->WBsu[size_t(index - 1)] = text;
         ctx.log(d->boxLine(index));
+        d->changed();
         return true;
     };
 }
@@ -88,6 +90,7 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         if (v.values[size_t(k)])
             d->WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], ctx.state.DiePrecision);
     ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + FileNameOnly(path));
+    d->changed();
     return true;
 }
 
@@ -105,6 +108,7 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     d->FileTitle = FileNameOnly(path);
     ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + FileNameOnly(path));
+    d->changed();
     return true;
 }
 
@@ -115,7 +119,10 @@ Executor plain(bool (*fn)(CommandContext &, DXFselectController &))
         if (!hasCounts(cmd, 0, 0))
             return false;
         DXFselectController *d = ctx.get<DXFselectController>();
-        return d && fn(ctx, *d);
+        if (!d || !fn(ctx, *d))
+            return false;
+        d->changed();
+        return true;
     };
 }
 

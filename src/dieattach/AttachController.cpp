@@ -96,6 +96,7 @@ void AttachController::FillFromSettings()
     V[3] = FormatNumber(s.DieAttachStyleMargin, s.DiePrecision);
     V[4] = FormatNumber(s.DieAttachRingWidth, s.DiePrecision);
     V[5] = QString::number(s.DieAttachRingCount);
+    changed();
 }
 
 void AttachController::ChooseOption(int index)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace tess {
 
@@ -37,6 +38,14 @@ public:
     std::array<QString, 3> cmdToolTip;
     QString caption = QStringLiteral("Die Attach Pad");
     float FrmL = 0, FrmT = 0;       // the place the die view was last redrawn for
+
+    // The open window shows the controls again: a command changed them behind its back.
+    std::function<void()> refreshWindow;
+    void changed()
+    {
+        if (refreshWindow)
+            refreshWindow();
+    }
 
     // ---- Handlers ----
     // Fills the controls from the settings, as opening the window does.

@@ -268,6 +268,15 @@ void DieCanvas::DRCline(float x1, float y1, float x2, float y2, quint32 color)
                     m_penWidth * scratchScale(), m_scratchStyle);
 }
 
+void DieCanvas::DRCline(float x1, float y1, float x2, float y2, quint32 color, double scratchWidth)
+{
+    const QPointF a = dev(x1, y1), b = dev(x2, y2);
+    if (visible(QRectF(a, b).normalized().adjusted(-m_penWidth, -m_penWidth, m_penWidth, m_penWidth)))
+        queueLine(a, b, color);
+    if (scratchOn())
+        scratchLine(*m_scratch, scratchDev(x1, y1), scratchDev(x2, y2), colorFromBgr(color), scratchWidth, 0);
+}
+
 void DieCanvas::DRoutline(float x1, float y1, float x2, float y2, quint32 color)
 {
     const QRectF r = QRectF(dev(x1, y1), dev(x2, y2)).normalized();

@@ -112,6 +112,8 @@ public:
 
     void DRline(float x1, float y1, float x2, float y2);
     void DRCline(float x1, float y1, float x2, float y2, quint32 color);
+    // A line whose scratch copy keeps its colour, drawn with a pen of its own (scratch pixels).
+    void DRCline(float x1, float y1, float x2, float y2, quint32 color, double scratchWidth);
     void DRoutline(float x1, float y1, float x2, float y2, quint32 color);
     void DRFoutline(float x1, float y1, float x2, float y2, quint32 color);
     void DRPFoutline(float x1, float y1, float x2, float y2, int pad);

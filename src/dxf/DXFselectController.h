@@ -48,6 +48,13 @@ public:
     // The window layer shows the dialog modally (the export waits); unset: nothing is shown
     // and the export goes on with the options of the last OK.
     std::function<void()> showModal;
+    // The open window shows the controls again: a command changed them behind its back.
+    std::function<void()> refreshWindow;
+    void changed()
+    {
+        if (refreshWindow)
+            refreshWindow();
+    }
 
     // ---- Handlers ----
     // 0 OK, 1 Cancel, 2 Browse, 3 Default, 4 Save.

@@ -184,6 +184,9 @@ public:
     SplitRingController &splitRing() { return *splitRing_; }
     TTmpController &ttmp() { return *ttmp_; }
     SplitJoinController &splitJoin() { return *splitJoin_; }
+    // The DXF Select window, which the program builds beside the controller; closed with the
+    // other tool windows when the net list tab is chosen.
+    ToolWindowController *dxfSelect = nullptr;
     // In the order the shut-down closes them.
     std::vector<ToolWindowController *> toolWindows() const;
 

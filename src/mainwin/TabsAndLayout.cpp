@@ -57,13 +57,13 @@ void MainController::SetSST1(int tab, bool byUser)
         menus.item(QStringLiteral("DoTools")).enabled = true;
         menus.item(QStringLiteral("DoAddOns")).enabled = true;
     } else {
-        for (ToolWindowController *w : {static_cast<ToolWindowController *>(attach_.get()),
+        for (ToolWindowController *w : {static_cast<ToolWindowController *>(attach_.get()), dxfSelect,
                                         static_cast<ToolWindowController *>(fanOut_.get()),
                                         static_cast<ToolWindowController *>(inputDat_.get()),
                                         static_cast<ToolWindowController *>(renum_.get()),
                                         static_cast<ToolWindowController *>(renumMan_.get()),
                                         static_cast<ToolWindowController *>(stepRep_.get())})
-            if (w->visible)
+            if (w && w->visible)
                 w->close();
         menus.item(QStringLiteral("DoTools")).enabled = false;
         menus.item(QStringLiteral("DoAddOns")).enabled = false;

@@ -253,3 +253,32 @@ TEST_F(DieAttachKld, DieViewDrawsThePadInTheBackgroundGrey)
     img = render(s);
     EXPECT_EQ(QColor(img.pixel(150, 200)), QColor(Qt::black));
 }
+
+TEST_F(DieAttachKld, DataSheetScratchCopyKeepsTheGreyAndScalesThePen)
+{
+    s.Zoom = 1;
+    s.DieView.PicLeft = 0;
+    s.DieView.PicTop = 0;
+    s.DieAttachStyle = QStringLiteral("Hatch");
+    s.DieView.DrawToScratch = true;
+    s.DieView.ScratchScale = 2;
+    QImage view(400, 400, QImage::Format_RGB32), scratch(800, 800, QImage::Format_RGB32);
+    view.fill(Qt::black);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&view), sp(&scratch);
+        DieCanvas c(p, s, &sp);
+        DrawDieAttachPad(c);
+        c.flush();
+    }
+    // The top border's centre line lies at picture y 2000 - 120 + 12 = 1892: view pixel 126.1,
+    // scratch pixel 252.3. Its pen: 10 microns * 2.4 / 15 = 1.6, so 2 on the view, 3.2 so 3 on
+    // the scratch picture (scaled before rounding, not 2 * 2).
+    const QColor grey(0xA0, 0xA0, 0xA0);
+    EXPECT_EQ(QColor(view.pixel(150, 126)), grey);
+    EXPECT_EQ(QColor(scratch.pixel(300, 252)), grey);
+    int thick = 0;
+    for (int y = 245; y < 260; ++y)
+        thick += QColor(scratch.pixel(300, y)) == grey;
+    EXPECT_EQ(thick, 3);
+}

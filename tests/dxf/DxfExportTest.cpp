@@ -26,7 +26,10 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray r12Template() { return readAll(QStringLiteral(SOURCE_DIR "/resources/R12.dxf")); }
+QByteArray templateOf(const char *version)
+{
+    return readAll(QStringLiteral(SOURCE_DIR "/resources/%1.dxf").arg(QLatin1String(version)));
+}
 
 QStringList lines(const QByteArray &b)
 {
@@ -200,14 +203,19 @@ TEST(DxfDrawing, AllGroupsOffGivesTheTemplateAndAnEmptySection)
     makeDesign(s);
     s.DXFOutDieOutline = s.DXFOutAttachPad = s.DXFOutDiePads = s.DXFOutWireBondPads = false;
     s.DXFOutWires = s.DXFOutRings = s.DXFOutGuides = s.DXFOutText = false;
-    QString why;
-    const QByteArray templ = r12Template();
-    const QByteArray d = DxfDrawing(s, templ, &why);
-    ASSERT_FALSE(d.isEmpty()) << why.toStdString();
-    // The template's part is byte for byte the template up to its ENTITIES line.
-    const qsizetype cut = templ.indexOf("ENTITIES\r\n");
-    ASSERT_GT(cut, 0);
-    EXPECT_EQ(d, templ.left(cut) + "ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    for (const char *version : {"R12", "R2007"}) {
+        SCOPED_TRACE(version);
+        QString why;
+        const QByteArray templ = templateOf(version);
+        const QByteArray d = DxfDrawing(s, templ, &why);
+        ASSERT_FALSE(d.isEmpty()) << why.toStdString();
+        // The template's part is byte for byte the template up to its ENTITIES line.
+        const qsizetype cut = templ.indexOf("ENTITIES\r\n");
+        ASSERT_GT(cut, 0);
+        EXPECT_EQ(d, templ.left(cut) + "ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+        // Our templates end with their (empty) ENTITIES section.
+        EXPECT_TRUE(templ.endsWith("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+    }
 }
 
 TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
@@ -216,11 +224,13 @@ TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
         GTEST_SKIP() << "python3-ezdxf is not installed (tools/deps.sh installs it)";
     ProgramState s;
     makeDesign(s);
-    for (bool threeD : {false, true}) {
-        SCOPED_TRACE(threeD ? "3D" : "2D");
+    for (int run = 0; run < 4; ++run) {
+        const bool threeD = run % 2;
+        const char *version = run < 2 ? "R12" : "R2007";
+        SCOPED_TRACE(std::string(version) + (threeD ? " 3D" : " 2D"));
         s.DXF3DView = threeD;
         QString why;
-        const QByteArray d = DxfDrawing(s, r12Template(), &why);
+        const QByteArray d = DxfDrawing(s, templateOf(version), &why);
         ASSERT_FALSE(d.isEmpty()) << why.toStdString();
         EXPECT_FALSE(d.contains("nan") || d.contains("inf"));
         const QJsonObject r = readWithEzdxf(d);
@@ -243,7 +253,7 @@ TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
 
         // Handles: unique and consecutive from 1000 above the template's highest.
         const QJsonArray hs = r[QLatin1String("handles")].toArray();
-        const qint64 first = CopyDxfTemplate(r12Template()).highestHandle + 1000;
+        const qint64 first = CopyDxfTemplate(templateOf(version)).highestHandle + 1000;
         for (int i = 0; i < hs.size(); ++i)
             ASSERT_EQ(hs[i].toString(), QString::number(first + i, 16).toUpper()) << i;
 

@@ -1,8 +1,16 @@
-// The sample design after a fan-out by script, with a die attach pad, written as 2D and 3D
-// DXF drawings by the built tessaline, and read back with ezdxf.
+// The sample design after a fan-out by script, with a die attach pad, written as 2D and 3D DXF
+// drawings by the built tessaline (R12) and from its saved project (R2007), read back with ezdxf.
 #include "ScriptRun.h"
 
+#include "core/ProgramState.h"
+#include "core/ProjectOpen.h"
+#include "core/Prompter.h"
+#include "core/Services.h"
+#include "core/ViewHooks.h"
+#include "dxf/DxfExport.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace tess;
 using namespace tess::e2e;
 
 namespace {
@@ -89,7 +98,38 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
     if (!ezdxfThere())
         GTEST_SKIP() << "python3-ezdxf is not installed (tools/deps.sh installs it)";
 
-    for (const QString &path : {out2, out3}) {
+    // The same design through the other template: the saved project read back, the options of
+    // the script's last OK, written as R2007 in 2D and 3D.
+    ProgramState s;
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    Services sv{s, prompter, view};
+    s.FilnFileName = saves.filePath(QStringLiteral("Fanned.prj"));
+    ASSERT_TRUE(LoadProject(sv)) << prompter.messages().join(QLatin1Char('|')).toStdString();
+    s.DXFOutDieOutline = s.DXFOutAttachPad = s.DXFOutDiePads = s.DXFOutWireBondPads = true;
+    s.DXFOutWires = s.DXFOutRings = s.DXFOutGuides = s.DXFOutText = true;
+    s.DXFTextHeight = QStringLiteral("0.576");
+    s.DXFBaseDieLoopHeight = 150;
+    s.DXFBaseDieExtension = 300;
+    s.DXFVersion = QStringLiteral("R2007");
+    s.ViewSBPNumbers = true; // checked at start, as in the run
+    const QString r2007[2] = {work.filePath(QStringLiteral("Chip328_2d_R2007.dxf")),
+                              work.filePath(QStringLiteral("Chip328_3d_R2007.dxf"))};
+    for (int k = 0; k < 2; ++k) {
+        s.DXF3DView = k == 1;
+        QString why;
+        ASSERT_TRUE(WriteDxfFile(s, QStringLiteral(SOURCE_DIR "/resources"), r2007[k], &why)) << why.toStdString();
+    }
+    // The drawings for a look at them (tools/dxf_picture.py).
+    const QString keep = qEnvironmentVariable("TESS_SHOTS");
+    if (!keep.isEmpty())
+        for (const QString &f : {out2, out3, r2007[0], r2007[1]})
+            QFile::copy(f, keep + QLatin1Char('/') + QFileInfo(f).fileName());
+
+    QJsonObject r12[2];
+    const QString all[4] = {out2, out3, r2007[0], r2007[1]};
+    for (int k = 0; k < 4; ++k) {
+        const QString &path = all[k];
         SCOPED_TRACE(path.toStdString());
         const QJsonObject d = readWithEzdxf(path);
         ASSERT_FALSE(d.isEmpty());
@@ -104,5 +144,11 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
         for (const QJsonValue &h : hs)
             unique.insert(h.toString());
         EXPECT_EQ(unique.size(), hs.size());
+        EXPECT_EQ(d[QLatin1String("version")].toString(), k < 2 ? "AC1009" : "AC1021");
+        // Both releases hold the same entities, layer by layer.
+        if (k < 2)
+            r12[k] = d;
+        else
+            EXPECT_EQ(d[QLatin1String("layers")], r12[k - 2][QLatin1String("layers")]);
     }
 }

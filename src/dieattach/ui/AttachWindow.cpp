@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,7 +26,8 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
     : ToolWindowFrame(controller, parent, twipsPerPixel), c_(controller)
 {
     const int tpp = std::max(1, twipsPerPixel);
-    setFixedSize(px(5370, tpp), px(3270, tpp) - 30);
+    // The inner ring frame reaches down to 3195 twips: the client area holds all of it.
+    setFixedSize(px(5370, tpp), px(3270, tpp));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setMouseTracking(true);
     auto place = [tpp](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(l / tpp, t / tpp, wd / tpp, h / tpp); };
@@ -99,6 +101,11 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
     picture_->setScaledContents(true);
     place(picture_, 120, 120, 1380, 1380);
     picture_->setMouseTracking(true);
+    // A closed window may be deleted after the next one opened: the callback checks its window.
+    c_.refreshWindow = [w = QPointer(this)] {
+        if (w)
+            w->refresh();
+    };
     refresh();
 }
 

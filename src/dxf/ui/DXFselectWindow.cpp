@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -99,6 +100,11 @@ DXFselectWindow::DXFselectWindow(DXFselectController &controller, QWidget *paren
             refresh();
         });
     }
+    // A closed window may be deleted after the next one opened: the callback checks its window.
+    c_.refreshWindow = [w = QPointer(this)] {
+        if (w && w->c_.loaded)
+            w->refresh();
+    };
     refresh();
 }
 

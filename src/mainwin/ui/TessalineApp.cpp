@@ -192,6 +192,7 @@ bool TessalineApp::clearHistory()
                          QStringLiteral("Settings"), MsgIcon::Warning);
     for (ToolWindowController *w : {static_cast<ToolWindowController *>(&controller.assign()),
                                     static_cast<ToolWindowController *>(&controller.attach()),
+                                    static_cast<ToolWindowController *>(&dxfSelect),
                                     static_cast<ToolWindowController *>(&controller.bondSite()),
                                     static_cast<ToolWindowController *>(&controller.fanOut()),
                                     static_cast<ToolWindowController *>(&controller.inputDat()),
@@ -415,6 +416,7 @@ void TessalineApp::wire()
 
     // The DXF export and its options window.
     dxfSelect.programFolder = folder_;
+    controller.dxfSelect = &dxfSelect;
     interpreter.context().provide<DXFselectController>(&dxfSelect);
     a.exportDXF = [this] {
         ExportDXF(services, dxfSelect);

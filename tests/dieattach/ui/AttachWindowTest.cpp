@@ -100,8 +100,20 @@ TEST(AttachWindow, ClicksAndTypedValuesReachTheSettings)
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     EXPECT_EQ(a.picture, 14);
-    shot(w, "20-die-attach.png");
+    shot(w, "20-dieattach.png");
+    // Every control lies inside the window, the Ortho box at the bottom of the ring frame too.
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisibleTo(w))
+            EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size()))) << c->metaObject()->className();
     shot(&app.window, "20-die-view-attach.png");
+
+    // Commands typed while the window is open show in it at once.
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("DASS"));
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("DAM=75"));
+    QApplication::processEvents();
+    EXPECT_TRUE(byText<QRadioButton>(w, "Solid")->isChecked());
+    EXPECT_FALSE(edits[0]->isEnabled());
+    EXPECT_EQ(edits[3]->text(), "75.000");
 
     byText<QPushButton>(w, "OK")->click();
     QApplication::processEvents();
@@ -111,14 +123,33 @@ TEST(AttachWindow, ClicksAndTypedValuesReachTheSettings)
     QApplication::processEvents();
     QDialog *d = toolWindow("DXFselect");
     ASSERT_TRUE(d);
-    shot(d, "20-dxf-select.png");
+    shot(d, "20-dxfselect.png");
     byText<QRadioButton>(d, "2D")->click();
     QApplication::processEvents();
     EXPECT_FALSE(app.dxfSelect.View3D);
     EXPECT_EQ(app.state.CommandHistory.back().Command, "DXF2D>DXFExport2DView");
     byText<QCheckBox>(d, "Text")->click();
     EXPECT_EQ(app.state.CommandHistory.back().Command, "DXFT>DXFText=No");
-    shot(d, "20-dxf-select-2d.png");
+    shot(d, "20-dxfselect-2d.png");
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("DXFDO=N"));
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("DXF3D"));
+    QApplication::processEvents();
+    EXPECT_FALSE(byText<QCheckBox>(d, "Die Outline")->isChecked());
+    EXPECT_TRUE(byText<QRadioButton>(d, "3D")->isChecked());
+
+    // The net list tab unloads the window plainly: its place is kept, nothing is logged.
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("T1"));
+    QApplication::processEvents();
+    EXPECT_FALSE(app.dxfSelect.loaded);
+    EXPECT_FALSE(toolWindow("DXFselect"));
+    EXPECT_EQ(app.state.CommandHistory.back().Command, "T1>NetlistTab");
+
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("T3"));
+    app.state.DialogCancelled = false;
+    ASSERT_TRUE(app.interpreter.ExecuteCommand("DXFSU"));
+    QApplication::processEvents();
+    d = toolWindow("DXFselect");
+    ASSERT_TRUE(d);
     d->close();
     QApplication::processEvents();
     // Closed by its close box: counts as Cancel.

@@ -93,6 +93,10 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
     const ScriptRun r = runScript(home.path(), QStringLiteral("dxf.vud"), work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.log.contains(QStringLiteral("FEDXFA>FileExportDXFAs=") + out2));
+    // The drawings as the session wrote them: the replay writes them again.
+    const QString ran2 = work.filePath(QStringLiteral("session_2d.dxf"));
+    const QString ran3 = work.filePath(QStringLiteral("session_3d.dxf"));
+    ASSERT_TRUE(QFile::copy(out2, ran2) && QFile::copy(out3, ran3));
     expectReplaysToTheSameProjects(home.path(), saves.path());
 
     if (!ezdxfThere())
@@ -123,11 +127,11 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
     // The drawings for a look at them (tools/dxf_picture.py).
     const QString keep = qEnvironmentVariable("TESS_SHOTS");
     if (!keep.isEmpty())
-        for (const QString &f : {out2, out3, r2007[0], r2007[1]})
+        for (const QString &f : {ran2, ran3, r2007[0], r2007[1]})
             QFile::copy(f, keep + QLatin1Char('/') + QFileInfo(f).fileName());
 
     QJsonObject r12[2];
-    const QString all[4] = {out2, out3, r2007[0], r2007[1]};
+    const QString all[4] = {ran2, ran3, r2007[0], r2007[1]};
     for (int k = 0; k < 4; ++k) {
         const QString &path = all[k];
         SCOPED_TRACE(path.toStdString());
@@ -149,6 +153,7 @@ TEST(DxfE2E, SampleDesignAfterFanOutWrittenIn2DAnd3D)
         if (k < 2)
             r12[k] = d;
         else
-            EXPECT_EQ(d[QLatin1String("layers")], r12[k - 2][QLatin1String("layers")]);
+            EXPECT_EQ(QJsonDocument(d[QLatin1String("layers")].toObject()).toJson(QJsonDocument::Compact).toStdString(),
+                      QJsonDocument(r12[k - 2][QLatin1String("layers")].toObject()).toJson(QJsonDocument::Compact).toStdString());
     }
 }

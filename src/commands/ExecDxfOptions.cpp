@@ -153,14 +153,19 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
         s.DXFVersion = QStringLiteral("R12");
-        if (!d->visible) {
+        if (d->visible) {
+            d->HandleDXFOptionsButton(0);
+        } else if (!d->loaded && d->optionsConfirmed) {
+            // The options the last OK stored: an interactive export logs its OK line just before
+            // this one, so its replay draws what the person chose, not the defaults.
+        } else {
             if (d->loaded)
                 d->HandleDXFOptionsButton(3);
             else
                 d->load();
+            d->HandleDXFOptionsButton(0);
         }
-        d->load();
-        d->HandleDXFOptionsButton(0);
+        d->optionsConfirmed = false;
         written = ExportDXF(ctx.services(), *d, name);
     }
     if (!written || !FileExists(name))

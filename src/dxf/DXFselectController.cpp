@@ -48,6 +48,7 @@ void DXFselectController::onLoad()
     R12 = true;
     focus = -1;
     TD.clear();
+    optionsConfirmed = false;
     HandleDXFOptionsButton(3);
 }
 
@@ -200,6 +201,7 @@ void DXFselectController::HandleDXFOptionsButton(int index)
         s.DXFStackDieExtension = TextToNumber(WBsu[3]);
         s.DXFStitchExtension = TextToNumber(WBsu[4]);
         log(QStringLiteral("DXFOK>DXFOK"));
+        optionsConfirmed = true;
         s.DialogCancelled = false;
         buttonClose_ = true;
         close(true);

@@ -43,6 +43,10 @@ public:
     std::array<QString, 5> boxToolTip;
     QString thToolTip, fileTitleToolTip, optToolTip;
 
+    // An OK stored the options and the window has not been loaded since: the export by
+    // command draws with them instead of fresh defaults.
+    bool optionsConfirmed = false;
+
     // The program folder, where the templates lie.
     QString programFolder;
     // The window layer shows the dialog modally (the export waits); unset: nothing is shown

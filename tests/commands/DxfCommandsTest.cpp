@@ -161,4 +161,47 @@ TEST_F(DxfCommands, InteractiveExportLogsItsStepsAndTheCloseBoxCancels)
     EXPECT_TRUE(QFile::exists(out));
 }
 
+// The lines an interactive 2D export logs replay to a 2D drawing.
+TEST_F(DxfCommands, AnInteractiveExportReplaysToTheSameDrawing)
+{
+    testattach::makeAttachDesign(state);
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
+    state.ProjectPath = state.CurrentProjectFile;
+    state.DieThickness = QStringLiteral("250");
+    const QString out = dir.filePath(QStringLiteral("chip.dxf"));
+    Services svc{state, prompter, view};
+    dlg.showModal = [&] {
+        dlg.ChooseView(false);
+        dlg.ViewMouseUp(false);
+        dlg.HandleDXFOptionsButton(0);
+    };
+    prompter.files.push_back(out);
+    ASSERT_TRUE(ExportDXF(svc, dlg));
+    ASSERT_FALSE(state.DXF3DView);
+    const QStringList session = history();
+    ASSERT_EQ(session.last(), "FEDXFA>FileExportDXFAs=" + out);
+    const QByteArray drawing = [&] {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // A fresh start: the options back at the program's own, the window not loaded.
+    dlg.showModal = nullptr;
+    state.DXF3DView = true;
+    state.CommandHistory.clear();
+    QFile::remove(out);
+    for (const QString &line : session)
+        ASSERT_TRUE(run(line)) << line.toStdString();
+    EXPECT_FALSE(state.DXF3DView);
+    // The replayed DXFDV loads the window first, whose Default logs the defaults line once more;
+    // the rest is the session's own, with no second OK or defaults line before the export.
+    EXPECT_EQ(history().mid(1), session);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray again = f.readAll();
+    // The header's date aside, the drawings agree.
+    EXPECT_EQ(again.size(), drawing.size());
+    EXPECT_EQ(again.count("LINE"), drawing.count("LINE"));
+}
+
 } // namespace tess::test

@@ -107,7 +107,11 @@ TessalineApp::TessalineApp(const Options &options)
     wire();
 }
 
-TessalineApp::~TessalineApp() = default;
+TessalineApp::~TessalineApp()
+{
+    // Tool windows closed with deleteLater still point at their controllers: they go first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 ProgramStartHooks TessalineApp::viewerStartHooks()
 {

@@ -6,6 +6,7 @@
 #include "fanout/ui/FanOutWindow.h"
 #include "language/LanguageFile.h"
 #include "mainwin/ui/TessalineApp.h"
+#include "support/SampleApp.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -159,18 +160,9 @@ TEST_F(FanOutWindowTest, CaptionsAndToolTipsFromTheLanguageTables)
 // meanwhile, is never read.
 TEST(FanOutWindowByCommand, OpensAfterAToolWindowWasClosed)
 {
-    QTemporaryDir home, work;
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), work.filePath(f.fileName()));
-    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
-        QFile::copy(f.filePath(), home.filePath(f.fileName()));
-    TessalineApp::Options o;
-    o.programFolder = home.path();
-    o.interactive = false;
-    TessalineApp app(o);
-    ASSERT_EQ(app.start(QString(), true), -1);
-    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
     for (const char *line : {"FO", "FOCANCEL", "FO", "FOCLEAR", "AS", "ASCANCEL", "FO", "FOCANCEL"}) {
         ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
         QApplication::processEvents();
@@ -182,18 +174,9 @@ TEST(FanOutWindowByCommand, OpensAfterAToolWindowWasClosed)
 // starts with an empty log box.
 TEST(FanOutWindowByCommand, CommandsShowInTheOpenWindow)
 {
-    QTemporaryDir home, work;
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), work.filePath(f.fileName()));
-    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
-        QFile::copy(f.filePath(), home.filePath(f.fileName()));
-    TessalineApp::Options o;
-    o.programFolder = home.path();
-    o.interactive = false;
-    TessalineApp app(o);
-    ASSERT_EQ(app.start(QString(), true), -1);
-    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
     auto window = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = qobject_cast<FanOutWindow *>(w); f && f->isVisible())

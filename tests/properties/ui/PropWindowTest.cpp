@@ -1,6 +1,7 @@
 #include "mainwin/ui/TessalineApp.h"
 #include "properties/PropController.h"
 #include "properties/ui/PropWindow.h"
+#include "support/SampleApp.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -42,18 +43,10 @@ void shot(QWidget *w, const char *name)
 // their values, and a box edited in the grid commits through the controller.
 TEST(PropWindow, ShowsTheSampleDesignAndCommitsEditedBoxes)
 {
-    QTemporaryDir home, work;
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), work.filePath(f.fileName()));
-    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
-        QFile::copy(f.filePath(), home.filePath(f.fileName()));
-    TessalineApp::Options o;
-    o.programFolder = home.path();
-    o.interactive = false;
-    TessalineApp app(o);
-    ASSERT_EQ(app.start(QString(), true), -1);
-    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
+    QTemporaryDir &work = sample.work;
     for (const char *line : {"FOTA=1", "FOTD=1 150", "FOPW=1 45", "FOPH=1 120", "FOW2P=1 10", "FOP2P=1 10"})
         ASSERT_TRUE(app.interpreter.ExecuteCommand(QString::fromLatin1(line))) << line;
     app.state.Pads[5].Tier = QStringLiteral("0");
@@ -112,18 +105,9 @@ TEST(PropWindow, ShowsTheSampleDesignAndCommitsEditedBoxes)
 // it was. Without a die picture that loads nothing changes.
 TEST(PropWindow, FlipTwiceFromTheDieDataPageGivesTheDesignBack)
 {
-    QTemporaryDir home, work;
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), work.filePath(f.fileName()));
-    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
-        QFile::copy(f.filePath(), home.filePath(f.fileName()));
-    TessalineApp::Options o;
-    o.programFolder = home.path();
-    o.interactive = false;
-    TessalineApp app(o);
-    ASSERT_EQ(app.start(QString(), true), -1);
-    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
     ASSERT_TRUE(app.interpreter.ExecuteCommand("PROP"));
     ProgramState &s = app.state;
     ASSERT_FALSE(s.Technology);

@@ -1,5 +1,6 @@
 #include "mainwin/ui/TessalineApp.h"
 #include "tiers/AssignController.h"
+#include "support/SampleApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,18 +55,9 @@ void shot(QWidget *w, const char *name)
 // its own line after the click.
 TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
 {
-    QTemporaryDir home, work;
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), work.filePath(f.fileName()));
-    for (const QFileInfo &f : QDir(QStringLiteral(BIN_DIR)).entryInfoList({"*.ini", "*.bmp"}, QDir::Files))
-        QFile::copy(f.filePath(), home.filePath(f.fileName()));
-    TessalineApp::Options o;
-    o.programFolder = home.path();
-    o.interactive = false;
-    TessalineApp app(o);
-    ASSERT_EQ(app.start(QString(), true), -1);
-    ASSERT_TRUE(app.interpreter.ExecuteCommand("FLP=" + work.filePath("Chip328.prj")));
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
     for (const char *line : {"FOTA=1", "FOTA=2", "FOTA=3", "FOTA=4", "FOTD=1 100", "FOTD=2 250", "FOTD=3 400",
                              "FOTD=4 550", "FOPH=1 120", "FOPH=2 120", "FOPH=3 120", "FOPH=4 120", "FOPW=1 40",
                              "FOPW=2 40", "FOPW=3 40", "FOPW=4 40", "FOTSH=4 Arc", "FOTB=4 150"})

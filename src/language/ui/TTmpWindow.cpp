@@ -168,9 +168,11 @@ void TTmpWindow::selectTitleAt(int widgetPos)
 bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == doc_->viewport()) {
-        auto *me = static_cast<QMouseEvent *>(event);
+        // Only the mouse cases read it as a mouse event.
+        auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            QMouseEvent *me = mouse();
             if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton) {
                 // The menu works on the title already selected; the press moves nothing.
                 files_->exec(me->globalPosition().toPoint());
@@ -178,6 +180,7 @@ bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             break;
+        }
         case QEvent::MouseButtonRelease: {
             // The selection begins where the press put the caret or where the drag started.
             const QTextCursor cursor = doc_->textCursor();
@@ -188,7 +191,7 @@ bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case QEvent::MouseButtonDblClick:
-            selectTitleAt(doc_->cursorForPosition(me->position().toPoint()).position());
+            selectTitleAt(doc_->cursorForPosition(mouse()->position().toPoint()).position());
             c_.OpenDocLink();
             refresh();
             return true;

@@ -5,6 +5,7 @@
 #include "core/ProjectLoad.h"
 #include "core/ScopedValue.h"
 #include "core/Services.h"
+#include "core/ViewHooks.h"
 #include "dieview/Navigation.h"
 #include "netlist/DiePicture.h"
 
@@ -38,6 +39,25 @@ QByteArray smallDesign()
     return text;
 }
 
+} // namespace
+
+const ProgramState &SmallDesign()
+{
+    static const ProgramState *design = [] {
+        auto *s = new ProgramState; // kept to the end of the process
+        ScriptedPrompter prompter;
+        ViewHooks view;
+        Services sv{*s, prompter, view};
+        s->FilnFileName = FuzzFolder() + QStringLiteral("small.prj");
+        ScopedValue<bool> quiet(s->ScriptRunning, true);
+        DoDoOpenText(sv, smallDesign());
+        s->Hooks = {};
+        return s;
+    }();
+    return *design;
+}
+
+namespace {
 // The state of a session that has just opened the small design, read once per process:
 // reading the project again for every input cost more than most inputs do. Its hooks are
 // left out; they belong to the session that read it.

@@ -15,6 +15,10 @@ namespace tess::fuzz {
 // project may name any file; the target reads only its own).
 void InstallDiePictureHook(ProgramState &state);
 
+// The small design fuzz/seeds/project/small.prj opened without windows and without hooks,
+// read once per process: the file targets start every input from a copy of it.
+const ProgramState &SmallDesign();
+
 // A program without windows on the small design fuzz/seeds/project/small.prj: the state, the
 // interpreter with every executor, and the controllers the commands reach. Every input gets a
 // fresh one, so no input depends on the ones before it.

@@ -19,30 +19,10 @@
 
 namespace tess::fuzz {
 
-namespace {
-// The small design read once; every input gets a copy of it.
-const ProgramState &smallDesignState()
-{
-    static const ProgramState *design = [] {
-        auto *s = new ProgramState;
-        ScriptedPrompter prompter;
-        ViewHooks view;
-        Services sv{*s, prompter, view};
-        QFile f(SourcePath(QStringLiteral("fuzz/seeds/project/small.prj")));
-        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        s->FilnFileName = FuzzFolder() + QStringLiteral("small.prj");
-        ScopedValue<bool> quiet(s->ScriptRunning, true);
-        DoDoOpenText(sv, text);
-        s->Hooks = {};
-        return s;
-    }();
-    return *design;
-}
-} // namespace
 
 void runKldImport(const QByteArray &data)
 {
-    ProgramState s = smallDesignState();
+    ProgramState s = SmallDesign();
     float sx = 0, sy = 0;
     if (!KldImportScales(s, sx, sy))
         return;
@@ -60,7 +40,7 @@ void runDieData(const QByteArray &data)
     if (data.isEmpty())
         return;
     // The first byte chooses the tab, the comma or the tab separator and the origin mode.
-    ProgramState s = smallDesignState();
+    ProgramState s = SmallDesign();
     const char mode = data.front();
     s.CommaSeparated = mode & 1;
     s.Center = mode & 2;

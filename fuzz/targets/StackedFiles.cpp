@@ -20,16 +20,7 @@ namespace {
 const ProgramState &stackedDesignState()
 {
     static const ProgramState *design = [] {
-        auto *s = new ProgramState;
-        ScriptedPrompter prompter;
-        ViewHooks view;
-        Services sv{*s, prompter, view};
-        QFile f(SourcePath(QStringLiteral("fuzz/seeds/project/small.prj")));
-        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        s->FilnFileName = FuzzFolder() + QStringLiteral("small.prj");
-        ScopedValue<bool> quiet(s->ScriptRunning, true);
-        DoDoOpenText(sv, text);
-        s->Hooks = {};
+        auto *s = new ProgramState(SmallDesign());
         QFile k(SourcePath(QStringLiteral("fuzz/seeds/stackedkld/stack2.kld")));
         StackedDieData die;
         if (k.open(QIODevice::ReadOnly) && ParseStackedKldBytes(*s, k.readAll(), {}, die).ok)

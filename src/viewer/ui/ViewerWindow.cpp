@@ -100,6 +100,9 @@ ViewerWindow::ViewerWindow(ViewerController &viewer, tess::Prompter &prompter, Q
 ViewerWindow::~ViewerWindow()
 {
     viewer_.sceneChanged = nullptr;
+    // The setup window has no parent (it stands beside the viewer) but works on the viewer's
+    // controller: it goes with this window.
+    delete setup_.data();
 }
 
 SetupWindow *ViewerWindow::setupWindow() const { return setup_; }

@@ -5,6 +5,7 @@
 #include "viewer/ui/ViewerWindow.h"
 #include "viewer/ui/WireListWindow.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,10 @@ TEST(ViewerWindow, SetupWindowEditsAndPreview)
     s.window->DoBondWireSetup();
     EXPECT_TRUE(s.window->setupWindow()->loopOption(1)->isChecked()) << "shown again from the values";
     EXPECT_EQ(s.window->setupWindow()->box(SetupController::LHc0)->text(), "150");
+
+    const QPointer<SetupWindow> open = s.window->setupWindow();
+    s.window.reset();
+    EXPECT_TRUE(open.isNull()) << "the setup window goes with the viewer's window";
 }
 
 TEST(ViewerWindow, WireListMarksWhatTheSceneDraws)

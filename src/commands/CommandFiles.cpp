@@ -12,6 +12,15 @@ QString CommandWorkFolder(ProgramState &state)
     return state.WorkFolder;
 }
 
+QString CommandExportName(const ProgramState &state, const QString &args, const QString &extension)
+{
+    if (!args.isEmpty())
+        return args;
+    if (state.ProjectPath.size() < 3)
+        return QString();
+    return state.ProjectPath.left(state.ProjectPath.size() - 3) + extension;
+}
+
 QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension)
 {
     const QString folder = CommandWorkFolder(state);

@@ -142,12 +142,9 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     if (!d)
         return false;
     ProgramState &s = ctx.state;
-    QString name = cmd.args;
-    if (!cmd.hasArgs()) {
-        if (s.ProjectPath.size() < 3)
-            return false;
-        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + QStringLiteral("dxf");
-    }
+    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), QStringLiteral("dxf"));
+    if (name.isEmpty())
+        return false;
     name = ResolveCommandFileName(s, name, QStringLiteral(".dxf"));
     bool written = false;
     {

@@ -93,12 +93,9 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     if (!ex)
         return false;
     ProgramState &s = ctx.state;
-    QString name = cmd.args;
-    if (!cmd.hasArgs()) {
-        if (s.ProjectPath.size() < 3)
-            return false;
-        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + QStringLiteral("kld");
-    }
+    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), QStringLiteral("kld"));
+    if (name.isEmpty())
+        return false;
     name = ResolveCommandFileName(s, name, QStringLiteral(".kld"));
     bool written = false;
     {
@@ -212,12 +209,9 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     const QString ext = QLatin1Char('.') + ex->dieDataExtension();
-    QString name = cmd.args;
-    if (!cmd.hasArgs()) {
-        if (s.ProjectPath.size() < 3)
-            return false;
-        name = s.ProjectPath.left(s.ProjectPath.size() - 3) + ex->dieDataExtension();
-    }
+    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), ex->dieDataExtension());
+    if (name.isEmpty())
+        return false;
     const QString upper = name.toUpper();
     name = ResolveCommandFileName(s, name, upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
                                                ? QString()

@@ -6,6 +6,7 @@
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "editing/DieTools.h"
 #include "editors/StackedController.h"
 #include "mainwin/MainController.h"
 
@@ -63,13 +64,8 @@ int lastPadNamed(const ProgramState &s, const QString &name)
 
 bool deleteStitch(CommandContext &ctx, const QString &pad)
 {
-    std::vector<NamePair> kept;
-    for (const NamePair &st : ctx.state.Stitches)
-        if (st.Name1.compare(pad, Qt::CaseInsensitive) != 0)
-            kept.push_back(st);
-    if (kept.size() == ctx.state.Stitches.size())
+    if (DeleteStitchesOf(ctx.state, pad) == 0)
         return false;
-    ctx.state.Stitches = std::move(kept);
     ctx.view.drawDieData();
     ctx.log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + pad);
     return true;

@@ -99,6 +99,13 @@ void DropStitchesOf(ProgramState &s, const QStringList &removed)
                   [&](const NamePair &st) { return goneStacked.contains(st.Name1) || goneBase.contains(st.Name2); });
 }
 
+int DeleteStitchesOf(ProgramState &s, const QString &stackedPad)
+{
+    return int(std::erase_if(s.Stitches, [&](const NamePair &st) {
+        return st.Name1.compare(stackedPad, Qt::CaseInsensitive) == 0;
+    }));
+}
+
 float PictureDistance(const QString &userText, float scale)
 {
     return TextToNumber(QString::number(double(TextToNumber(userText) * scale), 'g', 7));
@@ -779,8 +786,11 @@ void DieToolController::DeleteStitch()
                                  [&](const NamePair &st) { return st.Name1 == name || st.Name2 == name; });
     if (it == s.Stitches.end())
         return;
-    log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + it->Name1);
-    s.Stitches.erase(it);
+    // The logged line removes every stitch of that stacked-die pad, so the click does the same:
+    // a replay then gives the design the click gave.
+    const QString stacked = it->Name1;
+    log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + stacked);
+    DeleteStitchesOf(s, stacked);
     s.StitchStep = 1;
     if (host.loadPins)
         host.loadPins();

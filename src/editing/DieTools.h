@@ -110,8 +110,8 @@ public:
     void TakeSelectionAsBlock();
     // AutoRenumber with PickedPads[0] as pin 1.
     void AutoRenumber();
-    // The stitch pop-up: delete the first stitch of the picked pad, move one of its ends, start
-    // the stitch mode over, leave it.
+    // The stitch pop-up: delete the stitches of the stacked-die pad of the picked pad's first
+    // stitch (as its logged line replays), move one of its ends, start the stitch mode over, leave it.
     void DeleteStitch();
     void MoveStitchEnd();
     void AbortStitch();
@@ -174,6 +174,9 @@ struct PadRename {
     bool stacked = false;
 };
 void RenameStitches(ProgramState &state, const std::vector<PadRename> &renamed);
+// Removes every stitch whose stacked-die end is `stackedPad` (without regard to case), in
+// order; returns how many went.
+int DeleteStitchesOf(ProgramState &state, const QString &stackedPad);
 // Drops the stitches that named removed pads which no remaining pad is named after.
 void DropStitchesOf(ProgramState &state, const QStringList &removedNames);
 

@@ -167,31 +167,34 @@ TEST_F(StackedPicks, MovingAStitchEndChangesOnlyTheFirstStitchOfThePad)
     EXPECT_EQ(log().size(), lines);
 }
 
-TEST_F(StackedPicks, DeleteStitchRemovesTheFirstStitchOfThePickedPad)
+// The logged "SDDS" line removes every stitch of its stacked-die pad, so the pop-up does too.
+TEST_F(StackedPicks, DeleteStitchRemovesTheStitchesOfTheFirstStitchsStackedPad)
 {
     stitchMode();
-    s.Stitches = {{"S1", "2", false}, {"S2", "3", false}, {"S2", "1", false}};
+    s.Stitches = {{"S1", "2", false}, {"S2", "3", false}, {"s1", "1", false}};
     t.DeleteStitch(); // no pad picked yet
     EXPECT_EQ(s.Stitches.size(), 3u);
 
-    click(5000, 6000);
-    t.DeleteStitch();
-    ASSERT_EQ(s.Stitches.size(), 2u);
-    EXPECT_EQ(s.Stitches[0].Name2, "2");
-    EXPECT_EQ(s.Stitches[1].Name2, "1");
-    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=S2");
-    EXPECT_EQ(s.StitchStep, 1);
-
-    // A base pad's stitch is logged by its stacked-die end; a pad with none changes nothing.
+    // Base pad 1's first stitch is s1's: both stitches of that stacked-die pad go.
     click(1000, 1000);
     t.DeleteStitch();
-    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=S2");
-    EXPECT_EQ(s.Stitches.size(), 1u);
+    ASSERT_EQ(s.Stitches.size(), 1u);
+    EXPECT_EQ(s.Stitches[0].Name1, "S2");
+    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=s1");
+    EXPECT_EQ(s.StitchStep, 1);
+    EXPECT_EQ(c.StchTxt, "Select First Die Pad");
+
+    // A pad in no stitch changes nothing and logs nothing.
     const int lines = int(log().size());
-    click(3000, 1000);
+    click(2000, 1000);
     t.DeleteStitch();
     EXPECT_EQ(s.Stitches.size(), 1u);
     EXPECT_EQ(log().size(), lines);
+
+    click(5000, 6000);
+    t.DeleteStitch();
+    EXPECT_TRUE(s.Stitches.empty());
+    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=S2");
 }
 
 TEST_F(StackedPicks, AbortStartsOverAndCancelLeavesTheMode)

@@ -164,8 +164,9 @@ TEST(DieToolsApp, MouseSessionOnTheSampleReplaysToTheSameProject)
     e2e::expectReplaysToTheSameProjects(home.path(), out.path());
 }
 
-// A second die on the sample, stitched to the base die with the mouse, one stitch's end moved
-// and the other stitch deleted by its key; the run log replayed on a fresh start saves the same project.
+// A second die on the sample, stitched to the base die with the mouse, one stitch's end moved,
+// another stitch deleted by its key and two more by the pop-up; the run log replayed on a fresh
+// start saves the same project.
 TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
 {
     QTemporaryDir home, work, out;
@@ -227,11 +228,26 @@ TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
         EXPECT_EQ(s.CommandHistory.back().Command, "SDMS>StackDieMoveStich=9:10");
         ASSERT_EQ(s.Stitches.size(), 2u);
 
-        // Delete in stitch mode deletes the picked pad's stitch; Ctrl+1 and Ctrl+3 switch tabs.
+        // Delete in stitch mode deletes the picked pad's stitch.
         click(base5.X, base5.Y);
         app.controller.KeyDown(46, 0);
         EXPECT_EQ(s.CommandHistory.back().Command, "SDDS>StackDeviceDeleteStitch=SD1");
         ASSERT_EQ(s.Stitches.size(), 1u);
+
+        // SD1 stitched to pads 6 and 7; the pop-up's Delete Stitch on pad 7 logs SD1's line,
+        // which removes both stitches of SD1 on replay, and so does the click.
+        const DiePad base6 = named("6"), base7 = named("7");
+        click(sd1.SDX, sd1.SDY);
+        click(base6.X, base6.Y);
+        click(base7.X, base7.Y);
+        click(sd1.SDX, sd1.SDY);
+        ASSERT_EQ(s.Stitches.size(), 3u);
+        click(base7.X, base7.Y);
+        app.controller.actions.deleteStitch();
+        EXPECT_EQ(s.CommandHistory.back().Command, "SDDS>StackDeviceDeleteStitch=SD1");
+        ASSERT_EQ(s.Stitches.size(), 1u);
+
+        // Ctrl+1 and Ctrl+3 switch tabs.
         app.controller.KeyDown(49, 2);
         EXPECT_EQ(app.controller.sst1(), 0);
         app.controller.SetSST1(1);
@@ -248,7 +264,7 @@ TEST(DieToolsApp, StitchesMadeWithTheMouseReplayToTheSameProject)
         app.controller.ExitCommand(false);
     }
     const QByteArray prj = e2e::readBytes(out.filePath("Stitched.prj"));
-    EXPECT_FALSE(prj.contains("SD_Stich=SD1,5"));
+    EXPECT_FALSE(prj.contains("SD_Stich=SD1,"));
     EXPECT_TRUE(prj.contains("SD_Stich=SD2,10"));
     e2e::expectReplaysToTheSameProjects(home.path(), out.path());
 }

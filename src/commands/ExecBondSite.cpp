@@ -136,7 +136,7 @@ struct Replay {
                     continue;
                 c.PLCurrent = i;
                 c.PL_MU(1);
-                names << p.PadName;
+                names << cmd.tokens[k];
             }
         }
         return names;

@@ -1,6 +1,7 @@
 #include "editors/BondSiteController.h"
 
 #include "core/ProgramState.h"
+#include "core/ProjectFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -88,7 +89,7 @@ QString BondSiteController::lineText(const DiePad &p) const
 {
     if (p.Tier.isEmpty())
         return QStringLiteral("  - ") + p.PadName;
-    return QString::number(RoundHalfEven(TextToNumber(p.Tier)) + 1) + QStringLiteral(" - ") + p.PadName;
+    return GeneralNumber(TextToNumber(p.Tier) + 1) + QStringLiteral(" - ") + p.PadName;
 }
 
 void BondSiteController::fillList()
@@ -341,19 +342,12 @@ void BondSiteController::PL_MU(int modifiers)
     Changed();
 }
 
-int BondSiteController::currentPad(bool, int fallback) const
-{
-    if (PLCurrent >= 0 && PLCurrent < int(PL.size()) && PL[size_t(PLCurrent)].checked)
-        return PLCurrent;
-    return fallback;
-}
-
 void BondSiteController::PlLstUD0()
 {
     SyncList();
     ProgramState &s = services_.state;
     const QString &prec = s.DiePrecision;
-    int n = 0, m = 0, lastDie = -1;
+    int n = 0, m = 0, diePad = -1, tieredPad = -1;
     Extents die, bond;
     for (int i = 0; i < int(PL.size()); ++i) {
         DiePad &p = s.Pads[size_t(i)];
@@ -364,11 +358,12 @@ void BondSiteController::PlLstUD0()
         p.Selected = QStringLiteral("Y");
         if (!p.SDPad) {
             ++n;
-            lastDie = i;
+            diePad = i;
             add(die, extents(p.Edge, p.X1, p.Y1, p.X2, p.Y2));
         }
         if (!p.Tier.isEmpty()) {
             ++m;
+            tieredPad = i;
             add(bond, extents(p.Edge, p.WBPX1, p.WBPY1, p.WBPX2, p.WBPY2));
         }
     }
@@ -391,20 +386,22 @@ void BondSiteController::PlLstUD0()
     };
     const double r = std::round((s.ScaleX + s.ScaleY) / 2.0 * s.Tiers[0].Wire / 2 * at.k);
     if (m == 1 && n == 1) {
-        const DiePad &p = s.Pads[size_t(currentPad(true, lastDie))];
+        // Each group is read from the pad that owns that end, as Apply writes them: the die pad's
+        // CBP, the tiered pad's SBP (one pad, unless a stacked-die pad was added to a pad without tier).
+        const DiePad &cp = s.Pads[size_t(diePad)], &sp = s.Pads[size_t(tieredPad)];
         if (drawn) {
-            const QPointF a = site(at.nearCentre, p.CBPOffsetX, p.CBPOffsetY, p.CBPUseOffset);
-            const QPointF b = site(at.farCentre, p.SBPOffsetX, p.SBPOffsetY, p.SBPUseOffset);
+            const QPointF a = site(at.nearCentre, cp.CBPOffsetX, cp.CBPOffsetY, cp.CBPUseOffset);
+            const QPointF b = site(at.farCentre, sp.SBPOffsetX, sp.SBPOffsetY, sp.SBPUseOffset);
             Pic.lines.push_back({QLineF(a, b), 1});
             Pic.circles.push_back({a, r});
             Pic.circles.push_back({b, r});
         }
-        Dat[0] = FormatNumber(p.SBPOffsetX, prec);
-        Dat[1] = FormatNumber(p.SBPOffsetY, prec);
-        Dat[2] = FormatNumber(p.CBPOffsetX, prec);
-        Dat[3] = FormatNumber(p.CBPOffsetY, prec);
-        Chk[0] = p.SBPUseOffset;
-        Chk[1] = p.CBPUseOffset;
+        Dat[0] = FormatNumber(sp.SBPOffsetX, prec);
+        Dat[1] = FormatNumber(sp.SBPOffsetY, prec);
+        Dat[2] = FormatNumber(cp.CBPOffsetX, prec);
+        Dat[3] = FormatNumber(cp.CBPOffsetY, prec);
+        Chk[0] = sp.SBPUseOffset;
+        Chk[1] = cp.CBPUseOffset;
         SyncSnapEntries();
         return;
     }
@@ -471,19 +468,20 @@ void BondSiteController::PlLstUD1()
             }
         }
     }
-    int nb = 0, ns = 0, lastLine = -1;
+    int nb = 0, ns = 0, basePad = -1, stackedPad = -1;
     Extents base, stacked;
     for (int i = 0; i < int(PL.size()); ++i) {
         if (!PL[size_t(i)].checked)
             continue;
         DiePad &p = s.Pads[size_t(i)];
-        lastLine = i;
         if (!p.SDPad) {
             p.Selected = QStringLiteral("Y");
             ++nb;
+            basePad = i;
             add(base, extents(p.Edge, p.X1, p.Y1, p.X2, p.Y2));
         } else {
             ++ns;
+            stackedPad = i;
             add(stacked, extents(p.Edge, p.SDBoxX1, p.SDBoxY1, p.SDBoxX2, p.SDBoxY2));
         }
     }
@@ -523,9 +521,11 @@ void BondSiteController::PlLstUD1()
         Chk[6] = bdp.BDPUseOffset;
     };
     if (ns == 1 && nb == 1) {
-        const DiePad &p = s.Pads[size_t(currentPad(true, lastLine))];
-        drawPair(p, p);
-        show(p, p);
+        // The stitch end on each die is read from the pad it lies on: the base-die pad's BDP and
+        // the stacked-die pad's SDP, whichever of the two was clicked.
+        const DiePad &bp = s.Pads[size_t(basePad)], &sp = s.Pads[size_t(stackedPad)];
+        drawPair(bp, sp);
+        show(bp, sp);
         return;
     }
     const DiePad *sdRef = nullptr, *bdRef = nullptr;

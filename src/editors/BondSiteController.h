@@ -151,7 +151,6 @@ private:
     void redraw(bool noClear);
     void snapAll();
     void unselectAll();
-    int currentPad(bool siteOfSingle, int fallback) const;
 };
 
 } // namespace tess

@@ -89,3 +89,50 @@ TEST_F(BondSiteCommands, TabBdpSdpNeedsTheStackedDieForItsValues)
     EXPECT_EQ(history().count("BSECANCEL>BondSiteEditorCancel"), 2);
     EXPECT_TRUE(state.Pads[3].Selected.isEmpty());
 }
+
+TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
+{
+    DiePad vdd = state.Pads[0];
+    vdd.PadName = "vdd";
+    state.Pads.push_back(vdd);
+    state.SD_FileName = "second.kld";
+    struct Case {
+        const char *line;
+        QStringList logged; // everything the line adds to the history, in order
+    } cases[] = {
+        {"BSECS>BondSiteEditorTier=ST", {"BSECS>BondSiteEditorTier=ST"}},
+        {"BSECS>BondSiteEditorTier=ST 1:3", {"BSECS>BondSiteEditorTier=ST 1:3"}},
+        {"BSECS>BondSiteEditorListAll=LA", {"BSECS>BondSiteEditorListAll=LA"}},
+        {"BSECS>BondSiteEditorListAll=cla", {"BSECS>BondSiteEditorListAll=cla"}}, // as typed
+        {"BSECS>BondSiteEditorList=sl", {"BSECS>BondSiteEditorList=SL"}},        // upper-cased
+        {"BSECS>BondSiteEditorList=cl", {"BSECS>BondSiteEditorList=cl"}},
+        {"BSECS>BondSiteEditorApply=apply", {"BSECS>BondSiteEditorApply=apply"}},
+        {"BSECS>BondSiteEditorReset=CRESET", {"BSECS>BondSiteEditorReset=CRESET"}},
+        {"BSECS>BondSiteEditorClear=CLEAR", {}},
+        {"BSECS>BondSiteEditorList=SL nothing", {"BSECS>BondSiteEditorList=SL "}},
+        // The list handler names the pad; the executor the name as the command gave it.
+        {"BSECS>BondSiteEditorList=SL vdd", {"BSECS>BondSiteEditor=L vdd", "BSECS>BondSiteEditorList=SL VDD"}},
+        {"BSECS>BondSiteEditorList=CL sd1 1", {"BSECS>BondSiteEditor=L 1", "BSECS>BondSiteEditorList=CL sd1 1"}},
+        {"BSECS>BondSiteEditorCBP:SBP", {"BSECS>BondSiteEditorCBP:SBP"}},
+        {"BSEBS>BondSiteEditorBDP:SDP", {"BSEBS>BondSiteEditorBDP:SDP"}},
+        {"BSEBS>BondSiteEditorListAll=bla", {"BSEBS>BondSiteEditorListAll=bla"}},
+        {"BSEBS>BondSiteEditorList=bl", {"BSEBS>BondSiteEditorList=bl"}},
+        {"BSEBS>BondSiteEditorReset=reset", {"BSEBS>BondSiteEditorReset=reset"}},
+        {"BSEBS>BondSiteEditorUse=BU No", {"BSEBS>BondSiteEditorUse=BU No", "BSEBS>BondSiteEditorUse=BU No"}},
+        {"BSEBS>BondSiteEditorList=BL 1", {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=BL 1"}},
+    };
+    for (const Case &c : cases) {
+        const auto before = history().size();
+        ASSERT_TRUE(run(c.line)) << c.line;
+        EXPECT_EQ(history().mid(before), c.logged) << c.line;
+    }
+    // Failures log nothing: arguments to BSE or BSECANCEL, parenthesised tokens, a letter
+    // other than Y or N, a tier outside 1 to 4 (the tier boxes stay as they were).
+    const QStringList failing = {"BSECANCEL>BondSiteEditorCancel=1", "BSECS>BondSiteEditorList=SL (1)",
+                                 "BSECS>BondSiteEditorUse=SU maybe", "BSECS>BondSiteEditorTier=ST 1 5"};
+    const auto before = history().size();
+    for (const QString &line : failing)
+        EXPECT_FALSE(run(line)) << line.toStdString();
+    EXPECT_EQ(history().size(), before);
+    EXPECT_TRUE(editor.Chk[2] && editor.Chk[4]);
+}

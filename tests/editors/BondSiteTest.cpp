@@ -218,6 +218,9 @@ TEST(BondSiteList, SelectionRulesPerTab)
     ASSERT_EQ(e.c.PL.size(), 5u);
     EXPECT_EQ(e.c.PL[4].text, "3 - 9");
     EXPECT_EQ(e.c.PL[2].text, "  - 3");
+    e.s.Pads[4].Tier = "0.5"; // the tier number as the text reads, not rounded
+    e.c.SyncList();
+    EXPECT_EQ(e.c.PL[4].text, "1.5 - 9");
 }
 
 TEST(BondSiteReadOut, BoxesAndSketch)
@@ -281,6 +284,46 @@ TEST(BondSiteReadOut, BoxesAndSketch)
     EXPECT_EQ(e.c.Dat[4], "0.000");
     EXPECT_FALSE(e.c.Chk[6]);
     EXPECT_EQ(e.c.Pic.lines.size(), 6u + 8u);
+}
+
+TEST(BondSiteReadOut, OnePairShowsEachEndFromThePadItLiesOn)
+{
+    Editor e;
+    // Stitch SD1 to 1: the base end is pad 1's BDP group, the stacked end SD1's SDP group; the
+    // other group of each pad is stale and must not reach the boxes, whichever pad was clicked.
+    DiePad &base = e.s.Pads[0], &sd = e.s.Pads[3];
+    base.BDPOffsetX = 1;
+    base.BDPOffsetY = -2; // shown as entered
+    base.SDPOffsetX = 9;
+    sd.SDPOffsetX = 3;
+    sd.SDPUseOffset = true;
+    sd.BDPOffsetX = 7;
+    sd.BDPUseOffset = true;
+    e.c.APT = 1;
+    for (int clicked : {3, 0}) {
+        e.c.PLCurrent = clicked;
+        e.c.PL_MU(0);
+        EXPECT_EQ(e.logged().last(), "BSEBS>BondSiteEditor=L 1:SD1");
+        EXPECT_EQ(e.c.Dat[4], "1.000") << clicked;
+        EXPECT_EQ(e.c.Dat[5], "2.000") << clicked;
+        EXPECT_EQ(e.c.Dat[7], "3.000") << clicked;
+        EXPECT_FALSE(e.c.Chk[6]) << clicked;
+        EXPECT_TRUE(e.c.Chk[7]) << clicked;
+        EXPECT_EQ(e.c.Pic.circles.size(), 2u);
+    }
+
+    // Tab CBP:SBP with a die pad without tier and a tiered stacked-die pad: CBP from the die
+    // pad, SBP from the pad that has the bond pad.
+    e.c.APT = 0;
+    e.s.Pads[2].CBPOffsetX = 4;
+    e.s.Pads[2].SBPOffsetY = 1;
+    sd.CBPOffsetX = 8;
+    sd.SBPOffsetY = 6;
+    e.check({2, 3});
+    e.c.PLCurrent = 3;
+    e.c.PlLstUD0();
+    EXPECT_EQ(e.c.Dat[2], "4.000");
+    EXPECT_EQ(e.c.Dat[1], "6.000");
 }
 
 TEST(BondSiteActions, ButtonsBoxesAndTabs)

@@ -445,4 +445,8 @@ TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
     e.prompter.files.push_back(QString());
     EXPECT_FALSE(e.c.SaveStch());
     ASSERT_EQ(e.prompter.count("save"), 1);
+    e.prompter.files.push_back(QString());
+    EXPECT_FALSE(e.c.LoadStch());
+    ASSERT_EQ(e.prompter.count("open"), 1);
+    EXPECT_EQ(e.s.Stitches.size(), 2u);
 }

@@ -120,6 +120,10 @@ TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
         {"BSEBS>BondSiteEditorReset=reset", {"BSEBS>BondSiteEditorReset=reset"}},
         {"BSEBS>BondSiteEditorUse=BU No", {"BSEBS>BondSiteEditorUse=BU No", "BSEBS>BondSiteEditorUse=BU No"}},
         {"BSEBS>BondSiteEditorList=BL 1", {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=BL 1"}},
+        {"BSEBS>BondSiteEditorList=SL sd1", {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=SL SD1"}},
+        // L releases once per named pad and once more after them.
+        {"BSEBS>BondSiteEditorList=L sd1",
+         {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=L sd1"}},
     };
     for (const Case &c : cases) {
         const auto before = history().size();

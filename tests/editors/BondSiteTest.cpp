@@ -169,6 +169,30 @@ TEST(BondSiteOffsets, ApplyAndResetPerGroup)
     EXPECT_FALSE(e.c.Chk[6]);
     e.c.ResetTab(1);
     EXPECT_FALSE(e.s.Pads[0].BDPUseOffset);
+
+    // Apply SBP on a pad without tier: offsets held by tier 1's bond pad (half 15 less half the
+    // wire), no site point.
+    e.check({2});
+    e.s.Pads[2].SBPSiteX = -7;
+    e.c.Dat[0] = "20";
+    e.c.Dat[1] = "";
+    e.c.Chk[0] = true;
+    e.c.ApplySBP();
+    EXPECT_FLOAT_EQ(e.s.Pads[2].SBPOffsetX, 10);
+    EXPECT_FLOAT_EQ(e.s.Pads[2].SBPSiteX, -7);
+
+    // Reset CBP on a selected tiered stacked-die pad while the CBP boxes hold values: the snap
+    // takes the boxes back into the pad, then the box is unchecked.
+    e.check({3});
+    e.s.Pads[3].Selected = "Y";
+    e.s.Pads[3].CBPOffsetX = 7;
+    e.s.Pads[3].CBPUseOffset = true;
+    e.c.Dat[2] = "3";
+    e.c.Dat[3] = "0";
+    e.c.Chk[1] = true;
+    e.c.ResetGroup(1);
+    EXPECT_FLOAT_EQ(e.s.Pads[3].CBPOffsetX, 3);
+    EXPECT_FALSE(e.c.Chk[1]);
 }
 
 TEST(BondSiteList, SelectionRulesPerTab)
@@ -404,6 +428,42 @@ TEST(BondSiteActions, ButtonsBoxesAndTabs)
     e.c.close();
     EXPECT_FALSE(e.s.BondSiteEditor.Open);
     EXPECT_EQ(e.logged().last(), "BSECANCEL>BondSiteEditorCancel");
+}
+
+TEST(BondSiteActions, SelectAllButtonsReplaceTheSelection)
+{
+    Editor e;
+    e.s.Pads.push_back(pad("a7", "R", "", 4000, 3000, 400, 400));
+    e.s.Stitches.push_back({"SD1", "A7", false}); // a name in other case
+    e.c.SyncList();
+    const auto selected = [&] {
+        QStringList names;
+        for (const DiePad &p : e.s.Pads)
+            if (!p.Selected.isEmpty())
+                names << p.PadName;
+        return names;
+    };
+    struct Case {
+        int button;
+        QStringList want;
+    } cases[] = {
+        {5, {"1", "2", "3", "a7"}},  // base-die pads only
+        {11, {"1", "SD1"}},          // stacked pads that begin a stitch, with their partner
+        {16, {"1", "SD1", "a7"}},    // tiered stacked pads, base pads that end a stitch (any case)
+        {18, {}},
+        {17, {}},
+    };
+    for (const Case &c : cases) {
+        e.check({0, 1, 2, 3, 4});
+        for (DiePad &p : e.s.Pads)
+            p.Selected = "Y";
+        e.c.PLCurrent = 2;
+        e.c.HandleBondSiteButton(c.button);
+        EXPECT_EQ(selected(), c.want) << c.button;
+        EXPECT_EQ(e.c.PLCurrent, 0) << c.button;
+        for (size_t i = 0; i < e.c.PL.size(); ++i)
+            EXPECT_EQ(e.c.PL[i].checked, !e.s.Pads[i].Selected.isEmpty()) << c.button << " line " << i;
+    }
 }
 
 TEST(BondSiteCaptions, AKeyAppliesOnlyWithTheItemOfItsIndex)

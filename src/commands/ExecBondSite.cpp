@@ -91,10 +91,11 @@ struct Replay {
         const QString first = word.left(1).toUpper();
         if (first != QLatin1String("Y") && first != QLatin1String("N"))
             return false;
-        c.Chk[size_t(box)] = first == QLatin1String("Y");
+        // The line says what the command asked, whatever the read-out after the Apply shows.
+        const bool yes = first == QLatin1String("Y");
+        c.Chk[size_t(box)] = yes;
         c.Chk_MU(box);
-        log(QStringLiteral("BondSiteEditorUse=") + QLatin1String(what)
-            + (c.Chk[size_t(box)] ? QStringLiteral(" Yes") : QStringLiteral(" No")));
+        log(QStringLiteral("BondSiteEditorUse=") + QLatin1String(what) + (yes ? QStringLiteral(" Yes") : QStringLiteral(" No")));
         return true;
     }
     void button(int index, std::initializer_list<int> checkFirst, const QString &line)

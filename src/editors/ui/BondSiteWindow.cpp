@@ -65,7 +65,10 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     labels_[0] = new QLabel(this);
     place(labels_[0], t, 300, 60, 1275, 255);
     list_ = new QListWidget(this);
-    list_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter); // fixed pitch, so the dashes of the lines stand in one column
+    mono.setPointSizeF(8.25);
+    list_->setFont(mono);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     place(list_, t, 60, 360, 1875, 5340);
     list_->viewport()->installEventFilter(this);

@@ -116,6 +116,12 @@ TEST(BondSiteOffsets, ApplyAndResetPerGroup)
     EXPECT_FLOAT_EQ(e.s.Pads[0].CBPOffsetX, 5);
     EXPECT_FLOAT_EQ(e.s.Pads[3].CBPOffsetX, 0);
     EXPECT_FALSE(e.s.Pads[3].CBPUseOffset);
+    // ... and its bond pad, while every other tiered pad is placed again, chosen or not.
+    e.s.Pads[1].WBPY = 12345; // a top pad: placed across its side
+    e.s.Pads[3].WBPY = 777;
+    e.c.ApplyCBP();
+    EXPECT_NE(e.s.Pads[1].WBPY, 12345);
+    EXPECT_FLOAT_EQ(e.s.Pads[3].WBPY, 777);
 
     // Apply BDP: an entered Y of 10 is stored as -10; the site lies 10 microns above the centre
     // of a bottom pad and as far below the centre of a top pad.

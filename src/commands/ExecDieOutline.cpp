@@ -86,11 +86,9 @@ bool ExecDieOutline(CommandContext &ctx, const CommandSplit &cmd)
         s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
         ctx.view.drawDieData();
     }
-    if (code == QLatin1String("DOE") && cmd.parenTokens.size() == 4) {
-        // The corners the outline edit ended with: the replay of a mouse edit.
-        const auto c = corners(cmd);
-        if (!c)
-            return false;
+    // The corners the outline edit ended with: the replay of a mouse edit. Other arguments
+    // are passed over, as they always were.
+    if (const auto c = code == QLatin1String("DOE") ? corners(cmd) : std::nullopt) {
         s.DieOutlineSX = (*c)[0];
         s.DieOutlineSY = (*c)[1];
         s.DieOutlineEX = (*c)[2];

@@ -259,10 +259,12 @@ void DieToolController::MouseDown(int button, int shift, float x, float y)
             s.BandX1 = s.BandX2 = px;
             s.BandY1 = s.BandY2 = py;
         } else if (is(mode, "DrawDieOutline")) {
-            // Both ways of drawing start the band at the press.
-            s.BandX1 = s.BandX2 = px;
-            s.BandY1 = s.BandY2 = py;
-            overlay = {ToolOverlay::Kind::Rect, px, py, px, py, 0xFFFF00};
+            // The second of two clicks keeps the band the first one started.
+            if (v.FirstPointTaken || !s.ClickDrag) {
+                s.BandX1 = s.BandX2 = px;
+                s.BandY1 = s.BandY2 = py;
+                overlay = {ToolOverlay::Kind::Rect, px, py, px, py, 0xFFFF00};
+            }
         } else if (is(mode, "Measure")) {
             MeasureFromX = s.BandX1;
             MeasureFromY = s.BandY1;

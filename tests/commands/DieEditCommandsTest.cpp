@@ -221,6 +221,12 @@ TEST_F(DieEditCommandsTest, OutlineCommandsSetWhatTheMouseDid)
     EXPECT_FLOAT_EQ(state.DieOutlineSX, 1500);
     EXPECT_FLOAT_EQ(state.ScaleX, 0.75f);
     EXPECT_EQ(history().last(), "DOE>DieOutlineEdit=(1500:500) (3000:2000)");
+    // Corners that are no numbers are passed over: the edit tool starts on the outline as it is.
+    state.EditMode.clear();
+    ASSERT_TRUE(run("DOE=(1200:900) (14400:abc)"));
+    EXPECT_FLOAT_EQ(state.DieOutlineSX, 1500);
+    EXPECT_EQ(state.EditMode, "EditDieOutline");
+    EXPECT_EQ(history().last(), "DOE>DieOutlineEdit=(1500:500) (3000:2000)");
 
     prompter.answers = {Answer::No};
     ASSERT_TRUE(run("DOC"));

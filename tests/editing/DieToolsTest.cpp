@@ -202,6 +202,18 @@ TEST_F(DieToolsTest, OutlineFromABandInAnyCornerOrderGivesItsScales)
         EXPECT_FLOAT_EQ(s.ScaleY, 1);
         EXPECT_EQ(s.EditMode, "EditDieOutline");
     }
+    // With "Click and Drag" on: a click, a move with no button held, a second click.
+    s.ClickDrag = true;
+    s.EditMode = "DrawDieOutline";
+    s.DieOutlineEX = s.DieOutlineEY = 0;
+    t.MouseDown(Left, 0, 3000, 2000);
+    t.MouseUp(Left, 0, 3000, 2000);
+    t.MouseMove(NoButton, 0, 1000, 500);
+    t.MouseDown(Left, 0, 1000, 500);
+    t.MouseUp(Left, 0, 1000, 500);
+    EXPECT_EQ(log().last(), "DOC>DieOutlineCreate=(1000:500) (3000:2000)");
+    EXPECT_FLOAT_EQ(s.DieOutlineEX, 3000);
+    s.ClickDrag = false;
     // A click without a drag creates nothing; without a die size the outline is set, the
     // message shown and the scales kept.
     const int lines = int(log().size());

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ViewHooks.h"
+#include "paddialogs/DialogText.h"
 
 namespace tess {
 
@@ -10,6 +11,29 @@ void RenumController::onLoad()
     direction = 0;
     pkgPin = true;
     services_.state.RenumberDirection.clear();
+}
+
+void RenumController::onActivate()
+{
+    const ProgramState &s = services_.state;
+    static const char *const optItems[2] = {"CCW", "CW"};
+    static const char *const cmdItems[2] = {"SELECTPIN1", "CANCEL"};
+    for (int k = 0; k < 2; ++k) {
+        takeText(s.LabelTable, "RENUM", "OPT", QString::number(k), optItems[k], OptCaption[size_t(k)]);
+        takeText(s.LabelTable, "RENUM", "CMD", QString::number(k), cmdItems[k], CmdCaption[size_t(k)]);
+    }
+    takeText(s.LabelTable, "RENUM", "CHK", QStringLiteral("0"), "PKGPIN", ChkCaption);
+    takeText(s.LabelTable, "RENUM", "FORM", QStringLiteral("CAPTION"), "AUTORENUMBER", Caption);
+    OptTip = {};
+    CmdTip = {};
+    ChkTip.clear();
+    if (!s.ToolTip)
+        return;
+    for (int k = 0; k < 2; ++k) {
+        takeText(s.ToolTipTable, "RENUM", "OPT", QString::number(k), optItems[k], OptTip[size_t(k)]);
+        takeText(s.ToolTipTable, "RENUM", "CMD", QString::number(k), cmdItems[k], CmdTip[size_t(k)]);
+    }
+    takeText(s.ToolTipTable, "RENUM", "CHK", QStringLiteral("0"), "PKGPIN", ChkTip);
 }
 
 void RenumController::OptClick(int index)

@@ -2,6 +2,7 @@
 
 #include "core/ToolWindowController.h"
 
+#include <array>
 #include <functional>
 
 namespace tess {
@@ -21,6 +22,12 @@ public:
     int direction = 0;
     bool pkgPin = true;
 
+    // Captions and tool tips from the language file, taken at each activation.
+    QString Caption = QStringLiteral("Auto Renumber");
+    std::array<QString, 2> OptCaption{QStringLiteral("CCW"), QStringLiteral("CW")}, OptTip;
+    QString ChkCaption = QStringLiteral("PkgPin = Pin"), ChkTip;
+    std::array<QString, 2> CmdCaption{QStringLiteral("Select Pin #1"), QStringLiteral("Cancel")}, CmdTip;
+
     // Shows "Select Pin 1" in the main window's command box.
     std::function<void(const QString &)> setCommandText;
 
@@ -32,6 +39,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
     void onClose(bool byUser) override;
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/ToolWindowController.h"
 
+#include <array>
+
 namespace tess {
 
 // The "Manual Renumbering" window: its place and its close steps; its content comes with its own work.
@@ -14,8 +16,12 @@ public:
     }
     QString totalPads; // LL(0), beside "Total Pads"
     QString padNumber; // LL(1), beside "Pad Number"
+    // Captions and tool tips of the window and its two labels, from the language file.
+    QString Caption = QStringLiteral("Manual Renumbering");
+    std::array<QString, 2> LCaption{QStringLiteral("Total Pads"), QStringLiteral("Pad Number")}, LTip;
 
 protected:
+    void onActivate() override;
     void onClose(bool byUser) override;
 };
 

@@ -29,8 +29,10 @@ RenumWindow::RenumWindow(RenumController &controller, QWidget *parent, int tpp)
         o->setObjectName(QStringLiteral("Opt%1").arg(i));
         o->setGeometry(px(120, 120 + 240 * i, 1035, 315, tpp));
         o->setAutoExclusive(false);
+        // A click on the option already chosen is no choice: it logs nothing.
         connect(o, &QRadioButton::clicked, this, [this, i] {
-            c_.OptClick(i);
+            if (c_.direction != i)
+                c_.OptClick(i);
             refresh();
         });
         opt_[size_t(i)] = o;
@@ -68,9 +70,17 @@ RenumWindow::RenumWindow(RenumController &controller, QWidget *parent, int tpp)
 
 void RenumWindow::refresh()
 {
-    for (int i = 0; i < 2; ++i)
+    setWindowTitle(c_.Caption);
+    for (int i = 0; i < 2; ++i) {
         opt_[size_t(i)]->setChecked(c_.direction == i);
+        opt_[size_t(i)]->setText(c_.OptCaption[size_t(i)]);
+        opt_[size_t(i)]->setToolTip(c_.OptTip[size_t(i)]);
+        cmd_[size_t(i)]->setText(c_.CmdCaption[size_t(i)]);
+        cmd_[size_t(i)]->setToolTip(c_.CmdTip[size_t(i)]);
+    }
     chk_->setChecked(c_.pkgPin);
+    chk_->setText(c_.ChkCaption);
+    chk_->setToolTip(c_.ChkTip);
 }
 
 void RenumWindow::closeIfUnloaded()
@@ -106,6 +116,7 @@ RenumManWindow::RenumManWindow(RenumManController &controller, QWidget *parent, 
         l->setObjectName(QStringLiteral("L%1").arg(i));
         l->setGeometry(px(300, 240 + 300 * i, 1035, 255, tpp));
         l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+        labels_[size_t(i)] = l;
         auto *v = new QLabel(this);
         v->setObjectName(QStringLiteral("LL%1").arg(i));
         v->setGeometry(px(1440, 240 + 300 * i, 855, 255, tpp));
@@ -127,6 +138,11 @@ void RenumManWindow::showEvent(QShowEvent *event)
 
 void RenumManWindow::refresh()
 {
+    setWindowTitle(c_.Caption);
+    for (int i = 0; i < 2; ++i) {
+        labels_[size_t(i)]->setText(c_.LCaption[size_t(i)]);
+        labels_[size_t(i)]->setToolTip(c_.LTip[size_t(i)]);
+    }
     values_[0]->setText(c_.totalPads);
     values_[1]->setText(c_.padNumber);
 }

@@ -25,6 +25,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void toolActivated() override { refresh(); }
 
 private:
     void closeIfUnloaded();
@@ -43,9 +44,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void toolActivated() override { refresh(); }
 
 private:
     RenumManController &c_;
+    std::array<QLabel *, 2> labels_{};
     std::array<QLabel *, 2> values_{};
 };
 

@@ -119,6 +119,8 @@ const std::vector<CommandInfo> kCommands = {
     {"SJCANCEL", "SplitJoinCancel", CommandGroup::StepRepeatSplitJoin},
     {"RAPP", "RenumberAutoPkgPin", CommandGroup::Renumber},
     {"RASP1", "RenumberAutoPin1", CommandGroup::Renumber},
+    // The manual renumbering's click, logged without a short code: its line replays as it stands.
+    {"RENUMBERMANUALPIN", "RenumberManualPin", CommandGroup::Renumber},
     {"FCNP", "", CommandGroup::NetListDocLinks},
     {"NLX", "NetListExtract", CommandGroup::NetListDocLinks},
     {"NLXU", "NetListExtractUpdate", CommandGroup::NetListDocLinks},

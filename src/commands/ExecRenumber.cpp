@@ -5,6 +5,7 @@
 #include "editing/DieTools.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumController.h"
+#include "paddialogs/RenumManController.h"
 
 namespace tess {
 
@@ -98,12 +99,30 @@ bool ExecRenumberAutoCancel(CommandContext &ctx, const CommandSplit &)
     return true;
 }
 
+// The manual renumbering's click as it logged it: the pad's place in Pads and the number the
+// window gave it. Replayed only while that renumbering runs and gives the same number.
+bool ExecRenumberManualPin(CommandContext &ctx, const CommandSplit &cmd)
+{
+    DieToolController *tools = ctx.get<DieToolController>();
+    MainController *mc = ctx.get<MainController>();
+    ProgramState &s = ctx.state;
+    if (!tools || !mc || !hasCounts(cmd, 2, 0) || s.EditMode != QLatin1String("RenumberManual"))
+        return false;
+    bool ok = false;
+    const int pad = cmd.tokens[0].toInt(&ok);
+    if (!ok || pad < 0 || pad >= int(s.Pads.size())
+        || cmd.tokens[1].compare(mc->renumMan().padNumber, Qt::CaseInsensitive) != 0)
+        return false;
+    return tools->RenumberManualPad(pad);
+}
+
 } // namespace
 
 void registerRenumberExecutors(ExecutorRegistry &reg)
 {
     reg.registerExecutor("RASP1", ExecRenumberPin1);
     reg.registerExecutor("RAPP", ExecRenumberPkgPin);
+    reg.registerExecutor("RENUMBERMANUALPIN", ExecRenumberManualPin);
     // The dialog's inline codes.
     reg.registerExecutor("RA", ExecRenumberAuto);
     reg.registerExecutor("RACCW", renumOption(0));

@@ -1278,17 +1278,23 @@ void DieToolController::MoveSelectedBondPads(float dx, float dy)
         host.cleanMerge();
 }
 
-void DieToolController::renumberManualPick()
+bool DieToolController::RenumberManualPad(int pad)
+{
+    s_.PickedPads[0] = pad;
+    return renumberManualPick();
+}
+
+bool DieToolController::renumberManualPick()
 {
     ProgramState &s = s_;
     const int p = s.PickedPads[0];
     auto &flags = s.DieView.RenumberedFlags;
     if (p < 0 || p >= int(s.Pads.size()))
-        return;
+        return false;
     if (flags.size() < s.Pads.size())
         flags.resize(s.Pads.size(), 0);
     if (flags[size_t(p)] != 0 || !host.renumManLabel)
-        return;
+        return false;
     QString &total = host.renumManLabel(0);
     QString &next = host.renumManLabel(1);
     const QString oldName = s.Pads[size_t(p)].PadName;
@@ -1305,10 +1311,11 @@ void DieToolController::renumberManualPick()
         redraw();
         if (host.closeRenumMan)
             host.closeRenumMan();
-        return;
+        return true;
     }
     next = QString::number(double(given) + 1);
     redraw();
+    return true;
 }
 
 // ---- Commands ------------------------------------------------------------------------------

@@ -110,6 +110,9 @@ public:
     void TakeSelectionAsBlock();
     // AutoRenumber with PickedPads[0] as pin 1.
     void AutoRenumber();
+    // The manual renumbering's click on a pad (index in Pads): it gets the next number. False
+    // when it has one already or is no pad.
+    bool RenumberManualPad(int pad);
     // The stitch pop-up: delete the stitches of the stacked-die pad of the picked pad's first
     // stitch (as its logged line replays), move one of its ends, start the stitch mode over, leave it.
     void DeleteStitch();
@@ -155,7 +158,7 @@ private:
     void createCommit();
     void padEditCommit();
     void blockMoveLog();
-    void renumberManualPick();
+    bool renumberManualPick();
 
     // The selected pads as they stood when the block move began (index, record).
     std::vector<std::pair<int, DiePad>> moveStart_;

@@ -8,7 +8,7 @@ using namespace tess;
 TEST(CommandTable, HoldsEveryCodeOnce)
 {
     const auto &all = CommandTable::all();
-    EXPECT_EQ(all.size(), 311u);
+    EXPECT_EQ(all.size(), 312u);
     QSet<QString> seen;
     for (const CommandInfo &c : all) {
         const QString code = QString::fromLatin1(c.code);

@@ -3,6 +3,7 @@
 #include "editing/DieTools.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumController.h"
+#include "paddialogs/RenumManController.h"
 
 using namespace tess;
 using namespace tess::test;
@@ -312,4 +313,54 @@ TEST_F(DieEditCommandsTest, MouseEditsReplayToTheSameDesign)
         for (auto f : {&DiePad::X1, &DiePad::Y1, &DiePad::X2, &DiePad::Y2, &DiePad::X, &DiePad::Y})
             EXPECT_EQ(a.*f, b.*f) << a.PadName.toStdString();
     }
+}
+
+// A manual renumbering clicked pad by pad logs lines that replay it: on the design as it was
+// they give the same names, and a line whose number is not the window's next one fails.
+TEST_F(DieEditCommandsTest, ManualRenumberingReplaysFromItsLines)
+{
+    tools.host.renumManLabel = [this](int i) -> QString & {
+        return i == 0 ? mc.renumMan().totalPads : mc.renumMan().padNumber;
+    };
+    // Closing the window ends the tool, as the program's common cancel does.
+    tools.host.closeRenumMan = [this] {
+        mc.renumMan().close(false);
+        tools.Cancel();
+    };
+    const std::vector<DiePad> start = state.Pads;
+    ASSERT_TRUE(run("RM"));
+    EXPECT_EQ(mc.renumMan().totalPads, "4");
+    state.Zoom = 1;
+    for (const QString &name : {"12", "C", "A", "B"}) {
+        const float x = pad(name)->X, y = pad(name)->Y;
+        tools.MouseMove(0, 0, x, y);
+        tools.MouseDown(1, 0, x, y);
+        tools.MouseUp(1, 0, x, y);
+    }
+    QStringList names;
+    for (const DiePad &p : state.Pads)
+        names << p.PadName;
+    EXPECT_EQ(names, QStringList({"3", "4", "2", "1"}));
+    EXPECT_TRUE(state.EditMode.isEmpty());
+    const QStringList lines = history();
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              QStringList({"RenumberManualPin=3:1", "RenumberManualPin=2:2", "RenumberManualPin=0:3",
+                           "RenumberManualPin=1:4"}));
+
+    state.Pads = start;
+    state.CommandHistory.clear();
+    EXPECT_FALSE(run("RenumberManualPin=3:1")); // no manual renumbering runs
+    for (const QString &line : lines)
+        ASSERT_TRUE(run(line)) << line.toStdString();
+    EXPECT_EQ(history(), lines);
+    QStringList replayed;
+    for (const DiePad &p : state.Pads)
+        replayed << p.PadName;
+    EXPECT_EQ(replayed, names);
+
+    ASSERT_TRUE(run("RM"));
+    EXPECT_FALSE(run("RenumberManualPin=3:2")); // the window gives 1 next
+    EXPECT_FALSE(run("RenumberManualPin=9:1"));
+    ASSERT_TRUE(run("RenumberManualPin=3:1"));
+    EXPECT_FALSE(run("RenumberManualPin=3:2")); // already renumbered
 }

@@ -11,6 +11,7 @@
 #include "core/ViewHooks.h"
 #include "tiers/Snap.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,6 +167,24 @@ TEST_F(FanOutChip328, SpreadsEveryTierOutsideTheDieInPadOrderWithoutOverlap)
 // The KLD file the script wrote after the fan-out: every pad wired to its bond pad, the four
 // rings; the estimator reads it beside its setup and reports every wire, each no shorter than
 // the straight run between its ends.
+// The report and the saved project (less the time it was saved) byte for byte as the run made
+// them before the engine's speed work: faster must not mean different.
+TEST_F(FanOutChip328, ResultsKeepTheirBytes)
+{
+    ASSERT_EQ(run->status, 0) << S(run->err);
+    auto digest = [](QByteArray bytes, bool dropSaveTime) {
+        if (dropSaveTime) {
+            const qsizetype at = bytes.indexOf("DieDateTime=");
+            if (at >= 0)
+                bytes.remove(at, bytes.indexOf('\n', at) + 1 - at);
+        }
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16).toStdString();
+    };
+    EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOutStatistics.doc"))), false),
+              "0dc87a5ea8b2baef");
+    EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOut.prj"))), true), "0332c5db26061fe2");
+}
+
 TEST_F(FanOutChip328, KldFileReadAndReportedByTheEstimator)
 {
     ASSERT_EQ(run->status, 0) << S(run->err);

@@ -80,9 +80,11 @@ void BM_FanOut(benchmark::State &st)
     ScriptedPrompter prompter;
     ViewHooks view;
     long long steps = 0;
+    // The copy lives outside the loop, so the last run's design is let go while the clock stands.
+    ProgramState s;
     for (auto _ : st) {
         st.PauseTiming();
-        ProgramState s = design;
+        s = design;
         Services svc{s, prompter, view};
         FanOutEngine engine(svc);
         // Without the tier subsystem's placement the bond pads are kept as axis-aligned boxes.

@@ -113,9 +113,20 @@ void FanOutEngine::BeginSides()
     }
 }
 
+void FanOutEngine::StoreCores()
+{
+    ProgramState &st = svc_.state;
+    for (size_t j = 0; j < cores_.size() && j < st.Pads.size(); ++j)
+        if (cores_[j].pending)
+            placement.storeBondPadCore(st, int(j), cores_[j], turnCache_);
+    cores_.clear();
+}
+
 void FanOutEngine::EndSides()
 {
     ProgramState &st = svc_.state;
+    StoreCores();
+    inRun_ = false;
     for (int s = 0; s < 4; ++s) {
         std::vector<DiePad> &list = edgeList(st, FoSide(s));
         list.clear();
@@ -234,13 +245,13 @@ bool FanOutEngine::CombineGroups(const QString &sideWord)
             g = b.Group;
             float d, c;
             if (tb < ta) {
-                d = WireToPadClearance(st, b, a, &probe);
+                d = WireToPadClearance(st, b, a, &probe, table());
                 c = st.Tiers[size_t(tb)].W2P;
             } else if (tb > ta) {
-                d = WireToPadClearance(st, a, b, &probe);
+                d = WireToPadClearance(st, a, b, &probe, table());
                 c = st.Tiers[size_t(ta)].W2P;
             } else {
-                d = topLeft ? PadToPadClearance(st, b, a, &probe) : PadToPadClearance(st, a, b, &probe);
+                d = topLeft ? PadToPadClearance(st, b, a, &probe, table()) : PadToPadClearance(st, a, b, &probe, table());
                 c = st.Tiers[size_t(ta)].P2P;
             }
             if (float(s * c - s * d) > 0) {
@@ -291,7 +302,7 @@ float FanOutEngine::nextSameTier(FoSide side, int index, int last, int *groupAtI
     if (groupFound)
         *groupFound = pk.Group;
     const bool topLeft = side == FoSide::Top || side == FoSide::Left;
-    return topLeft ? PadToPadClearance(st, pk, pi, &probe) : PadToPadClearance(st, pi, pk, &probe);
+    return topLeft ? PadToPadClearance(st, pk, pi, &probe, table()) : PadToPadClearance(st, pi, pk, &probe, table());
 }
 
 float FanOutEngine::PreviousSameTierDistance(const QString &sideWord, int index, int first)
@@ -312,7 +323,7 @@ float FanOutEngine::previousSameTier(FoSide side, int index, int first)
     DiePad &pi = sidePad(side, index);
     DiePad &pk = sidePad(side, k);
     const bool topLeft = side == FoSide::Top || side == FoSide::Left;
-    return topLeft ? PadToPadClearance(st, pi, pk, &probe) : PadToPadClearance(st, pk, pi, &probe);
+    return topLeft ? PadToPadClearance(st, pi, pk, &probe, table()) : PadToPadClearance(st, pk, pi, &probe, table());
 }
 
 float FanOutEngine::FanOutAcceleration(const QString &sideWord, float) const
@@ -335,11 +346,22 @@ float FanOutEngine::acceleration(FoSide side) const
 void FanOutEngine::ReShape(int j)
 {
     ProgramState &st = svc_.state;
-    placement.orientBondPad(st, j);
-    if (st.DynamicSnap)
-        placement.snapToTier(st, j);
-    else
+    const bool split = inRun_ && j >= 0 && size_t(j) < cores_.size();
+    if (split && !st.DynamicSnap) {
+        placement.orientBondPadCorners(st, j, cores_[size_t(j)], turnCache_);
         ComputeWireAngle(st, j);
+    } else {
+        placement.orientBondPad(st, j);
+        if (st.DynamicSnap)
+            placement.snapToTier(st, j);
+        else
+            ComputeWireAngle(st, j);
+        // The whole turn stored its core.
+        if (split)
+            cores_[size_t(j)].pending = false;
+    }
+    if (inRun_)
+        corners_.take(st, j);
 }
 
 bool FanOutEngine::SpreadMergedBondPad(const QString &name, bool forward, const QString &letterText)
@@ -436,17 +458,18 @@ void FanOutEngine::ForwardPass(FoSide side, int start, int end)
             const int tm = tierOf(pm);
             float d, rule;
             if (tk > tm) {
-                d = WireToPadClearance(st, pm, pk, &probe);
+                d = WireToPadClearance(st, pm, pk, &probe, table());
                 rule = st.Tiers[size_t(tm)].W2P;
             } else if (tk == tm) {
-                d = aIsMoved ? PadToPadClearance(st, pm, pk, &probe) : PadToPadClearance(st, pk, pm, &probe);
+                d = aIsMoved ? PadToPadClearance(st, pm, pk, &probe, table()) : PadToPadClearance(st, pk, pm, &probe, table());
                 rule = st.Tiers[size_t(tm)].P2P;
             } else {
-                d = WireToPadClearance(st, pk, pm, &probe);
+                d = WireToPadClearance(st, pk, pm, &probe, table());
                 rule = st.Tiers[size_t(tk)].W2P;
             }
             float deficit = s * rule - s * d;
-            const float d2 = previousSameTier(side, m, start);
+            // A neighbour of the same tier was measured just now, the same way round.
+            const float d2 = tk == tm && prevSame_[int(side)][size_t(m)] == k ? d : previousSameTier(side, m, start);
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
@@ -478,17 +501,17 @@ void FanOutEngine::BackwardPass(FoSide side, int end, int start)
             const int tm = tierOf(pm);
             float d, rule;
             if (tr > tm) {
-                d = WireToPadClearance(st, pm, pr, &probe);
+                d = WireToPadClearance(st, pm, pr, &probe, table());
                 rule = st.Tiers[size_t(tm)].W2P;
             } else if (tr == tm) {
-                d = aIsReference ? PadToPadClearance(st, pr, pm, &probe) : PadToPadClearance(st, pm, pr, &probe);
+                d = aIsReference ? PadToPadClearance(st, pr, pm, &probe, table()) : PadToPadClearance(st, pm, pr, &probe, table());
                 rule = st.Tiers[size_t(tm)].P2P;
             } else {
-                d = WireToPadClearance(st, pr, pm, &probe);
+                d = WireToPadClearance(st, pr, pm, &probe, table());
                 rule = st.Tiers[size_t(tr)].W2P;
             }
             float deficit = s * rule - s * d;
-            const float d2 = nextSameTier(side, m, end);
+            const float d2 = tr == tm && nextSame_[int(side)][size_t(m)] == r ? d : nextSameTier(side, m, end);
             const float f = s * st.Tiers[size_t(tm)].P2P - s * d2;
             if (f > 0 && f > deficit)
                 deficit = f;
@@ -738,6 +761,13 @@ bool FanOutEngine::ExecuteFanOut()
     SetTierBoundaries();
     BeginSides();
     FormFanOutGroups();
+    // From here on the pads turn only through ReShape, which keeps the tables.
+    inRun_ = true;
+    corners_.reset(st);
+    if (placement.orientBondPadCorners && placement.storeBondPadCore)
+        cores_.assign(st.Pads.size(), BondPadCore{});
+    else
+        cores_.clear();
     FOTxt = QStringLiteral("Execute Fanout") + kCrLf;
 
     const std::pair<FoSide, bool> order[4] = {{FoSide::Top, settings.Top},

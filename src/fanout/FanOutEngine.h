@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "fanout/FanOutGeometry.h"
+#include "tiers/Snap.h"
 
 #include <QHash>
 #include <QString>
@@ -32,6 +33,10 @@ struct TierPlacement {
     std::function<void(Services &, const QString &mode)> snapBondPadsToTier;
     // Lets split pads whose segments share one bond pad share it again (may be empty).
     std::function<void(Services &)> cleanMerge;
+    // The turn in two halves (both or neither): the corners now, the straight core once the
+    // run is over. The run reads only the corners, and turns every bond pad many times.
+    std::function<void(ProgramState &, int padIndex, BondPadCore &, TurnCache &)> orientBondPadCorners;
+    std::function<void(ProgramState &, int padIndex, BondPadCore &, TurnCache &)> storeBondPadCore;
 
     bool complete() const { return orientBondPad && snapToTier && snapBondPadsToTier; }
 };
@@ -110,6 +115,8 @@ private:
     void BackwardPass(FoSide side, int end, int start);
     bool WriteBack(FoSide side, int i);
     void ReShape(int padIndex);
+    void StoreCores();
+    const CornerTable *table() const { return inRun_ ? &corners_ : nullptr; }
     void StepRange(FoSide side, int first, int last, int start, int end, int *stepCount);
     void SidePasses(FoSide side);
     void MarkGroups(FoSide side);
@@ -122,6 +129,12 @@ private:
     std::array<std::vector<int>, 4> nextSame_, prevSame_;
     // Split pads sharing one bond pad: their run of segments in a side list, by name.
     std::array<QHash<QString, std::pair<int, int>>, 4> mergeRuns_;
+    // While ExecuteFanOut runs: the turned corners in user units per pad, kept as the pads turn,
+    // and per pad the straight core its last turn left to store at the end.
+    bool inRun_ = false;
+    CornerTable corners_;
+    std::vector<BondPadCore> cores_;
+    TurnCache turnCache_;
 };
 
 // Side word ("Top", ...) or letter ("T", ...) of a side; `ok` false for any other text.

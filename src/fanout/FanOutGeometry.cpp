@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tess {
 
 namespace {
 
-struct Pt {
-    double x = 0, y = 0;
-};
+using Pt = CornerTable::Point;
 
 // A corner of the turned bond pad, k = 1..4, in picture units.
 Pt corner(const DiePad &p, int k)
@@ -55,11 +54,13 @@ void judge(ClearanceProbe *probe, float value, float rule)
 // once: corner k of a at qa[k - 1].
 struct PairCorners {
     Pt qa[4], qb[4];
-    PairCorners(const ProgramState &s, const DiePad &a, const DiePad &b)
+    PairCorners(const ProgramState &s, const DiePad &a, const DiePad &b, const CornerTable *table)
     {
+        const Pt *ta = table ? table->find(s, a) : nullptr;
+        const Pt *tb = table ? table->find(s, b) : nullptr;
         for (int k = 0; k < 4; ++k) {
-            qa[k] = user(s, corner(a, k + 1));
-            qb[k] = user(s, corner(b, k + 1));
+            qa[k] = ta ? ta[k] : user(s, corner(a, k + 1));
+            qb[k] = tb ? tb[k] : user(s, corner(b, k + 1));
         }
     }
 };
@@ -230,6 +231,33 @@ int angleOrder(const AngleKey &k1, const AngleKey &k2)
 
 } // namespace
 
+void CornerTable::reset(const ProgramState &s)
+{
+    corners_.assign(s.Pads.size() * 4, Pt{});
+    for (int j = 0; j < int(s.Pads.size()); ++j)
+        take(s, j);
+}
+
+void CornerTable::take(const ProgramState &s, int j)
+{
+    if (j < 0 || size_t(j) * 4 >= corners_.size() || size_t(j) >= s.Pads.size())
+        return;
+    for (int k = 0; k < 4; ++k)
+        corners_[size_t(j) * 4 + size_t(k)] = user(s, corner(s.Pads[size_t(j)], k + 1));
+}
+
+const Pt *CornerTable::find(const ProgramState &s, const DiePad &p) const
+{
+    if (s.ScaleX == 0 || s.ScaleY == 0 || s.Pads.empty() || corners_.size() != s.Pads.size() * 4)
+        return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(&p);
+    const auto first = reinterpret_cast<std::uintptr_t>(s.Pads.data());
+    if (at < first || (at - first) % sizeof(DiePad) != 0)
+        return nullptr;
+    const size_t j = (at - first) / sizeof(DiePad);
+    return j < s.Pads.size() ? &corners_[j * 4] : nullptr;
+}
+
 bool IsNonObtuseTriangle(double a, double b, double c)
 {
     auto cosine = [](double num, double den) { return den == 0 ? 0.0 : num / den; };
@@ -352,13 +380,14 @@ bool FootOnEdge(const ProgramState &s, float a, float b, float c)
     return !(angA > right) && !(angB > right);
 }
 
-float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b, ClearanceProbe *probe)
+float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b, ClearanceProbe *probe,
+                        const CornerTable *table)
 {
     if (s.ScaleX == 0 || s.ScaleY == 0)
         return 0;
     const QChar side = PadSide(a);
     const bool topBottom = side == QLatin1Char('T') || side == QLatin1Char('B');
-    const PairCorners pc(s, a, b);
+    const PairCorners pc(s, a, b, table);
     double m;
     if (topBottom) {
         m = padToPadTopBottom(s, a, b, pc);
@@ -382,7 +411,8 @@ float PadToPadClearance(const ProgramState &s, const DiePad &a, const DiePad &b,
     return result;
 }
 
-float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q, ClearanceProbe *probe)
+float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q, ClearanceProbe *probe,
+                         const CornerTable *table)
 {
     if (s.ScaleX == 0 || s.ScaleY == 0)
         return 0;
@@ -415,11 +445,16 @@ float WireToPadClearance(const ProgramState &s, const DiePad &p, const DiePad &q
     const bool seqRule = (side == 'T' || side == 'R') ? p.Seq < q.Seq : p.Seq > q.Seq;
     const int flip = (side == 'B' || side == 'R') ? -1 : 1;
 
+    const Pt *userCorners = table ? table->find(s, p) : nullptr;
     double minH = double(s.NoNeighbour);
     double h[4];
     int sgn[4];
     for (int k = 0; k < 4; ++k) {
-        const Pt cp = frame(corner(p, k + 1));
+        Pt cp;
+        if (userCorners)
+            cp = topBottom ? userCorners[k] : Pt{userCorners[k].y, userCorners[k].x};
+        else
+            cp = frame(corner(p, k + 1));
         const double a = dist(D, cp);
         const double b = dist(S, cp);
         if (c > 0) {

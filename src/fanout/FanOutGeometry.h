@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 namespace tess {
 
 struct DiePad;
@@ -18,6 +21,22 @@ struct ClearanceProbe {
     bool effortMax = false;
 };
 
+// The turned corners of every bond pad in user units, by pad index: a run takes a pad's corners
+// once per turn instead of once per measure. Measures given a table read a pad of Pads from it.
+class CornerTable {
+public:
+    struct Point {
+        double x = 0, y = 0;
+    };
+    void reset(const ProgramState &state);
+    void take(const ProgramState &state, int pad);
+    // The four corners of p, or nullptr for a pad the table does not hold.
+    const Point *find(const ProgramState &state, const DiePad &p) const;
+
+private:
+    std::vector<Point> corners_; // four per pad
+};
+
 // True when no angle of the triangle with sides a, b, c is obtuse; a cosine that cannot be
 // computed (a side of 0) counts as 0.
 bool IsNonObtuseTriangle(double a, double b, double c);
@@ -33,12 +52,12 @@ float ArcCos(float x);
 // pad (left and right sides) or the left-hand pad (top and bottom sides). Two bond pads that
 // overlap measure minus the distance b must move along the side to come clear.
 float PadToPadClearance(const ProgramState &state, const DiePad &a, const DiePad &b,
-                        ClearanceProbe *probe = nullptr);
+                        ClearanceProbe *probe = nullptr, const CornerTable *table = nullptr);
 
 // Clearance between p's bond pad (p on the lower tier number) and q's wire, from the wire's
 // edge; negative once the bond pad has crossed the wire or the wire runs through it.
 float WireToPadClearance(const ProgramState &state, const DiePad &p, const DiePad &q,
-                         ClearanceProbe *probe = nullptr);
+                         ClearanceProbe *probe = nullptr, const CornerTable *table = nullptr);
 
 // Number of pads with a selection mark.
 int CountSelectedPads(const ProgramState &state);

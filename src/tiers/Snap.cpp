@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tess {
 
@@ -41,12 +42,18 @@ void setAcrossEdges(const ProgramState &s, DiePad &p, QChar side, float bph)
 // Four corners of a rectangle with half extents (hx, hy) about (cx, cy), turned by r. A zero
 // hy takes a quarter turn with the sign of hx rather than dividing by it.
 void turnedCorners(float cx, float cy, float hx, float hy, float r, float pi, const std::array<float *, 4> &xs,
-                   const std::array<float *, 4> &ys)
+                   const std::array<float *, 4> &ys, TurnCache *cache = nullptr)
 {
-    const float phi = hy != 0 ? float(std::atan(hx / hy)) : sgn(hx) * pi / 2;
+    float phi;
+    double h;
+    if (!cache || !cache->find(hx, hy, pi, &phi, &h)) {
+        phi = hy != 0 ? float(std::atan(hx / hy)) : sgn(hx) * pi / 2;
+        h = std::sqrt(double(hx) * hx + double(hy) * hy);
+        if (cache)
+            cache->store(hx, hy, pi, phi, h);
+    }
     const float sigma = phi + r;
     const float delta = r - phi;
-    const double h = std::sqrt(double(hx) * hx + double(hy) * hy);
     *xs[0] = float(cx - h * std::sin(sigma));
     *ys[0] = float(cy - h * std::cos(sigma));
     *xs[1] = float(cx + h * std::sin(delta));
@@ -59,16 +66,29 @@ void turnedCorners(float cx, float cy, float hx, float hy, float r, float pi, co
     *ys[3] = float(cy - h * std::cos(opposite2));
 }
 
-// The turned rectangle and its straight core from the stored box, turned by r.
-void storeTurnedBox(const ProgramState &s, DiePad &p, QChar side, float r)
+// The straight core's half extents: shortened across the side by half the width along it at
+// each end.
+void coreExtents(QChar side, float hx, float hy, float *cx, float *cy)
+{
+    *cx = leftOrRight(side) ? hx - hy : hx;
+    *cy = leftOrRight(side) ? hy : hy - hx;
+}
+
+// The turned rectangle from the stored box, turned by r; its straight core too unless `core`
+// takes it for later.
+void storeTurnedBox(const ProgramState &s, DiePad &p, QChar side, float r, BondPadCore *core = nullptr,
+                    TurnCache *cache = nullptr)
 {
     const float hx = (p.WBPX1 - p.WBPX2) / 2;
     const float hy = (p.WBPY1 - p.WBPY2) / 2;
     turnedCorners(p.WBPX, p.WBPY, hx, hy, r, s.Pi, {&p.WBPCornerX1, &p.WBPCornerX2, &p.WBPCornerX3, &p.WBPCornerX4},
-                  {&p.WBPCornerY1, &p.WBPCornerY2, &p.WBPCornerY3, &p.WBPCornerY4});
-    // The core is shortened across the side by half the width along it at each end.
-    const float cx = leftOrRight(side) ? hx - hy : hx;
-    const float cy = leftOrRight(side) ? hy : hy - hx;
+                  {&p.WBPCornerY1, &p.WBPCornerY2, &p.WBPCornerY3, &p.WBPCornerY4}, cache);
+    float cx, cy;
+    coreExtents(side, hx, hy, &cx, &cy);
+    if (core) {
+        *core = {p.WBPX, p.WBPY, cx, cy, r, true};
+        return;
+    }
     turnedCorners(p.WBPX, p.WBPY, cx, cy, r, s.Pi, {&p.WBPCoreX1, &p.WBPCoreX2, &p.WBPCoreX3, &p.WBPCoreX4},
                   {&p.WBPCoreY1, &p.WBPCoreY2, &p.WBPCoreY3, &p.WBPCoreY4});
 }
@@ -234,25 +254,84 @@ void SnapToTier(ProgramState &s, int pad)
     UpdateBondSites(s, pad);
 }
 
-void OrientBondPad(ProgramState &s, int pad)
+namespace {
+
+// The turn of OrientBondPad; false for a pad it leaves alone.
+bool orientBondPad(ProgramState &s, int pad, BondPadCore *core, TurnCache *cache)
 {
     if (!validPad(s, pad))
-        return;
+        return false;
     DiePad &p = s.Pads[size_t(pad)];
     if (p.Tier.isEmpty())
-        return;
+        return false;
     const QChar side = PadSide(p);
     if (!isSide(side))
-        return;
+        return false;
     const auto t = PadTierIndex(p);
     if (!t)
-        return;
+        return false;
     setAcrossEdges(s, p, side, s.Tiers[size_t(*t)].BPH);
     float theta = s.Pi / 180 * p.WBPRot;
     if ((side == QLatin1Char('L') && p.WBPY < p.Y) || (side == QLatin1Char('B') && p.WBPX < p.X)
         || (side == QLatin1Char('R') && p.WBPY > p.Y) || (side == QLatin1Char('T') && p.WBPX > p.X))
         theta = -theta;
-    storeTurnedBox(s, p, side, theta);
+    storeTurnedBox(s, p, side, theta, core, cache);
+    return true;
+}
+
+} // namespace
+
+void OrientBondPad(ProgramState &s, int pad)
+{
+    orientBondPad(s, pad, nullptr, nullptr);
+}
+
+// The extents' bits mixed so that round numbers (low bits all 0) spread over the table.
+unsigned TurnCache::slot(unsigned hx, unsigned hy)
+{
+    return ((hx * 0x9E3779B1u) ^ (hy * 0x85EBCA77u)) >> 26;
+}
+
+bool TurnCache::find(float hx, float hy, float pi, float *phi, double *h) const
+{
+    unsigned bx, by, bp;
+    std::memcpy(&bx, &hx, sizeof bx);
+    std::memcpy(&by, &hy, sizeof by);
+    std::memcpy(&bp, &pi, sizeof bp);
+    const Entry &e = entries_[slot(bx, by)];
+    if (!e.used || e.hx != bx || e.hy != by || e.pi != bp)
+        return false;
+    *phi = e.phi;
+    *h = e.h;
+    return true;
+}
+
+void TurnCache::store(float hx, float hy, float pi, float phi, double h)
+{
+    Entry e;
+    std::memcpy(&e.hx, &hx, sizeof e.hx);
+    std::memcpy(&e.hy, &hy, sizeof e.hy);
+    std::memcpy(&e.pi, &pi, sizeof e.pi);
+    e.phi = phi;
+    e.h = h;
+    e.used = true;
+    entries_[slot(e.hx, e.hy)] = e;
+}
+
+void OrientBondPadCorners(ProgramState &s, int pad, BondPadCore &core, TurnCache *cache)
+{
+    core.pending = false;
+    orientBondPad(s, pad, &core, cache);
+}
+
+void StoreBondPadCore(const ProgramState &s, DiePad &p, BondPadCore &core, TurnCache *cache)
+{
+    if (!core.pending)
+        return;
+    turnedCorners(core.x, core.y, core.hx, core.hy, core.r, s.Pi,
+                  {&p.WBPCoreX1, &p.WBPCoreX2, &p.WBPCoreX3, &p.WBPCoreX4},
+                  {&p.WBPCoreY1, &p.WBPCoreY2, &p.WBPCoreY3, &p.WBPCoreY4}, cache);
+    core.pending = false;
 }
 
 void UpdateBondSites(ProgramState &s, int pad)

@@ -76,6 +76,38 @@ void SnapToTier(ProgramState &state, int pad);
 // wire angle (turned corners and core); leaves the centre and the angle alone.
 void OrientBondPad(ProgramState &state, int pad);
 
+// The straight core of a turned bond pad as OrientBondPad took it (centre, half extents, turn),
+// to be stored later. The fan-out turns each bond pad many times a run and reads only its
+// corners in between.
+struct BondPadCore {
+    float x = 0, y = 0, hx = 0, hy = 0, r = 0;
+    bool pending = false;
+};
+
+// The box's own angle and half diagonal by its half extents, kept from one turn to the next:
+// the bond pads of one tier differ only in the rounding of their edges.
+class TurnCache {
+public:
+    bool find(float hx, float hy, float pi, float *phi, double *h) const;
+    void store(float hx, float hy, float pi, float phi, double h);
+
+private:
+    struct Entry {
+        unsigned hx = 0, hy = 0, pi = 0;
+        float phi = 0;
+        double h = 0;
+        bool used = false;
+    };
+    static constexpr int kSize = 64;
+    static unsigned slot(unsigned hx, unsigned hy);
+    Entry entries_[kSize];
+};
+
+// OrientBondPad with the core left in `core` for StoreBondPadCore: the corners, and later the
+// core, come out as OrientBondPad's, bit for bit. `core.pending` tells whether it has a core.
+void OrientBondPadCorners(ProgramState &state, int pad, BondPadCore &core, TurnCache *cache);
+void StoreBondPadCore(const ProgramState &state, DiePad &p, BondPadCore &core, TurnCache *cache);
+
 // The wire ends of a pad: the substrate end from its bond pad, the die end from its die pad
 // (or, on a stacked-die pad, from the Bond Site Editor's values while that editor is open).
 void UpdateBondSites(ProgramState &state, int pad);

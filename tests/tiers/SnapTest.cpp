@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace tess;
 
@@ -301,6 +303,64 @@ TEST(OrientBondPad, TurnsWhereItStandsByTheStoredAngle)
     OrientBondPad(s, 0);
     EXPECT_NEAR(s.Pads[0].WBPCornerX1, 1670 - 21.2132f, 2e-3);
     EXPECT_NEAR(s.Pads[0].WBPCornerY1, 880 - 7.0711f, 2e-3);
+}
+
+// The turn in two halves, the core stored later and the box's angle taken from the cache,
+// gives the whole turn's corners and core bit for bit: on every side, at angles of both signs,
+// for boxes whose extents differ only in their last bits (one cache slot each) and for a box
+// of no height.
+TEST(OrientBondPad, TurnInTwoHalvesMatchesTheWholeTurnBitForBit)
+{
+    ProgramState s;
+    makeDie(s, 1.5f, 0.75f);
+    std::vector<DiePad> pads;
+    const float angles[] = {0, 12.5f, -33.25f, 89.9f};
+    for (const char *edge : {"L", "B", "R", "T"}) {
+        for (float rot : angles) {
+            for (float along : {1400.0f, 1400.0001f, 2999.9998f}) {
+                DiePad p = pad(edge, 1500, 1500, along);
+                p.WBPX += 3.3f;
+                p.WBPRot = rot;
+                pads.push_back(p);
+            }
+        }
+    }
+    DiePad flat = pad("L", 1050, 1500, 1400);
+    flat.WBPY1 = flat.WBPY2 = 1400;
+    flat.WBPRot = 30;
+    pads.push_back(flat);
+
+    auto bits = [](const DiePad &p) {
+        std::vector<quint32> out;
+        for (float v : {p.WBPX1, p.WBPX2, p.WBPY1, p.WBPY2, p.WBPCornerX1, p.WBPCornerX2, p.WBPCornerX3,
+                        p.WBPCornerX4, p.WBPCornerY1, p.WBPCornerY2, p.WBPCornerY3, p.WBPCornerY4, p.WBPCoreX1,
+                        p.WBPCoreX2, p.WBPCoreX3, p.WBPCoreX4, p.WBPCoreY1, p.WBPCoreY2, p.WBPCoreY3, p.WBPCoreY4}) {
+            quint32 b;
+            std::memcpy(&b, &v, sizeof b);
+            out.push_back(b);
+        }
+        return out;
+    };
+    ProgramState whole = s, halves = s;
+    whole.Pads = halves.Pads = pads;
+    TurnCache cache;
+    std::vector<BondPadCore> cores(pads.size());
+    // Twice over, so the second round reads every box's angle from the cache.
+    for (int round = 0; round < 2; ++round)
+        for (int j = 0; j < int(pads.size()); ++j)
+            OrientBondPadCorners(halves, j, cores[size_t(j)], &cache);
+    for (int j = 0; j < int(pads.size()); ++j) {
+        OrientBondPad(whole, j);
+        EXPECT_TRUE(cores[size_t(j)].pending);
+        StoreBondPadCore(halves, halves.Pads[size_t(j)], cores[size_t(j)], &cache);
+        EXPECT_FALSE(cores[size_t(j)].pending);
+        EXPECT_EQ(bits(halves.Pads[size_t(j)]), bits(whole.Pads[size_t(j)]))
+            << "pad " << j << " side " << pads[size_t(j)].Edge.toStdString() << " turned " << pads[size_t(j)].WBPRot;
+    }
+    // A pad the turn leaves alone has no core to store.
+    halves.Pads[0].Tier.clear();
+    OrientBondPadCorners(halves, 0, cores[0], &cache);
+    EXPECT_FALSE(cores[0].pending);
 }
 
 // A box of no extent along its side (and a square bond pad, whose core has none across)

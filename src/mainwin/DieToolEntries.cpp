@@ -353,7 +353,8 @@ void MainController::RotationAngleEntry(QString &text)
     double a = leadingNumber(text);
     if (!std::isfinite(a))
         a = 0;
-    if (a > 180 || a < -180) {
+    const bool folded = a > 180 || a < -180;
+    if (folded) {
         a = std::fmod(a, 360.0);
         if (a > 180)
             a -= 360;
@@ -364,6 +365,11 @@ void MainController::RotationAngleEntry(QString &text)
     }
     rotValText = text;
     RotationSliderChanged(int(std::lround(a * 100)));
+    // The slider's change shows its own value; a folded angle stays as it was written back.
+    if (folded && rotValText != text) {
+        rotValText = text;
+        changed();
+    }
 }
 
 void MainController::RotationSliderChanged(int value)

@@ -680,10 +680,14 @@ TEST_F(MainControllerTest, TabChangesAndTabLines)
 
 TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)
 {
+    // The box shows a folded angle with two decimals, one in range as the slider gives it.
     const struct {
         const char *typed;
         int slider;
-    } cases[] = {{"540", 18000}, {"-540", -18000}, {"180", 18000}, {"12,5", 1250}, {"abc", 0}, {"1E20", -1}};
+        const char *shown;
+    } cases[] = {{"540", 18000, "180.00"}, {"-540", -18000, "-180.00"}, {"270", -9000, "-90.00"},
+                 {"-200", 16000, "160.00"}, {"180", 18000, "180"},      {"12,5", 1250, "12.5"},
+                 {"abc", 0, "0"},           {"1E20", -1, nullptr}};
     for (const auto &k : cases) {
         QString text = QString::fromLatin1(k.typed);
         c.RotationAngleEntry(text);
@@ -691,6 +695,8 @@ TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)
             EXPECT_TRUE(c.rotValue >= -18000 && c.rotValue <= 18000) << k.typed;
         else
             EXPECT_EQ(c.rotValue, k.slider) << k.typed;
+        if (k.shown)
+            EXPECT_EQ(c.rotValText, k.shown) << k.typed;
     }
 }
 

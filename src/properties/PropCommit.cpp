@@ -180,7 +180,6 @@ void PropController::FormActivate()
 {
     const auto &table = st().LabelTable;
     for (int i = 0; i < 66; ++i) {
-        QString item = Opt0Caption[size_t(i)];
         // The item names are the built-in captions, upper case, without blanks, "_" for ".".
         static const QStringList builtIn = [] {
             QStringList out;
@@ -195,8 +194,7 @@ void PropController::FormActivate()
                 out << QLatin1String(n);
             return out;
         }();
-        item = builtIn[i];
-        if (const auto text = textByParts(table, QStringLiteral("PROP"), QStringLiteral("OPT0"), QString::number(i), item))
+        if (const auto text = textByParts(table, QStringLiteral("PROP"), QStringLiteral("OPT0"), QString::number(i), builtIn[i]))
             Opt0Caption[size_t(i)] = *text;
     }
     if (const auto text = textByParts(table, QStringLiteral("PROP"), QStringLiteral("FORM"), QStringLiteral("CAPTION"),
@@ -263,7 +261,8 @@ bool PropController::commitDieData(int i, const QString &text)
         if (text == s.Bias)
             return true;
         s.Bias = text;
-        setCell(4, 1, text);
+        if (PropNodeKey == QLatin1String("DieDat"))
+            setCell(4, 1, text);
         log(QStringLiteral("DIBB>DieBackBias=") + text);
         return true;
     }
@@ -383,47 +382,27 @@ bool PropController::commitPadData(int i, const QString &text)
     PD[size_t(i)] = shown;
     if (shown == before)
         return true;
-    QString line;
+    // A pad box of the given size centred on the given place (picture units).
+    auto centre = [](float &low, float &high, double at, double size) {
+        low = float(at - size / 2);
+        high = float(at + size / 2);
+    };
     switch (i) {
-    case 4: {
-        const double h = double(value) * s.ScaleY;
-        p.Y1 = float(p.Y - h / 2);
-        p.Y2 = float(p.Y + h / 2);
-        line = QStringLiteral("DPH>DiePadHeight=");
-        break;
-    }
-    case 5: {
-        const double w = double(value) * s.ScaleX;
-        p.X1 = float(p.X - w / 2);
-        p.X2 = float(p.X + w / 2);
-        line = QStringLiteral("DPW>DiePadWidth=");
-        break;
-    }
-    case 6: {
-        const double w = std::fabs(double(p.X2) - p.X1);
+    case 4: centre(p.Y1, p.Y2, p.Y, double(value) * s.ScaleY); break;
+    case 5: centre(p.X1, p.X2, p.X, double(value) * s.ScaleX); break;
+    case 6:
         p.X = TextToX(s, shown);
-        p.X1 = float(p.X - w / 2);
-        p.X2 = float(p.X + w / 2);
-        line = QStringLiteral("DPX>DiePadX=");
+        centre(p.X1, p.X2, p.X, std::fabs(double(p.X2) - p.X1));
         break;
-    }
-    case 7: {
-        const double h = std::fabs(double(p.Y2) - p.Y1);
+    case 7:
         p.Y = TextToY(s, shown);
-        p.Y1 = float(p.Y - h / 2);
-        p.Y2 = float(p.Y + h / 2);
-        line = QStringLiteral("DPY>DiePadY=");
+        centre(p.Y1, p.Y2, p.Y, std::fabs(double(p.Y2) - p.Y1));
         break;
+    case 11: p.WBPX = TextToX(s, shown); break;
+    default: p.WBPY = TextToY(s, shown); break;
     }
-    case 11:
-        p.WBPX = TextToX(s, shown);
-        line = QStringLiteral("WBPX>WBPX=");
-        break;
-    default:
-        p.WBPY = TextToY(s, shown);
-        line = QStringLiteral("WBPY>WBPY=");
-        break;
-    }
+    const char *const lines[] = {"DPH>DiePadHeight=", "DPW>DiePadWidth=", "DPX>DiePadX=", "DPY>DiePadY="};
+    const QString line = QLatin1String(i <= 7 ? lines[i - 4] : i == 11 ? "WBPX>WBPX=" : "WBPY>WBPY=");
     log(line + name + QLatin1Char(':') + shown);
     if (bondPad) {
         if (s.DynamicSnap)

@@ -129,6 +129,16 @@ PropController::PropController(Services services)
                   59, 60, 65})
         Opt0[size_t(i)] = true;
     TierCk1.fill(true);
+    // Where the buttons sit in their frames when the window is created.
+    for (const OptionGroup &g : optionGroups())
+        for (int i = 0; i < g.count; ++i)
+            optLeft[size_t(g.first + i)] = std::array{60, 1020, 2040, 3000}[size_t(i) % g.captions.size()];
+    optWidth.fill(975);
+    for (int b = 60; b <= 63; ++b)
+        optWidth[size_t(b)] = 495;
+    optWidth[64] = 1875;
+    optWidth[65] = 1755;
+    optLeft[65] = 2040;
 }
 
 QString &PropController::boxText(PropBox box, int index)

@@ -179,7 +179,7 @@ public:
     // Text widths in twips for the option buttons' captions (the window measures them).
     std::function<int(const QString &)> textWidth;
 
-    // Button geometry inside the frames (twips), set by the pages.
+    // Button geometry inside the frames (twips): as the window is created, then as the pages set it.
     std::array<int, 66> optLeft{}, optWidth{};
 
 protected:
@@ -196,8 +196,13 @@ private:
     void applyFormat(const QString &format);
     void setCell(int row, int col, const QString &text);
     void setColour(int row, int col, PropCellColour colour);
+    PropEditor &addEditor(PropEditorKind kind, int row, int index);
     void addText(int row, PropBox box, int index, bool readOnly = false, int col = 1);
-    void addOptions(int row, int frame, std::vector<int> buttons, int gap = 100);
+    // How a page places the buttons inside a frame: by their captions' widths, not at all (as
+    // the window was created), or each where the one before it ends.
+    enum class OptLayout { Captions, Design, Chained };
+    void addOptions(int row, int frame, std::vector<int> buttons, OptLayout layout = OptLayout::Captions,
+                    int thirdGap = 100);
     void addCheck(int row, int index);
     void addButton(int row, int index);
     void addCombo(int row);
@@ -205,6 +210,7 @@ private:
     void choose(int index);                     // by program: commits nothing
     void itemPage(const QString &key, const QString &caption);
     void netPage(const QString &net, bool singleNodeNets);
+    void componentRows(const QString &caption, bool partPage);
     void rebuildPadNodesIfStale();
     void rememberShownPad(int pad);
     bool commitDieData(int index, const QString &text);

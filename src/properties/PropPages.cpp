@@ -99,62 +99,59 @@ void PropController::setColour(int row, int col, PropCellColour colour)
     page.colours[size_t(row)][size_t(col)] = colour;
 }
 
-void PropController::addText(int row, PropBox box, int index, bool readOnly, int col)
+PropEditor &PropController::addEditor(PropEditorKind kind, int row, int index)
 {
     PropEditor e;
-    e.kind = PropEditorKind::Text;
+    e.kind = kind;
     e.row = row;
-    e.col = col;
-    e.box = box;
     e.index = index;
-    e.readOnly = readOnly;
     page.editors.push_back(e);
+    return page.editors.back();
 }
 
-void PropController::addOptions(int row, int frame, std::vector<int> buttons, int gap)
+void PropController::addText(int row, PropBox box, int index, bool readOnly, int col)
 {
-    PropEditor e;
-    e.kind = PropEditorKind::Options;
-    e.row = row;
-    e.index = frame;
-    e.buttons = buttons;
-    // Each button as wide as its caption plus 400 twips, side by side.
-    int left = 30;
-    for (int b : buttons) {
-        const int w = (textWidth ? textWidth(Opt0Caption[size_t(b)]) : 60 * int(Opt0Caption[size_t(b)].size())) + 400;
-        optLeft[size_t(b)] = left;
-        optWidth[size_t(b)] = w;
-        left += w + gap - 30;
+    PropEditor &e = addEditor(PropEditorKind::Text, row, index);
+    e.col = col;
+    e.box = box;
+    e.readOnly = readOnly;
+}
+
+void PropController::addOptions(int row, int frame, std::vector<int> buttons, OptLayout layout, int thirdGap)
+{
+    if (layout == OptLayout::Captions) {
+        // Each button as wide as its caption plus 400 twips; the second starts 100 twips past
+        // the first's width, a third past the first two widths.
+        for (int b : buttons)
+            optWidth[size_t(b)] = (textWidth ? textWidth(Opt0Caption[size_t(b)]) : 60 * int(Opt0Caption[size_t(b)].size())) + 400;
+        int before = 0;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            optLeft[size_t(buttons[i])] = i == 0 ? 30 : before + (i == 1 ? 100 : thirdGap);
+            before += optWidth[size_t(buttons[i])];
+        }
+    } else if (layout == OptLayout::Chained) {
+        // The buttons keep their widths, each starting where the one before it ends.
+        for (size_t i = 1; i < buttons.size(); ++i)
+            optLeft[size_t(buttons[i])] = optLeft[size_t(buttons[i - 1])] + optWidth[size_t(buttons[i - 1])];
     }
-    page.editors.push_back(e);
+    addEditor(PropEditorKind::Options, row, frame).buttons = std::move(buttons);
     setColour(row, 1, PropCellColour::White);
 }
 
 void PropController::addCheck(int row, int index)
 {
-    PropEditor e;
-    e.kind = PropEditorKind::Check;
-    e.row = row;
-    e.index = index;
-    page.editors.push_back(e);
+    addEditor(PropEditorKind::Check, row, index);
     setColour(row, 1, PropCellColour::White);
 }
 
 void PropController::addButton(int row, int index)
 {
-    PropEditor e;
-    e.kind = PropEditorKind::Button;
-    e.row = row;
-    e.index = index;
-    page.editors.push_back(e);
+    addEditor(PropEditorKind::Button, row, index);
 }
 
 void PropController::addCombo(int row)
 {
-    PropEditor e;
-    e.kind = PropEditorKind::Combo;
-    e.row = row;
-    page.editors.push_back(e);
+    addEditor(PropEditorKind::Combo, row, 0);
     setColour(row, 1, PropCellColour::White);
 }
 
@@ -228,7 +225,7 @@ void PropController::ProProp()
     Combo1List = s.NetListTab.PartsList;
     Combo1Text = s.NetListTab.PartsText;
     addCombo(6);
-    addOptions(7, 0, {0, 1, 2});
+    addOptions(7, 0, {0, 1, 2}, OptLayout::Captions, 200);
     if (s.PinOpt >= 0 && s.PinOpt <= 2)
         choose(s.PinOpt);
     Tin[0] = s.DieFontSize;
@@ -309,42 +306,39 @@ void PropController::itemPage(const QString &key, const QString &caption)
         s.NetListTab.SelLength = end - hit;
         return;
     }
-    if (key.startsWith(QLatin1String("Part"))) {
-        QString format = QStringLiteral("<|<Part ;Component ");
-        int row = 0;
-        for (const NamePair &c : s.Components) {
-            if (c.Name1 != caption)
-                continue;
-            format += QLatin1Char('|') + c.Name1 + QLatin1Char(' ');
-            applyFormat(format);
-            ++row;
-            setCell(row, 1, c.Name2);
-            if (c.Name1 == s.Part)
-                setColour(row, 1, PropCellColour::Yellow);
-        }
-        return;
-    }
-    if (key.startsWith(QLatin1String("RD"))) {
-        QString format = QStringLiteral("<|<Component ;Part ");
-        applyFormat(format);
-        setRows(2);
-        int row = 0;
-        for (const NamePair &c : s.Components) {
-            if (c.Name2 != caption)
-                continue;
-            format += QLatin1Char('|') + c.Name2 + QLatin1Char(' ');
-            applyFormat(format);
-            ++row;
-            setCell(row, 1, c.Name1);
-            if (c.Name1 == s.Part)
-                setColour(row, 1, PropCellColour::Yellow);
-        }
-        return;
-    }
-    if (key.startsWith(QLatin1String("NNN")))
+    if (key.startsWith(QLatin1String("Part")))
+        componentRows(caption, false);
+    else if (key.startsWith(QLatin1String("RD")))
+        componentRows(caption, true);
+    else if (key.startsWith(QLatin1String("NNN")))
         netPage(caption, false);
     else if (key.startsWith(QLatin1String("SN")))
         netPage(caption, true);
+}
+
+// The component page lists the part of each component with the caption's reference; the part
+// page lists each component of the caption's part. Every match adds a row labelled with the
+// caption, and the current component's cell is yellow.
+void PropController::componentRows(const QString &caption, bool partPage)
+{
+    const ProgramState &s = st();
+    QString format = partPage ? QStringLiteral("<|<Component ;Part ") : QStringLiteral("<|<Part ;Component ");
+    if (partPage) {
+        // The part page keeps its header and one empty row when nothing matches.
+        applyFormat(format);
+        setRows(2);
+    }
+    int row = 0;
+    for (const NamePair &c : s.Components) {
+        if ((partPage ? c.Name2 : c.Name1) != caption)
+            continue;
+        format += QLatin1Char('|') + caption + QLatin1Char(' ');
+        applyFormat(format);
+        ++row;
+        setCell(row, 1, partPage ? c.Name1 : c.Name2);
+        if (c.Name1 == s.Part)
+            setColour(row, 1, PropCellColour::Yellow);
+    }
 }
 
 void PropController::netPage(const QString &net, bool singleNodeNets)
@@ -354,9 +348,13 @@ void PropController::netPage(const QString &net, bool singleNodeNets)
     applyFormat(QStringLiteral("<|<Component |<Pin ;Part "));
     setRows(1);
     const std::vector<NetNode> &table = singleNodeNets ? s.SingleNodeNets : s.NetNodes;
+    // The net page looks for the net in the net-list text once a row is listed; the single-node
+    // net page does so for every entry of its table, listed or not.
+    bool seek = singleNodeNets && !table.empty();
     for (const NetNode &n : table) {
         if (n.Net != net)
             continue;
+        seek = true;
         const int row = page.rows;
         setRows(row + 1);
         setCell(row, 1, n.RefDes);
@@ -372,7 +370,7 @@ void PropController::netPage(const QString &net, bool singleNodeNets)
     // The net's opening line in the net-list view, while that tab is shown: the name must end
     // its line, so VDD is not found inside VDD2.
     const bool netListTab = actions.outerTab && actions.outerTab() == 0;
-    if (netListTab) {
+    if (seek && netListTab) {
         const QString &text = s.NetListTab.Text;
         for (int from = 0;;) {
             const int hit = int(text.indexOf(net, from));
@@ -424,7 +422,7 @@ void PropController::DieDatProp()
         addText(r, PropBox::DD, r - 1);
     }
     choose(s.Technology ? 65 : 64);
-    addOptions(5, 28, {64, 65});
+    addOptions(5, 28, {64, 65}, OptLayout::Design);
 }
 
 // ---- Fan-out and tiers -----------------------------------------------------------------------------
@@ -531,7 +529,7 @@ void PropController::FOstat()
     setCell(2, 2, pin(s.StatMinLenPin[size_t(t)]));
     setCell(3, 2, QString());
     setCell(4, 2, pin(s.StatMaxAnglePin[size_t(t)]));
-    addOptions(6, 27, {60, 61, 62, 63}, 30);
+    addOptions(6, 27, {60, 61, 62, 63}, OptLayout::Chained);
     setColour(6, 2, PropCellColour::White);
 }
 

@@ -189,6 +189,101 @@ TEST_F(PropFixture, NetPagesListTheNetAndSelectItsPads)
     EXPECT_TRUE(s.Pads[1].Selected.isEmpty());
 }
 
+TEST_F(PropFixture, ComponentAndPartPagesListTheirMatchesWithTheCurrentComponentYellow)
+{
+    s.Part = QStringLiteral("C2");
+    s.Components = {{QStringLiteral("C1"), QStringLiteral("CAP")},
+                    {QStringLiteral("U1"), QStringLiteral("CHIP")},
+                    {QStringLiteral("C2"), QStringLiteral("CAP")}};
+    s.ComponentParts = {QStringLiteral("CAP"), QStringLiteral("CHIP")};
+    prop.TreeInit();
+    prop.NodeClick(QStringLiteral("Part2")); // C2
+    EXPECT_EQ(prop.page.corner, QStringLiteral("Component "));
+    EXPECT_EQ(prop.page.headings.value(1), QStringLiteral("Part "));
+    ASSERT_EQ(prop.page.rows, 2);
+    EXPECT_EQ(prop.page.labels.value(0), QStringLiteral("C2 "));
+    EXPECT_EQ(prop.page.cell(1, 1), QStringLiteral("CAP"));
+    EXPECT_EQ(prop.page.colour(1, 1), PropCellColour::Yellow);
+
+    prop.NodeClick(QStringLiteral("RD0")); // CAP: both capacitors, only the current one yellow
+    EXPECT_EQ(prop.page.corner, QStringLiteral("Part "));
+    ASSERT_EQ(prop.page.rows, 3);
+    EXPECT_EQ(prop.page.labels, (QStringList{QStringLiteral("CAP "), QStringLiteral("CAP ")}));
+    EXPECT_EQ(prop.page.cell(1, 1), QStringLiteral("C1"));
+    EXPECT_EQ(prop.page.cell(2, 1), QStringLiteral("C2"));
+    EXPECT_EQ(prop.page.colour(1, 1), PropCellColour::Plain);
+    EXPECT_EQ(prop.page.colour(2, 1), PropCellColour::Yellow);
+
+    // Captions no entry carries any more: the component page keeps the single row of the
+    // reset, the part page its header and one empty row.
+    s.Components.clear();
+    prop.NodeClick(QStringLiteral("Part0"));
+    EXPECT_EQ(prop.page.rows, 1);
+    prop.NodeClick(QStringLiteral("RD1"));
+    EXPECT_EQ(prop.page.rows, 2);
+    EXPECT_EQ(prop.page.corner, QStringLiteral("Part "));
+    EXPECT_TRUE(prop.page.cell(1, 1).isEmpty());
+}
+
+TEST_F(PropFixture, NetPagesSelectTheNetsLineOnlyWhenTheyListIt)
+{
+    s.NetListTab.Text = QStringLiteral("(VDD2\r\nU1,4\r\n)\r\n(VDD\r\nU1,3\r\n)\r\n");
+    s.NetNodes = {{QStringLiteral("U1"), QStringLiteral("VDD"), QStringLiteral("3")}};
+    s.Nets = {{QStringLiteral("VDD"), 1}, {QStringLiteral("GONE"), 1}};
+    s.SingleNodeNets = {{QStringLiteral("U1"), QStringLiteral("NC1"), QStringLiteral("9")}};
+    prop.actions.outerTab = [] { return 0; };
+    prop.TreeInit();
+    const int before = -1;
+    s.NetListTab.SelStart = before;
+    prop.NodeClick(QStringLiteral("NNN1")); // a net the net list no longer holds
+    EXPECT_EQ(s.NetListTab.SelStart, before);
+    prop.NodeClick(QStringLiteral("NNN0")); // VDD inside VDD2 is passed over
+    EXPECT_EQ(s.NetListTab.Text.mid(s.NetListTab.SelStart, s.NetListTab.SelLength), QStringLiteral("VDD"));
+    EXPECT_EQ(s.NetListTab.SelStart, int(s.NetListTab.Text.indexOf(QStringLiteral("(VDD\r"))) + 1);
+
+    // The single-node-net page searches for every entry of its table, listed or not.
+    s.NetListTab.SelStart = before;
+    prop.nodes.push_back({QStringLiteral("SN9"), QStringLiteral("VDD"), QStringLiteral("SNN")});
+    prop.NodeClick(QStringLiteral("SN9"));
+    EXPECT_EQ(prop.page.rows, 1);
+    EXPECT_NE(s.NetListTab.SelStart, before);
+    s.SingleNodeNets.clear();
+    s.NetListTab.SelStart = before;
+    prop.NodeClick(QStringLiteral("SN9"));
+    EXPECT_EQ(s.NetListTab.SelStart, before);
+}
+
+TEST_F(PropFixture, OptionButtonsSitWhereEachPagePutsThem)
+{
+    prop.textWidth = [](const QString &caption) { return 100 * int(caption.size()); };
+    prop.TreeInit();
+    struct Case {
+        const char *key;
+        std::vector<int> buttons;
+        std::vector<int> lefts;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        // Captions plus 400 twips; the second 100 past the first, the third 100 past both ...
+        {"P", {57, 58, 59}, {30, 800, 1600}, {700, 800, 900}},
+        {"Tier2", {22, 23, 24}, {30, 1000, 2000}, {900, 1000, 1000}},
+        // ... but 200 past both for the pad key.
+        {"Pro", {0, 1, 2}, {30, 800, 2000}, {700, 1100, 700}},
+        // The technology buttons stay as the window was created.
+        {"DieDat", {64, 65}, {60, 2040}, {1875, 1755}},
+        // The statistics tiers follow each other at their width.
+        {"FOStats", {60, 61, 62, 63}, {60, 555, 1050, 1545}, {495, 495, 495, 495}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        prop.NodeClick(QLatin1String(c.key));
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            EXPECT_EQ(prop.optLeft[size_t(c.buttons[i])], c.lefts[i]) << c.buttons[i];
+            EXPECT_EQ(prop.optWidth[size_t(c.buttons[i])], c.widths[i]) << c.buttons[i];
+        }
+    }
+}
+
 // ---- Commits ---------------------------------------------------------------------------------------
 
 TEST_F(PropFixture, DieDataCommitsNormalisedValuesOnceAndRefusesWhatTheCommandsRefuse)
@@ -210,6 +305,14 @@ TEST_F(PropFixture, DieDataCommitsNormalisedValuesOnceAndRefusesWhatTheCommandsR
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("DIW>DieWidth=4500.000"), QStringLiteral("DIT>DieThickness=12.500"),
                                      QStringLiteral("DIBB>DieBackBias=-5 V")}));
     EXPECT_EQ(view.calls.count(QStringLiteral("Beep")), 3);
+
+    // A back bias given while another page is shown leaves that page's cells alone.
+    s.Nets = {{QStringLiteral("VDD"), 1}};
+    prop.TreeInit();
+    prop.NodeClick(QStringLiteral("NetList"));
+    EXPECT_TRUE(prop.commitBox(PropBox::DD, 3, QStringLiteral("0 V")));
+    EXPECT_EQ(s.Bias, QStringLiteral("0 V"));
+    EXPECT_EQ(prop.page.cell(4, 1), QStringLiteral("1")); // Total Nets
 }
 
 TEST_F(PropFixture, TierValuesGoThroughTheTierSettingsAndRefuseWhatTheyCannotTake)

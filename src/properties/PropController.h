@@ -12,6 +12,7 @@
 namespace tess {
 
 struct ProgramState;
+struct Tier;
 
 // One node of the Properties tree: its fixed or item key, its caption and its parent's key
 // (empty for the root). The list is in display order.
@@ -211,6 +212,7 @@ private:
     void itemPage(const QString &key, const QString &caption);
     void netPage(const QString &net, bool singleNodeNets);
     void componentRows(const QString &caption, bool partPage);
+    const Tier *tierPage(int t, const char *procedure, int rows, const char *labels);
     void rebuildPadNodesIfStale();
     void rememberShownPad(int pad);
     bool commitDieData(int index, const QString &text);

@@ -439,26 +439,34 @@ void PropController::FanOutProp()
     }
 }
 
-void PropController::TierProp(int t)
+// The start of a tier's pages: the boxes' texts, the rows and the header. The language key
+// and the built-in title carry the tier number ("Tier2PadProp", "Tier 2 Pad ").
+const Tier *PropController::tierPage(int t, const char *procedure, int rows, const char *labels)
 {
     if (t < 0 || t > 3)
-        return;
-    const Tier &tier = st().Tiers[size_t(t)];
+        return nullptr;
     const QString n = QString::number(t + 1);
     ShowTierSettings();
-    setRows(8);
-    applyFormat(header(QStringLiteral("Tier") + n + QStringLiteral("Prop"),
-                       QStringLiteral("|<Value ;Tier ") + n
-                           + QStringLiteral(" |Active |Style |Type |Shape |Distance |Arc Buldge ")));
+    setRows(rows);
+    applyFormat(header(QStringLiteral("Tier") + n + QLatin1String(procedure),
+                       QStringLiteral("|<Value ;Tier ") + n + QLatin1String(labels)));
+    return &st().Tiers[size_t(t)];
+}
+
+void PropController::TierProp(int t)
+{
+    const Tier *tier = tierPage(t, "Prop", 8, " |Active |Style |Type |Shape |Distance |Arc Buldge ");
+    if (!tier)
+        return;
     addOptions(1, 1 + t, {3 + 2 * t, 4 + 2 * t});
     addOptions(2, 13 + t, {31 + 2 * t, 32 + 2 * t});
     addOptions(3, 9 + t, {19 + 3 * t, 20 + 3 * t, 21 + 3 * t});
     addOptions(4, 5 + t, {11 + 2 * t, 12 + 2 * t});
-    setCell(5, 1, plainNumber(tier.Dist));
+    setCell(5, 1, plainNumber(tier->Dist));
     addText(5, PropBox::Tin, 1 + t);
-    setCell(6, 1, plainNumber(tier.Bulge));
+    setCell(6, 1, plainNumber(tier->Bulge));
     addText(6, PropBox::Tin, 5 + t);
-    setCell(7, 1, tier.NetName);
+    setCell(7, 1, tier->NetName);
     addText(7, PropBox::Tin, 41 + t);
     for (int r = 5; r <= 7; ++r)
         setColour(r, 1, PropCellColour::White);
@@ -466,20 +474,15 @@ void PropController::TierProp(int t)
 
 void PropController::TierPadProp(int t)
 {
-    if (t < 0 || t > 3)
+    const Tier *tier = tierPage(t, "PadProp", 5, " Pad |Orientation |End Cap |Width |Height ");
+    if (!tier)
         return;
-    const ProgramState &s = st();
-    const Tier &tier = s.Tiers[size_t(t)];
-    const QString n = QString::number(t + 1);
-    ShowTierSettings();
-    setRows(5);
-    applyFormat(header(QStringLiteral("Tier") + n + QStringLiteral("PadProp"),
-                       QStringLiteral("|<Value ;Tier ") + n + QStringLiteral(" Pad |Orientation |End Cap |Width |Height ")));
+    const QString &precision = st().DiePrecision;
     addOptions(1, 17 + t, {39 + 2 * t, 40 + 2 * t});
     addOptions(2, 21 + t, {47 + 2 * t, 48 + 2 * t});
-    setCell(3, 1, FormatNumber(tier.BPW, s.DiePrecision));
+    setCell(3, 1, FormatNumber(tier->BPW, precision));
     addText(3, PropBox::Tin, 9 + t);
-    setCell(4, 1, FormatNumber(tier.BPH, s.DiePrecision));
+    setCell(4, 1, FormatNumber(tier->BPH, precision));
     addText(4, PropBox::Tin, 13 + t);
     setColour(3, 1, PropCellColour::White);
     setColour(4, 1, PropCellColour::White);
@@ -487,20 +490,13 @@ void PropController::TierPadProp(int t)
 
 void PropController::TierDRCProp(int t)
 {
-    if (t < 0 || t > 3)
+    const Tier *tier = tierPage(t, "DRCProp", 6,
+                                " DRC |Wire Width |Wire to Wire |Wire to Pad |Pad to Pad |Max Wire Length |Max Wie Angle ");
+    if (!tier)
         return;
-    const ProgramState &s = st();
-    const Tier &tier = s.Tiers[size_t(t)];
-    const QString n = QString::number(t + 1);
-    ShowTierSettings();
-    setRows(6);
-    applyFormat(header(QStringLiteral("Tier") + n + QStringLiteral("DRCProp"),
-                       QStringLiteral("|<Value ;Tier ") + n
-                           + QStringLiteral(" DRC |Wire Width |Wire to Wire |Wire to Pad |Pad to Pad |"
-                                            "Max Wire Length |Max Wie Angle ")));
-    const float values[] = {tier.Wire, tier.W2W, tier.W2P, tier.P2P, tier.MaxLen, tier.MaxAngle};
+    const float values[] = {tier->Wire, tier->W2W, tier->W2P, tier->P2P, tier->MaxLen, tier->MaxAngle};
     for (int r = 1; r <= 6; ++r) {
-        setCell(r, 1, FormatNumber(values[r - 1], s.DiePrecision));
+        setCell(r, 1, FormatNumber(values[r - 1], st().DiePrecision));
         addText(r, PropBox::Tin, 17 + t + 4 * (r - 1));
         setColour(r, 1, PropCellColour::White);
     }

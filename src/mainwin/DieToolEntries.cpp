@@ -388,7 +388,8 @@ void MainController::RotateDieFinish(int index)
     if (actions.rotationFinish)
         actions.rotationFinish(index == 0);
     rotationShown = false;
-    sst0Enabled = true;
+    // The tab strip comes back as the technology has it: a flip-chip die has no bond pad tab.
+    sst0Enabled = !state_.Technology;
     bars.TB.enabled = true;
     bars.TB2.button(5).value = false;
     drawDieData();

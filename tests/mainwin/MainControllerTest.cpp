@@ -700,6 +700,20 @@ TEST_F(MainControllerTest, RotationAngleFoldsIntoRange)
     }
 }
 
+// The end of a rotation gives the tab strip back, but not the bond pad tab of a flip-chip die.
+TEST_F(MainControllerTest, RotationEndKeepsTheFlipChipTabsAsTheyWere)
+{
+    for (const bool flipChip : {false, true}) {
+        state.Technology = flipChip;
+        c.sst0Enabled = false; // as a rotation leaves it
+        c.rotationShown = true;
+        c.RotateDieFinish(1);
+        EXPECT_FALSE(c.rotationShown);
+        EXPECT_EQ(c.sst0Enabled, !flipChip) << flipChip;
+        EXPECT_TRUE(c.bars.TB.enabled);
+    }
+}
+
 TEST_F(MainControllerTest, DeleteCommandsLogThePadNamesAndShowTheDeleteSet)
 {
     state.Pads.resize(4);

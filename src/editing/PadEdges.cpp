@@ -63,12 +63,24 @@ void sortSide(const std::vector<DiePad> &pads, std::vector<std::size_t> &side, b
 
 void GetEdges(ProgramState &s)
 {
+    const std::array<std::size_t, 4> counts = AssignEdges(s);
+    std::vector<DiePad> *const lists[4] = {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads};
+    auto at = s.Pads.cbegin();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto n = std::ptrdiff_t(counts[k]);
+        lists[k]->assign(at, at + n);
+        at += n;
+    }
+}
+
+std::array<std::size_t, 4> AssignEdges(ProgramState &s)
+{
     if (s.Pads.empty()) {
         s.LeftPads.clear();
         s.BottomPads.clear();
         s.RightPads.clear();
         s.TopPads.clear();
-        return;
+        return {};
     }
     const bool keep = s.FoKeepEdges
         && (!s.LeftPads.empty() || !s.BottomPads.empty() || !s.RightPads.empty()
@@ -124,13 +136,7 @@ void GetEdges(ProgramState &s)
         placed[at] = true;
     }
     s.PadWork.clear();
-    std::vector<DiePad> *const lists[4] = {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads};
-    auto at = s.Pads.cbegin();
-    for (std::size_t k = 0; k < 4; ++k) {
-        const auto n = std::ptrdiff_t(sides[k].size());
-        lists[k]->assign(at, at + n);
-        at += n;
-    }
+    return {sides[0].size(), sides[1].size(), sides[2].size(), sides[3].size()};
 }
 
 void CkBPData(ProgramState &s)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace tess {
 
 struct ProgramState;
@@ -10,6 +13,11 @@ struct ProgramState;
 // call the pads keep their edge letters; with FoKeepPinOrder on each side keeps the order
 // the pads had in Pads.
 void GetEdges(ProgramState &state);
+
+// GetEdges for a caller that writes the edge lists itself: the lists are left empty, and the
+// number of pads of each side (left, bottom, right, top) at the head of the rebuilt Pads is
+// returned instead. Saves copying every pad into the lists.
+std::array<std::size_t, 4> AssignEdges(ProgramState &state);
 
 // Puts the corners of every pad box in order: X1 <= X2 and Y1 <= Y2.
 void CkBPData(ProgramState &state);

@@ -113,6 +113,19 @@ void FanOutEngine::BeginSides()
     }
 }
 
+void FanOutEngine::BeginSides(const std::array<size_t, 4> &counts)
+{
+    probe.effortMax = settings.Effort >= 10;
+    size_t at = 0;
+    for (int s = 0; s < 4; ++s) {
+        std::vector<int> &idx = side_[size_t(s)];
+        idx.resize(counts[size_t(s)]);
+        for (int &j : idx)
+            j = int(at++);
+        mergeRuns_[size_t(s)].clear();
+    }
+}
+
 void FanOutEngine::StoreCores()
 {
     ProgramState &st = svc_.state;
@@ -757,9 +770,9 @@ bool FanOutEngine::ExecuteFanOut()
         return false;
     }
 
-    GetEdges(st);
+    // The run writes the edge lists itself when it ends.
+    BeginSides(AssignEdges(st));
     SetTierBoundaries();
-    BeginSides();
     FormFanOutGroups();
     // From here on the pads turn only through ReShape, which keeps the tables.
     inRun_ = true;

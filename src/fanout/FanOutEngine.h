@@ -114,6 +114,8 @@ private:
     void ForwardPass(FoSide side, int start, int end);
     void BackwardPass(FoSide side, int end, int start);
     bool WriteBack(FoSide side, int i);
+    // The side lists from the sides' counts of pads at the head of Pads.
+    void BeginSides(const std::array<size_t, 4> &counts);
     void ReShape(int padIndex);
     void StoreCores();
     const CornerTable *table() const { return inRun_ ? &corners_ : nullptr; }

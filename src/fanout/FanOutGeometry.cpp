@@ -260,11 +260,15 @@ const Pt *CornerTable::find(const ProgramState &s, const DiePad &p) const
 
 bool IsNonObtuseTriangle(double a, double b, double c)
 {
-    auto cosine = [](double num, double den) { return den == 0 ? 0.0 : num / den; };
-    const double c1 = cosine(b * b + c * c - a * a, 2 * b * c);
-    const double c2 = cosine(a * a + c * c - b * b, 2 * a * c);
-    const double c3 = cosine(a * a + b * b - c * c, 2 * a * b);
-    return c1 >= 0 && c2 >= 0 && c3 >= 0;
+    // Whether num / den >= 0, with 0 for den == 0. Over a positive den the quotient has the sign
+    // of num unless it underflows to zero (or num is not a number): only then is it divided.
+    auto nonNegative = [](double num, double den) {
+        if (den > 0 && std::fabs(num) > den * 1e-290)
+            return num > 0;
+        return (den == 0 ? 0.0 : num / den) >= 0;
+    };
+    return nonNegative(b * b + c * c - a * a, 2 * b * c) && nonNegative(a * a + c * c - b * b, 2 * a * c)
+           && nonNegative(a * a + b * b - c * c, 2 * a * b);
 }
 
 float TriangleHeight(float a, float b, float c)

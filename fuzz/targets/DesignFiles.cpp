@@ -23,6 +23,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
+#include <sys/mman.h>
+
 namespace tess::fuzz {
 
 void runProject(const QByteArray &data)
@@ -77,6 +80,36 @@ void runNetList(const QByteArray &data)
 }
 
 namespace {
+constexpr qint64 BlankBytes = 64 * 1024 * 1024;
+
+// The bytes of a blank picture as QImage::fill(0) leaves them, kept from one input to the
+// next: filling up to 64 MB for every input cost far more than the load and the drawing that
+// follow. The pictures made on them are only read (a change would copy them first). Mapped
+// outside the heap, they are not searched by every leak check.
+const uchar *blankBytes(QImage::Format f, qsizetype size)
+{
+    auto map = [] {
+        void *p = mmap(nullptr, BlankBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : static_cast<quint32 *>(p);
+    };
+    if (f != QImage::Format_RGB32) {
+        static const quint32 *const zeros = map(); // zero in every other format
+        return reinterpret_cast<const uchar *>(zeros);
+    }
+    static quint32 *const opaque = map();
+    static const quint32 pixel = [] {
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(0);
+        return *reinterpret_cast<const quint32 *>(one.constBits());
+    }();
+    static qsizetype filled = 0; // in pixels
+    if (opaque && size / 4 > filled) {
+        std::fill(opaque + filled, opaque + size / 4, pixel);
+        filled = size / 4;
+    }
+    return reinterpret_cast<const uchar *>(opaque);
+}
+
 // "SIZE" followed by width and height (16 bits each, big endian) and a format number makes a
 // blank picture of that size: the sizes a picture file can hold without the file's bytes.
 QImage pictureOf(const QByteArray &data)
@@ -89,14 +122,13 @@ QImage pictureOf(const QByteArray &data)
                                                  QImage::Format_RGB32, QImage::Format_ARGB32};
         const QImage::Format f = formats[b[4] % 4];
         // Beyond 64 MB a picture is refused by the reader anyway.
-        if (qint64(w) * h * 4 > 64 * 1024 * 1024)
+        if (qint64(w) * h * 4 > BlankBytes)
             return {};
-        QImage img(w, h, f);
-        if (!img.isNull()) {
-            if (f == QImage::Format_Mono || f == QImage::Format_Indexed8)
-                img.setColorCount(2);
-            img.fill(0);
-        }
+        const int depth = QImage::toPixelFormat(f).bitsPerPixel();
+        const qsizetype bytesPerLine = (qsizetype(w) * depth + 31) / 32 * 4; // as QImage lays it out
+        QImage img(blankBytes(f, bytesPerLine * h), w, h, bytesPerLine, f);
+        if (!img.isNull() && (f == QImage::Format_Mono || f == QImage::Format_Indexed8))
+            img.setColorCount(2);
         return img;
     }
     QImageReader::setAllocationLimit(64);

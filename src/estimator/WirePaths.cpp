@@ -55,26 +55,29 @@ std::vector<WirePoint> wirePoints(float x0, float y0, float z0, float x1, float 
 
     // The final run, cut into pieces of length S; the last piece keeps what is left.
     if (S > 0.0f) {
-        size_t i = 5;
         float R = pointDistance(p[5], p[6]);
         // A run beyond a single's range would never shorten: each new point stays where it was.
         if (!std::isfinite(R) || double(R) / S > double(MaxPathPoints))
             throw RunFault(tr("Wire %1: its final run is too long for a step of %2 microns.")
                                .arg(label)
                                .arg(double(S)));
+        // Each new point lies on the way from the one before it to the end point, which stays
+        // last: it is taken off while the points are added behind one another.
+        const WirePoint end = p.back();
+        p.pop_back();
+        p.reserve(p.size() + size_t(double(R) / S) + 2);
+        WirePoint a = p.back();
         while (S < R) {
-            const size_t j = i + 1;
-            // Insert a point at distance S from point i on the way to the end point.
-            const WirePoint a = p[i];
-            const WirePoint end = p[j];
+            // A point at distance S from the last one on the way to the end point.
             const float t = float(double(S) / pointDistance(a, end));
             const WirePoint n{float(a.X - double(t) * (double(a.X) - end.X)),
                               float(a.Y - double(t) * (double(a.Y) - end.Y)),
                               float(a.Z - double(t) * (double(a.Z) - end.Z))};
-            p.insert(p.begin() + qsizetype(j), n);
-            R = pointDistance(p[j], p[j + 1]);
-            ++i;
+            p.push_back(n);
+            R = pointDistance(n, end);
+            a = n;
         }
+        p.push_back(end);
     }
     return p;
 }

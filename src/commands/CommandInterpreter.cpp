@@ -22,7 +22,7 @@ CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, 
     : ctx_(state, prompter, view)
 {
     ctx_.interpreter = this;
-    registerAllExecutors(registry_);
+    registry_ = ExecutorRegistry::standard();
     sinceEvents_.start();
 }
 

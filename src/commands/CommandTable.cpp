@@ -396,19 +396,39 @@ bool ExecutorRegistry::registerExecutor(const char *code, Executor fn)
     return true;
 }
 
+ExecutorRegistry ExecutorRegistry::standard()
+{
+    static const std::shared_ptr<const Table> all = [] {
+        ExecutorRegistry reg;
+        registerAllExecutors(reg);
+        return std::make_shared<const Table>(std::move(reg.executors_));
+    }();
+    ExecutorRegistry reg;
+    reg.shared_ = all;
+    return reg;
+}
+
 const Executor *ExecutorRegistry::find(const QString &code) const
 {
-    auto it = executors_.find(code);
-    if (it == executors_.end() || !it->second)
-        return nullptr;
-    return &it->second;
+    if (auto it = executors_.find(code); it != executors_.end())
+        return it->second ? &it->second : nullptr;
+    if (shared_)
+        if (auto it = shared_->find(code); it != shared_->end() && it->second)
+            return &it->second;
+    return nullptr;
 }
 
 QStringList ExecutorRegistry::registeredCodes() const
 {
-    QStringList out;
+    std::map<QString, const Executor *> all;
+    if (shared_)
+        for (const auto &[code, fn] : *shared_)
+            all[code] = &fn;
     for (const auto &[code, fn] : executors_)
-        if (fn)
+        all[code] = &fn;
+    QStringList out;
+    for (const auto &[code, fn] : all)
+        if (*fn)
             out << code;
     return out;
 }

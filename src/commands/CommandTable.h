@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tess {
@@ -61,6 +62,10 @@ using Executor = std::function<bool(CommandContext &ctx, const CommandSplit &cmd
 // The executor slots of the table. A code without an executor fails like an unknown code.
 class ExecutorRegistry {
 public:
+    // Every executor of the program (registerAllExecutors), registered once and shared by the
+    // registries made from it; what they register later goes before the shared ones.
+    static ExecutorRegistry standard();
+
     // Registers (or replaces) the executor of a code of the table. False for a code that is
     // not in the table.
     bool registerExecutor(const char *code, Executor fn);
@@ -69,7 +74,9 @@ public:
     QStringList registeredCodes() const;
 
 private:
-    std::map<QString, Executor> executors_;
+    using Table = std::map<QString, Executor>;
+    std::shared_ptr<const Table> shared_;
+    Table executors_;
 };
 
 // The registration function of each group's executor file. Each may register any code whose

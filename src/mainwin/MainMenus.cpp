@@ -34,6 +34,14 @@ QStringList MenuModel::popupNames()
 
 MenuModel::MenuModel()
 {
+    // Every controller starts from the same menus and changes only its own copy: they are
+    // built once, and a copy shares their texts.
+    static const MenuModel standard{Standard{}};
+    *this = standard;
+}
+
+MenuModel::MenuModel(Standard)
+{
     const QString top;
     // File
     menu(top, "DoFile", "File");

@@ -39,6 +39,8 @@ public:
     static QStringList popupNames();
 
 private:
+    struct Standard {};
+    explicit MenuModel(Standard);
     void add(const QString &parent, const QString &name, const QString &caption, int picture = 0,
              const QString &shortcut = {});
     void sep(const QString &parent, const QString &name);

@@ -363,12 +363,16 @@ void FanOutEngine::ReShape(int j)
     if (split && !st.DynamicSnap) {
         placement.orientBondPadCorners(st, j, cores_[size_t(j)], turnCache_);
         ComputeWireAngle(st, j);
+        // The wire-to-pad measures read the wire's ends: they follow the bond pad as a snap's would.
+        UpdateBondSites(st, j);
     } else {
         placement.orientBondPad(st, j);
-        if (st.DynamicSnap)
+        if (st.DynamicSnap) {
             placement.snapToTier(st, j);
-        else
+        } else {
             ComputeWireAngle(st, j);
+            UpdateBondSites(st, j);
+        }
         // The whole turn stored its core.
         if (split)
             cores_[size_t(j)].pending = false;

@@ -287,5 +287,34 @@ TEST(FanOutResults, RunsOfVariedDesignsKeepTheirResultsBitForBit)
     }
 }
 
+// Bond pads turned where they stand (no dynamic snap) with offset wire ends: each moved bond
+// pad's wire end follows it, so the wire-to-pad measures see the wire where it now runs. With
+// the wire ends left where the clearing put them this run pushes a pad past its tier and halts.
+TEST(FanOutResults, OffsetWireEndsFollowTheirBondPadsWithoutDynamicSnap)
+{
+    const DesignSpec d{"offset sites", 28, 4, 4, 32, 6, {kInner, kOuter, {300, 16, 24, 3, 3, 1}}, "0120",
+                       opts(5, true, true), true, false, false, true, false, false, ""};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProgramState s;
+    makeDesign(s, d, dir.path());
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    Services svc{s, prompter, view};
+    FanOutEngine engine(svc);
+    engine.settings = d.settings;
+    engine.ClearFanOut();
+    ASSERT_TRUE(engine.ExecuteFanOut()) << "halted at pad " << engine.FoHaltPad.toStdString();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    for (int j = 0; j < int(s.Pads.size()); ++j) {
+        // The stored wire end is the one its bond pad's place and angle give.
+        ProgramState fresh = s;
+        UpdateBondSites(fresh, j);
+        EXPECT_EQ(fresh.Pads[size_t(j)].SBPSiteX, s.Pads[size_t(j)].SBPSiteX) << j;
+        EXPECT_EQ(fresh.Pads[size_t(j)].SBPSiteY, s.Pads[size_t(j)].SBPSiteY) << j;
+    }
+}
+
 } // namespace
 } // namespace tess

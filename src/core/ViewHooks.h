@@ -17,6 +17,7 @@ public:
     virtual void historyAdded(int /*number*/, const QString & /*line*/) {}
     virtual void processEvents() {}       // let pending window events through
     virtual void beep() {}
+    virtual void showSnapSet() {}         // the wire-bond sub-toolbar with the snap buttons
 };
 
 // Records the calls, for tests.

@@ -349,6 +349,7 @@ public:
     void historyAdded(int number, const QString &line) override;
     void processEvents() override;
     void beep() override;
+    void showSnapSet() override;
 
 private:
     // The menu items' handlers by control name; each menu's part is filled in by the file of

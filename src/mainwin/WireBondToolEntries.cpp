@@ -15,6 +15,12 @@ void MainController::buildSnapSet()
     fillSubToolbar(bars.TB4, {{"SnapAll", 37, ""}, {"SnapSelected", 38, ""}}, false, false);
 }
 
+void MainController::showSnapSet()
+{
+    buildSnapSet();
+    changed();
+}
+
 void MainController::SnapAllCommand()
 {
     // Without the snapping there is nothing to do: no log line that claims a snap.

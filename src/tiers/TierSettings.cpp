@@ -115,6 +115,9 @@ bool SetTierValue(const Services &sv, int tier, TierField field, const QString &
         s.ScaleY = (s.DieOutlineEY - s.DieOutlineSY) / height;
         UpdateTierRing(s, tier);
     }
+    // A new distance or bulge moves every ring: the snap buttons come up, as for Snap to Tier.
+    if (field == TierField::Dist || field == TierField::Bulge)
+        sv.view.showSnapSet();
     SnapBondPadsToTier(s, sv.view, QStringLiteral("A"));
     return true;
 }
@@ -163,6 +166,7 @@ void SetTierOption(const Services &sv, int tier, TierOption option, int choice)
     }
     LogCommand(sv, QLatin1String(info->line) + QString::number(tier + 1) + QLatin1Char(' ') + word);
     if (snap) {
+        sv.view.showSnapSet();
         SnapBondPadsToTier(s, sv.view, QStringLiteral("A"));
     } else {
         sv.view.drawBackgroundLayer();

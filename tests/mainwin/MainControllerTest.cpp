@@ -9,6 +9,7 @@
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 #include "tiers/AssignController.h"
+#include "tiers/TierSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -346,6 +347,33 @@ TEST_F(MainControllerTest, SnapCommandsLogAndShowTheSnapSet)
     EXPECT_FALSE(c.bars.TB4.button(3).visible);
     c.MenuClick(QStringLiteral("DoSnapAll"));
     EXPECT_EQ(history().last(), QStringLiteral("WBPSA>WBPSnapToTierAll"));
+}
+
+// A tier's distance, bulge or shape moves its ring, and the snap buttons come up as for Snap to Tier;
+// the other tier values leave the sub-toolbar as it is.
+TEST_F(MainControllerTest, TierRingChangesShowTheSnapSet)
+{
+    state.DieWidth = state.DieHeight = QStringLiteral("1000");
+    state.DieOutlineEX = state.DieOutlineEY = 100;
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool shown;
+    } cases[] = {
+        {"pad width", [&] { SetTierValue(c.services(), 0, TierField::BPW, QStringLiteral("80")); }, false},
+        {"distance", [&] { SetTierValue(c.services(), 1, TierField::Dist, QStringLiteral("150")); }, true},
+        {"bulge", [&] { SetTierValue(c.services(), 2, TierField::Bulge, QStringLiteral("20")); }, true},
+        {"type", [&] { SetTierOption(c.services(), 0, TierOption::Type, 1); }, false},
+        {"shape", [&] { SetTierOption(c.services(), 3, TierOption::Shape, 1); }, true},
+    };
+    for (const auto &k : cases) {
+        c.bars.TB4.reset();
+        k.change();
+        EXPECT_EQ(c.bars.TB4.visible, k.shown) << k.what;
+        EXPECT_EQ(c.bars.TB4.button(1).visible, k.shown) << k.what;
+        if (k.shown)
+            EXPECT_EQ(c.bars.TB4.button(1).key, QStringLiteral("SnapAll")) << k.what;
+    }
 }
 
 TEST_F(MainControllerTest, MainToolbarDropDownsRememberTheirChoice)

@@ -216,9 +216,13 @@ TEST(ViewerGl, GrabShowsTheSceneInItsColours)
     EXPECT_GT(share(img, white), 0.05) << "the white die top and bond pads";
     EXPECT_GT(share(img, [](QRgb c) { return c == qRgb(0, 0, 0); }), 0.2) << "the black background";
 
+    // A missing file is refused before any display is opened; without xvfb-run its exit code is
+    // the viewer's own (xvfb-run's cleanup races a slow sanitized program and may give 5).
     QProcess bad;
-    bad.setProcessEnvironment(env);
-    bad.start(xvfb, {"-a", QStringLiteral(BIN_DIR "/vantrel"), "--grab", png, dir.filePath("missing.kld")});
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    bad.setProcessEnvironment(offscreen);
+    bad.start(QStringLiteral(BIN_DIR "/vantrel"), {"--grab", png, dir.filePath("missing.kld")});
     ASSERT_TRUE(bad.waitForFinished(120000));
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_TRUE(bad.readAllStandardError().contains("missing.kld"));

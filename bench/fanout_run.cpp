@@ -109,6 +109,8 @@ void BM_FanOut(benchmark::State &st)
 BENCHMARK(BM_FanOut)
     ->ArgsProduct({{1000, 10000}, {0, 5, 10}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime() // the sides' worker threads count too
+    ->UseRealTime()           // the time a user waits
     ->Iterations(3);
 
 } // namespace

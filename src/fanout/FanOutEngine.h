@@ -71,6 +71,9 @@ public:
     int FoQuietSteps = 0;
     ClearanceProbe probe; // probe.shortClearance is the step flag
     long long StepsRun = 0;  // steps made by the last run (all ranges)
+    // Runs of at least this many tiered pads on two or more sides work the sides on threads
+    // (below it a run takes a millisecond or so either way); the result is the same either way.
+    size_t ParallelFromPads = 100;
 
     // The whole run: false when it could not start or was halted.
     bool ExecuteFanOut();
@@ -121,6 +124,10 @@ private:
     const CornerTable *table() const { return inRun_ ? &corners_ : nullptr; }
     void StepRange(FoSide side, int first, int last, int start, int end, int *stepCount);
     void SidePasses(FoSide side);
+    // The passes of the given sides in their order; false when one halted. Sides of enough pads
+    // run side by side, each on its own copy of the run state.
+    bool RunSides(const std::vector<FoSide> &sides);
+    void setCurTier(float t);
     void MarkGroups(FoSide side);
     void LinkSameTier(FoSide side);
     bool Halt();
@@ -137,6 +144,11 @@ private:
     CornerTable corners_;
     std::vector<BondPadCore> cores_;
     TurnCache turnCache_;
+    // A copy of the engine running one side beside others: it keeps the tier it last set to
+    // itself, as the program state's is written once in side order.
+    bool worker_ = false;
+    bool wroteCurTier_ = false;
+    float curTier_ = 0;
 };
 
 // Side word ("Top", ...) or letter ("T", ...) of a side; `ok` false for any other text.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tess {
@@ -199,7 +200,7 @@ private:
 };
 
 // The checksum, and what the run did in words for a failure's message.
-QString runDigest(const DesignSpec &d, std::string *summary)
+QString runDigest(const DesignSpec &d, std::string *summary, bool sidesOnThreads = false)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
@@ -210,6 +211,7 @@ QString runDigest(const DesignSpec &d, std::string *summary)
     Services svc{s, prompter, view};
     FanOutEngine engine(svc);
     engine.settings = d.settings;
+    engine.ParallelFromPads = sidesOnThreads ? 0 : size_t(-1);
     if (d.clearFirst)
         engine.ClearFanOut();
     const bool done = engine.ExecuteFanOut();
@@ -280,11 +282,36 @@ TEST(FanOutResults, RunsOfVariedDesignsKeepTheirResultsBitForBit)
          false, "47b64640"},
     };
     for (const DesignSpec &d : designs) {
-        std::string summary;
-        const QString digest = runDigest(d, &summary);
-        EXPECT_TRUE(digest.startsWith(QLatin1String(d.expected)))
-            << d.name << " (" << summary << "): " << digest.toStdString();
+        // One side after the other, and the sides on threads side by side.
+        for (const bool threads : {false, true}) {
+            std::string summary;
+            const QString digest = runDigest(d, &summary, threads);
+            EXPECT_TRUE(digest.startsWith(QLatin1String(d.expected)))
+                << d.name << (threads ? " on threads" : "") << " (" << summary << "): " << digest.toStdString();
+        }
     }
+}
+
+// Dense pads on a narrow tier halt every side. On threads all four sides halt at once; the run
+// takes the top side's halt, as one side after the other would, and leaves the later sides'
+// pads as they were.
+TEST(FanOutResults, SidesHaltingOnThreadsTakeTheFirstHalt)
+{
+    DesignSpec d{"halt", 40, 1, 1, 6, 0, {{30, 20, 10, 4, 4, 1}}, "0", opts(5, true, true), true, false, false,
+                 false, false, false, ""};
+    std::string summary;
+    auto haltPad = [&summary] {
+        const size_t at = summary.find("halted at pad ");
+        return at == std::string::npos ? 0 : std::atoi(summary.c_str() + at + 14);
+    };
+    d.settings.Top = d.settings.Bottom = d.settings.Right = false;
+    runDigest(d, &summary);
+    EXPECT_TRUE(haltPad() >= 1 && haltPad() <= 40) << summary; // the left side halts on its own
+
+    d.settings = opts(5, true, true);
+    const QString alone = runDigest(d, &summary);
+    EXPECT_GT(haltPad(), 120) << summary; // pads 121 to 160 lie on the top side
+    EXPECT_EQ(runDigest(d, &summary, true), alone) << summary;
 }
 
 // Bond pads turned where they stand (no dynamic snap) with offset wire ends: each moved bond

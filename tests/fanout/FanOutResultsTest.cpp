@@ -199,18 +199,28 @@ private:
     QCryptographicHash h_{QCryptographicHash::Sha256};
 };
 
+// A generated design in a folder of its own, with an engine set up for it.
+struct DesignRun {
+    explicit DesignRun(const DesignSpec &d)
+    {
+        EXPECT_TRUE(dir.isValid());
+        makeDesign(s, d, dir.path());
+        engine.settings = d.settings;
+    }
+    QTemporaryDir dir;
+    ProgramState s;
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    FanOutEngine engine{Services{s, prompter, view}};
+};
+
 // The checksum, and what the run did in words for a failure's message.
 QString runDigest(const DesignSpec &d, std::string *summary, bool sidesOnThreads = false)
 {
-    QTemporaryDir dir;
-    EXPECT_TRUE(dir.isValid());
-    ProgramState s;
-    makeDesign(s, d, dir.path());
-    ScriptedPrompter prompter;
-    ViewHooks view;
-    Services svc{s, prompter, view};
-    FanOutEngine engine(svc);
-    engine.settings = d.settings;
+    DesignRun run(d);
+    ProgramState &s = run.s;
+    ScriptedPrompter &prompter = run.prompter;
+    FanOutEngine &engine = run.engine;
     engine.ParallelFromPads = sidesOnThreads ? 0 : size_t(-1);
     if (d.clearFirst)
         engine.ClearFanOut();
@@ -321,18 +331,12 @@ TEST(FanOutResults, OffsetWireEndsFollowTheirBondPadsWithoutDynamicSnap)
 {
     const DesignSpec d{"offset sites", 28, 4, 4, 32, 6, {kInner, kOuter, {300, 16, 24, 3, 3, 1}}, "0120",
                        opts(5, true, true), true, false, false, true, false, false, ""};
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ProgramState s;
-    makeDesign(s, d, dir.path());
-    ScriptedPrompter prompter;
-    ViewHooks view;
-    Services svc{s, prompter, view};
-    FanOutEngine engine(svc);
-    engine.settings = d.settings;
+    DesignRun run(d);
+    ProgramState &s = run.s;
+    FanOutEngine &engine = run.engine;
     engine.ClearFanOut();
     ASSERT_TRUE(engine.ExecuteFanOut()) << "halted at pad " << engine.FoHaltPad.toStdString();
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(run.prompter.messages().isEmpty());
 
     for (int j = 0; j < int(s.Pads.size()); ++j) {
         // The stored wire end is the one its bond pad's place and angle give.

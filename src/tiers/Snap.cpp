@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tess {
 
@@ -105,7 +106,15 @@ bool validPad(const ProgramState &s, int i) { return i >= 0 && size_t(i) < s.Pad
 
 int RoundHalfEven(float value)
 {
-    return int(std::nearbyint(double(value)));
+    // Counts and pixels typed into a script can be anything: beyond int they stop at its ends.
+    const double r = std::nearbyint(double(value));
+    if (std::isnan(r))
+        return 0;
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(r);
 }
 
 std::optional<int> TierIndexOfText(const QString &tier)

@@ -18,7 +18,8 @@ namespace tess {
 struct ProgramState;
 class ViewHooks;
 
-// A number taken to the nearest whole number, a half going to the even neighbour.
+// A number taken to the nearest whole number, a half going to the even neighbour; beyond int
+// at int's ends, NaN at 0.
 int RoundHalfEven(float value);
 
 // The tier index of a tier text, 0..3. Empty for no text, and for a text that reads outside

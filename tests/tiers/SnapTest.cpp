@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace tess;
@@ -91,6 +92,20 @@ float snapOne(ProgramState &s, const DiePad &p)
 
 // Flat tier, straight wires: the inner edge on the tier line, the box corners in their order
 // and the core shortened across the side by half the width at each end.
+TEST(RoundHalfEven, HalvesToEvenAndOutOfRangeToIntsEnds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float in;
+        int out;
+    } cases[] = {{2.5f, 2},  {3.5f, 4},        {-2.5f, -2},       {-3.5f, -4},
+                 {0.49f, 0}, {3.3333333e9f, std::numeric_limits<int>::max()},
+                 {-3e9f, std::numeric_limits<int>::min()},      {inf, std::numeric_limits<int>::max()},
+                 {-inf, std::numeric_limits<int>::min()},        {std::nanf(""), 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
 TEST(SnapToTier, FlatTopAndLeftPadsAtScaleOneAndTwo)
 {
     for (float scale : {1.0f, 2.0f}) {

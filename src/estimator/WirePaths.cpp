@@ -9,6 +9,9 @@ namespace {
 
 // A path longer than this many points is taken as a mistake in the input, not a wire.
 constexpr size_t MaxPathPoints = 1000000;
+// All paths together: a few hundred thousand points serve thousands of real wires, while a
+// short file of absurd wires would otherwise take a gigabyte per few dozen lines.
+constexpr size_t MaxDesignPoints = 2000000;
 
 QString tr(const char *text) { return QString::fromLatin1(text); }
 
@@ -130,6 +133,17 @@ std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
 {
     std::vector<WirePath> paths;
     paths.reserve(d.EstCBPs.size() + d.EstSDPads.size() + d.EstStitches.size());
+    size_t total = 0;
+    auto store = [&](const std::vector<WirePoint> &p, const QString &label, bool stack, bool stitch, float step) {
+        total += p.size();
+        if (total > MaxDesignPoints)
+            throw RunFault(tr("Wire %1: the wires' paths need more than %2 points in all, too many for a step "
+                              "of %3 microns.")
+                               .arg(label)
+                               .arg(qulonglong(MaxDesignPoints))
+                               .arg(double(step)));
+        paths.push_back(storeWirePath(p, label, stack, stitch));
+    };
 
     const float baseH = s.BaseLoopHeight < 1.0f ? 1.0f : s.BaseLoopHeight;
     const float baseStep = float(double(d.CompZ) + baseH);
@@ -138,7 +152,7 @@ std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
             continue;
         const auto p = wirePoints(pad.PadEndX, pad.PadEndY, pad.PadEndZ, pad.PinEndX, pad.PinEndY, pad.PinEndZ,
                                   baseH, s.BaseExtension, baseStep, pad.Name);
-        paths.push_back(storeWirePath(p, pad.Name, false, false));
+        store(p, pad.Name, false, false, baseStep);
     }
 
     const float stackH = s.StackLoopHeight;
@@ -156,14 +170,14 @@ std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
         }
         const auto p = wirePoints(pad.PadEndX, pad.PadEndY, pad.PadEndZ, pad.PinEndX, pad.PinEndY, pad.PinEndZ,
                                   stackH, E, stackStep, pad.Name);
-        paths.push_back(storeWirePath(p, pad.Name, true, false));
+        store(p, pad.Name, true, false, stackStep);
     }
 
     for (const EstStitch &st : d.EstStitches) {
         const QString label = QLatin1Char('(') + st.Pad1Name + QLatin1Char(':') + st.Pad2Name + QLatin1Char(')');
         const auto p = wirePoints(st.X1, st.Y1, st.Z1, st.X2, st.Y2, st.Z2, stackH, s.StichExtension, stackStep,
                                   label);
-        paths.push_back(storeWirePath(p, label, false, true));
+        store(p, label, false, true, stackStep);
     }
     return paths;
 }

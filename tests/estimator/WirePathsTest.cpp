@@ -238,3 +238,29 @@ TEST(WirePaths, DegeneratePathsNameTheWire)
         EXPECT_TRUE(f.text().contains(QStringLiteral("Z3")));
     }
 }
+
+TEST(WirePaths, PointsInAllAreBounded)
+{
+    // With a step of 1 micron each wire makes about 900,000 points: two fit, the third is refused.
+    EstDesign d;
+    d.CompZ = 0;
+    SetupValues v;
+    v.BaseLoopHeight = 0;
+    for (const char *name : {"A1", "A2", "A3"}) {
+        EstPad p;
+        p.Name = QString::fromLatin1(name);
+        p.PadEndX = 1;
+        p.PinEndX = 900001;
+        d.EstCBPs.push_back(p);
+    }
+    try {
+        buildWirePaths(d, v);
+        FAIL() << "no fault";
+    } catch (const RunFault &f) {
+        EXPECT_TRUE(f.text().startsWith(QStringLiteral("Wire A3: "))) << f.text().toStdString();
+    }
+    d.EstCBPs.pop_back();
+    const auto paths = buildWirePaths(d, v);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_GT(paths[1].Segments.size(), 800000u);
+}

@@ -298,6 +298,33 @@ QString SlashPath(const QString &path)
     return p;
 }
 
+bool MatchesWildcard(const QString &pattern, const QString &name)
+{
+    // Greedy match that returns to the last "*" on a miss: time grows with the product of
+    // the two lengths at worst, whatever the number of stars (a regular expression built
+    // from the pattern backtracks without bound on a name holding many of them).
+    const auto same = [](QChar a, QChar b) { return a.toCaseFolded() == b.toCaseFolded(); };
+    qsizetype p = 0, n = 0, star = -1, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size()
+                   && (pattern.at(p) == QLatin1Char('?') || same(pattern.at(p), name.at(n)))) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
 bool FileExists(const QString &path)
 {
     if (path.isEmpty())
@@ -307,8 +334,12 @@ bool FileExists(const QString &path)
         return false;
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
         const QString folder = PathOnly(path);
-        QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-        return !dir.entryList({name}, QDir::Files).isEmpty();
+        const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+        const QStringList files = dir.entryList(QDir::Files);
+        for (const QString &file : files)
+            if (MatchesWildcard(name, file))
+                return true;
+        return false;
     }
     const QFileInfo info(path);
     return info.exists() && info.isFile();
@@ -337,9 +368,10 @@ QString FindFileInTree(const QString &startFolder, const QString &fileName, int 
     // file higher up is found before one deeper down.
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QDir dir(folders.at(i));
-        const QStringList hits = dir.entryList({fileName}, QDir::Files, QDir::Name);
-        if (!hits.isEmpty())
-            return folders.at(i) + hits.first();
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        for (const QString &file : files)
+            if (MatchesWildcard(fileName, file))
+                return folders.at(i) + file;
         if (!descend)
             break;
         const QFileInfoList subs =

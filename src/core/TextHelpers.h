@@ -46,6 +46,10 @@ QString StripExtension(const QString &path);
 // The path with every "\" turned into "/".
 QString SlashPath(const QString &path);
 
+// Whether a file name matches a pattern in which "*" stands for any run of characters and
+// "?" for any one; letter case does not count, every other character stands for itself.
+bool MatchesWildcard(const QString &pattern, const QString &name);
+
 // True for an existing ordinary file (not a folder). "*" and "?" in the file name match as
 // in a directory listing. Never fails: any error gives false.
 bool FileExists(const QString &path);

@@ -204,6 +204,44 @@ TEST(FileExists, OrdinaryFilesOnly)
     EXPECT_FALSE(FileExists(tmp.filePath("nofolder/f.prj")));
 }
 
+TEST(MatchesWildcard, StarsAndQuestionMarksWithoutRegardToCase)
+{
+    struct Case {
+        const char *pattern, *name;
+        bool match;
+    } cases[] = {
+        {"*.prj", "chip.PRJ", true},     {"*.prj", "chip.prj.bak", false},
+        {"f.pr?", "F.prj", true},        {"f.pr?", "f.pr", false},
+        {"*", "", true},                 {"", "", true},
+        {"", "a", false},                {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbYcZ", false},      {"a**?", "ab", true},
+        {"[ab].txt", "a.txt", false},    {"[ab].txt", "[ab].txt", true},
+        {"*ü*", "MÜLLER.prj", true},     {"Проект*", "проект.PinList", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchesWildcard(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
+            << c.pattern << " / " << c.name;
+
+    // Many stars against a long name that misses: a backtracking match would not end.
+    const QString stars = QString(QStringLiteral("*y")).repeated(60) + QStringLiteral("z");
+    EXPECT_FALSE(MatchesWildcard(stars, QString(400, QLatin1Char('y'))));
+    EXPECT_TRUE(MatchesWildcard(stars, QString(400, QLatin1Char('y')) + QStringLiteral("Z")));
+}
+
+TEST(FileExists, ANameOfManyStarsIsAnsweredAtOnce)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString long1 = QString(200, QLatin1Char('y'));
+    for (const QString &n : {long1 + ".prj", long1 + "x.prj", QStringLiteral("chip.vud")}) {
+        QFile f(tmp.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString pattern = QString(QStringLiteral("*y")).repeated(60) + QStringLiteral("?*q");
+    EXPECT_FALSE(FileExists(tmp.filePath(pattern)));
+    EXPECT_TRUE(FileExists(tmp.filePath(QString(QStringLiteral("*y")).repeated(60) + QStringLiteral("?.prj"))));
+}
+
 namespace {
 void touch(const QString &path)
 {

@@ -1,4 +1,4 @@
-// Every input a fuzzer once crashed on or spent a lot of memory on, fed again to its reader.
+// Every input a fuzzer once crashed on or spent a lot of memory or time on, fed again to its reader.
 #include "FuzzTargets.h"
 
 #include <QDir>

@@ -1,0 +1,1008 @@
+#include "support/JourneyDriver.h"
+
+#include "core/CommandLog.h"
+#include "core/Coordinates.h"
+#include "core/LineReader.h"
+#include "e2e/ScriptRun.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <exception>
+
+namespace tess::test {
+
+namespace {
+
+struct JourneyStopped : std::exception {
+    const char *what() const noexcept override { return "the journey stopped at the failure reported above"; }
+};
+
+// A caption as the person reads it: without its '&' marks, a shortcut after a TAB and a
+// trailing "...".
+QString plain(QString s)
+{
+    const int tab = int(s.indexOf(QLatin1Char('\t')));
+    if (tab >= 0)
+        s.truncate(tab);
+    s.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    s = s.trimmed();
+    if (s.endsWith(QLatin1String("...")))
+        s = s.chopped(3).trimmed();
+    return s;
+}
+
+QString quoted(const QStringList &list)
+{
+    QStringList q;
+    for (const QString &s : list)
+        q << QLatin1Char('"') + s + QLatin1Char('"');
+    return q.isEmpty() ? QStringLiteral("(none)") : q.join(QStringLiteral(", "));
+}
+
+QString where(const Where &at)
+{
+    return QStringLiteral("%1:%2").arg(QString::fromUtf8(at.file_name())).arg(at.line());
+}
+
+bool isInput(const QWidget *w)
+{
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return true;
+    // The line edit inside a combo or spin box is reached through its owner.
+    return qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QComboBox *>(w->parentWidget())
+           && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+}
+
+// What a widget shows as its caption, for the lists of what was there.
+QString captionOf(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return plain(b->text()).isEmpty() ? b->toolTip() : plain(b->text());
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return plain(l->text());
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return plain(g->title());
+    return {};
+}
+
+QList<QWidget *> shownChildren(QWidget *root)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->isVisible() && w->window() == root->window())
+            out << w;
+    return out;
+}
+
+QString describeDialog(QWidget *dialog)
+{
+    QStringList buttons;
+    for (auto *b : dialog->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            buttons << plain(b->text());
+    return QStringLiteral("%1 \"%2\" (%3; buttons %4)")
+        .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(),
+             JourneyDriver::dialogText(dialog), quoted(buttons));
+}
+
+void closeDialog(QWidget *dialog)
+{
+    if (auto *d = qobject_cast<QDialog *>(dialog))
+        d->reject();
+    else
+        dialog->close();
+}
+
+QPoint clickPoint(QWidget *w)
+{
+    // A check box or option button takes a click on its mark, whatever its width.
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        return {std::min(8, w->width() / 2), w->height() / 2};
+    return w->rect().center();
+}
+
+} // namespace
+
+JourneyDriver::JourneyDriver()
+{
+    poller_.setInterval(20);
+    QObject::connect(&poller_, &QTimer::timeout, [this] { poll(); });
+    poller_.start();
+}
+
+JourneyDriver::~JourneyDriver()
+{
+    poller_.stop();
+    closeMenus();
+    app_.reset();
+    settle();
+}
+
+// ---- Start and folders ---------------------------------------------------------------------
+
+QString JourneyDriver::work(const QString &name) const
+{
+    return name.isEmpty() ? workDir_.path() : workDir_.filePath(name);
+}
+
+QString JourneyDriver::home(const QString &name) const
+{
+    return name.isEmpty() ? homeDir_.path() : homeDir_.filePath(name);
+}
+
+static void copySample(const QString &to, QStringList *names)
+{
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files)) {
+        QFile::copy(f.filePath(), to + QLatin1Char('/') + f.fileName());
+        if (names)
+            *names << f.fileName();
+    }
+}
+
+void JourneyDriver::start(const QString &project, Where at)
+{
+    if (!homeDir_.isValid() || !workDir_.isValid())
+        fail(QStringLiteral("no temporary folders"), at);
+    sampleFiles_.clear();
+    copySample(work(), &sampleFiles_);
+    e2e::makeHome(home());
+    TessalineApp::Options o;
+    o.programFolder = home();
+    o.interactive = true;
+    app_ = std::make_unique<TessalineApp>(o);
+    // A first start asks whether to look for the helper programs: not here, so every journey
+    // starts alike.
+    answerMessage(QStringLiteral("First time installation"), QStringLiteral("No"), at);
+    onDialog(QStringLiteral("the splash window"), [](QWidget *splash) { QTest::keyClick(splash, Qt::Key_X); }, at);
+    const int status = app_->start(project.isEmpty() ? QString() : work(project), true);
+    if (status != -1)
+        fail(QStringLiteral("the program ended at its start with status %1").arg(status), at);
+    if (!QTest::qWaitForWindowExposed(&mainWindow()))
+        fail(QStringLiteral("the main window did not come up"), at);
+    afterStep(at);
+}
+
+// ---- Failures and waiting ------------------------------------------------------------------
+
+void JourneyDriver::fail(const QString &message, Where at)
+{
+    ADD_FAILURE_AT(at.file_name(), int(at.line())) << message.toStdString();
+    throw JourneyStopped();
+}
+
+void JourneyDriver::settle(int ms)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(std::max(ms, 5));
+}
+
+void JourneyDriver::afterStep(Where at)
+{
+    settle();
+    // Within an answer the answers after it are for dialogs still to come.
+    if (answering_ > 0)
+        return;
+    if (stopped_) {
+        stopped_ = false;
+        answers_.clear();
+        throw JourneyStopped();
+    }
+    if (!answers_.empty())
+        (void)QTest::qWaitFor([this] { return answers_.empty(); }, 3000);
+    if (!answers_.empty()) {
+        QStringList left;
+        for (const Answer &a : answers_)
+            left << a.what;
+        answers_.clear();
+        fail(QStringLiteral("the step ended without the dialogs it was to answer: %1").arg(quoted(left)), at);
+    }
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+void JourneyDriver::onDialog(const QString &what, std::function<void(QWidget *)> steps, Where at)
+{
+    answers_.push_back({what, std::move(steps), at});
+}
+
+void JourneyDriver::poll()
+{
+    seen_.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
+    QWidget *m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible())
+        return;
+    for (const QPointer<QWidget> &w : std::as_const(seen_))
+        if (w == m)
+            return;
+    seen_ << m;
+    // Answered from an event of its own: this timer must keep running under the dialogs that
+    // the answer itself opens.
+    QTimer::singleShot(0, m, [this, guard = QPointer<QWidget>(m)] {
+        if (guard && guard->isVisible())
+            answer(guard);
+    });
+}
+
+void JourneyDriver::answer(QWidget *dialog)
+{
+    QPointer<QWidget> guard(dialog);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "A dialog opened that the journey did not expect: " << describeDialog(dialog).toStdString();
+        closeDialog(dialog);
+        return;
+    }
+    Answer a = std::move(answers_.front());
+    answers_.pop_front();
+    ++answering_;
+    try {
+        if (!dialog->isActiveWindow())
+            activate(dialog);
+        a.steps(dialog);
+        if (guard && guard->isVisible())
+            (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 1000);
+        if (guard && guard->isVisible()) {
+            ADD_FAILURE_AT(a.at.file_name(), int(a.at.line()))
+                << "The answer to " << a.what.toStdString() << " left it open: " << describeDialog(guard).toStdString();
+            closeDialog(guard);
+        }
+    } catch (const JourneyStopped &) {
+        stopped_ = true;
+        if (guard && guard->isVisible())
+            closeDialog(guard);
+    }
+    --answering_;
+}
+
+QString JourneyDriver::dialogText(QWidget *dialog)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(dialog))
+        return box->text();
+    QStringList texts;
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            texts << l->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+void JourneyDriver::answerMessage(const QString &containing, const QString &button, Where at)
+{
+    onDialog(QStringLiteral("a message saying \"%1\"").arg(containing), [=, this](QWidget *dlg) {
+        const QString text = dialogText(dlg);
+        if (!text.contains(containing))
+            fail(QStringLiteral("the message \"%1\" (title \"%2\") does not say \"%3\"")
+                     .arg(text, dlg->windowTitle(), containing),
+                 at);
+        click(dlg, button, at);
+    }, at);
+}
+
+void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
+{
+    auto *fd = qobject_cast<QFileDialog *>(dialog);
+    if (!fd)
+        fail(QStringLiteral("a file dialog was expected, but this opened: %1").arg(describeDialog(dialog)), at);
+    QLineEdit *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        fail(QStringLiteral("the file dialog has no file name box"), at);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, path);
+    // The completer's list may be up; it goes as the person clicks elsewhere.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    auto *box = fd->findChild<QDialogButtonBox *>();
+    QPushButton *accept = nullptr;
+    for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            accept = qobject_cast<QPushButton *>(b);
+    if (!accept || !accept->isEnabled())
+        fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
+    QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+}
+
+void JourneyDriver::answerFile(const QString &path, Where at)
+{
+    onDialog(QStringLiteral("a file dialog to choose \"%1\"").arg(path),
+             [=, this](QWidget *dlg) { chooseFile(dlg, path, at); }, at);
+}
+
+void JourneyDriver::cancelFileDialog(Where at)
+{
+    onDialog(QStringLiteral("a file dialog to cancel"), [=, this](QWidget *dlg) {
+        if (!qobject_cast<QFileDialog *>(dlg))
+            fail(QStringLiteral("a file dialog was expected, but this opened: %1").arg(describeDialog(dlg)), at);
+        click(dlg, QStringLiteral("Cancel"), at);
+    }, at);
+}
+
+void JourneyDriver::expectDialogsAnswered(Where at)
+{
+    afterStep(at);
+}
+
+// ---- Windows and widgets -------------------------------------------------------------------
+
+void JourneyDriver::activate(QWidget *w)
+{
+    QWidget *win = w->window();
+    if (win->isActiveWindow())
+        return;
+    win->raise();
+    win->activateWindow();
+    if (!QTest::qWaitForWindowActive(win, 1000))
+        QApplication::setActiveWindow(win); // a display without a window manager may not hand it over
+}
+
+QWidget *JourneyDriver::scope(QWidget *in)
+{
+    return in ? in : &mainWindow();
+}
+
+QWidget *JourneyDriver::window(const QString &nameOrCaption, Where at)
+{
+    QStringList there;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == nameOrCaption || plain(w->windowTitle()) == plain(nameOrCaption))
+            return w;
+        there << QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+    }
+    fail(QStringLiteral("no window \"%1\" is shown; shown: %2").arg(nameOrCaption, there.join(QStringLiteral(", "))), at);
+}
+
+bool JourneyDriver::isShown(const QString &nameOrCaption) const
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()
+            && (w->objectName() == nameOrCaption || plain(w->windowTitle()) == plain(nameOrCaption)))
+            return true;
+    return false;
+}
+
+QWidget *JourneyDriver::find(QWidget *in, const QString &caption, Where at)
+{
+    QWidget *root = scope(in);
+    const QList<QWidget *> shown = shownChildren(root);
+    const QString want = plain(caption);
+    // By object name first, then by what the widget shows, then by a tool button's tip.
+    const std::function<bool(QWidget *)> tiers[] = {
+        [&](QWidget *w) { return w->objectName() == caption; },
+        [&](QWidget *w) { return !captionOf(w).isEmpty() && plain(captionOf(w)) == want; },
+        [&](QWidget *w) { return qobject_cast<QToolButton *>(w) && plain(w->toolTip()) == want; },
+    };
+    for (const auto &matches : tiers) {
+        QList<QWidget *> found;
+        for (QWidget *w : shown)
+            if (matches(w))
+                found << w;
+        if (found.size() == 1)
+            return found.first();
+        if (found.size() > 1) {
+            // A button wins over the label that names it.
+            QList<QWidget *> buttons;
+            for (QWidget *w : found)
+                if (qobject_cast<QAbstractButton *>(w))
+                    buttons << w;
+            if (buttons.size() == 1)
+                return buttons.first();
+            fail(QStringLiteral("%1 widgets of \"%2\" show \"%3\"").arg(found.size()).arg(root->windowTitle(), caption), at);
+        }
+    }
+    QStringList there;
+    for (QWidget *w : shown) {
+        const QString c = captionOf(w);
+        if (!c.isEmpty() && c.size() < 60)
+            there << c;
+        else if (isInput(w) && !w->objectName().isEmpty())
+            there << w->objectName();
+    }
+    there.removeDuplicates();
+    fail(QStringLiteral("\"%1\" is not in the window \"%2\"; it shows %3").arg(caption, root->windowTitle(), quoted(there)), at);
+}
+
+QWidget *JourneyDriver::input(QWidget *in, const QString &caption, Where at)
+{
+    QWidget *w = find(in, caption, at);
+    if (isInput(w))
+        return w;
+    auto *label = qobject_cast<QLabel *>(w);
+    if (!label)
+        fail(QStringLiteral("\"%1\" is a %2, not a box").arg(caption, QString::fromLatin1(w->metaObject()->className())), at);
+    if (label->buddy() && isInput(label->buddy()))
+        return label->buddy();
+    // The box beside the label: to its right on its line, else the nearest below it.
+    QWidget *win = label->window();
+    const QRect l(label->mapTo(win, QPoint(0, 0)), label->size());
+    QWidget *best = nullptr;
+    int bestDistance = 0;
+    bool bestBeside = false;
+    for (QWidget *c : shownChildren(win)) {
+        if (!isInput(c))
+            continue;
+        const QRect r(c->mapTo(win, QPoint(0, 0)), c->size());
+        const bool beside = r.top() <= l.center().y() && r.bottom() >= l.center().y() && r.left() >= l.center().x();
+        const bool below = !beside && r.top() >= l.bottom() - 2 && r.left() < l.right() && r.right() > l.left();
+        if (!beside && !below)
+            continue;
+        const int distance = beside ? r.left() - l.right() : r.top() - l.bottom();
+        if (!best || (beside && !bestBeside) || (beside == bestBeside && distance < bestDistance)) {
+            best = c;
+            bestDistance = distance;
+            bestBeside = beside;
+        }
+    }
+    if (!best)
+        fail(QStringLiteral("no box beside the label \"%1\"").arg(caption), at);
+    return best;
+}
+
+void JourneyDriver::type(QWidget *in, const QString &caption, const QString &text, Qt::Key end, Where at)
+{
+    QWidget *box = input(in, caption, at);
+    if (!box->isEnabled())
+        fail(QStringLiteral("the box \"%1\" is disabled").arg(caption), at);
+    activate(box);
+    QWidget *target = box;
+    if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    if (!target->hasFocus())
+        target->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, text);
+    if (end != Qt::Key_unknown)
+        QTest::keyClick(target, end);
+    afterStep(at);
+}
+
+void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
+{
+    QWidget *w = find(in, caption, at);
+    if (!w->isEnabled())
+        fail(QStringLiteral("\"%1\" is disabled").arg(caption), at);
+    activate(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, clickPoint(w));
+    afterStep(at);
+}
+
+void JourneyDriver::choose(QWidget *in, const QString &caption, const QString &item, Where at)
+{
+    auto *combo = qobject_cast<QComboBox *>(input(in, caption, at));
+    if (!combo)
+        fail(QStringLiteral("\"%1\" is not a drop-down list").arg(caption), at);
+    const int row = combo->findText(item);
+    if (row < 0) {
+        QStringList there;
+        for (int i = 0; i < combo->count(); ++i)
+            there << combo->itemText(i);
+        fail(QStringLiteral("the list \"%1\" has no \"%2\"; it has %3").arg(caption, item, quoted(there)), at);
+    }
+    activate(combo);
+    combo->showPopup(); // what a click on it does
+    QAbstractItemView *list = combo->view();
+    (void)QTest::qWaitFor([list] { return list->isVisible(); }, 1000);
+    const QModelIndex index = list->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    list->scrollTo(index);
+    const QPoint p = list->visualRect(index).center();
+    QTest::mouseMove(list->viewport(), p);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    if (list->isVisible())
+        combo->hidePopup();
+    afterStep(at);
+}
+
+QAbstractItemView *JourneyDriver::view(QWidget *in, const QString &name, Where at)
+{
+    QWidget *root = scope(in);
+    if (!name.isEmpty()) {
+        auto *v = qobject_cast<QAbstractItemView *>(find(in, name, at));
+        if (!v)
+            fail(QStringLiteral("\"%1\" is not a list").arg(name), at);
+        return v;
+    }
+    QList<QAbstractItemView *> views;
+    for (QWidget *w : shownChildren(root))
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && !qobject_cast<QComboBox *>(v->parentWidget()))
+            views << v;
+    if (views.size() == 1)
+        return views.first();
+    QStringList names;
+    for (QAbstractItemView *v : views)
+        names << v->objectName();
+    fail(QStringLiteral("the window \"%1\" shows %2 lists (%3): name one").arg(root->windowTitle()).arg(views.size()).arg(quoted(names)),
+         at);
+}
+
+namespace {
+
+QModelIndex findText(const QAbstractItemModel *m, const QModelIndex &parent, const QString &text)
+{
+    for (int r = 0; r < m->rowCount(parent); ++r)
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            if (i.data(Qt::DisplayRole).toString() == text)
+                return i;
+        }
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (m->hasChildren(i))
+            if (QModelIndex f = findText(m, i, text); f.isValid())
+                return f;
+    }
+    return {};
+}
+
+void shownRows(const QAbstractItemView *v, const QModelIndex &parent, QStringList &out)
+{
+    const QAbstractItemModel *m = v->model();
+    const auto *tree = qobject_cast<const QTreeView *>(v);
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        out << i.data(Qt::DisplayRole).toString();
+        if (tree && tree->isExpanded(i))
+            shownRows(v, i, out);
+    }
+}
+
+} // namespace
+
+void JourneyDriver::clickItemImpl(QWidget *in, const QString &text, const QString &viewName, bool twice, Where at)
+{
+    QAbstractItemView *v = nullptr;
+    QModelIndex index;
+    if (!viewName.isEmpty()) {
+        v = view(in, viewName, at);
+        index = findText(v->model(), v->rootIndex(), text);
+    } else {
+        for (QWidget *w : shownChildren(scope(in))) {
+            auto *candidate = qobject_cast<QAbstractItemView *>(w);
+            if (!candidate || !candidate->model())
+                continue;
+            const QModelIndex i = findText(candidate->model(), candidate->rootIndex(), text);
+            if (!i.isValid())
+                continue;
+            if (v)
+                fail(QStringLiteral("\"%1\" is in two lists (%2, %3): name one").arg(text, v->objectName(), candidate->objectName()), at);
+            v = candidate;
+            index = i;
+        }
+    }
+    if (!v || !index.isValid()) {
+        QStringList there;
+        if (v)
+            shownRows(v, v->rootIndex(), there);
+        fail(QStringLiteral("no line \"%1\" in %2; it shows %3")
+                 .arg(text, v ? QStringLiteral("the list \"%1\"").arg(v->objectName()) : QStringLiteral("any list"),
+                      quoted(there.mid(0, 40))),
+             at);
+    }
+    activate(v);
+    v->scrollTo(index);
+    settle();
+    const QPoint p = v->visualRect(index).center();
+    if (twice)
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+    else
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+    afterStep(at);
+}
+
+void JourneyDriver::clickItem(QWidget *in, const QString &text, const QString &viewName, Where at)
+{
+    clickItemImpl(in, text, viewName, false, at);
+}
+
+void JourneyDriver::doubleClickItem(QWidget *in, const QString &text, const QString &viewName, Where at)
+{
+    clickItemImpl(in, text, viewName, true, at);
+}
+
+void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
+{
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow();
+    activate(target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    afterStep(at);
+}
+
+void JourneyDriver::keys(QWidget *target, const QString &text, Where at)
+{
+    if (!target)
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : &mainWindow();
+    activate(target);
+    QTest::keyClicks(target, text);
+    afterStep(at);
+}
+
+QString JourneyDriver::text(QWidget *in, const QString &caption, Where at)
+{
+    QWidget *w = find(in, caption, at);
+    if (qobject_cast<QLabel *>(w) && w->objectName() != caption)
+        w = input(in, caption, at); // the box the label names
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+        return s->text();
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    return w->windowTitle();
+}
+
+bool JourneyDriver::checked(QWidget *in, const QString &caption, Where at)
+{
+    auto *b = qobject_cast<QAbstractButton *>(find(in, caption, at));
+    if (!b)
+        fail(QStringLiteral("\"%1\" is not a button").arg(caption), at);
+    return b->isChecked();
+}
+
+bool JourneyDriver::enabled(QWidget *in, const QString &caption, Where at)
+{
+    QWidget *w = find(in, caption, at);
+    if (qobject_cast<QLabel *>(w) && w->objectName() != caption)
+        w = input(in, caption, at);
+    return w->isEnabled();
+}
+
+QStringList JourneyDriver::items(QWidget *in, const QString &viewName, Where at)
+{
+    QAbstractItemView *v = view(in, viewName, at);
+    QStringList out;
+    shownRows(v, v->rootIndex(), out);
+    return out;
+}
+
+QStringList JourneyDriver::selectedItems(QWidget *in, const QString &viewName, Where at)
+{
+    QAbstractItemView *v = view(in, viewName, at);
+    QModelIndexList cells = v->selectionModel() ? v->selectionModel()->selectedIndexes() : QModelIndexList();
+    std::sort(cells.begin(), cells.end());
+    QStringList out;
+    QList<QPersistentModelIndex> rows;
+    for (const QModelIndex &i : cells) {
+        const QModelIndex first = i.siblingAtColumn(0);
+        if (!rows.contains(first)) {
+            rows << first;
+            out << first.data(Qt::DisplayRole).toString();
+        }
+    }
+    return out;
+}
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+void JourneyDriver::closeMenus()
+{
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) {
+        QApplication::activePopupWidget()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+QAction *menuItem(const QList<QAction *> &actions, const QString &caption, QStringList *there)
+{
+    for (QAction *a : actions) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (plain(a->text()) == plain(caption))
+            return a;
+        there->append(plain(a->text()));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
+{
+    closeMenus();
+    activate(&mainWindow());
+    QMenuBar *bar = mainWindow().menuBar();
+    QStringList there;
+    QAction *top = path.isEmpty() ? nullptr : menuItem(bar->actions(), path.first(), &there);
+    if (!top)
+        fail(QStringLiteral("the menu bar has no \"%1\"; it has %2").arg(path.value(0), quoted(there)), at);
+    if (!top->isEnabled())
+        fail(QStringLiteral("the menu \"%1\" is disabled").arg(path.first()), at);
+    if (!top->menu()) {
+        if (depth > 0)
+            fail(QStringLiteral("\"%1\" on the menu bar is an item, not a menu").arg(path.first()), at);
+        return nullptr;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu *m = top->menu();
+    if (!QTest::qWaitFor([m] { return m->isVisible(); }, 2000))
+        fail(QStringLiteral("the menu \"%1\" did not open").arg(path.first()), at);
+    for (int i = 1; i < depth; ++i) {
+        there.clear();
+        QAction *a = menuItem(m->actions(), path[i], &there);
+        if (!a)
+            fail(QStringLiteral("the menu \"%1\" has no \"%2\"; it has %3").arg(path[i - 1], path[i], quoted(there)), at);
+        if (!a->menu())
+            fail(QStringLiteral("\"%1\" is an item, not a menu").arg(path[i]), at);
+        if (!a->isEnabled())
+            fail(QStringLiteral("the menu \"%1\" is disabled").arg(path[i]), at);
+        QTest::mouseMove(m, m->actionGeometry(a).center());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        QMenu *sub = a->menu();
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
+            fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
+        m = sub;
+    }
+    return m;
+}
+
+void JourneyDriver::menu(const QStringList &path, Where at)
+{
+    if (path.size() == 1) {
+        // An item of the menu bar itself.
+        QStringList there;
+        QAction *a = menuItem(mainWindow().menuBar()->actions(), path.first(), &there);
+        if (!a || a->menu())
+            fail(QStringLiteral("the menu bar has no item \"%1\"; it has %2").arg(path.first(), quoted(there)), at);
+        activate(&mainWindow());
+        QTest::mouseClick(mainWindow().menuBar(), Qt::LeftButton, {}, mainWindow().menuBar()->actionGeometry(a).center());
+        afterStep(at);
+        return;
+    }
+    QMenu *m = openMenuPath(path, int(path.size()) - 1, at);
+    QStringList there;
+    QAction *a = menuItem(m->actions(), path.last(), &there);
+    if (!a) {
+        closeMenus();
+        fail(QStringLiteral("the menu \"%1\" has no \"%2\"; it has %3").arg(path[path.size() - 2], path.last(), quoted(there)), at);
+    }
+    if (!a->isEnabled()) {
+        closeMenus();
+        fail(QStringLiteral("\"%1\" is disabled in the menu \"%2\"").arg(path.last(), path[path.size() - 2]), at);
+    }
+    const QPoint p = m->actionGeometry(a).center();
+    QTest::mouseMove(m, p);
+    QTest::mouseClick(m, Qt::LeftButton, {}, p);
+    closeMenus();
+    afterStep(at);
+}
+
+QStringList JourneyDriver::menuItems(const QStringList &path, Where at)
+{
+    QMenu *m = openMenuPath(path, int(path.size()), at);
+    QStringList out;
+    for (QAction *a : m ? m->actions() : QList<QAction *>())
+        if (!a->isSeparator() && a->isVisible())
+            out << plain(a->text());
+    closeMenus();
+    return out;
+}
+
+bool JourneyDriver::menuItemEnabled(const QStringList &path, Where at)
+{
+    QMenu *m = openMenuPath(path, int(path.size()) - 1, at);
+    QStringList there;
+    QAction *a = m ? menuItem(m->actions(), path.last(), &there) : nullptr;
+    closeMenus();
+    if (!a)
+        fail(QStringLiteral("the menu has no \"%1\"; it has %2").arg(path.last(), quoted(there)), at);
+    return a->isEnabled();
+}
+
+// ---- The die view --------------------------------------------------------------------------
+
+QPoint JourneyDriver::padPixel(const QString &pad, PadEnd end, Where at)
+{
+    const ProgramState &s = state();
+    QStringList names;
+    for (const DiePad &p : s.Pads) {
+        if (p.PadName != pad) {
+            if (names.size() < 20)
+                names << p.PadName;
+            continue;
+        }
+        const float x = end == PadEnd::Die ? p.X : p.WBPX;
+        const float y = end == PadEnd::Die ? p.Y : p.WBPY;
+        const int tpp = mainWindow().twipsPerPixel();
+        const QPoint px(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
+                        int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
+        QWidget *v = mainWindow().dieView();
+        if (!v || !v->rect().contains(px))
+            fail(QStringLiteral("the pad \"%1\" lies outside the die view, at (%2, %3)").arg(pad).arg(px.x()).arg(px.y()), at);
+        return px;
+    }
+    fail(QStringLiteral("no pad \"%1\"; there are %2 ...").arg(pad, quoted(names)), at);
+}
+
+QPoint JourneyDriver::userPixel(double x, double y)
+{
+    const ProgramState &s = state();
+    const CoordFrame f = CoordFrame::of(s);
+    const int tpp = mainWindow().twipsPerPixel();
+    return {int(std::lround((s.Zoom * PictureX(f, float(x)) + s.DieView.PicLeft) / tpp)),
+            int(std::lround((s.Zoom * PictureY(f, float(y)) + s.DieView.PicTop) / tpp))};
+}
+
+void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *v = mainWindow().dieView();
+    activate(v);
+    QTest::mousePress(v, button, modifiers, pixel);
+    settle();
+}
+
+void JourneyDriver::mouseMove(QPoint pixel)
+{
+    QTest::mouseMove(mainWindow().dieView(), pixel);
+    settle();
+}
+
+void JourneyDriver::mouseRelease(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseRelease(mainWindow().dieView(), button, modifiers, pixel);
+    settle();
+}
+
+void JourneyDriver::mouseClick(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    mousePress(pixel, button, modifiers);
+    mouseRelease(pixel, button, modifiers);
+}
+
+void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button)
+{
+    mousePress(from, button);
+    for (int i = 1; i <= 5; ++i)
+        mouseMove(from + (to - from) * i / 5);
+    mouseRelease(to, button);
+}
+
+// ---- The command box -----------------------------------------------------------------------
+
+QLineEdit *JourneyDriver::commandBox()
+{
+    return mainWindow().commandBox();
+}
+
+void JourneyDriver::command(const QString &line, Where at)
+{
+    QLineEdit *box = commandBox();
+    if (!box || !box->isVisible())
+        fail(QStringLiteral("the command box is not shown"), at);
+    activate(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, line);
+    QTest::keyClick(box, Qt::Key_Return);
+    afterStep(at);
+}
+
+QString JourneyDriver::historyText()
+{
+    return mainWindow().historyBox() ? mainWindow().historyBox()->text() : QString();
+}
+
+// ---- Evidence and the end ------------------------------------------------------------------
+
+QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
+{
+    settle();
+    const QImage picture = w->grab().toImage();
+    const QString folder = qEnvironmentVariable("JOURNEY_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString file = info ? QStringLiteral("%1.%2-%3").arg(QString::fromUtf8(info->test_suite_name()),
+                                                              QString::fromUtf8(info->name()), name)
+                            : name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+        picture.save(QDir(folder).filePath(file + QStringLiteral(".png")));
+    }
+    return picture;
+}
+
+QStringList JourneyDriver::runLog() const
+{
+    QFile f(runLogPath(app_->state));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = splitLinesAnyEol(f.readAll());
+    if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("*Date=")))
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void JourneyDriver::finishAndReplay(Where at)
+{
+    if (!app_)
+        fail(QStringLiteral("the journey has not started"), at);
+    closeMenus();
+    afterStep(at);
+    // The design as the journey left it is compared too.
+    if (!state().Pads.empty() || !state().CurrentProjectFile.isEmpty()) {
+        answerFile(work(QStringLiteral("journey-end.prj")), at);
+        menu({QStringLiteral("File"), QStringLiteral("Save"), QStringLiteral("Save Project as")}, at);
+    }
+    const QString log = runLogPath(state());
+    app_.reset();
+    settle();
+    finished_ = true;
+
+    QTemporaryDir keep;
+    const QString logCopy = keep.filePath(QStringLiteral("journey.vud"));
+    if (!QFile::copy(log, logCopy))
+        fail(QStringLiteral("the run log %1 cannot be read").arg(log), at);
+    const QMap<QString, QByteArray> journey = e2e::savedProjects(work());
+
+    // The replay starts from the sample as the journey found it.
+    QDir w(work());
+    for (const QFileInfo &f : w.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (f.isDir() && !f.isSymLink())
+            QDir(f.filePath()).removeRecursively();
+        else
+            QFile::remove(f.filePath());
+    }
+    copySample(work(), nullptr);
+
+    QTemporaryDir freshHome;
+    e2e::makeHome(freshHome.path());
+    const e2e::ScriptRun again = e2e::runScript(freshHome.path(), logCopy, work());
+    QFile logFile(logCopy);
+    const QString logText = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
+    if (again.status != 0)
+        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+            << "The run log did not replay (status " << again.status << "):\n"
+            << again.err.toStdString() << "\nThe log:\n" << logText.toStdString();
+    const QMap<QString, QByteArray> replay = e2e::savedProjects(work());
+    EXPECT_EQ(replay.keys(), journey.keys()) << "at " << where(at).toStdString();
+    for (const QString &name : journey.keys())
+        if (replay.value(name) != journey.value(name))
+            ADD_FAILURE_AT(at.file_name(), int(at.line()))
+                << "The replay saved " << name.toStdString() << " otherwise than the journey.\nThe log:\n"
+                << logText.toStdString();
+}
+
+} // namespace tess::test

@@ -1,0 +1,190 @@
+#pragma once
+
+// Journeys: the real program, started in-process on a copy of the sample design with its
+// window shown, driven only through its widgets, as a person would: menus, buttons, boxes,
+// lists, keys, the mouse on the die view, and the dialogs that open on the way.
+//
+//   TEST_F(Journey, SaveAsKeepsTheDesign)
+//   {
+//       d.start();                                       // the sample, opened from the command line
+//       d.onDialog("the Save As dialog", [&](QWidget *dlg) { d.chooseFile(dlg, d.work("b.prj")); });
+//       d.menu({"File", "Save Project As ..."});
+//       EXPECT_TRUE(QFile::exists(d.work("b.prj")));
+//       d.screenshot(&d.mainWindow(), "saved");
+//       d.finishAndReplay();                             // the run log replays to the same project
+//   }
+//
+// A step that cannot find what it looks for fails the test where the journey called it and
+// says what was there instead, then stops the journey.
+
+#include "mainwin/ui/TessalineApp.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <source_location>
+
+class QAbstractItemView;
+class QLineEdit;
+class QMenu;
+
+namespace tess::test {
+
+using Where = std::source_location;
+
+class JourneyDriver {
+public:
+    JourneyDriver();
+    ~JourneyDriver();
+    JourneyDriver(const JourneyDriver &) = delete;
+    JourneyDriver &operator=(const JourneyDriver &) = delete;
+
+    // ---- Start and the folders ----------------------------------------------------------------
+    // Copies the sample design into the work folder and starts the program with `project` on
+    // its command line (none: an empty design), a fresh program folder (no settings, no run
+    // logs), Qt's own dialogs and the window shown. The first start's question whether to look
+    // for the helper programs is answered No, and the splash is closed with a key.
+    void start(const QString &project = QStringLiteral("Chip328.prj"), Where at = Where::current());
+    TessalineApp &app() { return *app_; }
+    ProgramState &state() { return app_->state; }
+    MainWindow &mainWindow() { return app_->window; }
+    // A path in the work folder (the copy of the sample) and in the program folder.
+    QString work(const QString &name = {}) const;
+    QString home(const QString &name = {}) const;
+
+    // ---- Menus and windows --------------------------------------------------------------------
+    // Opens the menu bar's menus along the path with the mouse and clicks the last item, e.g.
+    // {"Tools", "Fan Out"}. Captions match without their '&' and a trailing "...".
+    void menu(const QStringList &path, Where at = Where::current());
+    // The captions of a menu's items as the menu shows them when it opens (enabled or not).
+    QStringList menuItems(const QStringList &path, Where at = Where::current());
+    bool menuItemEnabled(const QStringList &path, Where at = Where::current());
+    // A shown window by its form name (object name) or caption.
+    QWidget *window(const QString &nameOrCaption, Where at = Where::current());
+    bool isShown(const QString &nameOrCaption) const;
+
+    // ---- Widgets of a window (the main window when `in` is null) --------------------------------
+    // A shown widget by its caption (a button's text, or the label beside a box), object name
+    // or, for a tool button, tool tip.
+    QWidget *find(QWidget *in, const QString &captionOrName, Where at = Where::current());
+    // Clicks into the box, selects what is there, types `text` and ends with `end` (Return,
+    // Tab, or Qt::Key_unknown for none).
+    void type(QWidget *in, const QString &caption, const QString &text, Qt::Key end = Qt::Key_Return,
+              Where at = Where::current());
+    // Clicks a button, check box or option button (it must be enabled).
+    void click(QWidget *in, const QString &caption, Where at = Where::current());
+    // Picks `item` in a combo box by its popup list.
+    void choose(QWidget *in, const QString &caption, const QString &item, Where at = Where::current());
+    // Clicks (or double-clicks) the tree node, list line or table cell showing `text`; `view`
+    // names the list when the window has several that show it.
+    void clickItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
+    void doubleClickItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
+    // A key (with modifiers) to a widget; to the focused widget of the active window when null.
+    void key(QWidget *target, int key, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
+    void keys(QWidget *target, const QString &text, Where at = Where::current());
+
+    // What the person sees.
+    QString text(QWidget *in, const QString &caption, Where at = Where::current());
+    bool checked(QWidget *in, const QString &caption, Where at = Where::current());
+    bool enabled(QWidget *in, const QString &caption, Where at = Where::current());
+    QStringList items(QWidget *in, const QString &view = {}, Where at = Where::current());
+    QStringList selectedItems(QWidget *in, const QString &view = {}, Where at = Where::current());
+
+    // ---- The die view -------------------------------------------------------------------------
+    enum class PadEnd { Die, Bond };
+    // The pixel of the die view at the centre of the named pad (its die pad, or the substrate
+    // bond pad its wire goes to), or at a point of the user's coordinates (microns).
+    QPoint padPixel(const QString &pad, PadEnd end = PadEnd::Die, Where at = Where::current());
+    QPoint userPixel(double x, double y);
+    void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mouseMove(QPoint pixel);
+    void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    // Press at `from`, move in steps to `to`, release there.
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton);
+
+    // ---- The command box ----------------------------------------------------------------------
+    QLineEdit *commandBox();
+    // Clicks into the command box, types the line over what is there, presses Enter.
+    void command(const QString &line, Where at = Where::current());
+    // The history box's text.
+    QString historyText();
+
+    // ---- Dialogs ------------------------------------------------------------------------------
+    // The next modal dialog that opens is answered by `steps`, called with it while it is up.
+    // Answers are used in the order given. A step of the journey fails when an answer it was
+    // given beforehand was not used by its end; a dialog nobody answers fails the journey and
+    // is closed.
+    void onDialog(const QString &what, std::function<void(QWidget *dialog)> steps, Where at = Where::current());
+    // Answers a message box: its text must contain `containing`; clicks `button`.
+    void answerMessage(const QString &containing, const QString &button = QStringLiteral("OK"),
+                       Where at = Where::current());
+    // In a file dialog: types the name and clicks Open or Save; cancelling clicks Cancel.
+    void chooseFile(QWidget *dialog, const QString &path, Where at = Where::current());
+    void answerFile(const QString &path, Where at = Where::current());
+    void cancelFileDialog(Where at = Where::current());
+    // Waits a while for the answers given to be used; fails on those left.
+    void expectDialogsAnswered(Where at = Where::current());
+    // The texts of a message box (title, then text).
+    static QString dialogText(QWidget *dialog);
+
+    // ---- Evidence and the end -----------------------------------------------------------------
+    // The picture of a window, saved as PNG in $JOURNEY_SCREENSHOTS (when set) under the
+    // test's name and `name`.
+    QImage screenshot(QWidget *window, const QString &name);
+    // The run log's command lines so far (after its date line).
+    QStringList runLog() const;
+    // Ends the journey: saves the design as "journey-end.prj" (when a design is open), closes
+    // the program, puts the work folder back as the sample had it, replays the run log on a
+    // fresh start of the built program, and compares every project the journey saved with
+    // the one the replay saved, byte for byte but for the dates.
+    void finishAndReplay(Where at = Where::current());
+
+    // Lets pending events run (a few milliseconds at least).
+    static void settle(int ms = 0);
+    [[noreturn]] static void fail(const QString &message, Where at);
+
+private:
+    struct Answer {
+        QString what;
+        std::function<void(QWidget *)> steps;
+        Where at;
+    };
+    void poll();
+    void answer(QWidget *dialog);
+    void afterStep(Where at);
+    void activate(QWidget *w);
+    QWidget *scope(QWidget *in);
+    QWidget *input(QWidget *in, const QString &caption, Where at);
+    QAbstractItemView *view(QWidget *in, const QString &name, Where at);
+    void clickItemImpl(QWidget *in, const QString &text, const QString &viewName, bool twice, Where at);
+    QMenu *openMenuPath(const QStringList &path, int depth, Where at);
+    void closeMenus();
+
+    QTemporaryDir homeDir_, workDir_;
+    std::unique_ptr<TessalineApp> app_;
+    QStringList sampleFiles_;
+    std::deque<Answer> answers_;
+    QList<QPointer<QWidget>> seen_;
+    QTimer poller_;
+    int answering_ = 0;   // answers running, one within another
+    bool stopped_ = false; // an answer failed: the step that opened its dialog stops
+    bool finished_ = false;
+};
+
+// The fixture of a journey: `d` drives it.
+class Journey : public ::testing::Test {
+protected:
+    JourneyDriver d;
+};
+
+} // namespace tess::test

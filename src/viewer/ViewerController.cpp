@@ -8,6 +8,18 @@ namespace vantrel {
 
 namespace {
 const QString Title = QStringLiteral("Vantrel");
+
+QString readFailure(ReadResult r)
+{
+    switch (r) {
+    case ReadResult::Missing: return QStringLiteral("The KLD file is missing: ");
+    case ReadResult::Empty: return QStringLiteral("The KLD file is empty: ");
+    case ReadResult::NoPackage: return QStringLiteral("The KLD file holds no package (no die, no pads): ");
+    case ReadResult::Unreadable:
+    case ReadResult::Ok: break;
+    }
+    return QStringLiteral("The KLD file cannot be read: ");
+}
 } // namespace
 
 ViewerController::ViewerController(tess::Prompter &prompter)
@@ -44,9 +56,7 @@ ReadResult ViewerController::Form_Load()
     DoViewHelpEnabled = FileExists(viewHelpPath());
     const ReadResult r = ReadKLDFile(KLDPath, model);
     if (r != ReadResult::Ok) {
-        const QString text = (r == ReadResult::Missing ? QStringLiteral("The KLD file is missing: ")
-                                                       : QStringLiteral("The KLD file cannot be read: ")) +
-                             KLDPath;
+        const QString text = readFailure(r) + KLDPath;
         if (text != lastFailure_)
             prompter_.message(text, Title, tess::MsgIcon::Warning);
         lastFailure_ = text;
@@ -101,6 +111,13 @@ void ViewerController::DoWhite()
     DarkBackground = false;
     if (sceneChanged)
         sceneChanged();
+}
+
+QString ViewerController::fatalErrorText(const QString &message) { return QStringLiteral("Fatal Error: ") + message; }
+
+void ViewerController::FatalError(const QString &message)
+{
+    prompter_.message(fatalErrorText(message), QStringLiteral("Fatal Error In ") + Title, tess::MsgIcon::Critical);
 }
 
 void ViewerController::buildScene(SceneSink &sink)

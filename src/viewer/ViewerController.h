@@ -50,6 +50,10 @@ public:
     void DoBlack();
     void DoWhite();
 
+    // The box shown before the viewer ends for a failure it cannot go on from; the caller ends it.
+    void FatalError(const QString &message);
+    static QString fatalErrorText(const QString &message);
+
     // The scene as it is shown now.
     void buildScene(SceneSink &sink);
 

@@ -256,7 +256,14 @@ ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model)
             haveTypes = true;
         }
     }
-    ReadKLDText(kld, haveTypes ? &types : nullptr, model);
+    if (kld.trimmed().isEmpty())
+        return ReadResult::Empty;
+    ViewModel read;
+    read.setup = model.setup;
+    ReadKLDText(kld, haveTypes ? &types : nullptr, read);
+    if (!read.holdsPackage())
+        return ReadResult::NoPackage;
+    model = std::move(read);
     return ReadResult::Ok;
 }
 

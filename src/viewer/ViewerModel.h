@@ -102,13 +102,19 @@ struct ViewModel {
     // The die thicknesses in microns: the "Default to Die Height" loop values.
     float baseDefault() const { return CompZ * ViewScale; }
     float stackedDefault() const { return SDCompZ * ViewScale; }
+    // Whether there is anything to show: a die outline or a pad, read after the COMPZ line.
+    bool holdsPackage() const
+    {
+        return ViewScale > 0 && ((CompL != 0 && CompW != 0) || !ViewPads.empty() || !ViewSDPads.empty());
+    }
 };
 
-enum class ReadResult { Ok, Missing, Unreadable };
+// Empty: the file holds nothing but blanks; NoPackage: it holds no die outline and no pad.
+enum class ReadResult { Ok, Missing, Unreadable, Empty, NoPackage };
 
 // Reads a KLD file, and the pad-type list beside it (the path with ".vu" added), into the model,
 // which is emptied first. The set-up values keep what the model held and only get defaults
-// where they are unset. On Missing or Unreadable the model is left as it was.
+// where they are unset. On any result but Ok the model is left as it was.
 ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model);
 // The same on the bytes of a KLD file and of its pad-type list (empty: no list).
 void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &model);

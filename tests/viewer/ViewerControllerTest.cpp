@@ -67,6 +67,36 @@ TEST(ViewerMain, VanishedOrBadFileKeepsTheModelShown)
     EXPECT_EQ(v.nav.cam.Z, 5);
 }
 
+// An empty file, or one without die and pads, is refused with a message naming it, at the
+// start and from Load KLD File alike.
+TEST(ViewerMain, FileWithoutPackageIsRefusedByName)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.kld"), bare = dir.filePath("bare.kld");
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+        QFile f(bare);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Keldmap File Version 3.1\r\nUNITS Microns\r\n");
+    }
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    v.KLDPath = empty;
+    EXPECT_EQ(v.Form_Load(), ReadResult::Empty);
+    ASSERT_EQ(p.messages().size(), 1);
+    EXPECT_EQ(p.messages().first(), "The KLD file is empty: " + empty);
+
+    v.KLDPath = Sample;
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    const size_t pads = v.model.ViewPads.size();
+    p.files.push_back(bare);
+    v.DoLoadKLD();
+    ASSERT_EQ(p.messages().size(), 2);
+    EXPECT_EQ(p.messages().last(), "The KLD file holds no package (no die, no pads): " + bare);
+    EXPECT_EQ(v.KLDPath, Sample) << "the file shown stays";
+    EXPECT_EQ(v.model.ViewPads.size(), pads);
+}
+
 TEST(ViewerMain, BackgroundAndWireListDriveTheScene)
 {
     tess::ScriptedPrompter p;

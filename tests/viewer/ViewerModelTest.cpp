@@ -213,3 +213,38 @@ TEST(ViewerKld, SampleDesign)
     EXPECT_FLOAT_EQ(m.setup.BaseLoopHeight, 500);
     EXPECT_FLOAT_EQ(m.setup.StackExtension, 300);
 }
+
+// A file with nothing to show is refused, whatever the reason, and the model shown stays.
+TEST(ViewerKld, FileWithoutPackageIsRefused)
+{
+    struct Case {
+        const char *text;
+        ReadResult result;
+    };
+    const Case cases[] = {
+        {"", ReadResult::Empty},
+        {"\r\n  \r\n\t\n", ReadResult::Empty},
+        {"Keldmap File Version 3.1\r\nUNITS Microns\r\n", ReadResult::NoPackage},
+        {"CompL 1000\r\nCompW 1000\r\nCBP A1 0 0 L 10 10 N L Rectangle\r\n", ReadResult::NoPackage}, // no COMPZ
+        {"CompZ 100\r\nRING 1 Flat 0 0 1 1 1 0\r\n", ReadResult::NoPackage},
+        {"CompL 1000\r\nCompZ 100\r\n", ReadResult::NoPackage}, // an outline of no width
+        {"CompL 1000\r\nCompW 1000\r\nCompZ 100\r\n", ReadResult::Ok},
+        {"CompZ 100\r\nCBP A1 0 0 L 10 10 N L Rectangle\r\n", ReadResult::Ok},
+        {"CompZ 100\r\nSD_CBP S1 0 0 L 10 10 N L Rectangle\r\n", ReadResult::Ok},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.kld");
+    for (const Case &c : cases) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.text);
+        }
+        ViewModel m;
+        ASSERT_EQ(ReadKLDFile(QStringLiteral(TEST_DATA_DIR "/viewer/sample.kld"), m), ReadResult::Ok);
+        const size_t pads = m.ViewPads.size();
+        EXPECT_EQ(ReadKLDFile(path, m), c.result) << c.text;
+        if (c.result != ReadResult::Ok)
+            EXPECT_EQ(m.ViewPads.size(), pads) << "the model shown stays: " << c.text;
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/Prompter.h"
 #include "estimator/ui/QtPrompter.h"
 #include "viewer/ViewerController.h"
+#include "viewer/ui/SceneView.h"
 #include "viewer/ui/ViewerWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,20 @@
 namespace {
 
 void printError(const QString &text) { std::fprintf(stderr, "vantrel: %s\n", qPrintable(text)); }
+
+// Showing the OpenGL view without a context would bring the program down: without one the
+// viewer ends with its message instead, on standard error and, where a screen shows it, in a box.
+bool openGlOrFatal(vantrel::ViewerController &viewer, bool box)
+{
+    if (vantrel::SceneView::openGlUsable())
+        return true;
+    const QString message = QStringLiteral("Could not retrieve pixel format!");
+    printError(vantrel::ViewerController::fatalErrorText(message));
+    const QString platform = QGuiApplication::platformName();
+    if (box && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        viewer.FatalError(message);
+    return false;
+}
 
 // vantrel --grab PNG KLD: draws the file once and saves the window's picture.
 int grab(const QString &png, const QString &kld)
@@ -23,6 +38,8 @@ int grab(const QString &png, const QString &kld)
             printError(m);
         return 1;
     }
+    if (!openGlOrFatal(viewer, false))
+        return 1;
     vantrel::ViewerWindow w(viewer, prompter);
     w.show();
     QApplication::processEvents();
@@ -63,6 +80,8 @@ int main(int argc, char **argv)
     viewer.takeCommandLine(args);
     // Without a file to show the viewer ends; it says why.
     if (viewer.Form_Load() != vantrel::ReadResult::Ok)
+        return 1;
+    if (!openGlOrFatal(viewer, true))
         return 1;
     vantrel::ViewerWindow w(viewer, prompter);
     prompter.setOwner(&w);

@@ -68,3 +68,33 @@ TEST(VantrelProgram, GrabOfAFileWithNothingToShowFails)
         EXPECT_FALSE(QFile::exists(png)) << kld.toStdString();
     }
 }
+
+// Without OpenGL the viewer ends with its message instead of going down with the window.
+TEST(VantrelProgram, WithoutOpenGlEndsWithItsMessage)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("x.png");
+    const QString message = QStringLiteral("Could not retrieve pixel format!");
+
+    Ended e = runVantrel({QStringLiteral("--grab"), png, Sample}, QStringLiteral("offscreen"));
+    EXPECT_TRUE(e.normal) << e.errors.toStdString();
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
+
+    e = runVantrel({Sample}, QStringLiteral("offscreen"));
+    EXPECT_TRUE(e.normal) << e.errors.toStdString();
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
+
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed (tools/deps.sh installs it)";
+    // A display whose connection offers neither GLX nor EGL.
+    e = runVantrel({QStringLiteral("--grab"), png, Sample}, QStringLiteral("xcb"), xvfb,
+                   {QStringLiteral("QT_XCB_GL_INTEGRATION=none")});
+    EXPECT_TRUE(e.normal) << e.errors.toStdString();
+    EXPECT_EQ(e.code, 1) << e.errors.toStdString();
+    EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
+}

@@ -3,20 +3,42 @@
 #include "viewer/ViewerController.h"
 #include "viewer/ui/GlSceneSink.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
-#include <QSurfaceFormat>
 
 namespace vantrel {
 
-SceneView::SceneView(ViewerController &viewer, QWidget *parent) : QOpenGLWidget(parent), viewer_(viewer)
+QSurfaceFormat SceneView::sceneFormat()
 {
-    QSurfaceFormat f = format();
+    QSurfaceFormat f = QSurfaceFormat::defaultFormat();
     f.setVersion(2, 1);
     f.setProfile(QSurfaceFormat::CompatibilityProfile);
     f.setDepthBufferSize(24);
     f.setAlphaBufferSize(0);
-    setFormat(f);
+    return f;
+}
+
+bool SceneView::openGlUsable()
+{
+    QOpenGLContext context;
+    context.setFormat(sceneFormat());
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return false;
+    const bool fixedFunction = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(&context) != nullptr;
+    context.doneCurrent();
+    return fixedFunction;
+}
+
+SceneView::SceneView(ViewerController &viewer, QWidget *parent) : QOpenGLWidget(parent), viewer_(viewer)
+{
+    setFormat(sceneFormat());
     setMouseTracking(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QSurfaceFormat>
 
 class QOpenGLFunctions_2_1;
 
@@ -15,6 +16,12 @@ class SceneView : public QOpenGLWidget {
 public:
     explicit SceneView(ViewerController &viewer, QWidget *parent = nullptr);
     ~SceneView() override;
+
+    // The context the view asks for: OpenGL 2.1 with the fixed-function pipeline, a depth buffer.
+    static QSurfaceFormat sceneFormat();
+    // Whether the platform gives such a context. Without one the view cannot be shown at all:
+    // Qt's compositing of the window fails (offscreen, or a display without GLX or EGL).
+    static bool openGlUsable();
 
     // What the scene shows changed: the list is recorded anew at the next paint.
     void sceneChanged();

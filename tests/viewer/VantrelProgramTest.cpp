@@ -1,9 +1,11 @@
 // The built vantrel as a script or a user starts it: how it ends when it cannot show a file.
+#include "support/XvfbServer.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -15,22 +17,12 @@ struct Ended {
     QString errors;
 };
 
-// Runs vantrel (under xvfb-run when given) with the platform and environment asked for.
-Ended runVantrel(const QStringList &args, const QString &platform, const QString &xvfb = {},
-                 const QStringList &extraEnv = {})
+// Runs vantrel in the environment given.
+Ended runVantrel(const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    for (const QString &kv : extraEnv)
-        env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(env);
-    const QString vantrel = QStringLiteral(BIN_DIR "/vantrel");
-    if (xvfb.isEmpty())
-        p.start(vantrel, args);
-    else
-        p.start(xvfb, QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
-                                  vantrel} + args);
+    p.start(QStringLiteral(BIN_DIR "/vantrel"), args);
     Ended e;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -41,6 +33,13 @@ Ended runVantrel(const QStringList &args, const QString &platform, const QString
     e.code = p.exitCode();
     e.errors = QString::fromLocal8Bit(p.readAllStandardError());
     return e;
+}
+
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }
 
 } // namespace
@@ -57,11 +56,11 @@ TEST(VantrelProgram, GrabOfAFileWithNothingToShowFails)
         f.write("Keldmap File Version 3.1\r\nUNITS Microns\r\n[Component Bond Pads]\r\n");
     }
     const QString png = dir.filePath("x.png");
-    // Where a display is to be had, the way a user meets it: the view could draw the nothing.
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    const QString platform = xvfb.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+    // On a display, where the view could draw the nothing, when Xvfb is there.
+    tess::test::XvfbServer x;
+    const QProcessEnvironment env = x.running() ? x.environment() : offscreen();
     for (const QString &kld : {empty, bare, dir.filePath("missing.kld")}) {
-        const Ended e = runVantrel({QStringLiteral("--grab"), png, kld}, platform, xvfb);
+        const Ended e = runVantrel({QStringLiteral("--grab"), png, kld}, env);
         EXPECT_TRUE(e.normal) << kld.toStdString() << ": " << e.errors.toStdString();
         EXPECT_EQ(e.code, 1) << kld.toStdString();
         EXPECT_TRUE(e.errors.contains(kld)) << e.errors.toStdString();
@@ -76,25 +75,31 @@ TEST(VantrelProgram, WithoutOpenGlEndsWithItsMessage)
     const QString png = dir.filePath("x.png");
     const QString message = QStringLiteral("Could not retrieve pixel format!");
 
-    Ended e = runVantrel({QStringLiteral("--grab"), png, Sample}, QStringLiteral("offscreen"));
+    Ended e = runVantrel({QStringLiteral("--grab"), png, Sample}, offscreen());
     EXPECT_TRUE(e.normal) << e.errors.toStdString();
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
     EXPECT_FALSE(QFile::exists(png));
 
-    e = runVantrel({Sample}, QStringLiteral("offscreen"));
+    e = runVantrel({Sample}, offscreen());
     EXPECT_TRUE(e.normal) << e.errors.toStdString();
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
 
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed (tools/deps.sh installs it)";
+    tess::test::XvfbServer x;
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
     // A display whose connection offers neither GLX nor EGL.
-    e = runVantrel({QStringLiteral("--grab"), png, Sample}, QStringLiteral("xcb"), xvfb,
-                   {QStringLiteral("QT_XCB_GL_INTEGRATION=none")});
+    QProcessEnvironment noGl = x.environment();
+    noGl.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    e = runVantrel({QStringLiteral("--grab"), png, Sample}, noGl);
     EXPECT_TRUE(e.normal) << e.errors.toStdString();
     EXPECT_EQ(e.code, 1) << e.errors.toStdString();
     EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
     EXPECT_FALSE(QFile::exists(png));
+
+    // The same display with its OpenGL draws the picture: the check refuses no usable context.
+    e = runVantrel({QStringLiteral("--grab"), png, Sample}, x.environment());
+    EXPECT_EQ(e.code, 0) << e.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(png));
 }

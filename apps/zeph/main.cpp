@@ -1,6 +1,5 @@
 #include "estimator/ZephController.h"
-#include "estimator/ui/QtPrompter.h"
-#include "estimator/ui/ZephWindow.h"
+#include "estimator/ui/ZephApp.h"
 
 #include <QApplication>
 
@@ -54,11 +53,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zeph"));
-    zeph::QtPrompter prompter;
-    zeph::ZephController controller(prompter);
-    controller.startUp(raw);
-    zeph::ZephWindow w(controller);
-    prompter.setOwner(&w);
-    w.show();
+    zeph::ZephApp zeph;
+    zeph.start(raw);
     return app.exec();
 }

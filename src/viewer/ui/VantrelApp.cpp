@@ -1,0 +1,75 @@
+#include "viewer/ui/VantrelApp.h"
+
+#include "core/Prompter.h"
+#include "viewer/ui/SceneView.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace vantrel {
+
+void printError(const QString &text) { std::fprintf(stderr, "vantrel: %s\n", qPrintable(text)); }
+
+VantrelApp::VantrelApp(tess::Prompter &prompter) : viewer(prompter), prompter_(prompter)
+{
+    viewer.setup.startProgram = [](const QString &program, const QStringList &arguments, QString *errorText) {
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(arguments);
+        if (p.startDetached())
+            return true;
+        if (errorText)
+            *errorText = p.errorString();
+        return false;
+    };
+}
+
+VantrelApp::~VantrelApp() = default;
+
+// Showing the OpenGL view without a context would bring the program down: without one the
+// viewer ends with its message instead, on standard error and, where a screen shows it, in a box.
+bool VantrelApp::openGlOrFatal(bool box)
+{
+    if (SceneView::openGlUsable())
+        return true;
+    const QString message = QStringLiteral("Could not retrieve pixel format!");
+    printError(ViewerController::fatalErrorText(message));
+    const QString platform = QGuiApplication::platformName();
+    if (box && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        viewer.FatalError(message);
+    return false;
+}
+
+int VantrelApp::start(const QStringList &arguments)
+{
+    viewer.takeCommandLine(arguments);
+    // Without a file to show the viewer ends; it has said why.
+    if (viewer.Form_Load() != ReadResult::Ok)
+        return 1;
+    if (!openGlOrFatal(true))
+        return 1;
+    window = std::make_unique<ViewerWindow>(viewer, prompter_);
+    window->show();
+    return -1;
+}
+
+int VantrelApp::grab(const QString &png, const QString &kld)
+{
+    viewer.KLDPath = kld;
+    if (viewer.Form_Load() != ReadResult::Ok)
+        return 1;
+    if (!openGlOrFatal(false))
+        return 1;
+    window = std::make_unique<ViewerWindow>(viewer, prompter_);
+    window->show();
+    QApplication::processEvents();
+    if (!window->capture().save(png, "PNG")) {
+        printError(QStringLiteral("cannot save the picture to ") + png);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace vantrel

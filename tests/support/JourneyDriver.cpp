@@ -23,14 +23,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <exception>
 
@@ -364,7 +367,9 @@ void JourneyDriver::activate(QWidget *w)
 
 QWidget *JourneyDriver::scope(QWidget *in)
 {
-    return in ? in : &mainWindow();
+    if (in)
+        return in;
+    return app_ ? static_cast<QWidget *>(&mainWindow()) : programWindow_.data();
 }
 
 QWidget *JourneyDriver::window(const QString &nameOrCaption, Where at)
@@ -627,12 +632,48 @@ void JourneyDriver::doubleClickItem(QWidget *in, const QString &text, const QStr
     clickItemImpl(in, text, viewName, true, at);
 }
 
+void JourneyDriver::checkItem(QWidget *in, const QString &text, const QString &viewName, Where at)
+{
+    QAbstractItemView *v = view(in, viewName, at);
+    const QModelIndex index = findText(v->model(), v->rootIndex(), text);
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsUserCheckable))
+        fail(QStringLiteral("no line \"%1\" with a check box in the list \"%2\"").arg(text, v->objectName()), at);
+    activate(v);
+    v->scrollTo(index);
+    settle();
+    const QVariant before = index.data(Qt::CheckStateRole);
+    // Where the item's delegate puts the check box.
+    QStyleOptionViewItem opt;
+    opt.initFrom(v->viewport());
+    opt.rect = v->visualRect(index);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = text;
+    const QRect box = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, v);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, box.center());
+    afterStep(at);
+    if (index.data(Qt::CheckStateRole) == before)
+        fail(QStringLiteral("a click on the check box of \"%1\" did not change its mark").arg(text), at);
+}
+
+QStringList JourneyDriver::checkedItems(QWidget *in, const QString &viewName, Where at)
+{
+    QAbstractItemView *v = view(in, viewName, at);
+    const QAbstractItemModel *m = v->model();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
+        const QModelIndex i = m->index(r, 0, v->rootIndex());
+        if (i.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            out << i.data(Qt::DisplayRole).toString();
+    }
+    return out;
+}
+
 void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
 {
     if (!target)
         target = QApplication::focusWidget();
     if (!target)
-        target = QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow();
+        target = QApplication::activeWindow() ? QApplication::activeWindow() : scope(nullptr);
     activate(target);
     QTest::keyClick(target, Qt::Key(key), modifiers);
     afterStep(at);
@@ -641,7 +682,7 @@ void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifier
 void JourneyDriver::keys(QWidget *target, const QString &text, Where at)
 {
     if (!target)
-        target = QApplication::focusWidget() ? QApplication::focusWidget() : &mainWindow();
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : scope(nullptr);
     activate(target);
     QTest::keyClicks(target, text);
     afterStep(at);
@@ -896,6 +937,113 @@ void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button)
     for (int i = 1; i <= 5; ++i)
         mouseMove(from + (to - from) * i / 5);
     mouseRelease(to, button);
+}
+
+// ---- Another program, and the mouse on any widget --------------------------------------------
+
+void JourneyDriver::attach(QWidget *programWindow)
+{
+    programWindow_ = programWindow;
+}
+
+void JourneyDriver::mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    activate(target);
+    QTest::mousePress(target, button, modifiers, pixel);
+    settle();
+}
+
+void JourneyDriver::mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+{
+    // QTest's move carries no modifiers: the event as the platform would deliver it.
+    QMouseEvent e(QEvent::MouseMove, QPointF(pixel), target->mapToGlobal(QPointF(pixel)), Qt::NoButton, held,
+                  modifiers);
+    QApplication::sendEvent(target, &e);
+    settle();
+}
+
+void JourneyDriver::mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseRelease(target, button, modifiers, pixel);
+    settle();
+}
+
+void JourneyDriver::drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButton button,
+                         Qt::KeyboardModifiers modifiers, int steps)
+{
+    mousePress(target, from, button, modifiers);
+    for (int i = 1; i <= steps; ++i)
+        mouseMove(target, from + (to - from) * i / steps, button, modifiers);
+    mouseRelease(target, to, button, modifiers);
+}
+
+void JourneyDriver::wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers)
+{
+    activate(target);
+    QWheelEvent e(QPointF(pixel), target->mapToGlobal(QPointF(pixel)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+    settle();
+}
+
+QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at)
+{
+    closeMenus();
+    activate(target);
+    QTest::mouseClick(target, Qt::RightButton, {}, pixel);
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, 2000))
+        fail(QStringLiteral("a right click did not open a pop-up menu"), at);
+    auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    for (int i = 0; i < depth; ++i) {
+        QStringList there;
+        QAction *a = menuItem(m->actions(), path[i], &there);
+        if (!a) {
+            closeMenus();
+            fail(QStringLiteral("the pop-up menu has no \"%1\"; it has %2").arg(path[i], quoted(there)), at);
+        }
+        if (!a->menu() || !a->isEnabled()) {
+            closeMenus();
+            fail(QStringLiteral("\"%1\" on the pop-up menu is not a menu that opens").arg(path[i]), at);
+        }
+        QTest::mouseMove(m, m->actionGeometry(a).center());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        QMenu *sub = a->menu();
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
+            fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
+        m = sub;
+    }
+    return m;
+}
+
+void JourneyDriver::popupMenu(QWidget *target, QPoint pixel, const QStringList &path, Where at)
+{
+    if (path.isEmpty())
+        fail(QStringLiteral("no pop-up menu item to click"), at);
+    QMenu *m = openPopupPath(target, pixel, path, int(path.size()) - 1, at);
+    QStringList there;
+    QAction *a = menuItem(m->actions(), path.last(), &there);
+    if (!a || !a->isEnabled()) {
+        closeMenus();
+        fail(a ? QStringLiteral("\"%1\" is disabled on the pop-up menu").arg(path.last())
+               : QStringLiteral("the pop-up menu has no \"%1\"; it has %2").arg(path.last(), quoted(there)),
+             at);
+    }
+    const QPoint p = m->actionGeometry(a).center();
+    QTest::mouseMove(m, p);
+    QTest::mouseClick(m, Qt::LeftButton, {}, p);
+    closeMenus();
+    afterStep(at);
+}
+
+QStringList JourneyDriver::popupItems(QWidget *target, QPoint pixel, const QStringList &path, Where at)
+{
+    QMenu *m = openPopupPath(target, pixel, path, int(path.size()), at);
+    QStringList out;
+    for (QAction *a : m->actions())
+        if (!a->isSeparator() && a->isVisible())
+            out << plain(a->text());
+    closeMenus();
+    return out;
 }
 
 // ---- The command box -----------------------------------------------------------------------

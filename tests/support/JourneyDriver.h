@@ -88,6 +88,10 @@ public:
     // names the list when the window has several that show it.
     void clickItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
     void doubleClickItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
+    // Clicks the check box of the list line showing `text`; its mark must change.
+    void checkItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
+    // The lines of a list whose check boxes are marked.
+    QStringList checkedItems(QWidget *in, const QString &view = {}, Where at = Where::current());
     // A key (with modifiers) to a widget; to the focused widget of the active window when null.
     void key(QWidget *target, int key, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
     void keys(QWidget *target, const QString &text, Where at = Where::current());
@@ -111,6 +115,26 @@ public:
     void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     // Press at `from`, move in steps to `to`, release there.
     void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton);
+
+    // ---- Another program, and the mouse on any widget -----------------------------------------------
+    // A program other than Tessaline that the journey started itself (the viewer, the estimator):
+    // its window is the one where a step that names none works.
+    void attach(QWidget *programWindow);
+    // Pixels are the target widget's own. A move carries the buttons held and the modifiers, as
+    // a drag with Ctrl or Alt does; a drag goes from press to release in `steps` moves.
+    void mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = {});
+    void mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held = {}, Qt::KeyboardModifiers modifiers = {});
+    void mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = {});
+    void drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = {}, int steps = 5);
+    // The wheel turned by `delta` eighths of a degree (120 a notch; away from the person > 0).
+    void wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers = {});
+    // Right-clicks the widget at the pixel and clicks along the pop-up menu that opens, e.g.
+    // {"Background", "White"}; popupItems gives the captions of that menu or of a sub-menu on it.
+    void popupMenu(QWidget *target, QPoint pixel, const QStringList &path, Where at = Where::current());
+    QStringList popupItems(QWidget *target, QPoint pixel, const QStringList &path = {}, Where at = Where::current());
 
     // ---- The command box ----------------------------------------------------------------------
     QLineEdit *commandBox();
@@ -168,6 +192,7 @@ private:
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);
     void clickItemImpl(QWidget *in, const QString &text, const QString &viewName, bool twice, Where at);
     QMenu *openMenuPath(const QStringList &path, int depth, Where at);
+    QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();
 
     QTemporaryDir homeDir_, workDir_;
@@ -175,6 +200,7 @@ private:
     QStringList sampleFiles_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;
+    QPointer<QWidget> programWindow_;
     QTimer poller_;
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops

@@ -161,6 +161,29 @@ void ZephWindow::build()
     fixed.setPixelSize(12);
     Vu->setFont(fixed);
     Vu->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // The controls by their form names: several options share a caption.
+    setObjectName(QStringLiteral("Main"));
+    auto name = [](auto &controls, const char *prefix) {
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (controls[i])
+                controls[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i));
+    };
+    name(M, "M");
+    name(WD, "WD");
+    name(FQ, "FQ");
+    name(LH, "LH");
+    name(LHc, "LHc");
+    name(LEc, "LEc");
+    name(F, "F");
+    name(CMD, "CMD");
+    WDc->setObjectName(QStringLiteral("WDc"));
+    FQc->setObjectName(QStringLiteral("FQc"));
+    WtoW->setObjectName(QStringLiteral("WtoW"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    L0->setObjectName(QStringLiteral("L0"));
+    Vu->setObjectName(QStringLiteral("Vu"));
+    Pic->setObjectName(QStringLiteral("Pic"));
 }
 
 template <typename Fn>

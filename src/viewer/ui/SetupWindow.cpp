@@ -92,6 +92,7 @@ QLineEdit *SetupWindow::valueBox(QWidget *frame, int x, int y, int w)
 SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidget *parent)
     : QDialog(parent), viewer_(viewer), c_(setup)
 {
+    setObjectName(QStringLiteral("BWsu"));
     setWindowTitle(QStringLiteral("Wire Bond Setup"));
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -154,7 +155,21 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
             stackExtension_ = g;
     }
 
+    // The controls by their form names: several options share a caption.
+    const char *boxNames[7] = {"FQc", "WDc", "LHc0", "LHc1", "LEc0", "LEc1", "LEc2"};
+    for (size_t b = 0; b < boxes_.size(); ++b)
+        boxes_[b]->setObjectName(QString::fromLatin1(boxNames[b]));
+    auto name = [](auto &options, const char *prefix) {
+        for (size_t i = 0; i < options.size(); ++i)
+            options[i]->setObjectName(QString::fromLatin1(prefix) + QString::number(i));
+    };
+    name(m_, "M");
+    name(wd_, "WD");
+    name(fq_, "FQ");
+    name(lh_, "LH");
+
     pic_ = new Preview(c_.Pic, this);
+    pic_->setObjectName(QStringLiteral("Picture1"));
     pic_->setGeometry(px(60), px(2640), px(4695), px(1515));
 
     struct Button {
@@ -168,6 +183,7 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
                                {2, "Zeph Estimator", 4860, 3840, 2295}};
     for (const Button &b : buttons) {
         auto *btn = new QPushButton(QString::fromLatin1(b.caption), this);
+        btn->setObjectName(QStringLiteral("Cmd%1").arg(b.index));
         btn->setGeometry(px(b.x), px(b.y), px(b.w), px(315));
         btn->setAutoDefault(false);
         const int index = b.index;
@@ -179,6 +195,7 @@ SetupWindow::SetupWindow(ViewerController &viewer, SetupController &setup, QWidg
     }
 
     vu_ = new QTextEdit(this);
+    vu_->setObjectName(QStringLiteral("Vu"));
     vu_->setGeometry(px(60), px(4200), px(7095), px(2235));
     vu_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     vu_->setAcceptRichText(false);

@@ -58,14 +58,19 @@ ViewerWindow::ViewerWindow(ViewerController &viewer, tess::Prompter &prompter, Q
     : QWidget(parent), viewer_(viewer), prompter_(prompter)
 {
     setWindowTitle(viewer_.Caption);
+    setObjectName(QStringLiteral("Main"));
     view_ = new SceneView(viewer_, this);
+    view_->setObjectName(QStringLiteral("Scene"));
     pitch_ = new QScrollBar(Qt::Vertical, this);
+    pitch_->setObjectName(QStringLiteral("ScrollPitch"));
     pitch_->setRange(Navigation::PitchMin, Navigation::PitchMax);
     yaw_ = new QScrollBar(Qt::Horizontal, this);
+    yaw_->setObjectName(QStringLiteral("ScrollYaw"));
     yaw_->setRange(Navigation::YawMin, Navigation::YawMax);
     const Qt::ArrowType arrows[4] = {Qt::LeftArrow, Qt::RightArrow, Qt::UpArrow, Qt::DownArrow};
     for (int i = 0; i < 4; ++i) {
         trans_[size_t(i)] = new QToolButton(this);
+        trans_[size_t(i)]->setObjectName(QStringLiteral("Trans%1").arg(i));
         trans_[size_t(i)]->setArrowType(arrows[i]);
         trans_[size_t(i)]->setFixedSize(Bar, Bar);
         trans_[size_t(i)]->setFocusPolicy(Qt::NoFocus);
@@ -76,6 +81,7 @@ ViewerWindow::ViewerWindow(ViewerController &viewer, tess::Prompter &prompter, Q
         });
     }
     dummy_ = new QLineEdit(this);
+    dummy_->setObjectName(QStringLiteral("Dummy"));
     dummy_->setFixedSize(Bar, Bar);
     dummy_->setFrame(false);
     connect(pitch_, &QScrollBar::valueChanged, this, [this](int v) {

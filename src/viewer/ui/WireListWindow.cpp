@@ -16,7 +16,9 @@ const int Px = 15; // twips per pixel
 WireListWindow::WireListWindow(WireListController &list, QWidget *owner)
     : QDialog(owner), c_(list), pl_(new QListWidget(this))
 {
+    setObjectName(QStringLiteral("PinList"));
     setWindowTitle(QStringLiteral("Wire List"));
+    pl_->setObjectName(QStringLiteral("PL"));
     setModal(false);
     setFixedSize(2865 / Px, 3375 / Px);
     pl_->setGeometry(60 / Px, 60 / Px, 1695 / Px, 3210 / Px);
@@ -25,6 +27,7 @@ WireListWindow::WireListWindow(WireListController &list, QWidget *owner)
     const char *captions[9] = {"Tier1", "Tier2", "Tier3", "Tier4", "Stitch", "Power", "Ground", "Signal", "Clear"};
     for (int i = 0; i < 9; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        b->setObjectName(QStringLiteral("Cmd%1").arg(i));
         b->setGeometry(1860 / Px, (120 + 360 * i) / Px, 975 / Px, 315 / Px);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] {

@@ -25,6 +25,8 @@ void WireListController::DoWireList()
     }
     CmdEnabled[8] = true;
     visible = true;
+    // The scene draws the marked wires from now on: none yet.
+    changed();
 }
 
 void WireListController::setModifiers(bool shift, bool ctrl, bool alt)
@@ -69,8 +71,11 @@ void WireListController::Cmd_Click(int index)
 
 void WireListController::mark(int line, bool marked)
 {
-    if (line >= 0 && size_t(line) < PL.size())
-        PL[size_t(line)].marked = marked;
+    if (line < 0 || size_t(line) >= PL.size() || PL[size_t(line)].marked == marked)
+        return;
+    PL[size_t(line)].marked = marked;
+    // A mark set from the keyboard has no mouse release to follow it.
+    changed();
 }
 
 void WireListController::closed()

@@ -35,6 +35,7 @@ public:
     void setModifiers(bool shift, bool ctrl, bool alt);
     // 0-3 tiers, 4 stitches, 5 power, 6 ground, 7 signal, 8 clear.
     void Cmd_Click(int index);
+    // A line marked or unmarked by hand; the scene follows.
     void mark(int line, bool marked);
     void mouseReleased() { changed(); }
     void activated() { changed(); }

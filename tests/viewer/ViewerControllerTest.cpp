@@ -155,6 +155,30 @@ TEST(ViewerMain, BackgroundAndWireListDriveTheScene)
     EXPECT_EQ(again.strips.size(), 38u) << "closing the list shows every wire";
 }
 
+// Whatever changes which wires are drawn asks for the scene anew: opening the list (none is
+// marked yet) and a line marked by hand, from the mouse or the keyboard alike.
+TEST(ViewerMain, WireListAsksForTheSceneAtEveryChange)
+{
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    v.KLDPath = Sample;
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    int changes = 0;
+    v.sceneChanged = [&] { ++changes; };
+    WireListController &w = v.wireList;
+    w.DoWireList();
+    EXPECT_EQ(changes, 1) << "opened";
+    w.mark(3, true);
+    EXPECT_EQ(changes, 2) << "marked";
+    w.mark(3, true);
+    EXPECT_EQ(changes, 2) << "no change, nothing to draw anew";
+    w.mark(3, false);
+    EXPECT_EQ(changes, 3) << "unmarked";
+    SceneRecorder none;
+    v.buildScene(none);
+    EXPECT_TRUE(none.strips.empty());
+}
+
 TEST(ViewerMain, PrintPlacement)
 {
     // Wider in proportion than the page: full width, centred vertically.

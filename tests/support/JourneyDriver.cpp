@@ -316,20 +316,31 @@ void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
     QLineEdit *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!edit)
         fail(QStringLiteral("the file dialog has no file name box"), at);
-    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, path);
-    // The completer's list may be up; it goes as the person clicks elsewhere.
-    if (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
     auto *box = fd->findChild<QDialogButtonBox *>();
     QPushButton *accept = nullptr;
     for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>())
         if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
             accept = qobject_cast<QPushButton *>(b);
-    if (!accept || !accept->isEnabled())
-        fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
-    QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+    const QPointer<QFileDialog> guard(fd);
+    // The dialog reads its folder in the background; when that ends after the name was typed
+    // (a busy machine), it empties the name box and its completer's list takes the click: the
+    // person sees the name gone and types it again. A box the dialog opened over itself (the
+    // question before overwriting) is answered as any other dialog.
+    for (int attempt = 0; attempt < 3 && guard && guard->isVisible() && QApplication::activeModalWidget() == guard;
+         ++attempt) {
+        if (attempt > 0)
+            closeMenus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, path);
+        // The completer's list may be up; it goes as the person clicks elsewhere.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (!accept || !accept->isEnabled())
+            fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
+        QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+        (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 1000);
+    }
 }
 
 void JourneyDriver::answerFile(const QString &path, Where at)

@@ -187,12 +187,22 @@ void ZephController::readSetupLines(tess::LineReader &reader)
 bool ZephController::ReadEstimatorKLD()
 {
     WirePaths.clear();
-    if (!readEstimatorKld(KLDPath, design))
+    designRead = readEstimatorKld(KLDPath, design);
+    if (!designRead)
         return false;
     EstimateWireDistance();
     Caption = captionFor(SetupPath);
     L0 = vantrel::PathOnly(SetupPath);
     return true;
+}
+
+void ZephController::reportUnreadDesign()
+{
+    if (SetupPath.isEmpty() || KLDPath.isEmpty() || designRead)
+        return;
+    prompter_.message(QStringLiteral("The KLD file %1 that the setup %2 names was not found or could not be read.")
+                          .arg(KLDPath, SetupPath),
+                      Title, tess::MsgIcon::Warning);
 }
 
 void ZephController::EstimateWireDistance()
@@ -457,6 +467,7 @@ void ZephController::load()
         return;
     ReadLCR();
     UpdateVals();
+    reportUnreadDesign();
 }
 
 void ZephController::reset()

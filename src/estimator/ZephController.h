@@ -26,6 +26,7 @@ public:
     QString KLDPath;
     QString SetupPath;
     EstDesign design;
+    bool designRead = false; // the last reading of the KLD file found and read it
     std::vector<WirePath> WirePaths;
 
     // --- controls ---
@@ -61,6 +62,10 @@ public:
     // Takes the setup path from the arguments (program folder's AAAc.zeph without one) and reads
     // it; false when the file is not there (the window then keeps its initial state).
     bool startUp(const QStringList &arguments);
+
+    // Tells the person when the setup just opened names a KLD file that could not be read: the
+    // window then shows no design and Process Data has nothing to work on.
+    void reportUnreadDesign();
 
     // --- handlers ---
     void UpdateVals();

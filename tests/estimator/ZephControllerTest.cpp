@@ -426,3 +426,25 @@ TEST(ZephController, RepeatedKldKeyReadsTheLastFileOnce)
     g.start("KLDFile=small.kld\r\nKLDFile=gone.kld\r\n");
     EXPECT_TRUE(g.c.design.EstCBPs.empty());
 }
+
+// A setup whose KLD file is missing is refused by name when it is opened, at the start and by
+// Load; a setup whose file is there says nothing.
+TEST(ZephController, SetupWithoutItsKldFileIsReportedWhenOpened)
+{
+    Fixture f;
+    ASSERT_TRUE(f.start(QByteArray(SmallSetup).replace("small.kld", "gone.kld")));
+    f.c.reportUnreadDesign();
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.prompter.messages().first(), "The KLD file " + f.path("gone.kld") + " that the setup " + f.setup +
+                                                 " names was not found or could not be read.");
+
+    const QString good = f.path("good.zeph");
+    writeFile(good, SmallSetup);
+    f.prompter.files.push_back(good);
+    f.c.CMD_Click(0);
+    EXPECT_EQ(f.prompter.messages().size(), 1);
+
+    f.prompter.files.push_back(f.setup);
+    f.c.CMD_Click(0);
+    EXPECT_EQ(f.prompter.messages().size(), 2) << "Load tells it too";
+}

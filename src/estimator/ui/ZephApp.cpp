@@ -10,6 +10,7 @@ void ZephApp::start(const QStringList &arguments)
     window = std::make_unique<ZephWindow>(controller);
     prompter.setOwner(window.get());
     window->show();
+    controller.reportUnreadDesign();
 }
 
 } // namespace zeph

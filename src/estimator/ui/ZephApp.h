@@ -16,7 +16,8 @@ class ZephApp {
 public:
     ZephApp();
     // Reads the setup the arguments name (none: the program folder's AAAc.zeph; a missing file
-    // leaves the window in its first state) and shows the window.
+    // leaves the window in its first state) and shows the window; a KLD file the setup names
+    // that cannot be read is reported then.
     void start(const QStringList &arguments);
 
     QtPrompter prompter;

@@ -84,18 +84,27 @@ QString ViewerJourney::sampleKld(const QString &folder, Where at)
     return path;
 }
 
-vantrel::ViewerWindow &ViewerJourney::startViewer(const QStringList &arguments, Where at)
+int ViewerJourney::launchViewer(const QStringList &arguments, Where at)
 {
     prompter_ = std::make_unique<zeph::QtPrompter>();
     viewer_ = std::make_unique<vantrel::VantrelApp>(*prompter_);
     const int status = viewer_->start(arguments);
+    d.expectDialogsAnswered(at);
     if (status != -1)
-        JourneyDriver::fail(QStringLiteral("the viewer ended at its start with status %1").arg(status), at);
+        return status;
     prompter_->setOwner(viewer_->window.get());
     if (!QTest::qWaitForWindowExposed(viewer_->window.get()))
         JourneyDriver::fail(QStringLiteral("the viewer's window did not come up"), at);
     d.attach(viewer_->window.get());
     JourneyDriver::settle(50);
+    return status;
+}
+
+vantrel::ViewerWindow &ViewerJourney::startViewer(const QStringList &arguments, Where at)
+{
+    const int status = launchViewer(arguments, at);
+    if (status != -1)
+        JourneyDriver::fail(QStringLiteral("the viewer ended at its start with status %1").arg(status), at);
     return *viewer_->window;
 }
 

@@ -161,7 +161,7 @@ TEST_F(ViewerJourney, WireListChoosesTheWiresTheSceneDraws)
     d.key(d.find(list, "PL"), Qt::Key_Space);
     EXPECT_EQ(d.checkedItems(list), QStringList{extra});
     EXPECT_EQ(scene(), one);
-    d.screenshot(list, "one-wire");
+    d.screenshot(list, "one-wire-list");
     d.screenshot(&w, "one-wire");
 
     d.key(list, Qt::Key_Escape);

@@ -1,0 +1,61 @@
+// The replay check itself: the program started with --run-script gives what the in-process run
+// gives, and the diff and the date masks show what they should.
+
+#include "support/ReplayCheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace tess::test;
+
+namespace {
+
+// A tier set, pads assigned to it by net and snapped, a pad moved.
+const QStringList kTierSession = {
+    QStringLiteral("FOTA=1 Yes"),   QStringLiteral("FOTT=1 Ground"), QStringLiteral("FOTD=1 300"),
+    QStringLiteral("FOPW=1 60"),    QStringLiteral("FOPH=1 120"),    QStringLiteral("AS"),
+    QStringLiteral("ASN"),          QStringLiteral("ASM=(0:1) VSS"), QStringLiteral("ASAPPLY"),
+    QStringLiteral("ASCANCEL"),     QStringLiteral("WBPSA"),         QStringLiteral("DPMRX=7 12.5"),
+};
+
+// The in-process run stands for the program: both log the same lines and write the same files.
+TEST(ReplayCheck, InProcessRunsAsTheProgramDoes)
+{
+    const ReplayResult inProcess = checkReplay(kTierSession, ReplayDesign::sample(), {ReplayRunner::InProcess, false});
+    const ReplayResult program = checkReplay(kTierSession, ReplayDesign::sample(), {ReplayRunner::Program, false});
+    EXPECT_EQ(inProcess.passed, program.passed) << program.report().toStdString();
+    EXPECT_EQ(inProcess.diff.toStdString(), program.diff.toStdString());
+    EXPECT_EQ(inProcess.runLog.join(QLatin1Char('\n')).toStdString(), program.runLog.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(inProcess.project.toStdString(), program.project.toStdString());
+    EXPECT_EQ(inProcess.kld.toStdString(), program.kld.toStdString());
+}
+
+TEST(ReplayCheck, LineDiffShowsChangesWithContext)
+{
+    struct Case {
+        const char *first, *second, *diff;
+    } cases[] = {
+        {"a\nb\nc\n", "a\nb\nc\n", ""},
+        {"a\nb\nc\nd\ne\nf\ng\n", "a\nb\nc\nD\ne\nf\ng\n", "  b\n  c\n- d\n+ D\n  e\n  f"},
+        {"a\nb\n", "a\nb\nc\n", "  a\n  b\n+ c"},
+        {"x\n1\n2\n3\n4\n5\n6\ny\n", "X\n1\n2\n3\n4\n5\n6\nY\n", "- x\n+ X\n  1\n  2\n...\n  5\n  6\n- y\n+ Y"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lineDiff(c.first, c.second).toStdString(), c.diff) << c.first << "|" << c.second;
+}
+
+TEST(ReplayCheck, DatesAndBlankDieTimesAreMasked)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"DieDateTime=12/13/2026 8:32:33 PM\r\nDieWidth=5000", "DieDateTime=(date)\r\nDieWidth=5000"},
+        {"DieDateTime=\r\nNLDateTime=1/2/2026 1:02:03 AM", "DieDateTime=\r\nNLDateTime=(date)"},
+        {"* Output KLD file = a.kld  (12/13/26 08:32 PM)", "* Output KLD file = a.kld  (date)"},
+        {"DieFileName=/w/Die_261213_203233.bmp", "DieFileName=/w/Die_######_######.bmp"},
+        {"Pad=VSS,1,Die_1", "Pad=VSS,1,Die_1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(maskRunDates(c.in).toStdString(), c.out);
+}
+
+} // namespace

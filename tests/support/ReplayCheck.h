@@ -1,0 +1,59 @@
+#pragma once
+
+// The replay check: a session (command lines) runs headless on a copy of a design, which is
+// then saved twice (FSPA, the second save after the reload the first one makes) and exported
+// (FEKLDA). The run log the program wrote is replayed on a fresh start in a fresh copy of the
+// design at the same place, and the replay must write the same files, byte for byte but for
+// their date lines, with no logged line failing. The two saves of the first run must match
+// too: a save and reopen changes nothing.
+
+#include <QString>
+#include <QStringList>
+
+namespace tess::test {
+
+// What a session starts on: the files of `folder`, copied into a work folder of its own.
+struct ReplayDesign {
+    QString folder;
+    QString project; // a project of `folder` opened before the session; empty: an empty design
+
+    static ReplayDesign sample(); // examples/Chip328 with its project
+};
+
+enum class ReplayRunner {
+    InProcess, // TessalineApp in this process (TESSALINE_HOME and the current folder set for the run)
+    Program,   // the built tessaline with --run-script
+};
+
+struct ReplayOptions {
+    ReplayRunner runner = ReplayRunner::InProcess;
+    bool shrink = true; // on a failure, look for the shortest session that still fails
+};
+
+struct ReplayResult {
+    bool passed = false;
+    QString diff;                // on a failure: what differs, as line diffs, or what went wrong
+    QStringList runLog;          // the first run's log without its "*Date=" line, the work folder as %WORK%
+    QStringList sessionFailures; // session lines that failed in the first run (logged nothing)
+    QStringList shortest;        // on a failure: the shortest session that still fails
+    QByteArray project, kld;     // the first run's saved project and KLD file, dates masked
+
+    // All of it as one text, for a test's failure message.
+    QString report() const;
+};
+
+// Session lines may name the work folder as %WORK% (no "/" at its end).
+ReplayResult checkReplay(const QStringList &session, const ReplayDesign &design = ReplayDesign::sample(),
+                         const ReplayOptions &options = {});
+
+// The command lines of a session file (any line end; empty lines dropped, comments kept).
+QStringList readSession(const QString &path);
+
+// A line diff of two texts ("-" first, "+" second, two lines of context), at most maxLines long.
+QString lineDiff(const QByteArray &first, const QByteArray &second, int maxLines = 60);
+
+// A project or KLD file with what differs from run to run masked: the dates of date lines
+// (an empty one stays empty) and of comments, and the time in a blank die picture's name.
+QByteArray maskRunDates(const QByteArray &bytes);
+
+} // namespace tess::test

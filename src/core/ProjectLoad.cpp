@@ -57,7 +57,8 @@ struct Loader {
             DoNewX(svc);
             return LineResult::Stop;
         }
-        const QDateTime written = modified(value);
+        // The picture's date is read where it was found, not where the current folder says.
+        const QDateTime written = modified(s.DieFileName);
         if (written.isValid())
             s.DieDateTime = written;
         if (s.Hooks.loadDiePicture)

@@ -1,5 +1,5 @@
-// The replay check itself: the program started with --run-script gives what the in-process run
-// gives, and the diff and the date masks show what they should.
+// The replay check itself: a session that replays passes, the program started with --run-script
+// gives what the in-process run gives, and the diff and the date masks show what they should.
 
 #include "support/ReplayCheck.h"
 
@@ -17,12 +17,23 @@ const QStringList kTierSession = {
     QStringLiteral("ASCANCEL"),     QStringLiteral("WBPSA"),         QStringLiteral("DPMRX=7 12.5"),
 };
 
+TEST(ReplayCheck, ASessionOnTheSampleReplays)
+{
+    const ReplayResult r = checkReplay(kTierSession);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+    EXPECT_TRUE(r.project.contains("Tier0Dist=300")) << r.report().toStdString();
+    EXPECT_TRUE(r.kld.startsWith("Keldmap File Version")) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("DPMRX>DiePadMoveRelativeX=7 12.5"))) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("FSPA>FileSaveProjectAs=%WORK%/Replay.prj"))) << r.report().toStdString();
+}
+
 // The in-process run stands for the program: both log the same lines and write the same files.
 TEST(ReplayCheck, InProcessRunsAsTheProgramDoes)
 {
     const ReplayResult inProcess = checkReplay(kTierSession, ReplayDesign::sample(), {ReplayRunner::InProcess, false});
     const ReplayResult program = checkReplay(kTierSession, ReplayDesign::sample(), {ReplayRunner::Program, false});
-    EXPECT_EQ(inProcess.passed, program.passed) << program.report().toStdString();
+    EXPECT_TRUE(program.passed) << program.report().toStdString();
     EXPECT_EQ(inProcess.diff.toStdString(), program.diff.toStdString());
     EXPECT_EQ(inProcess.runLog.join(QLatin1Char('\n')).toStdString(), program.runLog.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(inProcess.project.toStdString(), program.project.toStdString());

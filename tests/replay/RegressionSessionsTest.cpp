@@ -1,0 +1,73 @@
+// Every session of tests/data/replay replays: run on its design, saved and exported, and its
+// run log replayed on a fresh start, it writes the same files.
+//
+// A session file is a script. Its comment lines may name what it starts on:
+//   * Design: <folder of tests/data/replay>   its files are copied (default: the sample design)
+//   * Project: <file of that folder>          opened first; "none" starts on an empty design
+
+#include "support/ReplayCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tess::test;
+
+namespace {
+
+const QString kSessions = QStringLiteral(TEST_DATA_DIR "/replay");
+
+QStringList sessionFiles()
+{
+    return QDir(kSessions).entryList({QStringLiteral("*.vud")}, QDir::Files, QDir::Name);
+}
+
+QString commentValue(const QStringList &lines, const QString &key)
+{
+    for (const QString &l : lines) {
+        const QString t = l.mid(1).trimmed();
+        if (l.startsWith(QLatin1Char('*')) && t.startsWith(key + QLatin1Char(':')))
+            return t.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+ReplayDesign designOf(const QStringList &lines)
+{
+    ReplayDesign d = ReplayDesign::sample();
+    const QString folder = commentValue(lines, QStringLiteral("Design"));
+    if (!folder.isEmpty()) {
+        d.folder = QDir(kSessions).filePath(folder);
+        d.project.clear();
+    }
+    const QString project = commentValue(lines, QStringLiteral("Project"));
+    if (project == QLatin1String("none"))
+        d.project.clear();
+    else if (!project.isEmpty())
+        d.project = project;
+    return d;
+}
+
+class RegressionSession : public testing::TestWithParam<QString> {};
+
+TEST_P(RegressionSession, Replays)
+{
+    const QStringList lines = readSession(QDir(kSessions).filePath(GetParam()));
+    ASSERT_FALSE(lines.isEmpty());
+    const ReplayResult r = checkReplay(lines, designOf(lines));
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    // A regression session runs as written: a line of it that fails tests nothing.
+    EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RegressionSession, testing::ValuesIn(sessionFiles()),
+                         [](const testing::TestParamInfo<QString> &info) {
+                             QString name = QFileInfo(info.param).completeBaseName();
+                             for (QChar &c : name)
+                                 if (!c.isLetterOrNumber())
+                                     c = QLatin1Char('_');
+                             return name.toStdString();
+                         });
+
+} // namespace

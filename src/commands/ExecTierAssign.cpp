@@ -139,7 +139,8 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
-// Tier values: tier number and value, stored and logged as the tier page stores them.
+// Tier values: tier number and value, through the tier page's own commit (a value equal to the
+// stored one succeeds and logs nothing).
 bool ExecFanOutValue(CommandContext &ctx, const CommandSplit &cmd)
 {
     const auto info = TierFieldForCode(cmd.code);
@@ -151,9 +152,7 @@ bool ExecFanOutValue(CommandContext &ctx, const CommandSplit &cmd)
     const auto value = numberToken(cmd.tokens.value(1));
     if (!value || !hasCounts(cmd, 2, 0))
         return false;
-    if (info->mustBePositive ? !(*value > 0) : !(*value >= 0))
-        return false;
-    return SetTierValue(ctx.services(), int(*tier) - 1, info->field, cmd.tokens[1]);
+    return CommitTierValue(ctx.services(), int(*tier) - 1, info->field, cmd.tokens[1]).outcome != TierCommit::Refused;
 }
 
 // Tier options: tier number and a word of which the first letter counts.

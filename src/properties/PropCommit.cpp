@@ -319,19 +319,15 @@ bool PropController::commitTierValue(int i, const QString &text)
     }
     const int group = (i - 1) / 4, t = (i - 1) % 4;
     const auto info = TierFieldForCode(QLatin1String(kBoxCodes[group]));
-    const float value = TextToNumber(text);
-    // What the tier commands refuse: negative values, and 0 for the bond pad size and the wire.
-    if (!info || (info->mustBePositive ? !(value > 0) : !(value >= 0)))
+    // The tier commands' own commit: what they refuse is refused here too.
+    const TierCommitResult commit =
+        info ? CommitTierValue(services_, t, info->field, text) : TierCommitResult{};
+    if (commit.outcome == TierCommit::Refused)
         return refuse(PropBox::Tin, i);
-    // A distance needs the die size to place its ring: without one it is not taken.
-    if (info->field == TierField::Dist && (TextToNumber(s.DieWidth) == 0 || TextToNumber(s.DieHeight) == 0))
-        return refuse(PropBox::Tin, i);
-    const QString shown = FormatNumber(value, s.DiePrecision);
+    const QString shown = commit.shown;
     Tin[size_t(i)] = shown;
-    if (shown == FormatNumber(TierFieldValue(s.Tiers[size_t(t)], info->field), s.DiePrecision))
+    if (commit.outcome == TierCommit::Unchanged)
         return true;
-    if (!SetTierValue(services_, t, info->field, shown))
-        return refuse(PropBox::Tin, i);
     ShowTierSettings();
     for (const PropEditor &e : page.editors)
         if (e.kind == PropEditorKind::Text && e.box == PropBox::Tin && e.index == i)

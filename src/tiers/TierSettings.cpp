@@ -94,22 +94,32 @@ void UpdateTierRing(ProgramState &s, int tier)
     t.RingY2 = s.DieOutlineEY + s.ScaleY * t.Dist;
 }
 
-bool SetTierValue(const Services &sv, int tier, TierField field, const QString &text)
+TierCommitResult CommitTierValue(const Services &sv, int tier, TierField field, const QString &text)
 {
     ProgramState &s = sv.state;
     if (tier < 0 || tier >= TierCount)
-        return false;
-    const float width = TextToNumber(s.DieWidth), height = TextToNumber(s.DieHeight);
-    if (field == TierField::Dist && (width == 0 || height == 0))
-        return false;
-    Tier &t = s.Tiers[size_t(tier)];
-    const float value = TextToNumber(text);
-    fieldOf(t, field) = value;
-    // The value as the tier page shows it: in the project's precision.
-    const QString shown = FormatNumber(value, s.DiePrecision);
+        return {};
+    const TierFieldInfo *info = nullptr;
     for (const TierFieldInfo &f : kFields)
         if (f.field == field)
-            LogCommand(sv, QLatin1String(f.line) + QString::number(tier + 1) + QLatin1Char(' ') + shown);
+            info = &f;
+    const float typed = TextToNumber(text);
+    if (!info || (info->mustBePositive ? !(typed > 0) : !(typed >= 0)))
+        return {};
+    const float width = TextToNumber(s.DieWidth), height = TextToNumber(s.DieHeight);
+    if (field == TierField::Dist && (width == 0 || height == 0))
+        return {};
+    Tier &t = s.Tiers[size_t(tier)];
+    // The value as the tier page shows it: in the project's precision; that is what is logged,
+    // so that is what is stored.
+    const QString shown = FormatNumber(typed, s.DiePrecision);
+    if (shown == FormatNumber(fieldOf(t, field), s.DiePrecision))
+        return {TierCommit::Unchanged, shown};
+    const float value = TextToNumber(shown);
+    if (info->mustBePositive && !(value > 0))
+        return {};
+    fieldOf(t, field) = value;
+    LogCommand(sv, QLatin1String(info->line) + QString::number(tier + 1) + QLatin1Char(' ') + shown);
     if (field == TierField::Dist) {
         s.ScaleX = (s.DieOutlineEX - s.DieOutlineSX) / width;
         s.ScaleY = (s.DieOutlineEY - s.DieOutlineSY) / height;
@@ -119,7 +129,7 @@ bool SetTierValue(const Services &sv, int tier, TierField field, const QString &
     if (field == TierField::Dist || field == TierField::Bulge)
         sv.view.showSnapSet();
     SnapBondPadsToTier(s, sv.view, QStringLiteral("A"));
-    return true;
+    return {TierCommit::Stored, shown};
 }
 
 void SetTierOption(const Services &sv, int tier, TierOption option, int choice)

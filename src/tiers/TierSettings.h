@@ -43,10 +43,19 @@ std::optional<TierOptionInfo> TierOptionForCode(const QString &code);
 // The ring rectangle of a tier: the die outline grown by the tier distance.
 void UpdateTierRing(ProgramState &state, int tier);
 
-// Stores a value typed for tier 0..3 (read with TextToNumber), logs the field's line with
-// the tier number and the value in the project's precision, and re-places the bond pads.
-// False, with nothing stored or logged, for a distance while the die has no size.
-bool SetTierValue(const Services &services, int tier, TierField field, const QString &text);
+// The one commit of a tier value, for the Properties window's boxes and the tier commands
+// alike: the typed text (read with TextToNumber) is normalised to the project's precision and
+// compared with the stored value in that precision. Unchanged: nothing is stored or logged.
+// Stored: the normalised value is stored, its line logged once with the tier number and the
+// value as shown, and the bond pads re-placed, so the line replays to the same value.
+// Refused, with nothing stored or logged: a tier outside 0..3, a negative value, 0 for the bond
+// pad size or the wire, a distance while the die has no size.
+enum class TierCommit { Stored, Unchanged, Refused };
+struct TierCommitResult {
+    TierCommit outcome = TierCommit::Refused;
+    QString shown; // the value in the project's precision (empty when refused)
+};
+TierCommitResult CommitTierValue(const Services &services, int tier, TierField field, const QString &text);
 // Chooses option `choice` (index into the option's words) of tier 0..3, logs and redraws.
 void SetTierOption(const Services &services, int tier, TierOption option, int choice);
 

@@ -138,6 +138,21 @@ TEST_F(TierCommandsTest, TierValuesAreStoredAsLogged)
     ASSERT_TRUE(run("FOMWA=3 45"));
     EXPECT_FLOAT_EQ(state.Tiers[2].MaxAngle, 45);
 
+    // A value finer than the precision is stored as it is logged; the same value again, in
+    // any form, succeeds and logs nothing.
+    state.DiePrecision = "0.00";
+    ASSERT_TRUE(run("FOPW=1 35.1236"));
+    EXPECT_EQ(history().last(), "FOPW>FanOutPadWidth=1 35.12");
+    EXPECT_FLOAT_EQ(state.Tiers[0].BPW, 35.12f);
+    const int logged = lines();
+    for (const char *same : {"FOPW=1 35.12", "FOPW=1 35.1236", "FOPW=1 35,121"})
+        EXPECT_TRUE(run(same)) << same;
+    EXPECT_EQ(lines(), logged);
+    EXPECT_FLOAT_EQ(state.Tiers[0].BPW, 35.12f);
+    // A size that rounds to 0 is no size.
+    EXPECT_FALSE(run("FOPH=1 0.004"));
+    state.DiePrecision = "0.000";
+
     // Refused values change nothing and log nothing.
     const int before = lines();
     for (const char *line : {"FOTD=5 150", "FOTD=0 150", "FOTD=2 -1", "FOPW=1 0", "FOWW=1 -2", "FOTD=2.0 150",

@@ -360,9 +360,9 @@ TEST_F(MainControllerTest, TierRingChangesShowTheSnapSet)
         std::function<void()> change;
         bool shown;
     } cases[] = {
-        {"pad width", [&] { SetTierValue(c.services(), 0, TierField::BPW, QStringLiteral("80")); }, false},
-        {"distance", [&] { SetTierValue(c.services(), 1, TierField::Dist, QStringLiteral("150")); }, true},
-        {"bulge", [&] { SetTierValue(c.services(), 2, TierField::Bulge, QStringLiteral("20")); }, true},
+        {"pad width", [&] { CommitTierValue(c.services(), 0, TierField::BPW, QStringLiteral("80")); }, false},
+        {"distance", [&] { CommitTierValue(c.services(), 1, TierField::Dist, QStringLiteral("150")); }, true},
+        {"bulge", [&] { CommitTierValue(c.services(), 2, TierField::Bulge, QStringLiteral("20")); }, true},
         {"type", [&] { SetTierOption(c.services(), 0, TierOption::Type, 1); }, false},
         {"shape", [&] { SetTierOption(c.services(), 3, TierOption::Shape, 1); }, true},
     };

@@ -12,15 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace tess::test;
 
 namespace {
 
 const QString kSessions = QStringLiteral(TEST_DATA_DIR "/replay");
 
-QStringList sessionFiles()
+std::vector<std::string> sessionFiles()
 {
-    return QDir(kSessions).entryList({QStringLiteral("*.vud")}, QDir::Files, QDir::Name);
+    std::vector<std::string> out;
+    for (const QString &f : QDir(kSessions).entryList({QStringLiteral("*.vud")}, QDir::Files, QDir::Name))
+        out.push_back(f.toStdString());
+    return out;
 }
 
 QString commentValue(const QStringList &lines, const QString &key)
@@ -49,11 +55,11 @@ ReplayDesign designOf(const QStringList &lines)
     return d;
 }
 
-class RegressionSession : public testing::TestWithParam<QString> {};
+class RegressionSession : public testing::TestWithParam<std::string> {};
 
 TEST_P(RegressionSession, Replays)
 {
-    const QStringList lines = readSession(QDir(kSessions).filePath(GetParam()));
+    const QStringList lines = readSession(QDir(kSessions).filePath(QString::fromStdString(GetParam())));
     ASSERT_FALSE(lines.isEmpty());
     const ReplayResult r = checkReplay(lines, designOf(lines));
     EXPECT_TRUE(r.passed) << r.report().toStdString();
@@ -62,8 +68,8 @@ TEST_P(RegressionSession, Replays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RegressionSession, testing::ValuesIn(sessionFiles()),
-                         [](const testing::TestParamInfo<QString> &info) {
-                             QString name = QFileInfo(info.param).completeBaseName();
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             QString name = QFileInfo(QString::fromStdString(info.param)).completeBaseName();
                              for (QChar &c : name)
                                  if (!c.isLetterOrNumber())
                                      c = QLatin1Char('_');

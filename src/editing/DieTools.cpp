@@ -1131,16 +1131,44 @@ int DieToolController::CopyPad(int source, const QString &x, const QString &y)
                          + XToText(s, cx) + QLatin1Char(':') + YToText(s, cy) + QLatin1Char(')'));
 }
 
+namespace {
+
+// What makes a pad one of the stacked die: its flag, its place on that die and pick and place.
+void dropStackedDie(DiePad &p)
+{
+    p.SDPad = false;
+    p.SDPOffsetX = p.SDPOffsetY = 0;
+    p.SDPUseOffset = false;
+    p.SDPSiteX = p.SDPSiteY = 0;
+    p.SDCornerX1 = p.SDCornerY1 = p.SDCornerX2 = p.SDCornerY2 = 0;
+    p.SDCornerX3 = p.SDCornerY3 = p.SDCornerX4 = p.SDCornerY4 = 0;
+    p.SDX = p.SDY = 0;
+    p.SDBoxX1 = p.SDBoxX2 = p.SDBoxY1 = p.SDBoxY2 = 0;
+    p.SDEdge.clear();
+    p.SDSiteEdge.clear();
+    p.PlaceBefore = false;
+    p.Placed.clear();
+}
+
+} // namespace
+
 int DieToolController::CopyPadAt(int source, float x, float y, const QString &line)
 {
     ProgramState &s = s_;
     if (source < 0 || source >= int(s.Pads.size()))
         return -1;
-    // Built aside and appended only when whole: a refused copy leaves nothing behind. The
-    // copy takes the size of its source and nothing else.
+    // Built aside and appended only when whole: a refused copy leaves nothing behind. The copy
+    // is the whole pad (net, package pin, type, shape, tier, bond pad) at its new place, and a
+    // pad of its own: no segment of the source's split pad, no pad of a stacked die.
     const DiePad &src = s.Pads[size_t(source)];
     const float w = std::fabs(src.X1 - src.X2) / 2, h = std::fabs(src.Y1 - src.Y2) / 2;
-    DiePad copy;
+    DiePad copy = src;
+    if (copy.SDPad)
+        dropStackedDie(copy);
+    copy.SplitSuffix.clear();
+    copy.SplitPos.clear();
+    copy.MergeSBP = false;
+    copy.TreeNode = 0;
     copy.X = x;
     copy.Y = y;
     copy.X1 = x - w;

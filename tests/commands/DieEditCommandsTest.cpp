@@ -1,5 +1,7 @@
 #include "CommandFixture.h"
 
+#include <algorithm>
+
 #include "editing/DieTools.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumController.h"
@@ -155,15 +157,34 @@ TEST_F(DieEditCommandsTest, CreateCopyMoveAndEditPads)
     EXPECT_FALSE(run("DPCR=(100:200)"));
     EXPECT_FALSE(run("DPE=A (1:2:3)"));
 
-    // Named pads are copied too; a failed copy leaves nothing for a later creation.
-    state.Pads[0].Net = "VDD";
+    // Named pads are copied too, whole; a failed copy leaves nothing for a later creation.
+    {
+        DiePad &a = *std::find_if(state.Pads.begin(), state.Pads.end(), [](const DiePad &p) { return p.PadName == "A"; });
+        a.Net = "VDD";
+        a.PckagePin = "P7";
+        a.Typ = "Power";
+        a.Shape = "Oval";
+        a.Tier = "1";
+        a.SplitSuffix = "a"; // a segment's copy is a pad of its own
+        a.SplitPos = "F";
+    }
     EXPECT_FALSE(run("DPCO=A (abc:50)"));
     ASSERT_TRUE(run("DPCO=A (300:50)"));
     EXPECT_EQ(history().last(), "DPCO>DiePadCopy=A (300.000:50.000)");
-    EXPECT_FLOAT_EQ(pad("6")->X, 3000);
-    EXPECT_TRUE(pad("6")->Net.isEmpty());
+    const DiePad *copy = pad("6");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->X, 3000);
+    EXPECT_EQ(QStringList({copy->Net, copy->PckagePin, copy->Typ, copy->Shape, copy->Tier}),
+              QStringList({"VDD", "P7", "Power", "Oval", "1"}));
+    EXPECT_EQ(copy->SplitSuffix + copy->SplitPos, "");
+    EXPECT_FLOAT_EQ(copy->X2 - copy->X1, pad("A")->X2 - pad("A")->X1);
     ASSERT_TRUE(run("DPCORX=6 abc"));
     EXPECT_FLOAT_EQ(pad("7")->X, 3000);
+    EXPECT_EQ(pad("7")->Net, "VDD");
+    ASSERT_TRUE(run("DPCORY=A 25"));
+    EXPECT_EQ(history().last(), "DPCORY>DiePadCopyRelativeY=A 25");
+    EXPECT_FLOAT_EQ(pad("8")->Y, pad("A")->Y - 250);
+    EXPECT_EQ(pad("8")->Typ, "Power");
 
     ASSERT_TRUE(run("DPMRY=12 10"));
     EXPECT_FLOAT_EQ(pad("12")->Y, 9800);

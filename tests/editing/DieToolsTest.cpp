@@ -276,7 +276,8 @@ TEST_F(DieToolsTest, CreatedPadGetsTheNextFreeNameAndIsTheOnlySelectedPad)
     EXPECT_EQ(prompter.messages().last(), "Enter Die Size Information");
 }
 
-TEST_F(DieToolsTest, CopyTakesTheHoveredPadsSizeAtTheDraggedPlace)
+// The copy tool logs the copy command, so it copies as that command does: the whole pad.
+TEST_F(DieToolsTest, CopyIsTheHoveredPadAtTheDraggedPlace)
 {
     for (int i = 1; i <= 10; ++i)
         add(QString::number(i), 150, 130 + 600 * i, 50);
@@ -297,7 +298,7 @@ TEST_F(DieToolsTest, CopyTakesTheHoveredPadsSizeAtTheDraggedPlace)
     EXPECT_FLOAT_EQ(copy->Y1, 140);
     EXPECT_FLOAT_EQ(copy->X2, 700);
     EXPECT_FLOAT_EQ(copy->Y, 170);
-    EXPECT_TRUE(copy->Net.isEmpty());
+    EXPECT_EQ(copy->Net, "VDD");
     EXPECT_EQ(selected(), QStringList({"11"}));
     EXPECT_EQ(log().last(), "DPCO>DiePadCopy=1 (65.000:983.000)");
 }

@@ -4,6 +4,7 @@
 // A session file is a script. Its comment lines may name what it starts on:
 //   * Design: <folder of tests/data/replay>   its files are copied (default: the sample design)
 //   * Project: <file of that folder>          opened first; "none" starts on an empty design
+//   * Expect: <text>                          the saved project holds that text (any number of these)
 
 #include "support/ReplayCheck.h"
 
@@ -29,14 +30,20 @@ std::vector<std::string> sessionFiles()
     return out;
 }
 
-QString commentValue(const QStringList &lines, const QString &key)
+QStringList commentValues(const QStringList &lines, const QString &key)
 {
+    QStringList out;
     for (const QString &l : lines) {
         const QString t = l.mid(1).trimmed();
         if (l.startsWith(QLatin1Char('*')) && t.startsWith(key + QLatin1Char(':')))
-            return t.mid(key.size() + 1).trimmed();
+            out << t.mid(key.size() + 1).trimmed();
     }
-    return {};
+    return out;
+}
+
+QString commentValue(const QStringList &lines, const QString &key)
+{
+    return commentValues(lines, key).value(0);
 }
 
 ReplayDesign designOf(const QStringList &lines)
@@ -65,6 +72,8 @@ TEST_P(RegressionSession, Replays)
     EXPECT_TRUE(r.passed) << r.report().toStdString();
     // A regression session runs as written: a line of it that fails tests nothing.
     EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+    for (const QString &text : commentValues(lines, QStringLiteral("Expect")))
+        EXPECT_TRUE(QString::fromLatin1(r.project).contains(text)) << "the project holds no " << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RegressionSession, testing::ValuesIn(sessionFiles()),

@@ -1408,10 +1408,23 @@ void DieToolController::DeleteSelectedPads()
 void DieToolController::AutoRenumber()
 {
     ProgramState &s = s_;
-    const int p = s.PickedPads[0];
+    int p = s.PickedPads[0];
     const int n = int(s.Pads.size());
     if (p < 0 || p >= n)
         return;
+    // The count goes round the die: the pads in side order first, whichever way pin 1 was
+    // picked (the click after the dialog, or the logged line that replays it). Pin 1 is found
+    // again by a mark of its own.
+    {
+        const QString mark = s.Pads[size_t(p)].Selected;
+        s.Pads[size_t(p)].Selected = QStringLiteral("\x01");
+        GetEdges(s);
+        for (int i = 0; i < n; ++i)
+            if (s.Pads[size_t(i)].Selected == QLatin1String("\x01")) {
+                s.Pads[size_t(i)].Selected = mark;
+                p = i;
+            }
+    }
     log(QStringLiteral("RASP1>RenumberAutoPin1=") + s.Pads[size_t(p)].PadName);
     std::vector<DiePad> &work = s.PadWork;
     work.clear();

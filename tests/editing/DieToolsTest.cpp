@@ -378,14 +378,21 @@ TEST_F(DieToolsTest, AutoRenumberBothWaysFromThePickedPin1)
     EXPECT_EQ(s.Stitches[1].Name2, "3");
     EXPECT_EQ(s.PickedPads[0], -1);
 
-    // Counter-clockwise from the pad at index 3 (Y 5000): a split pad takes one number for
-    // both segments, a stacked-die pad keeps its name, the package pins follow.
+    // Counter-clockwise from the pad at Y 5000, counted round the die in side order whatever
+    // order the pads stood in (here the clockwise one): a split pad takes one number for both
+    // segments, a stacked-die pad keeps its name, the package pins follow.
     s.RenumberDirection.clear();
-    s.Pads[1].SplitSuffix = "a";
-    s.Pads[2].SplitSuffix = "b";
-    s.Pads[4].SDPad = true;
-    s.Pads[4].PadName = "SD";
-    s.PickedPads[0] = 3;
+    auto at = [&](float y) -> DiePad & {
+        for (DiePad &p : s.Pads)
+            if (p.Y == y)
+                return p;
+        return s.Pads.back();
+    };
+    at(3000).SplitSuffix = "a";
+    at(4000).SplitSuffix = "b";
+    at(1000).SDPad = true;
+    at(1000).PadName = "SD";
+    s.PickedPads[0] = int(&at(5000) - s.Pads.data());
     t.AutoRenumber();
     got.clear();
     for (const DiePad &p : s.Pads)

@@ -79,8 +79,10 @@ private:
     QString oldCwd_;
 };
 
-// What --run-script does, in this process.
-RunOutcome runInProcess(const QString &home, const QString &script, const QString &cwd)
+// What --run-script does, in this process: the scripts one after the other, what is done by
+// hand after the first, then the program closes as EXIT does.
+RunOutcome runInProcess(const QString &home, const QStringList &scripts, const QString &cwd,
+                        const std::function<void(TessalineApp &)> &byHand)
 {
     RunOutcome out;
     {
@@ -93,7 +95,11 @@ RunOutcome runInProcess(const QString &home, const QString &script, const QStrin
             out.problem = QStringLiteral("the program ended at its start");
             return out;
         }
-        RunScriptForAutomation(app->interpreter, script, [&](const QString &line) { out.failed << line; });
+        for (qsizetype i = 0; i < scripts.size() && !app->controller.unloaded(); ++i) {
+            RunScriptForAutomation(app->interpreter, scripts[i], [&](const QString &line) { out.failed << line; });
+            if (i == 0 && byHand && !app->controller.unloaded())
+                byHand(*app);
+        }
         if (!app->controller.unloaded())
             app->controller.ExitCommand(false);
     }
@@ -116,11 +122,21 @@ RunOutcome runProgram(const QString &home, const QString &script, const QString 
     return out;
 }
 
-RunOutcome run(ReplayRunner runner, const QString &home, const QString &script, const QString &cwd)
+RunOutcome run(const ReplayOptions &options, const QString &home, const QStringList &scripts, const QString &cwd,
+               bool firstRun)
 {
     QDir().mkpath(home);
     e2e::makeHome(home);
-    return runner == ReplayRunner::InProcess ? runInProcess(home, script, cwd) : runProgram(home, script, cwd);
+    if (options.runner == ReplayRunner::InProcess)
+        return runInProcess(home, scripts, cwd, firstRun ? options.byHand : nullptr);
+    RunOutcome out;
+    if (firstRun && options.byHand)
+        out.problem = QStringLiteral("what is done by hand runs in-process only");
+    else if (scripts.size() != 1)
+        out.problem = QStringLiteral("the program runs one script");
+    else
+        out = runProgram(home, scripts.first(), cwd);
+    return out;
 }
 
 bool copyDesign(const QString &from, const QString &to)
@@ -172,7 +188,7 @@ Outputs outputs(const QString &work)
     return o;
 }
 
-ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, ReplayRunner runner)
+ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, const ReplayOptions &options)
 {
     ReplayResult r;
     QTemporaryDir root;
@@ -194,14 +210,18 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, R
     const QStringList tail = {QStringLiteral("FSPA=") + QDir(work).filePath(kFirstSave),
                               QStringLiteral("FSPA=") + QDir(work).filePath(kSecondSave),
                               QStringLiteral("FEKLDA=") + QDir(work).filePath(kExport)};
-    lines << tail;
-    const QString script = root.filePath(QStringLiteral("session.vud"));
-    if (!writeAll(script, scriptBytes(lines))) {
+    // With work by hand the saves come after it, in a script of their own.
+    QStringList scripts = {root.filePath(QStringLiteral("session.vud"))};
+    if (options.byHand)
+        scripts << root.filePath(QStringLiteral("save.vud"));
+    else
+        lines << tail;
+    if (!writeAll(scripts.first(), scriptBytes(lines)) || (options.byHand && !writeAll(scripts.last(), scriptBytes(tail)))) {
         r.diff = QStringLiteral("the session could not be written");
         return r;
     }
 
-    const RunOutcome one = run(runner, root.filePath(QStringLiteral("home1")), script, root.path());
+    const RunOutcome one = run(options, root.filePath(QStringLiteral("home1")), scripts, root.path(), true);
     if (!one.problem.isEmpty()) {
         r.diff = QStringLiteral("first run: ") + one.problem;
         return r;
@@ -229,7 +249,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, R
         r.diff = QStringLiteral("the run log could not be copied");
         return r;
     }
-    const RunOutcome two = run(runner, root.filePath(QStringLiteral("home2")), replay, root.path());
+    const RunOutcome two = run(options, root.filePath(QStringLiteral("home2")), {replay}, root.path(), false);
     if (!two.problem.isEmpty()) {
         r.diff = QStringLiteral("replay: ") + two.problem;
         return r;
@@ -253,13 +273,13 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, R
 }
 
 // Drops runs of lines, then single lines, while the session keeps failing.
-QStringList shrink(QStringList session, const ReplayDesign &design, ReplayRunner runner)
+QStringList shrink(QStringList session, const ReplayDesign &design, const ReplayOptions &options)
 {
     for (qsizetype chunk = session.size() / 2; chunk >= 1; chunk = chunk == 1 ? 0 : chunk / 2) {
         for (qsizetype at = 0; at < session.size();) {
             QStringList fewer = session;
             fewer.remove(at, std::min(chunk, session.size() - at));
-            if (!checkOnce(fewer, design, runner).passed)
+            if (!checkOnce(fewer, design, options).passed)
                 session = fewer;
             else
                 at += chunk;
@@ -291,9 +311,9 @@ QString ReplayResult::report() const
 
 ReplayResult checkReplay(const QStringList &session, const ReplayDesign &design, const ReplayOptions &options)
 {
-    ReplayResult r = checkOnce(session, design, options.runner);
+    ReplayResult r = checkOnce(session, design, options);
     if (!r.passed && options.shrink && session.size() > 1)
-        r.shortest = shrink(session, design, options.runner);
+        r.shortest = shrink(session, design, options);
     else if (!r.passed)
         r.shortest = session;
     return r;

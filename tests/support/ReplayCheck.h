@@ -10,6 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace tess {
+class TessalineApp;
+}
+
 namespace tess::test {
 
 // What a session starts on: the files of `folder`, copied into a work folder of its own.
@@ -28,6 +34,9 @@ enum class ReplayRunner {
 struct ReplayOptions {
     ReplayRunner runner = ReplayRunner::InProcess;
     bool shrink = true; // on a failure, look for the shortest session that still fails
+    // What the person does by hand (mouse, windows) after the session's lines, in the first run
+    // only, before the saves; its logged lines are replayed with the rest. In-process only.
+    std::function<void(TessalineApp &)> byHand;
 };
 
 struct ReplayResult {

@@ -265,6 +265,10 @@ void ApplyStackedPadRowFields(DiePad &p, QStringList fields)
     }
     if (fields[19].isEmpty())
         p.SDSiteEdge = fields[18];
+    // The pad row put its box in order, as for a pad of the base die; a stacked-die pad keeps
+    // the loader's order, Y1 the larger picture y, which its turned corners are the images of.
+    if (p.SDPad && p.Y1 < p.Y2)
+        std::swap(p.Y1, p.Y2);
 }
 
 void SaveHeadLines(ProgramState &s, QStringList &out)

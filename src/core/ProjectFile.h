@@ -31,7 +31,8 @@ QString JoinRecordFields(const QStringList &fields, const QString &separator);
 QStringList PadRowFields(const DiePad &pad);
 QStringList StackedPadRowFields(const DiePad &pad);
 // Reading them back: a "Pad=" row gives a new pad (missing fields keep the empty values,
-// Shape "Rectangle" when its field is missing); an "SD_Pad=" row updates a pad.
+// Shape "Rectangle" when its field is missing, the box put in order); an "SD_Pad=" row updates
+// a pad, and gives a stacked-die pad its box in the loader's order again (Y1 the larger y).
 DiePad PadFromRowFields(const QStringList &fields);
 void ApplyStackedPadRowFields(DiePad &pad, QStringList fields);
 // The record separator of a row read from a file: TAB when it holds one, else ",".

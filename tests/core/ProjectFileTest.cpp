@@ -265,8 +265,9 @@ TEST_F(ProjectFileTest, ReaderToleratesHandMadeFiles)
     EXPECT_EQ(p0.Net, "n1");
     EXPECT_FLOAT_EQ(p0.X1, 200);
     EXPECT_FLOAT_EQ(p0.X2, 300);
-    EXPECT_FLOAT_EQ(p0.Y1, 10);
-    EXPECT_FLOAT_EQ(p0.Y2, 90);
+    // A stacked-die pad (its row below) keeps its box as its loader gives it: Y1 the larger y.
+    EXPECT_FLOAT_EQ(p0.Y1, 90);
+    EXPECT_FLOAT_EQ(p0.Y2, 10);
     EXPECT_FLOAT_EQ(p0.X, 250);
     EXPECT_FLOAT_EQ(p0.Y, 50);
     EXPECT_EQ(p0.Shape, "Rectangle");

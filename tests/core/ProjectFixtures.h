@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace tess::fixtures {
 
 // A pad with every saved member filled with values derived from its index.
@@ -116,6 +118,9 @@ inline void fillRichDesign(ProgramState &s, const QString &folder)
         p.SDCornerX3 = 5; p.SDCornerY3 = 6; p.SDCornerX4 = 7.5f; p.SDCornerY4 = 8.25f;
         p.SDEdge = QStringLiteral("L");
         p.SDSiteEdge = QStringLiteral("B");
+        // As the stacked-die loader gives the box: Y1 the larger picture y.
+        if (p.Y1 < p.Y2)
+            std::swap(p.Y1, p.Y2);
     }
     s.SD_FileName = folder + QStringLiteral("/second.kld");
     s.SD_Part = QStringLiteral("MEM1");

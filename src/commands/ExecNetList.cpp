@@ -178,6 +178,7 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     bool loaded = false;
     {
         ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        ScopedValue<bool> logged(s.DiePictureCommand, true);
         s.FilnFileName = name;
         loaded = nl->LoadDiePictureCommand();
     }

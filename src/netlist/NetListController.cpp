@@ -720,7 +720,9 @@ bool NetListController::LoadDiePictureCommand()
         if (s.Pads.empty() && !makePadsFromRows())
             return false;
     }
-    if (!script)
+    // In a script only the FLDP line's own load is logged, as FLP's is; the loads other steps
+    // make inside a script (a pin list's blank die) stay silent.
+    if (!script || s.DiePictureCommand)
         LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + s.DiePicFile);
     {
         ScopedValue<bool> quiet(s.CalledByCode, true);

@@ -21,7 +21,7 @@ constexpr int kNoButton = 0, kLeft = 1;
 // A pin list of eight pads, listed out of side order.
 ReplayDesign mixedPinList()
 {
-    return {QStringLiteral(TEST_DATA_DIR "/replay/side-order"), QString()};
+    return {QStringLiteral(TEST_DATA_DIR "/replay/side-order"), QString(), {}};
 }
 
 int padIndex(const ProgramState &s, const QString &name)

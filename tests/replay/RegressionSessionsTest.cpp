@@ -4,6 +4,7 @@
 // A session file is a script. Its comment lines may name what it starts on:
 //   * Design: <folder of tests/data/replay>   its files are copied (default: the sample design)
 //   * Project: <file of that folder>          opened first; "none" starts on an empty design
+//   * Files: <folder of tests/data/replay>    its files join the design's (any number of these)
 //   * Expect: <text>                          the saved project holds that text (any number of these)
 
 #include "support/ReplayCheck.h"
@@ -54,6 +55,8 @@ ReplayDesign designOf(const QStringList &lines)
         d.folder = QDir(kSessions).filePath(folder);
         d.project.clear();
     }
+    for (const QString &extra : commentValues(lines, QStringLiteral("Files")))
+        d.alsoCopied << QDir(kSessions).filePath(extra);
     const QString project = commentValue(lines, QStringLiteral("Project"));
     if (project == QLatin1String("none"))
         d.project.clear();

@@ -139,16 +139,21 @@ RunOutcome run(const ReplayOptions &options, const QString &home, const QStringL
     return out;
 }
 
-bool copyDesign(const QString &from, const QString &to)
+bool copyDesign(const ReplayDesign &design, const QString &to)
 {
     QDir(to).removeRecursively();
     if (!QDir().mkpath(to))
         return false;
-    if (from.isEmpty())
-        return true;
-    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden))
-        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
-            return false;
+    for (const QString &from : QStringList{design.folder} + design.alsoCopied) {
+        if (from.isEmpty())
+            continue;
+        for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString target = QDir(to).filePath(f.fileName());
+            QFile::remove(target);
+            if (!QFile::copy(f.filePath(), target))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -197,7 +202,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         return r;
     }
     const QString work = root.filePath(QStringLiteral("work"));
-    if (!copyDesign(design.folder, work)) {
+    if (!copyDesign(design, work)) {
         r.diff = QStringLiteral("the design could not be copied from ") + design.folder;
         return r;
     }
@@ -240,7 +245,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     r.kld = a.kld;
 
     // The replay starts from the design as the session found it, at the same place.
-    if (!copyDesign(design.folder, work)) {
+    if (!copyDesign(design, work)) {
         r.diff = QStringLiteral("the design could not be copied again");
         return r;
     }
@@ -292,7 +297,7 @@ QStringList shrink(QStringList session, const ReplayDesign &design, const Replay
 
 ReplayDesign ReplayDesign::sample()
 {
-    return {QStringLiteral(SOURCE_DIR "/examples/Chip328"), QStringLiteral("Chip328.prj")};
+    return {QStringLiteral(SOURCE_DIR "/examples/Chip328"), QStringLiteral("Chip328.prj"), {}};
 }
 
 QString ReplayResult::report() const

@@ -22,6 +22,7 @@ namespace tess::test {
 struct ReplayDesign {
     QString folder;
     QString project; // a project of `folder` opened before the session; empty: an empty design
+    QStringList alsoCopied; // folders whose files join the design's (pictures, lists, KLD files)
 
     static ReplayDesign sample(); // examples/Chip328 with its project
 };

@@ -73,3 +73,25 @@ TEST(PadDialogsE2E, SampleDesignEditedThroughTheFourDialogsAndReplayed)
 
     expectReplaysToTheSameProjects(home.path(), work.path());
 }
+
+// A run log in which Quick Edit opens after Step and Repeat was closed: it replays to its end
+// and saves both projects.
+TEST(PadDialogsE2E, QuickEditAfterStepAndRepeatReplays)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+        QFile::copy(f.filePath(), work.filePath(f.fileName()));
+    const QStringList log = {
+        QStringLiteral("FLP>FileLoadProject=") + work.filePath(QStringLiteral("Chip328.prj")),
+        QStringLiteral("SR>StepRepeat=7"), QStringLiteral("SRX>StepAndRepeatX=10"),
+        QStringLiteral("SRS>StepAndRepeatStep=1"), QStringLiteral("SROK>StepRepOK"),
+        QStringLiteral("SRCANCEL>StepRepCancel"), QStringLiteral("FSPA=a.prj"),
+        QStringLiteral("QEE>QuickEditEdge=Top 7"), QStringLiteral("FSPA=b.prj"), QStringLiteral("QECANCEL>QuickEditCancel")};
+    writeText(work.filePath(QStringLiteral("log.vud")), (log.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
+    const ScriptRun run = runScript(home.path(), QStringLiteral("log.vud"), work.path());
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(padRows(work.filePath(QStringLiteral("a.prj"))).size(), 329);
+    EXPECT_EQ(padRows(work.filePath(QStringLiteral("b.prj"))).size(), 329);
+}

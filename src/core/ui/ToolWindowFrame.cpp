@@ -15,6 +15,14 @@ ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, in
     setObjectName(tool.form());
     setWindowTitle(tool.title());
     setModal(false);
+    placeAtRememberedPlace();
+    if (tool.redrawOnDrag)
+        qApp->installEventFilter(this);
+}
+
+void ToolWindowFrame::placeAtRememberedPlace()
+{
+    const ToolWindowController &tool = tool_;
     const QRect place = TwipsPlaceOnScreen(tool.left, tool.top, tool.keepsSize() ? tool.width : 0,
                                            tool.keepsSize() ? tool.height : 0, tpp_,
                                            AvailableScreenArea(QPoint(tool.left / tpp_, tool.top / tpp_)),
@@ -25,8 +33,12 @@ ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, in
     // A place moved onto the screen is the one kept; one already on it keeps its exact twips.
     if (place.topLeft() != QPoint(tool.left / tpp_, tool.top / tpp_))
         store();
-    if (tool.redrawOnDrag)
-        qApp->installEventFilter(this);
+}
+
+void ToolWindowFrame::reopen()
+{
+    placeAtRememberedPlace();
+    reopened();
 }
 
 void ToolWindowFrame::bindValueBox(QLineEdit *box, ValueBoxSteps steps)

@@ -13,7 +13,9 @@ namespace tess {
 
 // The frame every tool window of the main window shares: it opens at its controller's
 // remembered place (and size, for the windows that keep it), writes its place back as it
-// moves, and its close box runs the controller's close steps. Esc goes to the controller
+// moves, and its close box runs the controller's close steps. A window lives as long as the
+// main window: closing hides it and opening it again shows it afresh (reopen), so that no
+// window is destroyed while Qt may still hold it as the active or focus window. Esc goes to the controller
 // (KeyEsc) and never closes the window; activation runs the controller's Activate and then
 // toolActivated; mouse movement over a window whose controller asks for it redraws the die
 // view once after a drag. Value boxes commit through bindValueBox.
@@ -23,6 +25,12 @@ public:
     ToolWindowFrame(ToolWindowController &tool, QWidget *parent, int twipsPerPixel);
 
     ToolWindowController &tool() { return tool_; }
+
+    // Shows the controller's values again.
+    virtual void refresh() {}
+    // The controller was unloaded and loaded again: the window goes back to its remembered
+    // place and shows the fresh values, as a new window would.
+    void reopen();
 
     // Ties a line edit to the controller's value-box steps: getting the focus runs focusIn,
     // losing it runs focusOut, the release of Enter runs enter. Each step reads and writes the
@@ -39,6 +47,8 @@ public:
 protected:
     // After the controller's activation step: the window shows its values again.
     virtual void toolActivated() {}
+    // What reopen does after the window is placed: by default the values shown again.
+    virtual void reopened() { refresh(); }
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void placeAtRememberedPlace();
     void store();
 
     ToolWindowController &tool_;

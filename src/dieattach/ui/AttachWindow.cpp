@@ -101,7 +101,6 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
     picture_->setScaledContents(true);
     place(picture_, 120, 120, 1380, 1380);
     picture_->setMouseTracking(true);
-    // A closed window may be deleted after the next one opened: the callback checks its window.
     c_.refreshWindow = [w = QPointer(this)] {
         if (w)
             w->refresh();

@@ -23,7 +23,7 @@ public:
     AttachWindow(AttachController &controller, QWidget *parent, int twipsPerPixel);
 
     // Reads the controller's values into the controls.
-    void refresh();
+    void refresh() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -100,12 +100,18 @@ DXFselectWindow::DXFselectWindow(DXFselectController &controller, QWidget *paren
             refresh();
         });
     }
-    // A closed window may be deleted after the next one opened: the callback checks its window.
+    // The modal window takes the hook from the kept modeless one while it is up.
+    previousRefresh_ = c_.refreshWindow;
     c_.refreshWindow = [w = QPointer(this)] {
         if (w && w->c_.loaded)
             w->refresh();
     };
     refresh();
+}
+
+DXFselectWindow::~DXFselectWindow()
+{
+    c_.refreshWindow = previousRefresh_;
 }
 
 void DXFselectWindow::ShowModal(DXFselectController &controller, QWidget *parent, int twipsPerPixel)

@@ -3,6 +3,7 @@
 #include "core/ui/ToolWindowFrame.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -20,12 +21,13 @@ class DXFselectWindow : public ToolWindowFrame {
     Q_OBJECT
 public:
     DXFselectWindow(DXFselectController &controller, QWidget *parent, int twipsPerPixel);
+    ~DXFselectWindow() override;
 
     // Shows the window modally over the parent; returns when OK, Cancel or the close box
     // has closed it.
     static void ShowModal(DXFselectController &controller, QWidget *parent, int twipsPerPixel);
 
-    void refresh();
+    void refresh() override;
 
 protected:
     void reject() override;
@@ -38,6 +40,7 @@ private:
     QLineEdit *box(int index) const { return index == 0 ? th_ : wbsu_[size_t(index - 1)]; }
 
     DXFselectController &c_;
+    std::function<void()> previousRefresh_;
     int tpp_;
     QRadioButton *r12_ = nullptr;
     std::array<QRadioButton *, 2> view_{};

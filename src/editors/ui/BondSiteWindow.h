@@ -27,7 +27,7 @@ public:
     BondSiteWindow(BondSiteController &controller, QWidget *parent, int twipsPerPixel);
     ~BondSiteWindow() override;
 
-    void refresh();
+    void refresh() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -24,7 +24,7 @@ public:
     StackedWindow(StackedController &controller, QWidget *parent, int twipsPerPixel);
     ~StackedWindow() override;
 
-    void refresh();
+    void refresh() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

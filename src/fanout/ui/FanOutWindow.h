@@ -24,7 +24,7 @@ public:
     ~FanOutWindow() override;
 
     // Reads the controller's values into the controls.
-    void refresh();
+    void refresh() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,7 +22,7 @@ public:
     ~TTmpWindow() override;
 
     // Reads the controller's list text, selection, captions and tool tip into the widgets.
-    void refresh();
+    void refresh() override;
 
     QPlainTextEdit *list() const { return doc_; }
     QMenu *filesMenu() const { return files_; }

@@ -22,7 +22,7 @@ public:
     ~URLWindow() override;
 
     // Reads the controller's values into the widgets.
-    void refresh();
+    void refresh() override;
 
     QLineEdit *box(int i) const { return boxes_[size_t(i)]; }
     QPushButton *button(int i) const { return buttons_[size_t(i)]; }

@@ -263,7 +263,14 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     controller_.setView(nullptr);
+    deleteToolWindows();
+}
+
+void MainWindow::deleteToolWindows()
+{
     qDeleteAll(toolWindows_);
+    toolWindows_.clear();
+    closedToolWindows_.clear();
 }
 
 int MainWindow::twipsPerPixel() const
@@ -922,17 +929,20 @@ bool MainWindow::hasToolWindow(const QString &form) const
 
 void MainWindow::toolWindowChanged(ToolWindowController &tool)
 {
+    // A tool window is made once and kept until the main window goes: closing only hides it.
+    // Destroyed on close, it could go while Qt still held it as the window last active or
+    // focused (an activation under way, with a nested event loop that runs the deletion).
     QDialog *d = toolWindows_.value(tool.form());
     if (!tool.loaded) {
-        if (d) {
-            toolWindows_.remove(tool.form());
+        if (d && !closedToolWindows_.contains(tool.form())) {
+            closedToolWindows_.insert(tool.form());
             d->hide();
-            d->deleteLater();
         }
         return;
     }
     if (!tool.visible)
         return;
+    QWidget *const owner = tool.owned ? this : nullptr;
     if (!d) {
         const ToolWindowFactory factory = toolFactories_.value(tool.form());
         if (!factory) {
@@ -940,8 +950,13 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
             beep();
             return;
         }
-        d = factory(tool, tool.owned ? this : nullptr);
+        d = factory(tool, owner);
         toolWindows_.insert(tool.form(), d);
+    } else if (closedToolWindows_.remove(tool.form())) {
+        if (d->parentWidget() != owner)
+            d->setParent(owner, d->windowFlags());
+        if (auto *frame = qobject_cast<ToolWindowFrame *>(d))
+            frame->reopen();
     }
     d->show();
     d->raise();

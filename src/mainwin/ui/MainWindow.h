@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,9 @@ public:
     // shows nothing (its controller still keeps its place and runs its close steps).
     using ToolWindowFactory = std::function<QDialog *(ToolWindowController &, QWidget *parent)>;
     void registerToolWindow(const QString &form, ToolWindowFactory factory);
+    // Destroys the tool windows made so far, at the program's end: before the controllers
+    // they show go.
+    void deleteToolWindows();
 
     // Brings every widget into line with the controller.
     void sync();
@@ -139,6 +143,7 @@ private:
     QHash<QString, QVector<QToolButton *>> buttons_;
     QHash<QString, QVector<QAction *>> buttonActions_;
     QHash<QString, QDialog *> toolWindows_;
+    QSet<QString> closedToolWindows_; // made and hidden since their controllers unloaded
     QHash<QString, ToolWindowFactory> toolFactories_;
     QHash<int, QIcon> iconCache_;
 

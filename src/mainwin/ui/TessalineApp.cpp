@@ -109,7 +109,9 @@ TessalineApp::TessalineApp(const Options &options)
 
 TessalineApp::~TessalineApp()
 {
-    // Tool windows closed with deleteLater still point at their controllers: they go first.
+    // The windows go before the controllers they show (some are members after the window).
+    window.deleteToolWindows();
+    delete inputDatWindow_.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -276,9 +278,14 @@ void TessalineApp::wire()
         tool.left = place.x();
         tool.top = place.y();
     };
+    // The modeless die size window is made once and shown again, as the tool windows are.
     controller.inputDatDialog().showModeless = [this] {
-        if (interactive_)
-            InputDatWindow::ShowModeless(controller.inputDatDialog(), &window);
+        if (!interactive_)
+            return;
+        if (inputDatWindow_)
+            inputDatWindow_->reopen();
+        else
+            inputDatWindow_ = InputDatWindow::ShowModeless(controller.inputDatDialog(), &window);
     };
     a.selectComponent = [this] { netList.SelectComponent(); };
     a.netListClick = [this](int position) { return netList.HandleNetListClickAt(position); };

@@ -12,6 +12,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/QtPrompter.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -19,6 +20,7 @@
 namespace tess {
 
 class DieToolController;
+class InputDatWindow;
 
 // The whole designer program: its state, settings, main window, command interpreter and the
 // wiring between them. main() builds one, starts it and runs the event loop; tests build one
@@ -67,6 +69,7 @@ private:
 
     QString folder_;
     bool interactive_ = true;
+    QPointer<InputDatWindow> inputDatWindow_; // the modeless one, once made
 };
 
 } // namespace tess

@@ -72,20 +72,38 @@ InputDatWindow::InputDatWindow(InputDatController &controller, QWidget *parent)
     connect(ok_, &QPushButton::clicked, this, [this] { c_.HandleDieSizeButton(0); });
     connect(cancel_, &QPushButton::clicked, this, [this] { c_.HandleDieSizeButton(1); });
 
+    previousChanged_ = c_.changed;
+    previousClose_ = c_.closeWindow;
     c_.EnsureLoaded();
+    bindController();
+    refresh();
+}
+
+InputDatWindow::~InputDatWindow()
+{
+    c_.changed = previousChanged_;
+    c_.closeWindow = previousClose_;
+}
+
+void InputDatWindow::bindController()
+{
     c_.changed = [this] { refresh(); };
     c_.closeWindow = [this] {
         closing_ = true;
         done(QDialog::Accepted);
         closing_ = false;
     };
-    refresh();
 }
 
-InputDatWindow::~InputDatWindow()
+void InputDatWindow::reopen()
 {
-    c_.changed = nullptr;
-    c_.closeWindow = nullptr;
+    c_.EnsureLoaded();
+    bindController();
+    refresh();
+    if (place_ && !place_->isNull())
+        move(place_->x() / 15, place_->y() / 15);
+    show();
+    raise();
 }
 
 void InputDatWindow::refresh()
@@ -192,7 +210,6 @@ InputDatWindow *InputDatWindow::ShowModeless(InputDatController &controller, QWi
     w->place_ = placeTwips;
     if (placeTwips && !placeTwips->isNull())
         w->move(placeTwips->x() / 15, placeTwips->y() / 15);
-    w->setAttribute(Qt::WA_DeleteOnClose);
     w->setModal(false);
     w->show();
     return w;

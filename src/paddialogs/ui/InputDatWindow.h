@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,9 +26,12 @@ public:
     // `placeTwips`, when given, is the remembered place: the window opens there (unless it is
     // 0, 0) and it takes the window's place when the window closes.
     static void ShowModal(InputDatController &controller, QWidget *parent, QPoint *placeTwips = nullptr);
-    // Shows it modeless, owned by `parent` (the command ID); it deletes itself when closed.
+    // Shows it modeless, owned by `parent` (the command ID). Closing hides it: the caller
+    // keeps it and shows it again with reopen.
     static InputDatWindow *ShowModeless(InputDatController &controller, QWidget *parent,
                                         QPoint *placeTwips = nullptr);
+    // Shows a closed modeless window again, loaded afresh.
+    void reopen();
 
     // Reads the controller's values into the controls.
     void refresh();
@@ -39,7 +43,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void bindController();
+
     InputDatController &c_;
+    // The controller's window hooks before this window took them (the modeless window's,
+    // while the modal one is up); they are given back when this window goes.
+    std::function<void()> previousChanged_, previousClose_;
     std::array<QLabel *, 3> labels_{};
     std::array<QLineEdit *, 2> boxes_{};
     std::array<QRadioButton *, 2> origins_{};

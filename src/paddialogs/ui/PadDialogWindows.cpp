@@ -87,7 +87,6 @@ QedWindow::QedWindow(QedController &controller, QWidget *parent, int twipsPerPix
         connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleQuickEditButton(k); });
         buttons_[size_t(k)] = b;
     }
-    // A closed window may be deleted after the next one opened: the callback checks its window.
     c_.changed = [w = QPointer(this)] {
         if (w)
             w->refresh();
@@ -222,7 +221,6 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
         if (row >= 0 && row < int(c_.Ticks.size()))
             c_.Ticks[size_t(row)] = item->checkState() == Qt::Checked;
     });
-    // A closed window may be deleted after the next one opened: the callback checks its window.
     c_.changed = [w = QPointer(this)] {
         if (w)
             w->refresh();
@@ -383,7 +381,6 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
         connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleSplitJoinButton(k); });
         buttons_[size_t(k)] = b;
     }
-    // A closed window may be deleted after the next one opened: the callback checks its window.
     c_.changed = [w = QPointer(this)] {
         if (w)
             w->refresh();
@@ -463,7 +460,6 @@ StepRepWindow::StepRepWindow(StepRepController &controller, QWidget *parent, int
         connect(btn, &QPushButton::clicked, this, [this, k] { c_.HandleStepRepeatButton(k); });
         buttons_[size_t(k)] = btn;
     }
-    // A closed window may be deleted after the next one opened: the callback checks its window.
     c_.changed = [w = QPointer(this)] {
         if (w)
             w->refresh();

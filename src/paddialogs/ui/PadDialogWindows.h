@@ -26,7 +26,7 @@ class QedWindow : public ToolWindowFrame {
 public:
     QedWindow(QedController &controller, QWidget *parent, int twipsPerPixel);
     ~QedWindow() override;
-    void refresh();
+    void refresh() override;
 
 protected:
     void toolActivated() override { refresh(); }
@@ -47,7 +47,7 @@ class SplitRingWindow : public ToolWindowFrame {
 public:
     SplitRingWindow(SplitRingController &controller, QWidget *parent, int twipsPerPixel);
     ~SplitRingWindow() override;
-    void refresh();
+    void refresh() override;
 
 protected:
     void toolActivated() override { refresh(); }
@@ -76,7 +76,7 @@ class SplitJoinWindow : public ToolWindowFrame {
 public:
     SplitJoinWindow(SplitJoinController &controller, QWidget *parent, int twipsPerPixel);
     ~SplitJoinWindow() override;
-    void refresh();
+    void refresh() override;
 
 protected:
     void toolActivated() override { refresh(); }
@@ -97,7 +97,7 @@ class StepRepWindow : public ToolWindowFrame {
 public:
     StepRepWindow(StepRepController &controller, QWidget *parent, int twipsPerPixel);
     ~StepRepWindow() override;
-    void refresh();
+    void refresh() override;
 
 protected:
     void toolActivated() override { refresh(); }

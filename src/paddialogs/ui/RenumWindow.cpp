@@ -125,7 +125,10 @@ RenumManWindow::RenumManWindow(RenumManController &controller, QWidget *parent, 
     }
     // The counters change with every click in the die view.
     auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     timer->start(100);
     refresh();
 }

@@ -21,7 +21,7 @@ public:
     RenumWindow(RenumController &controller, QWidget *parent, int twipsPerPixel);
     // Shows the dialog modally and returns when it closed.
     static void ShowModal(RenumController &controller, QWidget *parent, int twipsPerPixel);
-    void refresh();
+    void refresh() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,7 +40,7 @@ class RenumManWindow : public ToolWindowFrame {
     Q_OBJECT
 public:
     RenumManWindow(RenumManController &controller, QWidget *parent, int twipsPerPixel);
-    void refresh();
+    void refresh() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -69,8 +69,20 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     // Changes made elsewhere (commands, menus, the die view) reach the window through the
     // controller's revisions.
     auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     timer->start(200);
+    c_.FormActivate();
+    refresh();
+}
+
+void PropWindow::reopened()
+{
+    // The tree and page are built afresh, as in a new window.
+    treeRevision_ = -1;
+    pageRevision_ = -1;
     c_.FormActivate();
     refresh();
 }

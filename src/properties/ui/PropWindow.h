@@ -23,13 +23,14 @@ public:
     ~PropWindow() override;
 
     // Shows the controller's tree and page again when they changed.
-    void refresh();
+    void refresh() override;
     QTreeWidget *tree() const { return tree_; }
     QTableWidget *grid() const { return grid_; }
     // The text box of a page (nullptr when the page does not show it).
     QLineEdit *box(PropBox box, int index) const;
 
 protected:
+    void reopened() override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -28,7 +28,7 @@ public:
     ~AssignWindow() override;
 
     // Shows the controller's values again.
-    void refresh();
+    void refresh() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -116,12 +117,18 @@ QString describeDialog(QWidget *dialog)
              JourneyDriver::dialogText(dialog), quoted(buttons));
 }
 
+// Closes a dialog nobody could answer, whatever its own reject does, so that the journey
+// goes on (and fails) instead of waiting for ever.
 void closeDialog(QWidget *dialog)
 {
-    if (auto *d = qobject_cast<QDialog *>(dialog))
+    QPointer<QWidget> guard(dialog);
+    if (auto *d = qobject_cast<QDialog *>(dialog)) {
         d->reject();
-    else
+        if (guard && guard->isVisible())
+            d->done(QDialog::Rejected);
+    } else {
         dialog->close();
+    }
 }
 
 QPoint clickPoint(QWidget *w)
@@ -511,6 +518,39 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
     afterStep(at);
 }
 
+void JourneyDriver::clickTab(QWidget *in, const QString &caption, Where at)
+{
+    QStringList there;
+    for (QWidget *w : shownChildren(scope(in))) {
+        auto *bar = qobject_cast<QTabBar *>(w);
+        if (!bar)
+            continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString shown = plain(bar->tabText(i)).isEmpty() ? bar->tabToolTip(i) : plain(bar->tabText(i));
+            if (shown != plain(caption)) {
+                there << shown;
+                continue;
+            }
+            if (!bar->isTabEnabled(i))
+                fail(QStringLiteral("the tab \"%1\" is disabled").arg(caption), at);
+            activate(bar);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            afterStep(at);
+            return;
+        }
+    }
+    fail(QStringLiteral("no tab \"%1\"; the tabs are %2").arg(caption, quoted(there)), at);
+}
+
+void JourneyDriver::closeWindow(QWidget *window, Where at)
+{
+    if (!window->isVisible())
+        fail(QStringLiteral("the window \"%1\" is not shown").arg(window->windowTitle()), at);
+    // What the title bar's close box asks of the window.
+    window->close();
+    afterStep(at);
+}
+
 void JourneyDriver::choose(QWidget *in, const QString &caption, const QString &item, Where at)
 {
     auto *combo = qobject_cast<QComboBox *>(input(in, caption, at));
@@ -819,14 +859,29 @@ QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
             fail(QStringLiteral("\"%1\" is an item, not a menu").arg(path[i]), at);
         if (!a->isEnabled())
             fail(QStringLiteral("the menu \"%1\" is disabled").arg(path[i]), at);
+        // The pointer comes to rest on the item, and the arrow key opens its menu (the
+        // pointer alone would, after the style's delay).
         QTest::mouseMove(m, m->actionGeometry(a).center());
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
         QMenu *sub = a->menu();
+        if (!sub->isVisible()) {
+            m->setActiveAction(a);
+            QTest::keyClick(m, Qt::Key_Right);
+        }
         if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
     }
     return m;
+}
+
+QMenu *JourneyDriver::openMenu(const QStringList &path, int depth, Where at)
+{
+    try {
+        return openMenuPath(path, depth, at);
+    } catch (const JourneyStopped &) {
+        closeMenus();
+        throw;
+    }
 }
 
 void JourneyDriver::menu(const QStringList &path, Where at)
@@ -842,7 +897,7 @@ void JourneyDriver::menu(const QStringList &path, Where at)
         afterStep(at);
         return;
     }
-    QMenu *m = openMenuPath(path, int(path.size()) - 1, at);
+    QMenu *m = openMenu(path, int(path.size()) - 1, at);
     QStringList there;
     QAction *a = menuItem(m->actions(), path.last(), &there);
     if (!a) {
@@ -862,7 +917,7 @@ void JourneyDriver::menu(const QStringList &path, Where at)
 
 QStringList JourneyDriver::menuItems(const QStringList &path, Where at)
 {
-    QMenu *m = openMenuPath(path, int(path.size()), at);
+    QMenu *m = openMenu(path, int(path.size()), at);
     QStringList out;
     for (QAction *a : m ? m->actions() : QList<QAction *>())
         if (!a->isSeparator() && a->isVisible())
@@ -873,7 +928,7 @@ QStringList JourneyDriver::menuItems(const QStringList &path, Where at)
 
 bool JourneyDriver::menuItemEnabled(const QStringList &path, Where at)
 {
-    QMenu *m = openMenuPath(path, int(path.size()) - 1, at);
+    QMenu *m = openMenu(path, int(path.size()) - 1, at);
     QStringList there;
     QAction *a = m ? menuItem(m->actions(), path.last(), &there) : nullptr;
     closeMenus();
@@ -920,6 +975,9 @@ void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::Keyboar
 {
     QWidget *v = mainWindow().dieView();
     activate(v);
+    // The pointer comes to the place before it presses there (the tools pick on hover).
+    QTest::mouseMove(v, pixel);
+    settle();
     QTest::mousePress(v, button, modifiers, pixel);
     settle();
 }
@@ -1156,7 +1214,8 @@ void JourneyDriver::finishAndReplay(Where at)
             << "The run log did not replay (status " << again.status << "):\n"
             << again.err.toStdString() << "\nThe log:\n" << logText.toStdString();
     const QMap<QString, QByteArray> replay = e2e::savedProjects(work());
-    EXPECT_EQ(replay.keys(), journey.keys()) << "at " << where(at).toStdString();
+    EXPECT_EQ(replay.keys().join(QStringLiteral(", ")).toStdString(), journey.keys().join(QStringLiteral(", ")).toStdString())
+        << "the projects the replay saved, and the journey's, at " << where(at).toStdString();
     for (const QString &name : journey.keys())
         if (replay.value(name) != journey.value(name))
             ADD_FAILURE_AT(at.file_name(), int(at.line()))

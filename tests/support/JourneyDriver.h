@@ -82,6 +82,10 @@ public:
               Where at = Where::current());
     // Clicks a button, check box or option button (it must be enabled).
     void click(QWidget *in, const QString &caption, Where at = Where::current());
+    // Clicks the tab showing `caption` (its text, or its tool tip when it shows a picture).
+    void clickTab(QWidget *in, const QString &caption, Where at = Where::current());
+    // Closes a window by its title bar's close box.
+    void closeWindow(QWidget *window, Where at = Where::current());
     // Picks `item` in a combo box by its popup list.
     void choose(QWidget *in, const QString &caption, const QString &item, Where at = Where::current());
     // Clicks (or double-clicks) the tree node, list line or table cell showing `text`; `view`
@@ -109,6 +113,7 @@ public:
     // bond pad its wire goes to), or at a point of the user's coordinates (microns).
     QPoint padPixel(const QString &pad, PadEnd end = PadEnd::Die, Where at = Where::current());
     QPoint userPixel(double x, double y);
+    // A press moves the pointer to the place first, as a hand on the mouse does.
     void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     void mouseMove(QPoint pixel);
     void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
@@ -191,6 +196,7 @@ private:
     QWidget *input(QWidget *in, const QString &caption, Where at);
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);
     void clickItemImpl(QWidget *in, const QString &text, const QString &viewName, bool twice, Where at);
+    QMenu *openMenu(const QStringList &path, int depth, Where at);
     QMenu *openMenuPath(const QStringList &path, int depth, Where at);
     QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();

@@ -136,7 +136,9 @@ QPoint clickPoint(QWidget *w)
     // A check box or option button takes a click on its mark, whatever its width.
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
         return {std::min(8, w->width() / 2), w->height() / 2};
-    return w->rect().center();
+    // Of a widget its parent cuts off, the part the person sees.
+    const QRect seen = w->visibleRegion().boundingRect();
+    return seen.isEmpty() ? w->rect().center() : seen.center();
 }
 
 } // namespace
@@ -346,6 +348,10 @@ void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
         if (!accept || !accept->isEnabled())
             fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
         QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+        // A name the dialog refused (it said so, and the name is still in the box) is left
+        // for the journey to go on from.
+        if (guard && guard->isVisible() && edit->text() == path)
+            break;
         (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 1000);
     }
 }
@@ -513,6 +519,8 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
     QWidget *w = find(in, caption, at);
     if (!w->isEnabled())
         fail(QStringLiteral("\"%1\" is disabled").arg(caption), at);
+    if (w->visibleRegion().isEmpty())
+        fail(QStringLiteral("\"%1\" is out of sight (its window or panel cuts it off)").arg(caption), at);
     activate(w);
     QTest::mouseClick(w, Qt::LeftButton, {}, clickPoint(w));
     afterStep(at);

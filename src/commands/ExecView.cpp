@@ -36,9 +36,9 @@ bool execZoomWindow(CommandContext &ctx, const CommandSplit &cmd)
     for (const QString &t : cmd.parenTokens)
         if (!IsNumberText(t, false))
             return false;
-    ZoomWindowUser(servicesOf(ctx), cmd.parenTokens[0], cmd.parenTokens[1], cmd.parenTokens[2],
-                   cmd.parenTokens[3]);
-    return true;
+    // A box of no size, or one past the zoom limit, is refused: nothing zoomed, nothing logged.
+    return ZoomWindowUser(servicesOf(ctx), cmd.parenTokens[0], cmd.parenTokens[1], cmd.parenTokens[2],
+                          cmd.parenTokens[3]);
 }
 
 // PAN (dx:dy), PANX dx, PANY dy: moves the die picture by a distance in user units.

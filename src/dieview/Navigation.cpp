@@ -278,25 +278,25 @@ void ZoomPanDrag(const Services &sv, float x, float y)
     }
 }
 
-void ZoomPanFinish(const Services &sv, float, float)
+bool ZoomPanFinish(const Services &sv, float, float)
 {
     ProgramState &s = sv.state;
     DieViewState &v = s.DieView;
     if (s.Zoom == 0)
-        return;
+        return false;
     if (s.ClickDrag && s.NavMode == QLatin1String("1")) {
         s.NavMode = QStringLiteral("2");
-        return;
+        return false;
     }
     if (s.ClickDrag && s.NavMode == QLatin1String("11")) {
         s.NavMode = QStringLiteral("22");
-        return;
+        return false;
     }
     if (s.NavMode.size() == 1) {
         // Zoom window.
         s.NavMode = QStringLiteral("0");
         if (v.ZoomBoxY1 == v.ZoomBoxY2 || v.ZoomBoxX1 == v.ZoomBoxX2)
-            return;
+            return false;
         if (v.ZoomBoxY1 > v.ZoomBoxY2)
             std::swap(v.ZoomBoxY1, v.ZoomBoxY2);
         if (v.ZoomBoxX1 > v.ZoomBoxX2)
@@ -317,7 +317,7 @@ void ZoomPanFinish(const Services &sv, float, float)
         const float q = fh < fw ? fh : fw;
         // Past the size limit the zoom is refused before anything is logged.
         if (!std::isfinite(q) || v.PicHeight * q > kMaxPictureSize || v.PicWidth * q > kMaxPictureSize)
-            return;
+            return false;
         LogCommand(sv, QStringLiteral("ZW>ZoomWindow=(") + tx1 + QLatin1Char(':') + ty1 + QStringLiteral(") (")
                            + tx2 + QLatin1Char(':') + ty2 + QLatin1Char(')'));
         const float sx1 = bx1 * s.Zoom, sx2 = bx2 * s.Zoom, sy1 = by1 * s.Zoom, sy2 = by2 * s.Zoom;
@@ -330,7 +330,7 @@ void ZoomPanFinish(const Services &sv, float, float)
         redrawAll(sv);
         if (!s.EditMode.isEmpty())
             s.NavMode.clear();
-        return;
+        return true;
     }
     // Pan drag.
     s.NavMode = QStringLiteral("00");
@@ -341,6 +341,7 @@ void ZoomPanFinish(const Services &sv, float, float)
     redrawMoved(sv);
     if (!s.EditMode.isEmpty())
         s.NavMode.clear();
+    return true;
 }
 
 void MovePictureByUser(ProgramState &s, float dx, float dy)
@@ -351,7 +352,7 @@ void MovePictureByUser(ProgramState &s, float dx, float dy)
     s.DieView.PicTop += zy * s.Zoom;
 }
 
-void ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
+bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
                     const QString &y2)
 {
     ProgramState &s = sv.state;
@@ -361,7 +362,7 @@ void ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, co
     v.ZoomBoxY1 = TextToY(s, y1);
     v.ZoomBoxX2 = TextToX(s, x2);
     v.ZoomBoxY2 = TextToY(s, y2);
-    ZoomPanFinish(sv, v.ZoomBoxX2, v.ZoomBoxY2);
+    return ZoomPanFinish(sv, v.ZoomBoxX2, v.ZoomBoxY2);
 }
 
 namespace {

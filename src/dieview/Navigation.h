@@ -38,15 +38,18 @@ void Pan_Click(const Services &sv, int index);
 // ---- Zoom window and pan drag (mouse positions in view units relative to the picture) ----
 void ZoomPanStart(const Services &sv, float x, float y);
 void ZoomPanDrag(const Services &sv, float x, float y);
-void ZoomPanFinish(const Services &sv, float x, float y);
+// True when it zoomed or panned (and logged); false when the mode only moved on, the box has
+// no size, or the zoom would pass the size limit.
+bool ZoomPanFinish(const Services &sv, float x, float y);
 
 // ---- Replay -------------------------------------------------------------------------------
 // Moves the picture by a distance in user units (x to the right, y upwards), as a replayed
 // "PAN" line does.
 void MovePictureByUser(ProgramState &state, float dx, float dy);
 // Zooms to the rectangle of two user points, as a replayed "ZW" line does: logs its line
-// and leaves the zoom window armed. Does nothing without a picture (Zoom 0).
-void ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
+// and leaves the zoom window armed. False, with nothing done or logged, without a picture
+// (Zoom 0), for a box of no size and past the zoom limit.
+bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
                     const QString &y2);
 
 // ---- Wheel and middle button --------------------------------------------------------------

@@ -6,6 +6,7 @@
 //   * Project: <file of that folder>          opened first; "none" starts on an empty design
 //   * Files: <folder of tests/data/replay>    its files join the design's (any number of these)
 //   * Expect: <text>                          the saved project holds that text (any number of these)
+//   * Refused: <line>                         that session line fails and logs nothing (any number)
 
 #include "support/ReplayCheck.h"
 
@@ -73,8 +74,10 @@ TEST_P(RegressionSession, Replays)
     ASSERT_FALSE(lines.isEmpty());
     const ReplayResult r = checkReplay(lines, designOf(lines));
     EXPECT_TRUE(r.passed) << r.report().toStdString();
-    // A regression session runs as written: a line of it that fails tests nothing.
-    EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+    // A regression session runs as written: a line of it fails only where it says so.
+    const QStringList refused = commentValues(lines, QStringLiteral("Refused"));
+    EXPECT_EQ(r.sessionFailures.join(QLatin1Char('\n')).toStdString(), refused.join(QLatin1Char('\n')).toStdString())
+        << r.report().toStdString();
     for (const QString &text : commentValues(lines, QStringLiteral("Expect")))
         EXPECT_TRUE(QString::fromLatin1(r.project).contains(text)) << "the project holds no " << text.toStdString();
 }

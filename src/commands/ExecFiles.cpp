@@ -123,12 +123,14 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
     if (!FileExists(cmd.args))
         return false;
     s.CDBFileName = cmd.args;
+    bool imported = false;
     {
         ScopedValue<bool> preset(s.KLDFileFromCommand, true);
-        ex->ImportKLDCommand();
+        imported = ex->ImportKLDCommand();
     }
     showSettingsInProperties(ctx);
-    return true;
+    // An import that did not happen (no pads, no die scale) is a failed line: it logged nothing.
+    return imported;
 }
 
 // FIKLDAPL and FIKLDAPLA: a KLD file converted into a pin list beside it, which is loaded;
@@ -148,23 +150,30 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
     if (!FileExists(name))
         return false;
+    // Converted and checked before the line is logged, so that an import that cannot happen
+    // (no die size for the blank die the automatic form makes) fails and logs nothing.
+    if (!ex->ConvertKLDToPinList(name, pinList))
+        return false;
+    const bool unattended = automatic || s.ScriptRunning;
+    // The automatic form starts a new project, so its load always makes a blank die.
+    if (!ex->ConvertedPinListLoadable(pinList, automatic || (unattended && s.DiePicFile.isEmpty())))
+        return false;
     ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
                        : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
             + name);
     if (automatic)
         DoNewX(svc);
-    if (!ex->ConvertKLDToPinList(name, pinList))
-        return false;
+    bool loaded = false;
     {
-        ScopedValue<bool> script(s.ScriptRunning, automatic ? true : s.ScriptRunning);
-        ex->LoadConvertedPinList(pinList);
+        ScopedValue<bool> script(s.ScriptRunning, unattended);
+        loaded = ex->LoadConvertedPinList(pinList);
     }
     if (s.Hooks.showOuterTab)
         s.Hooks.showOuterTab(svc, 1);
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(svc, 0);
     ctx.view.updateMenus();
-    return true;
+    return loaded;
 }
 
 bool ExecImportKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd)
@@ -191,10 +200,11 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = cmd.args;
     if (!FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + name);
     s.FilnFileName = name;
+    // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
     if (!ex->ImportDieDataFrom(name))
         return false;
+    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + name);
     CkBPData(s);
     ctx.view.drawDieData();
     showSettingsInProperties(ctx);

@@ -58,8 +58,10 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     s.NetListPath = name;
     s.WorkFolder = PathOnly(name);
     nl->ShowFileInView(name);
-    ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + name);
+    // Logged once the net list was read: one that cannot be read logs nothing.
     const bool loaded = nl->DoDoLoadNetlist();
+    if (loaded)
+        ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + name);
     nl->ShowSettingsInProperties();
     return loaded;
 }
@@ -75,6 +77,10 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     ProgramState &s = ctx.state;
     const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
     if (name.isEmpty())
+        return false;
+    // Checked before the line is logged (the load's own lines follow it): a pin list that
+    // cannot be read, or that gives no die size for the blank die a script makes, logs nothing.
+    if (!nl->PinListLoadable(name, s.ScriptRunning && s.DiePicFile.isEmpty()))
         return false;
     s.PinListFromCommand = true;
     s.FilnFileName = name;
@@ -201,11 +207,16 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
         name = project.chopped(3) + QStringLiteral("pinlist");
     }
     name = ResolveCommandFileName(s, name, QStringLiteral(".pinlist"));
+    bool saved = false;
     {
         ScopedValue<bool> preset(s.FileFromCommand, true);
         s.FilnFileName = name;
-        nl->SavePinListCommand();
+        saved = nl->SavePinListCommand();
     }
+    // A pin list that was not written (no die size, a file that cannot be written) is a failed
+    // line: nothing logged.
+    if (!saved)
+        return false;
     ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + name);
     return true;
 }

@@ -111,13 +111,13 @@ void ExchangeController::afterImport()
     sv_.view.drawDieData();
 }
 
-void ExchangeController::ImportKLDCommand()
+bool ExchangeController::ImportKLDCommand()
 {
     ProgramState &s = sv_.state;
     if (s.Pads.empty()) {
         sv_.prompter.message(QStringLiteral("No Database to Update"), QStringLiteral("KLD Import Error"),
                              MsgIcon::Warning);
-        return;
+        return false;
     }
     QString path = s.CDBFileName;
     if (!s.KLDFileFromCommand)
@@ -125,7 +125,7 @@ void ExchangeController::ImportKLDCommand()
                                      QLatin1String(kKldFilter));
     if (path.isEmpty()) {
         afterImport();
-        return;
+        return false;
     }
     float sx = 0, sy = 0;
     if (!KldImportScales(s, sx, sy)) {
@@ -134,7 +134,7 @@ void ExchangeController::ImportKLDCommand()
                                             "before importing a KLD file."),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport();
-        return;
+        return false;
     }
     QStringList lines;
     QString reason;
@@ -142,7 +142,7 @@ void ExchangeController::ImportKLDCommand()
         sv_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, reason),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport();
-        return;
+        return false;
     }
     LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + path);
     const KldImportReport r = ImportKldLines(s, lines, [this](int pad) { snap(pad); });
@@ -155,6 +155,7 @@ void ExchangeController::ImportKLDCommand()
                                  .arg(r.firstSkippedLine)
                                  .arg(r.firstSkipped),
                              QStringLiteral("KLD Import"), MsgIcon::Warning);
+    return true;
 }
 
 bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath)
@@ -171,17 +172,27 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
     return true;
 }
 
-void ExchangeController::LoadConvertedPinList(const QString &pinListPath)
+bool ExchangeController::ConvertedPinListLoadable(const QString &pinListPath, bool makesBlankDie)
+{
+    if (!netList) {
+        sv_.prompter.message(QStringLiteral("The pin list loader is not available."),
+                             QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+        return false;
+    }
+    return netList->PinListLoadable(pinListPath, makesBlankDie);
+}
+
+bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
 {
     ProgramState &s = sv_.state;
     if (!netList) {
         sv_.prompter.message(QStringLiteral("The pin list loader is not available."),
                              QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
-        return;
+        return false;
     }
     s.FilnFileName = pinListPath;
     ScopedValue<bool> preset(s.PinListFromCommand, true);
-    netList->LoadPinListCommand();
+    return netList->LoadPinListCommand();
 }
 
 void ExchangeController::ImportKLDAsPinListCommand()
@@ -191,10 +202,13 @@ void ExchangeController::ImportKLDAsPinListCommand()
                                                s.WorkFolder + QStringLiteral("*.kld"), QLatin1String(kKldFilter));
     if (path.isEmpty())
         return;
-    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + path);
     const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
-    if (ConvertKLDToPinList(path, pinList))
-        LoadConvertedPinList(pinList);
+    // Converted and checked before the line is logged: an import that cannot happen logs nothing.
+    if (!ConvertKLDToPinList(path, pinList)
+        || !ConvertedPinListLoadable(pinList, s.ScriptRunning && s.DiePicFile.isEmpty()))
+        return;
+    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + path);
+    LoadConvertedPinList(pinList);
 }
 
 QString ExchangeController::dieDataCaption() const

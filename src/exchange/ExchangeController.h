@@ -36,16 +36,22 @@ public:
     bool ExportKLDTo(const QString &path);
 
     // File > Import > KLD ... : reads a KLD file onto the pads. With KLDFileFromCommand set
-    // the file is the one in CDBFileName. Logs "FIKLD>FileImportKLD=".
-    void ImportKLDCommand();
+    // the file is the one in CDBFileName. Logs "FIKLD>FileImportKLD=" and is true when it
+    // imported; false, with nothing logged, when it did not (no pads, no die scale, a file
+    // that cannot be read, the dialog cancelled).
+    bool ImportKLDCommand();
 
     // File > Import > KLD as Pin List ... : converts a KLD file into a pin list beside it and
     // loads that pin list.
     void ImportKLDAsPinListCommand();
     // KLD2PL on files: writes the pin list made from the KLD file. A failure is shown; false.
     bool ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath);
-    // Loads a converted pin list as if the person had chosen it.
-    void LoadConvertedPinList(const QString &pinListPath);
+    // Whether a converted pin list can be loaded as LoadConvertedPinList loads it; a load that
+    // makes a blank die (unattended, without a die picture) needs the pin list's die size.
+    // Says why not; false then.
+    bool ConvertedPinListLoadable(const QString &pinListPath, bool makesBlankDie);
+    // Loads a converted pin list as if the person had chosen it; the loader's result.
+    bool LoadConvertedPinList(const QString &pinListPath);
 
     // File > Export > CSV ... (TSV ... where numbers take a decimal comma).
     void ExportDieCSVCommand();

@@ -378,6 +378,35 @@ bool NetListController::CreateNetFromPin()
     return ok;
 }
 
+bool NetListController::PinListLoadable(const QString &path, bool needsDieSize)
+{
+    QStringList lines;
+    QString error;
+    if (!ReadTextLines(path, lines, &error)) {
+        sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ") + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    ProgramState scratch;
+    scratch.CommaSeparated = s_.CommaSeparated; // the separator the load will choose
+    const PinListReadResult r = LoadPinList(scratch, lines);
+    if (!r.ok) {
+        sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
+                                            "range (-32768 to 32767):\r\n%3")
+                                 .arg(r.errorLine)
+                                 .arg(path, r.errorText),
+                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        return false;
+    }
+    const float w = TextToNumber(scratch.PinListDieWidth), h = TextToNumber(scratch.PinListDieHeight);
+    if (needsDieSize && !(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
+        sv_.prompter.message(QStringLiteral("The pin list gives no die size: a blank die cannot be made."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 bool NetListController::LoadPinListCommand()
 {
     QString path;
@@ -749,7 +778,6 @@ bool NetListController::SavePinListCommand()
             sv_.view.drawDieData();
             return false;
         }
-        LogCommand(sv_, QStringLiteral("FSPLA>FileSavePinListAs=") + f);
     } else {
         f = s_.FilnFileName;
     }
@@ -767,6 +795,9 @@ bool NetListController::SavePinListCommand()
         sv_.prompter.message(QStringLiteral("The pin list ") + f + QStringLiteral(" cannot be written: ")
                                  + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
+    // The menu's line names only a pin list that was written (a command logs its own).
+    if (ok && !s_.FileFromCommand)
+        LogCommand(sv_, QStringLiteral("FSPLA>FileSavePinListAs=") + f);
     {
         ScopedValue<bool> noClear(s_.NoClear[0], true);
         sv_.view.drawDieData();

@@ -59,6 +59,10 @@ public:
 
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
     bool LoadPinListCommand();
+    // Whether LoadPinListCommand can load a pin list without a question: the file reads, its
+    // pin numbers are in range and, when the load must make a blank die, it gives a die size.
+    // Says why not, as the load would, and is false then; nothing is changed either way.
+    bool PinListLoadable(const QString &path, bool needsDieSize);
     // Writes the net list made from the pin rows to NLFiln and loads it.
     bool CreateNetFromPin();
     // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).

@@ -101,7 +101,8 @@ TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
     const QString kld = writeFile(QStringLiteral("bad.kld"), "CBP 1 2\r\nCBP 2 3\r\n");
     state.DieWidth = QStringLiteral("0");
     const std::vector<DiePad> before = state.Pads;
-    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld)); // the handler reports; the command goes on
+    // The handler reports; the import did not happen, so the command fails and logs nothing.
+    EXPECT_FALSE(run(QStringLiteral("FIKLD=") + kld));
     EXPECT_EQ(state.Pads[0].X1, before[0].X1);
     ASSERT_EQ(prompter.count(QStringLiteral("message")), 1);
     EXPECT_TRUE(prompter.messages().first().contains(QLatin1String("no scale")));
@@ -113,9 +114,12 @@ TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
     EXPECT_TRUE(prompter.messages().last().startsWith(QLatin1String("2 row(s)")));
     EXPECT_TRUE(prompter.messages().last().contains(QLatin1String("line 1:\nCBP 1 2")));
 
+    EXPECT_EQ(history().size(), 1);
+
     state.Pads.clear();
-    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld));
+    EXPECT_FALSE(run(QStringLiteral("FIKLD=") + kld));
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
+    EXPECT_EQ(history().size(), 1);
 }
 
 TEST_F(ExchangeCommands, DieDataExportAndImportByName)
@@ -193,12 +197,16 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
     const QString kld = dir.filePath(QStringLiteral("chip.kld"));
-    // Without the pin list loader the conversion is still written, and the lack reported.
-    ASSERT_TRUE(run(QStringLiteral("FIKLDAPL=chip")));
+    // Without the pin list loader the conversion is still written and the lack reported; the
+    // import did not happen, so the command fails and logs nothing.
+    const int lines = int(history().size());
+    EXPECT_FALSE(run(QStringLiteral("FIKLDAPL=chip")));
     const QByteArray pinList = readFile(dir.filePath(QStringLiteral("chip.pinlist")));
     EXPECT_TRUE(pinList.startsWith("File Path: " + dir.filePath(QStringLiteral("chip.pinlist")).toLatin1()));
     EXPECT_TRUE(pinList.contains("Component  CHIP\r\n"));
-    EXPECT_EQ(history().last(), QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + kld);
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("The pin list loader is not available."));
+    EXPECT_EQ(int(history().size()), lines);
+    EXPECT_FALSE(history().join('\n').contains(QStringLiteral("FIKLDAPL>")));
     EXPECT_FALSE(run(QStringLiteral("FIKLDAPL=missing")));
     EXPECT_FALSE(run(QStringLiteral("FIKLDAPLA")));
 }

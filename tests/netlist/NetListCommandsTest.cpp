@@ -75,6 +75,15 @@ TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
     ASSERT_TRUE(interp.ExecuteCommand("FSPLA>FileSavePinListAs=again"));
     EXPECT_TRUE(QFileInfo::exists(path("again.pinlist")));
     EXPECT_EQ(S(history().last()), S("FSPLA>FileSavePinListAs=" + path("again.pinlist")));
+    // Without a die scale the pads cannot be written: the line fails and logs nothing.
+    {
+        const float scale = s.ScaleX;
+        const int before = int(s.CommandHistory.size());
+        s.ScaleX = 0;
+        EXPECT_FALSE(interp.ExecuteCommand("FSPLA>FileSavePinListAs=noscale"));
+        EXPECT_EQ(int(s.CommandHistory.size()), before);
+        s.ScaleX = scale;
+    }
 
     // Extraction by name, then with the update.
     ASSERT_TRUE(interp.ExecuteCommand("NLXU>NetListExtractUpdate=net2"));

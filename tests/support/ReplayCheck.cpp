@@ -236,6 +236,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         r.runLog.removeFirst();
     r.runLog.replaceInStrings(work, QStringLiteral("%WORK%"));
     r.sessionFailures = one.failed;
+    r.sessionFailures.replaceInStrings(work, QStringLiteral("%WORK%"));
     if (!design.project.isEmpty() && one.failed.contains(lines.first())) {
         r.diff = QStringLiteral("the design did not open: ") + lines.first();
         return r;

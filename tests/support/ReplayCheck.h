@@ -44,7 +44,7 @@ struct ReplayResult {
     bool passed = false;
     QString diff;                // on a failure: what differs, as line diffs, or what went wrong
     QStringList runLog;          // the first run's log without its "*Date=" line, the work folder as %WORK%
-    QStringList sessionFailures; // session lines that failed in the first run (logged nothing)
+    QStringList sessionFailures; // session lines that failed in the first run, the work folder as %WORK%
     QStringList shortest;        // on a failure: the shortest session that still fails
     QByteArray project, kld;     // the first run's saved project and KLD file, dates masked
 

@@ -5,8 +5,12 @@
 
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
+#include "commands/ExecutorHelpers.h"
 #include "commands/ScriptRunner.h"
+#include "core/CommandLog.h"
 #include "core/LineReader.h"
+
+#include <cstdlib>
 
 namespace tess::fuzz {
 
@@ -22,6 +26,19 @@ void runCommandLine(const QByteArray &data)
         for (const QString &t : cmd.parenTokens)
             IsNumberText(t, true);
         trimBlanks(cmd.args);
+        // The executors' readers of names as typed, quoted or not.
+        firstWordAsTyped(cmd.args);
+        argsAfterWords(cmd.args, 1);
+        argsAfterWords(cmd.args, 2);
+        // A token logged as a command argument reads back as that one token (plain ones upper-cased).
+        for (const QString &t : cmd.tokens) {
+            if (t.isEmpty())
+                continue;
+            QStringList again, paren;
+            SplitCommandArgs(CommandArg(t), again, paren);
+            if (again.size() != 1 || !paren.isEmpty() || again.first().compare(t, Qt::CaseInsensitive) != 0)
+                std::abort();
+        }
     }
 }
 

@@ -36,10 +36,33 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
     enum class Bracket { Outside, Inside, JustClosed };
     Bracket state = Bracket::Outside;
     bool separator = false;
+    // The token being built is the last of its list; `quoted` marks tokens read in quotes.
     QStringList plain{QString()};
     QStringList paren{QString()};
+    QList<bool> plainQuoted{false};
+    QList<bool> parenQuoted{false};
 
-    for (const QChar c : argText) {
+    for (qsizetype i = 0; i < argText.size(); ++i) {
+        const QChar c = argText.at(i);
+        if (c == QLatin1Char('"')) {
+            QStringList &list = state == Bracket::Inside ? paren : plain;
+            QList<bool> &quoted = state == Bracket::Inside ? parenQuoted : plainQuoted;
+            if (list.last().isEmpty() && !quoted.last()) {
+                // A quoted token: everything up to the lone closing quote is its own.
+                quoted.last() = true;
+                for (++i; i < argText.size(); ++i) {
+                    if (argText.at(i) != QLatin1Char('"')) {
+                        list.last().append(argText.at(i));
+                    } else if (i + 1 < argText.size() && argText.at(i + 1) == QLatin1Char('"')) {
+                        list.last().append(QLatin1Char('"'));
+                        ++i;
+                    } else {
+                        break;
+                    }
+                }
+                continue;
+            }
+        }
         if (c == QLatin1Char('(')) {
             state = Bracket::Inside;
             continue;
@@ -57,8 +80,10 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
         if (separator) {
             if (state == Bracket::Outside) {
                 plain.append(QString());
+                plainQuoted.append(false);
             } else {
                 paren.append(QString());
+                parenQuoted.append(false);
                 if (state == Bracket::JustClosed)
                     state = Bracket::Outside;
             }
@@ -72,12 +97,16 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
 
     tokens.clear();
     parenTokens.clear();
-    for (const QString &t : std::as_const(plain))
-        if (!t.isEmpty())
-            tokens.append(upperToken(t));
-    for (const QString &t : std::as_const(paren))
-        if (!t.isEmpty())
-            parenTokens.append(upperToken(t));
+    for (qsizetype k = 0; k < plain.size(); ++k)
+        if (plainQuoted[k])
+            tokens.append(plain[k]);
+        else if (!plain[k].isEmpty())
+            tokens.append(upperToken(plain[k]));
+    for (qsizetype k = 0; k < paren.size(); ++k)
+        if (parenQuoted[k])
+            parenTokens.append(paren[k]);
+        else if (!paren[k].isEmpty())
+            parenTokens.append(upperToken(paren[k]));
 }
 
 bool SplitCommandLine(const QString &line, CommandSplit &out)

@@ -19,7 +19,10 @@ struct CommandSplit {
 
 // Cuts an argument text into plain and parenthesised tokens. Blanks (outside parentheses),
 // ":" and ")" separate; "," never does; TABs are dropped; a "(" switches to the
-// parenthesised list until its ")". Never fails.
+// parenthesised list until its ")". A token that begins with a double quote runs to the next
+// lone double quote and is taken whole, case kept: blanks, TABs, ":" and parentheses in it
+// are its own, a doubled quote is one quote, and it is kept even when empty (names with
+// such characters are logged so, see CommandArg). Never fails.
 void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &parenTokens);
 
 // Splits a whole command line. False for an empty line (no command).

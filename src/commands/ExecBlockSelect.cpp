@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -86,7 +87,7 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
             if (in)
                 logged << pad.PadName;
         }
-        ctx.log(QStringLiteral("BS>BlockSelect=") + logged.join(QLatin1Char(':')));
+        ctx.log(QStringLiteral("BS>BlockSelect=") + CommandArgList(logged));
         ctx.view.drawDieData();
     } else {
         QStringList matched;
@@ -156,7 +157,7 @@ bool ExecBlockMove(CommandContext &ctx, const CommandSplit &cmd)
         line = code + QLatin1Char('>') + longName + QStringLiteral("=(") + dx + QLatin1Char(':') + dy + QStringLiteral(") ");
     else
         line = code + QLatin1Char('>') + longName + suffix + QLatin1Char('=') + cmd.tokens[0] + QLatin1Char(' ');
-    ctx.log(line + moved.join(QLatin1Char(':')));
+    ctx.log(line + CommandArgList(moved));
     ctx.view.drawDieData();
     tools->TakeSelectionAsBlock();
     return true;
@@ -171,7 +172,7 @@ bool ExecBlockDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
         markNamedPads(ctx.state, cmd.tokens);
     const QStringList gone = tools->RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });
     ctx.log(gone.isEmpty() ? QStringLiteral("BDPD>BlockDiePadDelete")
-                           : QStringLiteral("BDPD>BlockDiePadDelete=") + gone.join(QLatin1Char(':')));
+                           : QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(gone));
     ctx.view.drawDieData();
     return true;
 }

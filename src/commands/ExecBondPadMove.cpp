@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -31,7 +32,7 @@ bool ExecBondPadMove(CommandContext &ctx, const CommandSplit &cmd)
     if (i < 0)
         return false;
     const QString &code = cmd.code;
-    const QString name = s.Pads[size_t(i)].PadName;
+    const QString name = CommandArg(s.Pads[size_t(i)].PadName);
     auto numbers = [](const QStringList &list) {
         for (const QString &t : list)
             if (!numberToken(t))

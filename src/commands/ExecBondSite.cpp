@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -238,7 +239,7 @@ struct Replay {
             const bool baseOnly = t == QLatin1String("CL");
             const QStringList names = addNamed(baseOnly);
             finish(!baseOnly);
-            log(QStringLiteral("BondSiteEditorList=") + (baseOnly ? cmd.args : t + QLatin1Char(' ') + names.join(QLatin1Char(':'))));
+            log(QStringLiteral("BondSiteEditorList=") + (baseOnly ? cmd.args : t + QLatin1Char(' ') + CommandArgList(names)));
             return true;
         }
         return false;
@@ -331,7 +332,7 @@ struct Replay {
             c.PLCurrent = last; // the release works on a selected line
             c.PL_MU(1);
             finish(false);
-            log(QStringLiteral("BondSiteEditorList=") + t + QLatin1Char(' ') + names.join(QLatin1Char(':')));
+            log(QStringLiteral("BondSiteEditorList=") + t + QLatin1Char(' ') + CommandArgList(names));
             return true;
         }
         return false;

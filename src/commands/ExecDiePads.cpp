@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -58,10 +59,10 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         value = argsAfterWords(cmd.args, 1);
     if (code == QLatin1String("DPPP")) {
         p.PckagePin = value;
-        ctx.log(QStringLiteral("DPPP>DiePadPackagePin=") + name + QLatin1Char(' ') + value);
+        ctx.log(QStringLiteral("DPPP>DiePadPackagePin=") + CommandArg(name) + QLatin1Char(' ') + CommandArg(value));
     } else if (code == QLatin1String("DPN")) {
         p.Net = value;
-        ctx.log(QStringLiteral("DPN>DiePadNet=") + name + QLatin1Char(' ') + value);
+        ctx.log(QStringLiteral("DPN>DiePadNet=") + CommandArg(name) + QLatin1Char(' ') + CommandArg(value));
     } else if (code == QLatin1String("DPT")) {
         const QChar c = value.isEmpty() ? QChar() : value[0].toUpper();
         if (c == QLatin1Char('P'))
@@ -73,17 +74,17 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         else
             return false;
         p.Typ = value;
-        ctx.log(QStringLiteral("DPT>DiePadType=") + name + QLatin1Char(' ') + value);
+        ctx.log(QStringLiteral("DPT>DiePadType=") + CommandArg(name) + QLatin1Char(' ') + value);
     } else if (code == QLatin1String("DPH") || code == QLatin1String("DPW")) {
         const auto v = numberToken(value);
         if (!v || !(*v > 0))
             return false;
         if (code == QLatin1String("DPH")) {
-            ctx.log(QStringLiteral("DPH>DiePadHeight=") + name + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPH>DiePadHeight=") + CommandArg(name) + QLatin1Char(' ') + value);
             p.Y1 = p.Y - *v / 2 * s.ScaleY;
             p.Y2 = p.Y + *v / 2 * s.ScaleY;
         } else {
-            ctx.log(QStringLiteral("DPW>DiePadWidth=") + name + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPW>DiePadWidth=") + CommandArg(name) + QLatin1Char(' ') + value);
             p.X1 = p.X - *v / 2 * s.ScaleX;
             p.X2 = p.X + *v / 2 * s.ScaleX;
         }
@@ -92,13 +93,13 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         if (!IsNumberText(value, false))
             return false;
         if (code == QLatin1String("DPX")) {
-            ctx.log(QStringLiteral("DPX>DiePadX=") + name + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPX>DiePadX=") + CommandArg(name) + QLatin1Char(' ') + value);
             const float w = std::fabs(p.X1 - p.X2) / 2;
             p.X = TextToX(s, value);
             p.X1 = p.X - w;
             p.X2 = p.X + w;
         } else {
-            ctx.log(QStringLiteral("DPY>DiePadY=") + name + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPY>DiePadY=") + CommandArg(name) + QLatin1Char(' ') + value);
             const float h = std::fabs(p.Y1 - p.Y2) / 2;
             p.Y = TextToY(s, value);
             p.Y1 = p.Y - h;
@@ -135,7 +136,7 @@ bool ExecDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = token(cmd.tokens, 0);
     const int i = findPadByName(ctx.state, name);
     const QString padName = i >= 0 ? ctx.state.Pads[size_t(i)].PadName : name;
-    ctx.log(QStringLiteral("DPD>DiePadDelete=") + name);
+    ctx.log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(name));
     if (i >= 0)
         tools->RemovePads([&](const DiePad &p) { return p.PadName == padName; });
     ctx.view.drawDieData();
@@ -178,7 +179,7 @@ bool ExecDiePadCopy(CommandContext &ctx, const CommandSplit &cmd)
             y -= TextToNumber(value) * s.ScaleY;
             line = QStringLiteral("DPCORY>DiePadCopyRelativeY=");
         }
-        at = tools->CopyPadAt(src, x, y, line + p.PadName + QLatin1Char(' ') + value);
+        at = tools->CopyPadAt(src, x, y, line + CommandArg(p.PadName) + QLatin1Char(' ') + value);
     }
     if (at < 0)
         return false;
@@ -225,7 +226,7 @@ bool ExecDiePadMove(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         dx = TextToNumber(a);
         dy = TextToNumber(b);
-        line = QStringLiteral("DPMR>DiePadMoveRelative=") + name + QStringLiteral(" (") + a + QLatin1Char(':') + b
+        line = QStringLiteral("DPMR>DiePadMoveRelative=") + CommandArg(name) + QStringLiteral(" (") + a + QLatin1Char(':') + b
             + QLatin1Char(')');
     } else {
         const QString v = token(cmd.tokens, 1);
@@ -233,10 +234,10 @@ bool ExecDiePadMove(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         if (code == QLatin1String("DPMRX")) {
             dx = TextToNumber(v);
-            line = QStringLiteral("DPMRX>DiePadMoveRelativeX=") + name + QLatin1Char(' ') + v;
+            line = QStringLiteral("DPMRX>DiePadMoveRelativeX=") + CommandArg(name) + QLatin1Char(' ') + v;
         } else {
             dy = TextToNumber(v);
-            line = QStringLiteral("DPMRY>DiePadMoveRelativeY=") + name + QLatin1Char(' ') + v;
+            line = QStringLiteral("DPMRY>DiePadMoveRelativeY=") + CommandArg(name) + QLatin1Char(' ') + v;
         }
     }
     if (!scales(ctx))

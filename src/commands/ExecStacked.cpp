@@ -2,6 +2,7 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -67,7 +68,7 @@ bool deleteStitch(CommandContext &ctx, const QString &pad)
     if (DeleteStitchesOf(ctx.state, pad) == 0)
         return false;
     ctx.view.drawDieData();
-    ctx.log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + pad);
+    ctx.log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + CommandArg(pad));
     return true;
 }
 
@@ -83,7 +84,7 @@ bool makeStitch(CommandContext &ctx, const CommandSplit &cmd)
     const DiePad &base = s.Pads[size_t(s.Pads[size_t(a)].SDPad ? b : a)];
     ctx.state.Stitches.push_back({sd.PadName, base.PadName, false});
     ctx.view.drawDieData();
-    ctx.log(QStringLiteral("SDSTCH>StackDeviceStitch=") + sd.PadName + QLatin1Char(':') + base.PadName);
+    ctx.log(QStringLiteral("SDSTCH>StackDeviceStitch=") + CommandArg(sd.PadName) + QLatin1Char(':') + CommandArg(base.PadName));
     return true;
 }
 
@@ -107,7 +108,7 @@ bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
     for (NamePair &st : s.Stitches) {
         QString &end = endA == 1 ? st.Name1 : st.Name2;
         if (end.compare(a, Qt::CaseInsensitive) == 0) {
-            ctx.log(QStringLiteral("SDMS>StackDeviceMoveStitch=") + end + QLatin1Char(':') + newName);
+            ctx.log(QStringLiteral("SDMS>StackDeviceMoveStitch=") + CommandArg(end) + QLatin1Char(':') + CommandArg(newName));
             end = newName;
             break;
         }

@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/ScopedValue.h"
@@ -133,7 +134,7 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
     d->SetSourcePad(p);
     zeroEmpty();
     s.PickArmed = QStringLiteral("Y");
-    ctx.log(QStringLiteral("SR>StepRepeat=") + s.Pads[size_t(p)].PadName);
+    ctx.log(QStringLiteral("SR>StepRepeat=") + CommandArg(s.Pads[size_t(p)].PadName));
     ctx.view.drawDieData();
     d->show(s.ToolsAlwaysOnTop);
     return true;
@@ -215,7 +216,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         const int p = findPadByNumber(s, cmd.tokens[0]);
         if (p >= 0)
             d->SetChosenEntry(int(d->PinLst.indexOf(s.Pads[size_t(p)].PadName)));
-        ctx.log(QStringLiteral("SJCBP>SplitJoinCBP=") + trimBlanks(cmd.tokens[0]));
+        ctx.log(QStringLiteral("SJCBP>SplitJoinCBP=") + CommandArg(trimBlanks(cmd.tokens[0])));
         return true;
     }
     if (code == QLatin1String("SJSC")) {

@@ -105,7 +105,9 @@ bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
 {
-    if (cmd.parenTokens.size() != 2 || cmd.tokens.isEmpty())
+    // Without names it is the move of nothing that the window's buttons log (and that applies
+    // with Auto), so that line replays too.
+    if (cmd.parenTokens.size() != 2)
         return false;
     int lists[2];
     for (int k = 0; k < 2; ++k) {

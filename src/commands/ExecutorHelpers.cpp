@@ -90,29 +90,67 @@ float userDyToPicture(const ProgramState &state, float dy)
     return -state.ScaleY * dy;
 }
 
+namespace {
+
+// The blank- or colon-separated word at `i` (leading blanks passed over), as typed; a word in
+// double quotes is read as the tokenizer reads it (one word, quotes taken off, a doubled quote
+// one quote). `i` moves past the word and the one separator after it.
+QString takeWord(const QString &args, qsizetype &i, bool *quoted = nullptr)
+{
+    const qsizetype n = args.size();
+    while (i < n && args[i] == QLatin1Char(' '))
+        ++i;
+    QString word;
+    if (i < n && args[i] == QLatin1Char('"')) {
+        if (quoted)
+            *quoted = true;
+        for (++i; i < n; ++i) {
+            if (args[i] != QLatin1Char('"')) {
+                word.append(args[i]);
+            } else if (i + 1 < n && args[i + 1] == QLatin1Char('"')) {
+                word.append(QLatin1Char('"'));
+                ++i;
+            } else {
+                ++i;
+                break;
+            }
+        }
+        if (i < n && (args[i] == QLatin1Char(' ') || args[i] == QLatin1Char(':')))
+            ++i;
+        return word;
+    }
+    if (quoted)
+        *quoted = false;
+    const qsizetype b = i;
+    while (i < n && args[i] != QLatin1Char(' ') && args[i] != QLatin1Char(':'))
+        ++i;
+    word = args.mid(b, i - b);
+    if (i < n)
+        ++i;
+    return word;
+}
+
+} // namespace
+
 QString argsAfterWords(const QString &args, int n)
 {
     qsizetype i = 0;
-    for (int w = 0; w < n; ++w) {
-        while (i < args.size() && args[i] == QLatin1Char(' '))
-            ++i;
-        while (i < args.size() && args[i] != QLatin1Char(' ') && args[i] != QLatin1Char(':'))
-            ++i;
-        if (i < args.size())
-            ++i;
-    }
-    return args.mid(i);
+    for (int w = 0; w < n; ++w)
+        takeWord(args, i);
+    const QString rest = args.mid(i);
+    // A rest that is one quoted word is that word; any other rest stays as typed.
+    qsizetype k = 0;
+    bool quoted = false;
+    const QString word = takeWord(rest, k, &quoted);
+    if (quoted && trimBlanks(rest.mid(k)).isEmpty())
+        return word;
+    return rest;
 }
 
 QString firstWordAsTyped(const QString &args)
 {
-    qsizetype b = 0;
-    while (b < args.size() && args[b] == QLatin1Char(' '))
-        ++b;
-    qsizetype e = b;
-    while (e < args.size() && args[e] != QLatin1Char(' ') && args[e] != QLatin1Char(':'))
-        ++e;
-    return args.mid(b, e - b);
+    qsizetype i = 0;
+    return takeWord(args, i);
 }
 
 } // namespace tess

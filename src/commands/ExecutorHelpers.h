@@ -49,9 +49,11 @@ inline int findNameIndex(const QStringList &names, const QString &name)
 // The index in Pads of the pad a name token means (findNameIndex); -1 when none.
 int findPadByName(const ProgramState &state, const QString &name);
 // The rest of a command's text after its first n blank- or colon-separated words, as typed:
-// names keep their case and their blanks.
+// names keep their case and their blanks. A word in double quotes counts as one word, and a
+// rest that is one such word is given without its quotes.
 QString argsAfterWords(const QString &args, int n);
-// The first blank- or colon-separated word of a command's text, as typed.
+// The first blank- or colon-separated word of a command's text, as typed (without its quotes
+// when it is quoted).
 QString firstWordAsTyped(const QString &args);
 // The index of the first pad carrying the same pad number (SamePadNumber); -1 when none.
 int findPadByNumber(const ProgramState &state, const QString &token);

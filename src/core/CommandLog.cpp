@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -51,6 +53,28 @@ bool appendLogLine(ProgramState &state, const QString &path, const QString &line
     return true;
 }
 } // namespace
+
+QString CommandArg(const QString &text)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('"')
+            || c == QLatin1Char('(') || c == QLatin1Char(')');
+    });
+    if (plain)
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString CommandArgList(const QStringList &names)
+{
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString &n : names)
+        out << CommandArg(n);
+    return out.join(QLatin1Char(':'));
+}
 
 QString runLogFileName(const QDateTime &when)
 {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace tess {
 
@@ -20,6 +21,14 @@ bool CreateRunLog(ProgramState &state, const QString &folder,
 
 // Full path of the run log, or empty when none was created.
 QString runLogPath(const ProgramState &state);
+
+// One argument of a logged line as the command tokenizer reads it back whole: a text that
+// holds a blank, a TAB, ":", a parenthesis or a double quote is written in double quotes, a
+// double quote in it doubled ("VDD CORE:1" for VDD CORE:1); any other text as it is, so such
+// lines do not change.
+QString CommandArg(const QString &text);
+// Names of a logged line joined by ":", each as CommandArg writes it.
+QString CommandArgList(const QStringList &names);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF),
 // and shows it numbered in the history box. A line that cannot be written to the file

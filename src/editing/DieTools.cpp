@@ -746,7 +746,7 @@ void DieToolController::stitchPress(float px, float py)
             stitchRestart();
             if (host.loadPins)
                 host.loadPins();
-            log(QStringLiteral("SDMS>StackDieMoveStich=") + from + QLatin1Char(':') + to);
+            log(QStringLiteral("SDMS>StackDieMoveStich=") + CommandArg(from) + QLatin1Char(':') + CommandArg(to));
             return;
         }
     } else if (s.StitchStep == 2) {
@@ -757,7 +757,7 @@ void DieToolController::stitchPress(float px, float py)
                                   : NamePair{second.PadName, first.PadName, false};
         stitchRestart();
         s.Stitches.push_back(st);
-        log(QStringLiteral("SDSTCH>StackDeviceStitch=") + st.Name1 + QLatin1Char(':') + st.Name2);
+        log(QStringLiteral("SDSTCH>StackDeviceStitch=") + CommandArg(st.Name1) + QLatin1Char(':') + CommandArg(st.Name2));
         redraw();
         if (host.loadPins)
             host.loadPins();
@@ -791,7 +791,7 @@ void DieToolController::DeleteStitch()
     // The logged line removes every stitch of that stacked-die pad, so the click does the same:
     // a replay then gives the design the click gave.
     const QString stacked = it->Name1;
-    log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + stacked);
+    log(QStringLiteral("SDDS>StackDeviceDeleteStitch=") + CommandArg(stacked));
     DeleteStitchesOf(s, stacked);
     s.StitchStep = 1;
     if (host.loadPins)
@@ -902,7 +902,7 @@ void DieToolController::MouseUp(int button, int shift, float x, float y)
             v.BlockSelect = false;
             v.Dragging = false;
             const DiePad &p = s.Pads[size_t(picked)];
-            log(QStringLiteral("WBPM>WireBondPadMove=") + p.PadName + QStringLiteral(" (") + XToText(s, p.WBPX)
+            log(QStringLiteral("WBPM>WireBondPadMove=") + CommandArg(p.PadName) + QStringLiteral(" (") + XToText(s, p.WBPX)
                 + QLatin1Char(':') + YToText(s, p.WBPY) + QLatin1Char(')'));
         } else if (is(mode, "CreateDiePad") && v.Tab == 0 && picked == -1) {
             createCommit();
@@ -1127,7 +1127,7 @@ int DieToolController::CopyPad(int source, const QString &x, const QString &y)
         return -1;
     const float cx = TextToX(s, x), cy = TextToY(s, y);
     return CopyPadAt(source, cx, cy,
-                     QStringLiteral("DPCO>DiePadCopy=") + s.Pads[size_t(source)].PadName + QStringLiteral(" (")
+                     QStringLiteral("DPCO>DiePadCopy=") + CommandArg(s.Pads[size_t(source)].PadName) + QStringLiteral(" (")
                          + XToText(s, cx) + QLatin1Char(':') + YToText(s, cy) + QLatin1Char(')'));
 }
 
@@ -1200,7 +1200,7 @@ int DieToolController::EditPad(int n, const QString &x, const QString &y, const 
         return -1;
     DiePad &p = s.Pads[size_t(n)];
     if (logLine)
-        log(QStringLiteral("DPE>DiePadEdit=") + p.PadName + QStringLiteral(" (") + x + QLatin1Char(':') + y
+        log(QStringLiteral("DPE>DiePadEdit=") + CommandArg(p.PadName) + QStringLiteral(" (") + x + QLatin1Char(':') + y
             + QStringLiteral(") (") + width + QLatin1Char(':') + height + QLatin1Char(')'));
     p.X = TextToX(s, x);
     p.Y = TextToY(s, y);
@@ -1249,7 +1249,7 @@ void DieToolController::blockMoveLog()
     else
         MoveSelectedBondPads(mx, my);
     const QString code = dieTab ? QStringLiteral("BDPM>BlockDiePadMove=(") : QStringLiteral("BWBPM>BlockWBPMove=(");
-    log(code + dx + QLatin1Char(':') + dy + QStringLiteral(") ") + names.join(QLatin1Char(':')));
+    log(code + dx + QLatin1Char(':') + dy + QStringLiteral(") ") + CommandArgList(names));
     // The next drag of the same block starts from here.
     for (int i = 0; i < int(s.Pads.size()); ++i)
         if (!s.Pads[size_t(i)].Selected.isEmpty())
@@ -1399,9 +1399,9 @@ void DieToolController::DeleteSelectedPads()
 {
     const QStringList names = RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });
     if (names.size() >= 2)
-        log(QStringLiteral("BDPD>BlockDiePadDelete=") + names.join(QLatin1Char(':')));
+        log(QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(names));
     else
-        log(QStringLiteral("DPD>DiePadDelete=") + names.value(0));
+        log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(names.value(0)));
     redraw();
 }
 
@@ -1425,7 +1425,7 @@ void DieToolController::AutoRenumber()
                 p = i;
             }
     }
-    log(QStringLiteral("RASP1>RenumberAutoPin1=") + s.Pads[size_t(p)].PadName);
+    log(QStringLiteral("RASP1>RenumberAutoPin1=") + CommandArg(s.Pads[size_t(p)].PadName));
     std::vector<DiePad> &work = s.PadWork;
     work.clear();
     work.reserve(size_t(n));

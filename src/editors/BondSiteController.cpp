@@ -1,5 +1,6 @@
 #include "editors/BondSiteController.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/ScopedValue.h"
@@ -337,7 +338,7 @@ void BondSiteController::PL_MU(int modifiers)
         if (!p.Selected.isEmpty())
             names << p.PadName;
     log((APT == 0 ? QStringLiteral("BSECS>BondSiteEditor=L ") : QStringLiteral("BSEBS>BondSiteEditor=L "))
-        + names.join(QLatin1Char(':')));
+        + CommandArgList(names));
     redraw(true);
     Changed();
 }

@@ -2,6 +2,7 @@
 
 #include "mainwin/MainController.h"
 
+#include "core/CommandLog.h"
 #include "editors/StackedController.h"
 
 #include "core/ProgramState.h"
@@ -273,9 +274,9 @@ void MainController::DeleteSelectedPadsCommand()
     pads.erase(std::remove_if(pads.begin(), pads.end(), [](const DiePad &p) { return !p.Selected.isEmpty(); }),
                pads.end());
     if (names.size() >= 2)
-        log(QStringLiteral("BDPD>BlockDiePadDelete=") + names.join(QLatin1Char(':')));
+        log(QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(names));
     else
-        log(QStringLiteral("DPD>DiePadDelete=") + names.value(0));
+        log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(names.value(0)));
     drawDieData();
     changed();
 }

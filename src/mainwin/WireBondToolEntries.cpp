@@ -2,6 +2,7 @@
 
 #include "mainwin/MainController.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "paddialogs/StepRepController.h"
@@ -51,7 +52,7 @@ void MainController::SnapSelectedCommand()
         actions.snapToTier(i);
         names << state_.Pads[size_t(i)].PadName;
     }
-    log(QStringLiteral("WBPSS>SnapToTierSelected=") + names.join(QLatin1Char(':')));
+    log(QStringLiteral("WBPSS>SnapToTierSelected=") + CommandArgList(names));
     if (actions.snapBondPadsToTier)
         actions.snapBondPadsToTier(QStringLiteral("S"));
     changed();

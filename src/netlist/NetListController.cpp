@@ -268,7 +268,7 @@ void NetListController::SelectComponent()
     ShowNetListView(4);
     s_.Part = s_.NetListTab.PartsText;
     if (!s_.CalledByCode)
-        LogCommand(sv_, QStringLiteral("PROPCOMP>PropertiesComponent=") + s_.Part);
+        LogCommand(sv_, QStringLiteral("PROPCOMP>PropertiesComponent=") + CommandArg(s_.Part));
 }
 
 void NetListController::HandleNetListClick()

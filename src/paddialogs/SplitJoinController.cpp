@@ -1,5 +1,6 @@
 #include "paddialogs/SplitJoinController.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -97,7 +98,7 @@ void SplitJoinController::ListEnter()
     for (int k = 0; k < int(PinLst.size()); ++k) {
         if (SameSplitPad(PinLst[k], PinLstText)) {
             SetChosenEntry(k);
-            log(QStringLiteral("SJCBP>SplitJoinCBP=") + PinLstText);
+            log(QStringLiteral("SJCBP>SplitJoinCBP=") + CommandArg(PinLstText));
             return;
         }
     }
@@ -182,12 +183,12 @@ void SplitJoinController::HandleSplitJoinButton(int index)
             return;
         }
         SplitPad(s, at, n, Merge);
-        log(QStringLiteral("SJS>SplitJoinSplit=") + PinLstText + QLatin1Char(':') + SegmentCount
+        log(QStringLiteral("SJS>SplitJoinSplit=") + CommandArg(PinLstText) + QLatin1Char(':') + SegmentCount
             + (Merge ? QStringLiteral(":M") : QString()));
     } else if (index == 1) {
         SegmentCount = QStringLiteral("1");
         if (!s.Pads[size_t(pad)].SplitSuffix.isEmpty()) {
-            log(QStringLiteral("SJJ>SplitJoinJoin=") + s.Pads[size_t(pad)].PadName);
+            log(QStringLiteral("SJJ>SplitJoinJoin=") + CommandArg(s.Pads[size_t(pad)].PadName));
             JoinPad(s, pad);
         }
     } else {

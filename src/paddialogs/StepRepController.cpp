@@ -1,5 +1,6 @@
 #include "paddialogs/StepRepController.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -85,7 +86,7 @@ void StepRepController::PickSelectedPads()
             continue;
         SetSourcePad(i);
         s.PickArmed = QStringLiteral("Y");
-        log(QStringLiteral("SR>StepRepeat=") + s.Pads[size_t(i)].PadName);
+        log(QStringLiteral("SR>StepRepeat=") + CommandArg(s.Pads[size_t(i)].PadName));
         show(s.ToolsAlwaysOnTop);
     }
 }

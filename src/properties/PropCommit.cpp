@@ -314,7 +314,7 @@ bool PropController::commitTierValue(int i, const QString &text)
         s.Tiers[size_t(t)].NetName = text;
         if (const PropEditor *e = page.editorAt(7, 1); e && e->box == PropBox::Tin && e->index == i)
             setCell(7, 1, text);
-        log(QStringLiteral("FOTN>FanOutTierNet=") + QString::number(t + 1) + QLatin1Char(' ') + text);
+        log(QStringLiteral("FOTN>FanOutTierNet=") + QString::number(t + 1) + QLatin1Char(' ') + CommandArg(text));
         return true;
     }
     const int group = (i - 1) / 4, t = (i - 1) % 4;
@@ -350,7 +350,8 @@ bool PropController::commitPadData(int i, const QString &text)
         if (text == field)
             return true;
         field = text;
-        log(QLatin1String(i == 1 ? "DPPP>DiePadPkgPin=" : "DPN>DiePadNet=") + name + QLatin1Char(':') + text);
+        log(QLatin1String(i == 1 ? "DPPP>DiePadPkgPin=" : "DPN>DiePadNet=") + CommandArg(name) + QLatin1Char(':')
+            + CommandArg(text));
         rememberShownPad(pad);
         return true;
     }
@@ -399,7 +400,7 @@ bool PropController::commitPadData(int i, const QString &text)
     }
     const char *const lines[] = {"DPH>DiePadHeight=", "DPW>DiePadWidth=", "DPX>DiePadX=", "DPY>DiePadY="};
     const QString line = QLatin1String(i <= 7 ? lines[i - 4] : i == 11 ? "WBPX>WBPX=" : "WBPY>WBPY=");
-    log(line + name + QLatin1Char(':') + shown);
+    log(line + CommandArg(name) + QLatin1Char(':') + shown);
     if (bondPad) {
         if (s.DynamicSnap)
             SnapToTier(s, pad);
@@ -584,7 +585,7 @@ void PropController::Combo1_Click(const QString &text)
     if (actions.selectComponent)
         actions.selectComponent();
     else if (!s.CalledByCode)
-        log(QStringLiteral("PROPCOMP>PropertiesComponent=") + s.Part);
+        log(QStringLiteral("PROPCOMP>PropertiesComponent=") + CommandArg(s.Part));
 }
 
 } // namespace tess

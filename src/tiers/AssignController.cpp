@@ -1,5 +1,6 @@
 #include "tiers/AssignController.h"
 
+#include "core/CommandLog.h"
 #include "core/DiePad.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -108,7 +109,7 @@ void AssignController::CleanLst(int source, int destination)
             kept.push_back(e);
         }
     }
-    log(QStringLiteral("ASM>AssignMove=(%1:%2) ").arg(source).arg(destination) + names.join(QLatin1Char(':')));
+    log(QStringLiteral("ASM>AssignMove=(%1:%2) ").arg(source).arg(destination) + CommandArgList(names));
     src = std::move(kept);
     // Moving within one list puts the moved entries at its end.
     std::vector<AssignEntry> &dst = Lst[size_t(destination)];
@@ -331,7 +332,7 @@ void AssignController::SplitDistribution()
     }
     for (int t = 0; t < 4; ++t)
         if (!names[size_t(t)].isEmpty())
-            log(QStringLiteral("ASM>AssignMove=(0:%1) ").arg(t + 1) + names[size_t(t)].join(QLatin1Char(':')));
+            log(QStringLiteral("ASM>AssignMove=(0:%1) ").arg(t + 1) + CommandArgList(names[size_t(t)]));
     Lst[0] = std::move(kept);
 }
 

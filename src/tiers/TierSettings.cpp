@@ -197,8 +197,7 @@ void MoveToTier(const Services &sv, int n)
         SnapToTier(s, i);
         names << p.PadName;
     }
-    LogCommand(sv, QStringLiteral("WBPMT>MoveToTier=") + QString::number(n) + QLatin1Char(' ')
-                       + names.join(QLatin1Char(':')));
+    LogCommand(sv, QStringLiteral("WBPMT>MoveToTier=") + QString::number(n) + QLatin1Char(' ') + CommandArgList(names));
     AssignController::UpdateTierType(s);
     SnapBondPadsToTier(s, sv.view, QStringLiteral("S"));
 }

@@ -1,4 +1,5 @@
 #include "commands/CommandLine.h"
+#include "core/CommandLog.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,42 @@ TEST(CommandTokenizer, SplitsArgumentTexts)
     };
     for (const Case &c : cases) {
         QStringList plain{"junk"}, paren{"junk"};
+        SplitCommandArgs(QString::fromLatin1(c.args), plain, paren);
+        EXPECT_EQ(plain, latin1(c.plain)) << c.args;
+        EXPECT_EQ(paren, latin1(c.paren)) << c.args;
+    }
+}
+
+// A token that begins with a double quote is one token to the lone closing quote, case kept;
+// a quote anywhere else is an ordinary character.
+TEST(CommandTokenizer, QuotedTokensAreTakenWhole)
+{
+    struct Case {
+        const char *args;
+        std::vector<const char *> plain;
+        std::vector<const char *> paren;
+    };
+    const Case cases[] = {
+        {"7 \"VDD CORE:1\"", {"7", "VDD CORE:1"}, {}},
+        {"\"pad a\":\"Net b\"", {"pad a", "Net b"}, {}},
+        {"(0:1) \"v 1\":\"v:2\":vss", {"v 1", "v:2", "VSS"}, {"0", "1"}},
+        {"\"a \"\"q\"\" b\"", {"a \"q\" b"}, {}},
+        {"\"tab\there\"", {"tab\there"}, {}},
+        {"\"(x)\" y", {"(x)", "Y"}, {}},
+        {"(\"1 2\":3)", {}, {"1 2", "3"}},
+        {"\"\" x", {"", "X"}, {}},
+        {"\"open to the end", {"open to the end"}, {}},
+        {"ab\"c d\"", {"AB\"C", "D\""}, {}},
+        {"\"\"\"\"", {"\""}, {}},
+    };
+    const auto latin1 = [](const std::vector<const char *> &l) {
+        QStringList out;
+        for (const char *t : l)
+            out << QString::fromLatin1(t);
+        return out;
+    };
+    for (const Case &c : cases) {
+        QStringList plain, paren;
         SplitCommandArgs(QString::fromLatin1(c.args), plain, paren);
         EXPECT_EQ(plain, latin1(c.plain)) << c.args;
         EXPECT_EQ(paren, latin1(c.paren)) << c.args;
@@ -110,4 +147,27 @@ TEST(CommandTokenizer, NumberCheck)
     for (const Case &c : cases)
         EXPECT_EQ(IsNumberText(c.text, c.integerOnly), c.ok)
             << c.text.toStdString() << " " << c.integerOnly;
+}
+
+// Every name, logged as a command argument, reads back as the one token it was.
+TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
+{
+    const QStringList names = {"VDD",     "vdd core", "VDD CORE:1", "a\tb",  "q\"x\"", "(x)",
+                               "D(0)",    "\"",       " lead",       "trail ", "\xe9t\xe9 1", "x:"};
+    for (const QString &n : names) {
+        const QString arg = CommandArg(n);
+        QStringList plain, paren;
+        SplitCommandArgs(QStringLiteral("7 ") + arg, plain, paren);
+        ASSERT_EQ(plain.size(), 2) << arg.toStdString();
+        // Quoted names keep their case; plain ones are upper-cased as every token is.
+        EXPECT_EQ(plain[1], arg == n ? n.toUpper() : n) << arg.toStdString();
+        EXPECT_TRUE(paren.isEmpty()) << arg.toStdString();
+    }
+    // A plain name is logged as it always was.
+    EXPECT_EQ(CommandArg(QStringLiteral("VSS_L_0")), QStringLiteral("VSS_L_0"));
+    EXPECT_EQ(CommandArg(QString()), QString());
+    EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("c")}), QStringLiteral("\"a b\":c"));
+    QStringList plain, paren;
+    SplitCommandArgs(QStringLiteral("(0:1) ") + CommandArgList({"n 1", "n:2", "n3"}), plain, paren);
+    EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "N3"}));
 }

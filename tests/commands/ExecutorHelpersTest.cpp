@@ -91,3 +91,28 @@ TEST(ExecutorHelpers, PadNumbersAndSelections)
     EXPECT_EQ(userDxToPicture(s, 2), 20);
     EXPECT_EQ(userDyToPicture(s, 2), -40);
 }
+
+// Names read as typed: a quoted word is one word without its quotes, others as before.
+TEST(ExecutorHelpers, WordsAsTypedTakeQuotedNamesWhole)
+{
+    struct Case {
+        const char *args;
+        const char *first;
+        const char *rest; // after the first word
+    };
+    const Case cases[] = {
+        {"12 vdd core", "12", "vdd core"},
+        {"12:vdd:core", "12", "vdd:core"},
+        {"a:p7b", "a", "p7b"},
+        {"7 \"VDD CORE:1\"", "7", "VDD CORE:1"},
+        {"\"pad 1\":\"net \"\"x\"\"\"", "pad 1", "net \"x\""},
+        {"\"pad 1\" plain rest", "pad 1", "plain rest"},
+        {"7 \"a b\" c", "7", "\"a b\" c"},
+        {"7 ", "7", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(firstWordAsTyped(QString::fromLatin1(c.args)), QString::fromLatin1(c.first)) << c.args;
+        EXPECT_EQ(argsAfterWords(QString::fromLatin1(c.args), 1), QString::fromLatin1(c.rest)) << c.args;
+    }
+}

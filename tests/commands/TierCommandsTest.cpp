@@ -255,9 +255,13 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     EXPECT_EQ(state.Pads[1].Tier, "1"); // applied at once
     const int before = lines();
     EXPECT_FALSE(run("ASM=(0:5) SIG"));
-    EXPECT_FALSE(run("ASM=(0:2)"));
     EXPECT_FALSE(run("ASM=(0:1.5) SIG"));
+    EXPECT_FALSE(run("ASM=SIG"));
     EXPECT_EQ(lines(), before);
+    // The move of nothing that the window's buttons log replays: it moves nothing.
+    ASSERT_TRUE(run("ASM>AssignMove=(0:2) "));
+    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:2) ");
+    EXPECT_EQ(state.Pads[1].Tier, "1");
 
     ASSERT_TRUE(run("ASRESET"));
     EXPECT_EQ(history().last(), "ASRESET>AssignReset");

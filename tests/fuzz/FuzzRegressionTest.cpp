@@ -37,6 +37,7 @@ TEST(FuzzRegressions, EveryTargetRunsItsSmallInputs)
         SCOPED_TRACE(t.name);
         t.run(QByteArray());
         t.run(QByteArray("\r\n\n\r=,\t()"));
+        t.run(QByteArray("X=\"a b\":\"\"\"c\" (\"1 2\":3) \"open"));
     }
 }
 

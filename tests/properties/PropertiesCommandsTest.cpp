@@ -52,24 +52,27 @@ TEST_F(PropertiesCommands, LoggedNamesReplayWithTheirCaseAndBlanks)
         QString ProgramState::*field;
         int tier;
         const char *value;
+        const char *logged; // null: as typed
     };
+    // A tier's net name with a blank or ":" is logged in quotes, which read back as one name.
     const Case cases[] = {
-        {"DIBB>DieBackBias=vss core", &ProgramState::Bias, -1, "vss core"},
-        {"DIBB>DieBackBias=", &ProgramState::Bias, -1, ""},
-        {"FOTN>FanOutTierNet=2 vdd Core a", nullptr, 1, "vdd Core a"},
-        {"FOTN>FanOutTierNet=4 gnd", nullptr, 3, "gnd"},
+        {"DIBB>DieBackBias=vss core", &ProgramState::Bias, -1, "vss core", nullptr},
+        {"DIBB>DieBackBias=", &ProgramState::Bias, -1, "", nullptr},
+        {"FOTN>FanOutTierNet=2 vdd Core a", nullptr, 1, "vdd Core a", "FOTN>FanOutTierNet=2 \"vdd Core a\""},
+        {"FOTN>FanOutTierNet=4 gnd", nullptr, 3, "gnd", nullptr},
+        {"FOTN>FanOutTierNet=3 \"vdd:1 \"\"x\"\"\"", nullptr, 2, "vdd:1 \"x\"", nullptr},
     };
     state.Bias = QStringLiteral("X");
     for (const Case &c : cases) {
         ASSERT_TRUE(run(QLatin1String(c.line))) << c.line;
         const QString &got = c.field ? state.*c.field : state.Tiers[size_t(c.tier)].NetName;
         EXPECT_EQ(got, QLatin1String(c.value)) << c.line;
-        EXPECT_EQ(runLog().last(), QLatin1String(c.line));
+        EXPECT_EQ(runLog().last(), QLatin1String(c.logged ? c.logged : c.line));
     }
     const int lines = int(runLog().size());
     for (const char *line : {"FOTN=5 x", "FOTN=0 x", "FOTN=a x", "FOTN"})
         EXPECT_FALSE(run(QLatin1String(line))) << line;
-    EXPECT_TRUE(run(QStringLiteral("FOTN>FanOutTierNet=2 vdd Core a")));
+    EXPECT_TRUE(run(QStringLiteral("FOTN>FanOutTierNet=2 \"vdd Core a\"")));
     EXPECT_EQ(int(runLog().size()), lines); // the same name again logs nothing
 }
 

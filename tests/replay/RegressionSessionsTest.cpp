@@ -7,6 +7,7 @@
 //   * Files: <folder of tests/data/replay>    its files join the design's (any number of these)
 //   * Expect: <text>                          the saved project holds that text (any number of these)
 //   * Refused: <line>                         that session line fails and logs nothing (any number)
+//   * Logged: <line>                          the run log holds that line (any number)
 
 #include "support/ReplayCheck.h"
 
@@ -78,6 +79,8 @@ TEST_P(RegressionSession, Replays)
     const QStringList refused = commentValues(lines, QStringLiteral("Refused"));
     EXPECT_EQ(r.sessionFailures.join(QLatin1Char('\n')).toStdString(), refused.join(QLatin1Char('\n')).toStdString())
         << r.report().toStdString();
+    for (const QString &line : commentValues(lines, QStringLiteral("Logged")))
+        EXPECT_TRUE(r.runLog.contains(line)) << "the run log holds no " << line.toStdString();
     for (const QString &text : commentValues(lines, QStringLiteral("Expect")))
         EXPECT_TRUE(QString::fromLatin1(r.project).contains(text)) << "the project holds no " << text.toStdString();
 }

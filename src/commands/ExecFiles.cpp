@@ -73,6 +73,9 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".prj"));
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        // The project read back after the save is part of this line, logged below: a line of
+        // its own before it would load a file that does not exist yet when the log replays.
+        ScopedValue<bool> inside(s.LoadInsideCommand, true);
         s.FilnFileName = name;
         if (!SaveProjectAsCommand(svc))
             return false;

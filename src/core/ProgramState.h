@@ -183,6 +183,7 @@ struct ProgramState {
     QString RunLogFolder;         // folder of the run log (the program folder)
     bool RunLogWarned = false;    // the person was told the run log cannot be written
     bool LoadProjectCommand = false; // FLP runs: its own load is logged even in a script
+    bool LoadInsideCommand = false;  // a load that is a step of a command logging its own line: no line of its own
     bool DiePictureCommand = false;  // FLDP runs: its own load is logged even in a script
     bool RunLogUtf8 = false;      // a logged line did not fit Latin-1: the run log is UTF-8 now
     bool Closing = false;

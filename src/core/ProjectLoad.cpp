@@ -399,8 +399,9 @@ bool readProject(Services &services, const QString &path, LineReader &reader)
 {
     ProgramState &s = services.state;
     // In a script only the FLP line's own load is logged (so that the run log replays onto the
-    // same design); the loads other steps make inside a script stay silent.
-    if (!s.ScriptRunning || s.LoadProjectCommand)
+    // same design); the loads other steps make inside a script stay silent, and so does a load
+    // that a typed command makes as a step of its own line (its line, replayed, makes it again).
+    if ((!s.ScriptRunning && !s.LoadInsideCommand) || s.LoadProjectCommand)
         LogCommand(services, QStringLiteral("FLP>FileLoadProject=") + path);
 
     for (Tier &t : s.Tiers)

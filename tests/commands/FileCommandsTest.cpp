@@ -21,7 +21,9 @@ TEST_F(FileCommandsTest, SaveAsByNameThenLoadByName)
     ASSERT_TRUE(run(QStringLiteral("FSPA>FileSaveProjectAs=My Chip")));
     const QString file = dir.path() + "/My Chip.prj";
     EXPECT_TRUE(FileExists(file));
-    EXPECT_EQ(history().last(), "FSPA>FileSaveProjectAs=" + file);
+    // One line: the project read back after saving is part of it (a load line before it would
+    // not replay, its file not yet written).
+    EXPECT_EQ(history(), QStringList{"FSPA>FileSaveProjectAs=" + file});
     EXPECT_EQ(state.CurrentProjectFile, file);
     EXPECT_FALSE(state.FileFromCommand);
 

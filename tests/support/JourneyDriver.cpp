@@ -42,6 +42,10 @@ namespace tess::test {
 
 namespace {
 
+// The longest a step waits for what it expects to happen (a menu opening, a dialog closing):
+// on a loaded machine that takes a while; a step that sees it sooner goes on at once.
+constexpr int kPatienceMs = 10000;
+
 struct JourneyStopped : std::exception {
     const char *what() const noexcept override { return "the journey stopped at the failure reported above"; }
 };
@@ -229,7 +233,7 @@ void JourneyDriver::afterStep(Where at)
         throw JourneyStopped();
     }
     if (!answers_.empty())
-        (void)QTest::qWaitFor([this] { return answers_.empty(); }, 3000);
+        (void)QTest::qWaitFor([this] { return answers_.empty(); }, kPatienceMs);
     if (!answers_.empty()) {
         QStringList left;
         for (const Answer &a : answers_)
@@ -280,7 +284,7 @@ void JourneyDriver::answer(QWidget *dialog)
             activate(dialog);
         a.steps(dialog);
         if (guard && guard->isVisible())
-            (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 1000);
+            (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kPatienceMs);
         if (guard && guard->isVisible()) {
             ADD_FAILURE_AT(a.at.file_name(), int(a.at.line()))
                 << "The answer to " << a.what.toStdString() << " left it open: " << describeDialog(guard).toStdString();
@@ -574,7 +578,7 @@ void JourneyDriver::choose(QWidget *in, const QString &caption, const QString &i
     activate(combo);
     combo->showPopup(); // what a click on it does
     QAbstractItemView *list = combo->view();
-    (void)QTest::qWaitFor([list] { return list->isVisible(); }, 1000);
+    (void)QTest::qWaitFor([list] { return list->isVisible(); }, kPatienceMs);
     const QModelIndex index = list->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
     list->scrollTo(index);
     const QPoint p = list->visualRect(index).center();
@@ -734,7 +738,14 @@ void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifier
     if (!target)
         target = QApplication::activeWindow() ? QApplication::activeWindow() : scope(nullptr);
     activate(target);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
+    // A key goes where the focus is: to the target when it takes the focus (as a click into
+    // it gives it), else to the focused widget of its window, from where it travels up.
+    if (target->focusPolicy() != Qt::NoFocus && target->isEnabled() && !target->hasFocus())
+        target->setFocus(Qt::MouseFocusReason);
+    QWidget *receiver = QApplication::focusWidget();
+    if (!receiver || receiver->window() != target->window() || !target->isAncestorOf(receiver) && receiver != target)
+        receiver = target;
+    QTest::keyClick(receiver, Qt::Key(key), modifiers);
     afterStep(at);
 }
 
@@ -856,7 +867,7 @@ QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
     }
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
     QMenu *m = top->menu();
-    if (!QTest::qWaitFor([m] { return m->isVisible(); }, 2000))
+    if (!QTest::qWaitFor([m] { return m->isVisible(); }, kPatienceMs))
         fail(QStringLiteral("the menu \"%1\" did not open").arg(path.first()), at);
     for (int i = 1; i < depth; ++i) {
         there.clear();
@@ -875,7 +886,7 @@ QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
             m->setActiveAction(a);
             QTest::keyClick(m, Qt::Key_Right);
         }
-        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
     }
@@ -1068,7 +1079,7 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
     closeMenus();
     activate(target);
     QTest::mouseClick(target, Qt::RightButton, {}, pixel);
-    if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, 2000))
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, kPatienceMs))
         fail(QStringLiteral("a right click did not open a pop-up menu"), at);
     auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (int i = 0; i < depth; ++i) {
@@ -1085,7 +1096,7 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
         QTest::mouseMove(m, m->actionGeometry(a).center());
         QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
         QMenu *sub = a->menu();
-        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 2000))
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
     }

@@ -1083,6 +1083,7 @@ void MainWindow::processEvents()
 
 void MainWindow::beep()
 {
+    ++beeps_;
     QApplication::beep();
 }
 

@@ -111,6 +111,8 @@ public:
     void historyAdded(int number, const QString &line) override;
     void processEvents() override;
     void beep() override;
+    // How often the program beeped (what a person hears of a refused command).
+    int beeps() const { return beeps_; }
 
     // Twips <-> pixels at the screen's resolution.
     int twipsPerPixel() const;
@@ -174,6 +176,7 @@ private:
     QString printPdf_;
     bool syncing_ = false;
     bool syncQueued_ = false;
+    int beeps_ = 0;
 };
 
 } // namespace tess

@@ -25,6 +25,8 @@ const TierField kBoxFields[] = {TierField::Dist, TierField::Bulge, TierField::BP
                                 TierField::MaxLen, TierField::MaxAngle};
 const char *const kBoxCodes[] = {"FOTD", "FOTB", "FOPW", "FOPH", "FOWW", "FOW2W", "FOW2P", "FOP2P", "FOMWL", "FOMWA"};
 
+const char *const kPrecisions[] = {"0.0", "0.00", "0.000"};
+
 // The font size in its plain form (up to seven significant digits).
 QString generalNumber(float v)
 {
@@ -121,16 +123,7 @@ void PropController::ShowSettingsInProperties()
     TierCk1[3] = s.ToolTip;
     if (s.PinOpt >= 0 && s.PinOpt <= 2)
         choose(s.PinOpt);
-    for (int t = 0; t < 4; ++t) {
-        const Tier &tier = s.Tiers[size_t(t)];
-        choose(tier.OrthoAngle == QLatin1String("Ortho") ? 39 + 2 * t : 40 + 2 * t);
-        choose(tier.BPEnds == QLatin1String("Flat") ? 47 + 2 * t : 48 + 2 * t);
-        choose(tier.Net == QLatin1String("Power")    ? 19 + 3 * t
-               : tier.Net == QLatin1String("Ground") ? 20 + 3 * t
-                                                     : 21 + 3 * t);
-        choose(tier.PadRing == QLatin1String("Ring") ? 31 + 2 * t : 32 + 2 * t);
-        choose(tier.FlatArc == QLatin1String("Flat") ? 11 + 2 * t : 12 + 2 * t);
-    }
+    chooseTierOptions();
     // The pages that show stored values follow changes made elsewhere (commands, menus).
     ShowTierSettings();
     if (PropNodeKey == QLatin1String("Pro")) {
@@ -151,6 +144,20 @@ void PropController::ShowSettingsInProperties()
             choose(s.Tiers[size_t(t)].isActive() ? 3 + 2 * t : 4 + 2 * t);
     }
     ++pageRevision;
+}
+
+void PropController::chooseTierOptions()
+{
+    for (int t = 0; t < 4; ++t) {
+        const Tier &tier = st().Tiers[size_t(t)];
+        choose(tier.OrthoAngle == QLatin1String("Ortho") ? 39 + 2 * t : 40 + 2 * t);
+        choose(tier.BPEnds == QLatin1String("Flat") ? 47 + 2 * t : 48 + 2 * t);
+        choose(tier.Net == QLatin1String("Power")    ? 19 + 3 * t
+               : tier.Net == QLatin1String("Ground") ? 20 + 3 * t
+                                                     : 21 + 3 * t);
+        choose(tier.PadRing == QLatin1String("Ring") ? 31 + 2 * t : 32 + 2 * t);
+        choose(tier.FlatArc == QLatin1String("Flat") ? 11 + 2 * t : 12 + 2 * t);
+    }
 }
 
 void PropController::ShowTierSettings()
@@ -174,6 +181,19 @@ void PropController::refreshValues()
     for (int i = 0; i < 3; ++i)
         DD[size_t(i)] = FormatNumber(TextToNumber(values[i]), s.DiePrecision);
     DD[3] = s.Bias;
+    // The buttons and boxes too: a tier option or a setting changed by a command shows on the
+    // page that is up.
+    choose(s.Center ? 55 : 56);
+    for (int i = 0; i < 3; ++i)
+        if (s.DiePrecision == QLatin1String(kPrecisions[i]))
+            choose(57 + i);
+    if (s.PinOpt >= 0 && s.PinOpt <= 2)
+        choose(s.PinOpt);
+    chooseTierOptions();
+    for (int t = 0; t < 4; ++t)
+        choose(s.Tiers[size_t(t)].isActive() ? 3 + 2 * t : 4 + 2 * t);
+    choose(s.Technology ? 65 : 64);
+    TierCk1 = {s.ClickDrag, s.DynamicSnap, s.LoadLast, s.ToolTip, s.ColorCode};
 }
 
 void PropController::FormActivate()

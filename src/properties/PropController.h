@@ -117,8 +117,9 @@ public:
     // ---- Refreshes other subsystems call ---------------------------------------------------
     void ShowSettingsInProperties();
     void ShowTierSettings();
-    // Writes the die data and tier boxes again from the design (no other effect), so that a
-    // change made by a command shows in the open window.
+    // Writes the die data and tier boxes and chooses the option buttons and check boxes again
+    // from the design (no other effect), so that a change made by a command shows in the open
+    // window.
     void refreshValues();
     void ShowPadValues(int pad);
     // The pad whose values the pad page shows, or -1. It follows the pad when Pads is
@@ -209,6 +210,7 @@ private:
     void addCombo(int row);
     QString header(const QString &procedure, const QString &builtIn) const;
     void choose(int index);                     // by program: commits nothing
+    void chooseTierOptions();                   // style, type, shape, orientation, ends
     void itemPage(const QString &key, const QString &caption);
     void netPage(const QString &net, bool singleNodeNets);
     void componentRows(const QString &caption, bool partPage);

@@ -1,6 +1,7 @@
 #include "properties/ui/PropWindow.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -23,6 +26,9 @@ int boxKey(PropBox box, int index)
 {
     return int(box) * 100 + index;
 }
+
+// The keys of the other editors that may hold the focus while a page is built again.
+constexpr int kButtonKey = 1000, kOptionKey = 2000, kCheckKey = 3000;
 
 } // namespace
 
@@ -127,13 +133,12 @@ void PropWindow::refresh()
     for (const QString &key : c_.expandedKeys)
         if (QTreeWidgetItem *it = items_.value(key))
             it->setExpanded(true);
-    if (QTreeWidgetItem *it = items_.value(c_.selectedKey); it && tree_->currentItem() != it)
-        tree_->setCurrentItem(it);
+    markSelection();
+    // Values and choices changed by commands follow, whether the page stays or is built again.
+    c_.refreshValues();
     if (pageRevision_ != c_.pageRevision) {
         rebuildPage();
     } else {
-        // Values changed by commands while the page stays: the boxes not being edited follow.
-        c_.refreshValues();
         for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) {
             QLineEdit *edit = it.value();
             const PropBox box = PropBox(it.key() / 100);
@@ -143,8 +148,57 @@ void PropWindow::refresh()
             if (edit->text() != text)
                 edit->setText(text);
         }
+        showChoices();
     }
     refreshing_ = false;
+}
+
+// A button or box is set again only when the controller's choice changed since the page showed
+// it, so a choice moved with the keyboard (which commits nothing) is not undone at once.
+void PropWindow::showChoices()
+{
+    for (auto it = options_.cbegin(); it != options_.cend(); ++it) {
+        const bool on = c_.Opt0[size_t(it.key())];
+        if (on != shownOpt0_[size_t(it.key())] && on)
+            it.value()->setChecked(true);
+    }
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) {
+        const bool on = c_.TierCk1[size_t(it.key())];
+        if (on != shownCk_[size_t(it.key())])
+            it.value()->setChecked(on);
+    }
+    shownOpt0_ = c_.Opt0;
+    shownCk_ = c_.TierCk1;
+}
+
+// The pads the pad page marked selected are the nodes marked in the tree; without them, the
+// node whose page is shown.
+void PropWindow::markSelection()
+{
+    QList<QTreeWidgetItem *> want;
+    for (int at : c_.selectedPadNodes)
+        if (at >= 1 && at <= int(c_.nodes.size()))
+            if (QTreeWidgetItem *it = items_.value(c_.nodes[size_t(at - 1)].key))
+                want << it;
+    if (want.isEmpty())
+        if (QTreeWidgetItem *it = items_.value(c_.selectedKey))
+            want << it;
+    QList<QTreeWidgetItem *> have = tree_->selectedItems();
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    if (want == have)
+        return;
+    tree_->clearSelection();
+    for (QTreeWidgetItem *it : want)
+        it->setSelected(true);
+    if (want.isEmpty())
+        return;
+    QTreeWidgetItem *last = want.front();
+    for (QTreeWidgetItem *it : want)
+        if (c_.nodeIndex(it->data(0, Qt::UserRole).toString()) > c_.nodeIndex(last->data(0, Qt::UserRole).toString()))
+            last = it;
+    tree_->setCurrentItem(last, 0, QItemSelectionModel::NoUpdate);
+    tree_->scrollToItem(last);
 }
 
 void PropWindow::rebuildTree()
@@ -169,7 +223,21 @@ void PropWindow::rebuildPage()
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
         if (it.value() == focused)
             focusKey_ = it.key();
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        if (it.value() == focused)
+            focusKey_ = kButtonKey + it.key();
+    for (auto it = options_.cbegin(); it != options_.cend(); ++it)
+        if (it.value() == focused)
+            focusKey_ = kOptionKey + it.key();
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+        if (it.value() == focused)
+            focusKey_ = kCheckKey + it.key();
     boxes_.clear();
+    buttons_.clear();
+    options_.clear();
+    checks_.clear();
+    shownOpt0_ = c_.Opt0;
+    shownCk_ = c_.TierCk1;
     grid_->setRowCount(0);
     grid_->clear();
     grid_->setRowCount(std::max(p.rows - 1, 0));
@@ -201,7 +269,16 @@ void PropWindow::rebuildPage()
     if (p.cols > 2)
         for (int col = 1; col < p.cols - 1; ++col)
             grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
-    if (QLineEdit *again = boxes_.value(focusKey_))
+    QWidget *again = nullptr;
+    if (focusKey_ >= kCheckKey)
+        again = checks_.value(focusKey_ - kCheckKey);
+    else if (focusKey_ >= kOptionKey)
+        again = options_.value(focusKey_ - kOptionKey);
+    else if (focusKey_ >= kButtonKey)
+        again = buttons_.value(focusKey_ - kButtonKey);
+    else
+        again = boxes_.value(focusKey_);
+    if (again)
         again->setFocus();
 }
 
@@ -240,6 +317,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         for (int b : e.buttons) {
             auto *button = new QRadioButton(c_.Opt0Caption[size_t(b)]);
             button->setChecked(c_.Opt0[size_t(b)]);
+            options_.insert(b, button);
             // Only a click commits; a choice made by program (or the keyboard) does not.
             connect(button, &QRadioButton::clicked, this, [this, b] {
                 c_.Opt0_MouseUp(b);
@@ -257,6 +335,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         auto *check = new QCheckBox(QStringLiteral("  "));
         check->setChecked(c_.TierCk1[size_t(e.index)]);
         const int index = e.index;
+        checks_.insert(index, check);
         connect(check, &QCheckBox::clicked, this, [this, index] {
             c_.TierCk1_MouseUp(index);
             QTimer::singleShot(0, this, [this] {
@@ -270,6 +349,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         auto *button = new QToolButton;
         button->setText(QStringLiteral("..."));
         const int index = e.index;
+        buttons_.insert(index, button);
         connect(button, &QToolButton::clicked, this, [this, index] {
             c_.Cmd0_Click(index);
             QTimer::singleShot(0, this, [this] {
@@ -304,6 +384,13 @@ void PropWindow::focusNext(PropBox box, int index)
             focusKey_ = boxKey(t.box, t.index);
             next->setFocus();
             next->selectAll();
+            return;
+        }
+    }
+    if (t.index >= 0 && t.kind == PropEditorKind::Button) {
+        if (QToolButton *next = buttons_.value(t.index)) {
+            focusKey_ = kButtonKey + t.index;
+            next->setFocus();
             return;
         }
     }

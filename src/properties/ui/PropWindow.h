@@ -5,8 +5,11 @@
 
 #include <QHash>
 
+class QCheckBox;
 class QLineEdit;
+class QRadioButton;
 class QTableWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QSplitter;
@@ -28,6 +31,10 @@ public:
     QTableWidget *grid() const { return grid_; }
     // The text box of a page (nullptr when the page does not show it).
     QLineEdit *box(PropBox box, int index) const;
+    // The option button, check box and "..." button of a page (nullptr when not shown).
+    QRadioButton *option(int index) const { return options_.value(index, nullptr); }
+    QCheckBox *check(int index) const { return checks_.value(index, nullptr); }
+    QToolButton *button(int index) const { return buttons_.value(index, nullptr); }
 
 protected:
     void reopened() override;
@@ -39,6 +46,8 @@ private:
     void rebuildPage();
     QWidget *makeEditor(const PropEditor &e);
     void focusNext(PropBox box, int index);
+    void showChoices();
+    void markSelection();
 
     PropController &c_;
     QSplitter *split_ = nullptr;
@@ -46,10 +55,15 @@ private:
     QTableWidget *grid_ = nullptr;
     QHash<QString, QTreeWidgetItem *> items_;
     QHash<int, QLineEdit *> boxes_; // key: box kind * 100 + index
+    QHash<int, QRadioButton *> options_;
+    QHash<int, QCheckBox *> checks_;
+    QHash<int, QToolButton *> buttons_;
     int treeRevision_ = -1;
     int pageRevision_ = -1;
     bool refreshing_ = false;
     int focusKey_ = -1;
+    std::array<bool, 66> shownOpt0_{}; // the choices the page's buttons were last set to
+    std::array<bool, 5> shownCk_{};
 };
 
 } // namespace tess

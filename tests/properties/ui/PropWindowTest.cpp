@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -139,4 +143,124 @@ TEST(PropWindow, FlipTwiceFromTheDieDataPageGivesTheDesignBack)
     EXPECT_FALSE(s.Technology);
     ASSERT_EQ(s.Pads.size(), kept.size());
     EXPECT_EQ(s.Pads.front().X, kept.front().X);
+}
+
+namespace {
+
+// The sample design with its Properties window open, shown and active.
+struct OpenProperties {
+    test::SampleApp sample;
+    PropWindow *w = nullptr;
+
+    bool open()
+    {
+        if (!sample.start() || !sample.app->interpreter.ExecuteCommand("PROP"))
+            return false;
+        QApplication::processEvents();
+        w = propWindow();
+        if (!w)
+            return false;
+        w->activateWindow();
+        for (int i = 0; i < 50 && !w->isActiveWindow(); ++i)
+            QApplication::processEvents();
+        return w->isActiveWindow();
+    }
+    TessalineApp &app() { return *sample.app; }
+    PropController &c() { return sample.app->controller.prop(); }
+    void page(const char *key)
+    {
+        c().NodeClick(QString::fromLatin1(key));
+        w->refresh();
+        QApplication::processEvents();
+    }
+    QStringList selectedKeys() const
+    {
+        QStringList out;
+        for (QTreeWidgetItem *it : w->tree()->selectedItems())
+            out << it->data(0, Qt::UserRole).toString();
+        return out;
+    }
+};
+
+} // namespace
+
+// Commands typed while a page is up change what the page shows: the tier's option buttons,
+// its Active choice and the check boxes of the options page.
+TEST(PropWindow, PageFollowsOptionsChangedByCommands)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.page("Tier1");
+    struct Case {
+        const char *line;
+        int chosen; // the option button that shows the new choice
+    };
+    for (const Case &k : {Case{"FOTT=1 Power", 19}, Case{"FOTT=1 Ground", 20}, Case{"FOTSH=1 Arc", 12},
+                          Case{"FOTSH=1 Flat", 11}, Case{"FOTST=1 Guide", 32}, Case{"FOTA=1 N", 4},
+                          Case{"FOTA=1 Y", 3}}) {
+        ASSERT_TRUE(p.app().interpreter.ExecuteCommand(QString::fromLatin1(k.line))) << k.line;
+        p.w->refresh();
+        ASSERT_TRUE(p.w->option(k.chosen)) << k.line;
+        EXPECT_TRUE(p.w->option(k.chosen)->isChecked()) << k.line;
+    }
+    p.page("Tier1Pad");
+    ASSERT_TRUE(p.app().interpreter.ExecuteCommand("FOPE=1 Round"));
+    p.w->refresh();
+    EXPECT_TRUE(p.w->option(48)->isChecked());
+
+    p.page("P");
+    ASSERT_TRUE(p.w->check(1));
+    const bool snap = p.app().state.DynamicSnap;
+    EXPECT_EQ(p.w->check(1)->isChecked(), snap);
+    ASSERT_TRUE(p.app().interpreter.ExecuteCommand("ODS"));
+    ASSERT_NE(p.app().state.DynamicSnap, snap);
+    p.w->refresh();
+    EXPECT_EQ(p.w->check(1)->isChecked(), !snap);
+}
+
+// The tree marks the pad the pad page shows, whether it was chosen in the tree, in the net
+// list or on the die; a page of another node marks that node again.
+TEST(PropWindow, TreeMarksThePadShown)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.page("Pad3");
+    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Pad3")});
+
+    ASSERT_TRUE(p.app().netList.showPadInProperties);
+    for (DiePad &pad : p.app().state.Pads)
+        pad.Selected.clear();
+    p.app().state.Pads[7].Selected = QStringLiteral("Y");
+    p.app().netList.showPadInProperties(7);
+    p.w->refresh();
+    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Pad7")});
+    QTreeWidgetItem *seven = p.w->tree()->selectedItems().value(0);
+    ASSERT_TRUE(seven);
+    EXPECT_EQ(p.w->tree()->currentItem(), seven);
+    EXPECT_TRUE(seven->parent()->isExpanded());
+
+    p.page("Tier2");
+    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Tier2")});
+}
+
+// Enter walks the boxes of a page; after the font size it goes to the open-project button on
+// the same page, not to the tree.
+TEST(PropWindow, EnterInTheFontSizeGoesToTheProjectButton)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.page("Pro");
+    QLineEdit *size = p.w->box(PropBox::Tin, 0);
+    ASSERT_TRUE(size);
+    size->setFocus();
+    size->selectAll();
+    size->insert(QStringLiteral("10"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(size, &enter);
+    p.w->refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(p.app().state.DieFontSize, QStringLiteral("10"));
+    EXPECT_EQ(p.app().state.CommandHistory.back().Command, QStringLiteral("PROPFS>PropertiesFontSize=10"));
+    ASSERT_TRUE(p.w->button(3));
+    EXPECT_EQ(QApplication::focusWidget(), p.w->button(3));
 }

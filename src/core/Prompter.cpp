@@ -1,6 +1,31 @@
 #include "core/Prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace tess {
+
+QString Prompter::openProgram(const QString &title, const QString &present)
+{
+    return openFile(title, ProgramChoiceFolder(present), QString());
+}
+
+QString ProgramChoiceFolder(const QString &present)
+{
+    const QString fallback = QStringLiteral("/usr/bin");
+    if (present.trimmed().isEmpty())
+        return fallback;
+    QString path = present;
+    if (!path.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(present);
+        if (path.isEmpty())
+            return fallback;
+    }
+    const QFileInfo info(path);
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    return QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : fallback;
+}
 
 void ScriptedPrompter::message(const QString &text, const QString &title, MsgIcon icon)
 {
@@ -35,6 +60,16 @@ Answer ScriptedPrompter::question(const QString &text, const QString &title, But
 QString ScriptedPrompter::openFile(const QString &title, const QString &startPath, const QString &)
 {
     shown.push_back({QStringLiteral("open"), startPath, title, MsgIcon::None});
+    if (files.empty())
+        return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedPrompter::openProgram(const QString &title, const QString &present)
+{
+    shown.push_back({QStringLiteral("program"), ProgramChoiceFolder(present), title, MsgIcon::None});
     if (files.empty())
         return {};
     QString f = files.front();

@@ -21,16 +21,24 @@ public:
                             MsgIcon icon = MsgIcon::Question) = 0;
     virtual QString openFile(const QString &title, const QString &startPath, const QString &filter) = 0;
     virtual QString saveFile(const QString &title, const QString &startPath, const QString &filter) = 0;
+    // A program to start (a helper of the settings): the choice lists the executable files,
+    // whatever their names, and opens in ProgramChoiceFolder(present). Without a choice of
+    // its own a prompter asks for any file there.
+    virtual QString openProgram(const QString &title, const QString &present);
     // A line of text typed by the person; nullopt is a cancel.
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &defaultText) = 0;
 };
 
+// Where a program choice opens: the folder of the present program (a bare name is looked
+// for on PATH), else /usr/bin.
+QString ProgramChoiceFolder(const QString &present);
+
 // Answers from a queue (tests) or from defaults (scripts), and records what was asked.
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "input"
+        QString kind; // "message", "question", "open", "program", "save", "input"
         QString text;
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -40,6 +48,8 @@ public:
     Answer question(const QString &text, const QString &title, Buttons buttons, MsgIcon icon) override;
     QString openFile(const QString &title, const QString &startPath, const QString &filter) override;
     QString saveFile(const QString &title, const QString &startPath, const QString &filter) override;
+    // Records the folder the choice opens in.
+    QString openProgram(const QString &title, const QString &present) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
 

@@ -74,24 +74,19 @@ struct PathButton {
     const char *title;
     const char *log;
     const char *commandLog; // the line of the command that sets it; null when it has none
-    const char *filter;
     QString ProgramState::*setting;
 };
 const PathButton kPathButtons[] = {
-    {0, 1, "Excel Path", "PROPXP>PropertiesExcelPath=", "PROPXP>PropertiesExcelPath=",
-     "Excel.exe|Excel.exe|All Files|*.*", &ProgramState::ExcelPath},
-    {1, 2, "Word Processor Path", "PROPWP>WordPath=", "PROPWP>PropertiesWordPath=", "*.exe|*.exe|All Files|*.*",
-     &ProgramState::WordPath},
-    {7, 3, "Adobe Path", "PROPADOBE>PropertiesAdobePath=", "PROPADOBE>PropertiesAdobePath=",
-     "Adobe|Acro*.exe|All Files|*.*", &ProgramState::AdobePath},
-    {8, 4, "Web Browser Path", "PROPBROWSER>PropertiesBrowserPath=", "PROPBROWSER>PropertiesBrowserPath=", "Browser|*.exe|All Files|*.*",
+    {0, 1, "Excel Path", "PROPXP>PropertiesExcelPath=", "PROPXP>PropertiesExcelPath=", &ProgramState::ExcelPath},
+    {1, 2, "Word Processor Path", "PROPWP>WordPath=", "PROPWP>PropertiesWordPath=", &ProgramState::WordPath},
+    {7, 3, "Adobe Path", "PROPADOBE>PropertiesAdobePath=", "PROPADOBE>PropertiesAdobePath=", &ProgramState::AdobePath},
+    {8, 4, "Web Browser Path", "PROPBROWSER>PropertiesBrowserPath=", "PROPBROWSER>PropertiesBrowserPath=",
      &ProgramState::BrowserPath},
-    {9, 5, "Picture Path", "PROPPICTURE>PropertiesPicturePath=", "PROPPICTURE>PropertiesPicturePath=", "Picture (paint)|*.exe|All Files|*.*",
+    {9, 5, "Picture Path", "PROPPICTURE>PropertiesPicturePath=", "PROPPICTURE>PropertiesPicturePath=",
      &ProgramState::PicturePath},
     {10, 6, "Power Point Path", "PROPPOWERPOINT>PropertiesPowerPointPath=", "PROPPOWERPOINT>PropertiesPowerPointPath=",
-     "Power Point|*.exe|All Files|*.*", &ProgramState::PowerPointPath},
-    {11, 7, "DXF Viewer Path", "PROPDXF>PropertiesDXF=", "PROPDXF>PropertiesDXFPath=", "DXF Viewer|*.exe|All Files|*.*",
-     &ProgramState::DXFPath},
+     &ProgramState::PowerPointPath},
+    {11, 7, "DXF Viewer Path", "PROPDXF>PropertiesDXF=", "PROPDXF>PropertiesDXFPath=", &ProgramState::DXFPath},
 };
 const PathButton *pathButton(int index)
 {
@@ -537,7 +532,10 @@ bool PropController::Cmd0_Click(int index)
 {
     ProgramState &s = st();
     if (const PathButton *b = pathButton(index)) {
-        const QString path = services_.prompter.openFile(QLatin1String(b->title), dialogFile, QLatin1String(b->filter));
+        // The choice opens where the helper is now; without one, where the last choice was.
+        const QString &present = s.*(b->setting);
+        const bool set = !present.isEmpty() && present != QLatin1String("NONE");
+        const QString path = services_.prompter.openProgram(QLatin1String(b->title), set ? present : dialogFile);
         if (path.isEmpty())
             return false;
         dialogFile = path;

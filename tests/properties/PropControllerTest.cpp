@@ -10,6 +10,7 @@
 #include "properties/PadValues.h"
 #include "properties/PropController.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -427,6 +428,30 @@ TEST_F(PropFixture, APathChosenOnAnotherPageIsStoredAndShownOnTheSystemPage)
     EXPECT_EQ(prop.page.cell(7, 1).trimmed(), QStringLiteral("/opt/tools/viewer"));
     EXPECT_FALSE(prop.Cmd0_Click(0)); // cancelled
     EXPECT_EQ(logged().size(), 1);
+}
+
+// The helper buttons ask for a program, not a file: the choice opens where the helper is now,
+// else where the last choice was, else in /usr/bin.
+TEST_F(PropFixture, PathButtonsAskForAProgramWhereTheHelperIs)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = QDir::cleanPath(dir.filePath(QStringLiteral("bin")));
+    s.BrowserPath = bin + QStringLiteral("/old-browser");
+    s.ExcelPath = QStringLiteral("NONE");
+    prompter.files.push_back(bin + QStringLiteral("/new-browser"));
+    EXPECT_TRUE(prop.Cmd0_Click(8));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, QStringLiteral("program"));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Web Browser Path"));
+    EXPECT_EQ(prompter.shown[0].text, bin);
+    EXPECT_EQ(s.BrowserPath, bin + QStringLiteral("/new-browser"));
+
+    EXPECT_FALSE(prop.Cmd0_Click(0)); // no spreadsheet set: where the browser was chosen
+    EXPECT_EQ(prompter.shown.back().text, bin);
+    prop.dialogFile.clear();
+    EXPECT_FALSE(prop.Cmd0_Click(11)); // nothing set, nothing chosen before
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("/usr/bin"));
+    EXPECT_EQ(prompter.count(QStringLiteral("open")), 0);
 }
 
 // ---- Pad values ---------------------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 #include <cstdio>
 
@@ -33,6 +35,22 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// The folders, and of the files those that may be run.
+class ProgramsOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
 
 } // namespace
 
@@ -98,6 +116,34 @@ QString QtPrompter::openFile(const QString &title, const QString &startPath, con
     if (answeredByScript())
         return scripted_.openFile(title, startPath, filter);
     return QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter));
+}
+
+void QtPrompter::prepareProgramDialog(QFileDialog &dialog, const QString &present)
+{
+    // Programs have no extension to filter by: the dialog lists what may be run. The
+    // platform's own dialog would not take the filter, so Qt's is used.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Programs (*)"));
+    dialog.setProxyModel(new ProgramsOnly(&dialog));
+    const QString folder = ProgramChoiceFolder(present);
+    dialog.setDirectory(folder);
+    const QFileInfo shown(present);
+    if (shown.isFile() && QDir(shown.absolutePath()) == QDir(folder))
+        dialog.selectFile(shown.fileName());
+}
+
+QString QtPrompter::openProgram(const QString &title, const QString &present)
+{
+    if (answeredByScript())
+        return scripted_.openProgram(title, present);
+    QFileDialog dialog(parent_, title);
+    prepareProgramDialog(dialog, present);
+    ArrowWhileAsking arrow;
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFileDialog;
+
 namespace tess {
 
 struct ProgramState;
@@ -23,11 +25,15 @@ public:
     Answer question(const QString &text, const QString &title, Buttons buttons, MsgIcon icon) override;
     QString openFile(const QString &title, const QString &startPath, const QString &filter) override;
     QString saveFile(const QString &title, const QString &startPath, const QString &filter) override;
+    QString openProgram(const QString &title, const QString &present) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
 
     // "Name|*.a|Other|*.b" (the design's filter form) as a Qt filter.
     static QString qtFilter(const QString &filter);
+    // Makes a dialog the program choice: executable files of any name, opening in the folder
+    // of the present program.
+    static void prepareProgramDialog(QFileDialog &dialog, const QString &present);
 
     // The answers given while nobody is asked (tests queue theirs here).
     ScriptedPrompter &scripted() { return scripted_; }

@@ -8,7 +8,13 @@
 #include <cmath>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace tess;
+
 
 namespace {
 
@@ -173,12 +180,12 @@ struct OpenProperties {
         w->refresh();
         QApplication::processEvents();
     }
-    QStringList selectedKeys() const
+    std::string selectedKeys() const
     {
         QStringList out;
         for (QTreeWidgetItem *it : w->tree()->selectedItems())
             out << it->data(0, Qt::UserRole).toString();
-        return out;
+        return out.join(QLatin1Char(' ')).toStdString();
     }
 };
 
@@ -225,7 +232,7 @@ TEST(PropWindow, TreeMarksThePadShown)
     OpenProperties p;
     ASSERT_TRUE(p.open());
     p.page("Pad3");
-    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Pad3")});
+    EXPECT_EQ(p.selectedKeys(), "Pad3");
 
     ASSERT_TRUE(p.app().netList.showPadInProperties);
     for (DiePad &pad : p.app().state.Pads)
@@ -233,14 +240,14 @@ TEST(PropWindow, TreeMarksThePadShown)
     p.app().state.Pads[7].Selected = QStringLiteral("Y");
     p.app().netList.showPadInProperties(7);
     p.w->refresh();
-    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Pad7")});
+    EXPECT_EQ(p.selectedKeys(), "Pad7");
     QTreeWidgetItem *seven = p.w->tree()->selectedItems().value(0);
     ASSERT_TRUE(seven);
     EXPECT_EQ(p.w->tree()->currentItem(), seven);
     EXPECT_TRUE(seven->parent()->isExpanded());
 
     p.page("Tier2");
-    EXPECT_EQ(p.selectedKeys(), QStringList{QStringLiteral("Tier2")});
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
 }
 
 // Enter walks the boxes of a page; after the font size it goes to the open-project button on
@@ -263,4 +270,75 @@ TEST(PropWindow, EnterInTheFontSizeGoesToTheProjectButton)
     EXPECT_EQ(p.app().state.CommandHistory.back().Command, QStringLiteral("PROPFS>PropertiesFontSize=10"));
     ASSERT_TRUE(p.w->button(3));
     EXPECT_EQ(QApplication::focusWidget(), p.w->button(3));
+}
+
+// The helper buttons of the System page open a choice of programs in the folder of the helper
+// set now: the files that may be run, whatever their names; other files are not offered.
+TEST(PropWindow, PathButtonOffersTheProgramsBesideThePresentHelper)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    QDir work(p.sample.work.path());
+    ASSERT_TRUE(work.mkpath(QStringLiteral("tools")));
+    const QString tools = QDir::cleanPath(work.filePath(QStringLiteral("tools")));
+    auto make = [&](const char *name, bool program) {
+        QFile f(tools + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QFileDevice::Permissions perm = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (program)
+            perm |= QFileDevice::ExeOwner;
+        ASSERT_TRUE(f.setPermissions(perm));
+    };
+    make("viewer", true);
+    make("cad-view", true);
+    make("notes.txt", false);
+    make("setup.exe", false);
+    p.app().state.DXFPath = tools + QStringLiteral("/viewer");
+    p.page("Sys");
+    ASSERT_TRUE(p.w->button(11));
+
+    QString folder;
+    QStringList listed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        folder = QDir::cleanPath(dialog->directory().absolutePath());
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        if (view && model) {
+            // The folder is read on a thread of the model: wait until its rows stop coming.
+            QElapsedTimer clock;
+            clock.start();
+            int rows = -1;
+            qint64 steady = 0;
+            while (clock.elapsed() < 3000 && (rows <= 0 || clock.elapsed() - steady < 300)) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                const int now = view->model()->rowCount(view->rootIndex());
+                if (now != rows) {
+                    rows = now;
+                    steady = clock.elapsed();
+                }
+            }
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        }
+        dialog->reject();
+    });
+    poll.start(20);
+    p.app().prompter.setInteractive(true);
+    const int history = int(p.app().state.CommandHistory.size());
+    p.w->button(11)->click();
+    p.app().prompter.setInteractive(false);
+
+    EXPECT_EQ(folder.toStdString(), tools.toStdString());
+    listed.sort();
+    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), "cad-view viewer");
+    // Cancelled: the helper stays and nothing is logged.
+    EXPECT_EQ(p.app().state.DXFPath, tools + QStringLiteral("/viewer"));
+    EXPECT_EQ(int(p.app().state.CommandHistory.size()), history);
 }

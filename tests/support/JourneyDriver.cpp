@@ -31,6 +31,8 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
+#include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -143,6 +145,24 @@ QPoint clickPoint(QWidget *w)
     // Of a widget its parent cuts off, the part the person sees.
     const QRect seen = w->visibleRegion().boundingRect();
     return seen.isEmpty() ? w->rect().center() : seen.center();
+}
+
+// The first lines in which two saved projects differ, the journey's above the replay's.
+QString lineDifferences(const QByteArray &journey, const QByteArray &replay)
+{
+    const QList<QByteArray> a = journey.split('\n'), b = replay.split('\n');
+    QString out;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()) && shown < 8; ++i) {
+        const QByteArray x = a.value(i), y = b.value(i);
+        if (x == y)
+            continue;
+        out += QStringLiteral("  line %1, journey: %2\n  line %1, replay:  %3\n")
+                   .arg(i + 1)
+                   .arg(QString::fromLatin1(x.trimmed().left(160)), QString::fromLatin1(y.trimmed().left(160)));
+        ++shown;
+    }
+    return out;
 }
 
 } // namespace
@@ -731,6 +751,46 @@ QStringList JourneyDriver::checkedItems(QWidget *in, const QString &viewName, Wh
     return out;
 }
 
+void JourneyDriver::clickText(QWidget *in, const QString &box, const QString &text, Where at)
+{
+    QWidget *w = find(in, box, at);
+    auto *edit = qobject_cast<QTextEdit *>(w);
+    auto *plainEdit = qobject_cast<QPlainTextEdit *>(w);
+    if (!edit && !plainEdit)
+        fail(QStringLiteral("\"%1\" is not a text box").arg(box), at);
+    QTextDocument *doc = edit ? edit->document() : plainEdit->document();
+    const QTextCursor hit = doc->find(text);
+    if (hit.isNull())
+        fail(QStringLiteral("the text box \"%1\" does not show \"%2\"").arg(box, text), at);
+    QTextCursor inside(doc);
+    inside.setPosition(hit.selectionStart() + int(text.size()) / 2);
+    activate(w);
+    QRect r;
+    if (edit) {
+        edit->setTextCursor(inside); // what the scroll bars do to bring it into view
+        edit->ensureCursorVisible();
+        r = edit->cursorRect(inside);
+    } else {
+        plainEdit->setTextCursor(inside);
+        plainEdit->ensureCursorVisible();
+        r = plainEdit->cursorRect(inside);
+    }
+    QWidget *viewport = edit ? edit->viewport() : plainEdit->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+    afterStep(at);
+}
+
+void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
+{
+    if (!window || !window->isVisible())
+        fail(QStringLiteral("the window to move is not shown"), at);
+    if (topLeft == QPoint(-1, -1))
+        topLeft = mainWindow().frameGeometry().topRight() + QPoint(8, 0);
+    window->move(topLeft); // no window manager draws a title bar to drag on the test display
+    (void)QTest::qWaitFor([&] { return window->pos() == topLeft; }, 1000);
+    afterStep(at);
+}
+
 void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
 {
     if (!target)
@@ -1238,7 +1298,8 @@ void JourneyDriver::finishAndReplay(Where at)
     for (const QString &name : journey.keys())
         if (replay.value(name) != journey.value(name))
             ADD_FAILURE_AT(at.file_name(), int(at.line()))
-                << "The replay saved " << name.toStdString() << " otherwise than the journey.\nThe log:\n"
+                << "The replay saved " << name.toStdString() << " otherwise than the journey:\n"
+                << lineDifferences(journey.value(name), replay.value(name)).toStdString() << "The log:\n"
                 << logText.toStdString();
 }
 

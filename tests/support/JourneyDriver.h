@@ -96,6 +96,11 @@ public:
     void checkItem(QWidget *in, const QString &text, const QString &view = {}, Where at = Where::current());
     // The lines of a list whose check boxes are marked.
     QStringList checkedItems(QWidget *in, const QString &view = {}, Where at = Where::current());
+    // Clicks into a text box (by name) on the first place where it shows `text`.
+    void clickText(QWidget *in, const QString &box, const QString &text, Where at = Where::current());
+    // Moves a window as the person drags it by its title bar: beside the main window when no
+    // place is given, so that it leaves the die view free for the mouse.
+    void moveWindow(QWidget *window, QPoint topLeft = {-1, -1}, Where at = Where::current());
     // A key (with modifiers) to a widget; to the focused widget of the active window when null.
     void key(QWidget *target, int key, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
     void keys(QWidget *target, const QString &text, Where at = Where::current());

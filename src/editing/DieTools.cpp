@@ -1295,12 +1295,10 @@ void DieToolController::MoveSelectedBondPads(float dx, float dy)
         } else if (host.orientBondPad) {
             host.orientBondPad(i);
         }
-        if (props) {
-            if (host.showPadValues)
-                host.showPadValues(i);
-        } else if (host.computeWireAngle) {
+        if (host.computeWireAngle)
             host.computeWireAngle(i);
-        }
+        if (props && host.showPadValues)
+            host.showPadValues(i);
     }
     if (host.cleanMerge)
         host.cleanMerge();

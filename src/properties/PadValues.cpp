@@ -76,12 +76,12 @@ float StitchAngle(const ProgramState &s, const DiePad &sd, const DiePad &base)
     return float(deg);
 }
 
-std::array<QString, 17> ComputePadValues(ProgramState &s, int pad, bool sdPropMode)
+std::array<QString, 17> ComputePadValues(const ProgramState &s, int pad, bool sdPropMode)
 {
     std::array<QString, 17> t;
     if (pad < 0 || pad >= int(s.Pads.size()) || s.ScaleX == 0 || s.ScaleY == 0)
         return t;
-    DiePad &p = s.Pads[size_t(pad)];
+    const DiePad &p = s.Pads[size_t(pad)];
     const CoordFrame f = CoordFrame::of(s);
     const QString &prec = s.DiePrecision;
     auto num = [&](double v) { return FormatDouble(v, prec); };
@@ -104,9 +104,11 @@ std::array<QString, 17> ComputePadValues(ProgramState &s, int pad, bool sdPropMo
     t[11] = num(UserX(f, p.WBPX));
     t[12] = num(UserY(f, p.WBPY));
     t[13] = p.Edge;
-    p.WBPRot = SignedWireAngle(s, p);
-    t[14] = tr.OrthoAngle == QLatin1String("Ortho") ? num(0) : num(p.WBPRot);
-    t[15] = num(p.WBPRot);
+    // Shown with its sign, never stored: the pad keeps the angle its bond pad was turned by,
+    // so looking at a pad changes nothing of the design.
+    const float rot = SignedWireAngle(s, p);
+    t[14] = tr.OrthoAngle == QLatin1String("Ortho") ? num(0) : num(rot);
+    t[15] = num(rot);
     const double lx = double(UserX(f, px)) - UserX(f, p.WBPX);
     const double ly = double(UserY(f, py)) - UserY(f, p.WBPY);
     t[16] = num(std::sqrt(lx * lx + ly * ly));

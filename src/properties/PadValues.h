@@ -21,11 +21,11 @@ float SignedWireAngle(const ProgramState &state, const DiePad &pad);
 // pad page shows it: from the outward direction of the stacked pad's side.
 float StitchAngle(const ProgramState &state, const DiePad &stackedPad, const DiePad &basePad);
 
-// The seventeen texts of the pad page (number .. wire length). Stores the pad's new signed
-// wire angle in WBPRot. A pad without tier gets an empty bond pad column; a tier text outside
+// The seventeen texts of the pad page (number .. wire length), the wire angle with its sign;
+// the pad is not changed. A pad without tier gets an empty bond pad column; a tier text outside
 // 0..3 counts as no tier. With sdPropMode the bond pad column describes the stitch wire of a
 // stacked-die pad, when it has one.
-std::array<QString, 17> ComputePadValues(ProgramState &state, int pad, bool sdPropMode);
+std::array<QString, 17> ComputePadValues(const ProgramState &state, int pad, bool sdPropMode);
 
 // Fills the per-tier statistics (StatMaxLen .. StatAngleError) from the pads' current
 // positions. Pads whose tier text is empty or outside 0..3 count as having no tier; while a

@@ -483,6 +483,30 @@ TEST_F(PropFixture, PadValuesInBothOrigins)
     EXPECT_TRUE(v[16].isEmpty());
 }
 
+// Looking at a pad changes nothing of it: the page shows the wire angle with its sign, the pad
+// keeps the angle its bond pad was turned by (a saved design must not depend on what was looked at).
+TEST_F(PropFixture, ShowingAPadLeavesItAsItWas)
+{
+    prop.load();
+    DiePad &p = addPad(QStringLiteral("7"), 500, 790);
+    p.Tier = QStringLiteral("0");
+    p.WBPX = p.X - 200; // 100 microns left of the pad, 100 above: 45 degrees
+    p.WBPY = p.Y - 200;
+    p.WBPRot = 45;
+    addPad(QStringLiteral("8"), 600, 790); // no tier, no bond pad
+    for (int pad : {0, 1}) {
+        s.Pads[size_t(pad)].Selected = QStringLiteral("Y");
+        const DiePad before = s.Pads[size_t(pad)];
+        prop.ShowPadValues(pad);
+        EXPECT_EQ(s.Pads[size_t(pad)].WBPRot, before.WBPRot) << pad;
+        s.Pads[size_t(pad)].Selected.clear();
+    }
+    EXPECT_EQ(prop.PD[15], QStringLiteral("")); // the last shown has no bond pad
+    s.Pads[0].Selected = QStringLiteral("Y");
+    prop.ShowPadValues(0);
+    EXPECT_EQ(prop.PD[15], QStringLiteral("-45.000"));
+}
+
 TEST_F(PropFixture, WireAngleSignOnTopAndLeftPads)
 {
     struct Case {

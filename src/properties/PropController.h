@@ -217,6 +217,7 @@ private:
     const Tier *tierPage(int t, const char *procedure, int rows, const char *labels);
     void rebuildPadNodesIfStale();
     void rememberShownPad(int pad);
+    void markSelectedPadNodes();
     bool commitDieData(int index, const QString &text);
     bool commitTierValue(int index, const QString &text);
     bool commitPadData(int index, const QString &text);

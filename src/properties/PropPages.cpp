@@ -567,10 +567,7 @@ void PropController::ShowPadGrid(int pad)
     const int tab = actions.dieTab ? actions.dieTab() : 0;
     if (tab == 1 || !s.Pads[size_t(pad)].SDPad)
         s.Pads[size_t(pad)].Selected = QStringLiteral("Y");
-    selectedPadNodes.clear();
-    for (const DiePad &q : s.Pads)
-        if (!q.Selected.isEmpty())
-            selectedPadNodes.push_back(q.TreeNode);
+    markSelectedPadNodes();
     if (!sd)
         redraw();
 }
@@ -587,12 +584,18 @@ void PropController::ShowPadValues(int pad)
         return;
     PD = ComputePadValues(s, pad, sd);
     rememberShownPad(pad);
-    const DiePad &p = s.Pads[size_t(pad)];
-    selectedPadNodes.erase(std::remove(selectedPadNodes.begin(), selectedPadNodes.end(), p.TreeNode),
-                           selectedPadNodes.end());
-    if (!p.Selected.isEmpty())
-        selectedPadNodes.push_back(p.TreeNode);
+    markSelectedPadNodes();
     ++pageRevision;
+}
+
+// The tree marks the nodes of the pads marked selected now (marks cleared on the die since
+// included).
+void PropController::markSelectedPadNodes()
+{
+    selectedPadNodes.clear();
+    for (const DiePad &q : st().Pads)
+        if (!q.Selected.isEmpty())
+            selectedPadNodes.push_back(q.TreeNode);
 }
 
 void PropController::rememberShownPad(int pad)

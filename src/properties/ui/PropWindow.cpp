@@ -27,6 +27,7 @@ int boxKey(PropBox box, int index)
     return int(box) * 100 + index;
 }
 
+// The editors are named as the window's control arrays: "Tin(9)", "Opt0(20)", "Cmd0(3)".
 // The keys of the other editors that may hold the focus while a page is built again.
 constexpr int kButtonKey = 1000, kOptionKey = 2000, kCheckKey = 3000;
 
@@ -44,9 +45,11 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
 
     split_ = new QSplitter(Qt::Horizontal, this);
     tree_ = new QTreeWidget(split_);
+    tree_->setObjectName(QStringLiteral("Tree"));
     tree_->setHeaderHidden(true);
     tree_->setMinimumWidth(1000 / tpp);
     grid_ = new QTableWidget(split_);
+    grid_->setObjectName(QStringLiteral("Grid"));
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -145,8 +148,10 @@ void PropWindow::refresh()
             if (box == PropBox::PD || edit->hasFocus())
                 continue;
             const QString text = c_.boxText(box, it.key() % 100);
-            if (edit->text() != text)
+            if (edit->text() != text) {
                 edit->setText(text);
+                edit->setCursorPosition(0);
+            }
         }
         showChoices();
     }
@@ -269,6 +274,11 @@ void PropWindow::rebuildPage()
     if (p.cols > 2)
         for (int col = 1; col < p.cols - 1; ++col)
             grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
+    // A row of option buttons in a column that is not the last shows all their captions.
+    for (const PropEditor &e : p.editors)
+        if (e.kind == PropEditorKind::Options && e.col < p.cols - 1)
+            if (QWidget *frame = grid_->cellWidget(e.row - 1, e.col))
+                grid_->setColumnWidth(e.col, std::max(grid_->columnWidth(e.col), frame->sizeHint().width()));
     QWidget *again = nullptr;
     if (focusKey_ >= kCheckKey)
         again = checks_.value(focusKey_ - kCheckKey);
@@ -287,8 +297,11 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
     switch (e.kind) {
     case PropEditorKind::Text: {
         auto *edit = new QLineEdit(c_.boxText(e.box, e.index));
+        static const char *const arrays[] = {"Tin", "DD", "PD"};
+        edit->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(arrays[int(e.box)])).arg(e.index));
         edit->setFrame(false);
         edit->setReadOnly(e.readOnly);
+        edit->setCursorPosition(0); // a long text shows from its start
         const bool number = (e.box == PropBox::Tin && e.index >= 1 && e.index <= 40)
                             || (e.box == PropBox::DD && e.index < 3)
                             || (e.box == PropBox::PD && ((e.index >= 4 && e.index <= 7) || e.index >= 9));
@@ -318,6 +331,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
             auto *button = new QRadioButton(c_.Opt0Caption[size_t(b)]);
             button->setChecked(c_.Opt0[size_t(b)]);
             options_.insert(b, button);
+            button->setObjectName(QStringLiteral("Opt0(%1)").arg(b));
             // Only a click commits; a choice made by program (or the keyboard) does not.
             connect(button, &QRadioButton::clicked, this, [this, b] {
                 c_.Opt0_MouseUp(b);
@@ -336,6 +350,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         check->setChecked(c_.TierCk1[size_t(e.index)]);
         const int index = e.index;
         checks_.insert(index, check);
+        check->setObjectName(QStringLiteral("TierCk1(%1)").arg(index));
         connect(check, &QCheckBox::clicked, this, [this, index] {
             c_.TierCk1_MouseUp(index);
             QTimer::singleShot(0, this, [this] {
@@ -350,6 +365,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         button->setText(QStringLiteral("..."));
         const int index = e.index;
         buttons_.insert(index, button);
+        button->setObjectName(QStringLiteral("Cmd0(%1)").arg(index));
         connect(button, &QToolButton::clicked, this, [this, index] {
             c_.Cmd0_Click(index);
             QTimer::singleShot(0, this, [this] {
@@ -368,6 +384,7 @@ QWidget *PropWindow::makeEditor(const PropEditor &e)
         break;
     }
     auto *combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("Combo1(0)"));
     combo->addItems(c_.Combo1List);
     combo->setCurrentText(c_.Combo1Text);
     connect(combo, &QComboBox::activated, this, [this, combo](int row) { c_.Combo1_Click(combo->itemText(row)); });

@@ -1,0 +1,311 @@
+// The Properties window as a person drives it: the tree onto every kind of page, values typed
+// and committed by Enter or by leaving the box, option buttons, refused values, the page
+// following commands typed meanwhile, the tree following the pad chosen elsewhere, and Esc.
+#include "support/JourneyDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace tess::test {
+namespace {
+
+using PropertiesJourney = Journey;
+
+// What the grid shows: the title in its corner, and the value beside a row's label.
+QString corner(QWidget *prop)
+{
+    auto *grid = prop->findChild<QTableWidget *>(QStringLiteral("Grid"));
+    return grid && grid->horizontalHeaderItem(0) ? grid->horizontalHeaderItem(0)->text() : QString();
+}
+
+QString cell(QWidget *prop, const QString &label, int column = 1)
+{
+    auto *grid = prop->findChild<QTableWidget *>(QStringLiteral("Grid"));
+    for (int r = 0; grid && r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text().trimmed() == label)
+            return grid->item(r, column) ? grid->item(r, column)->text() : QString();
+    return QStringLiteral("(no row %1)").arg(label);
+}
+
+QStringList treeSelection(QWidget *prop)
+{
+    QStringList out;
+    if (auto *tree = prop->findChild<QTreeWidget *>(QStringLiteral("Tree")))
+        for (QTreeWidgetItem *it : tree->selectedItems())
+            out << it->text(0);
+    return out;
+}
+
+// The names a file dialog lists in its folder, once its model has read the folder.
+QStringList listedFiles(QWidget *dialog)
+{
+    auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (!view)
+        return {};
+    int rows = -1;
+    QElapsedTimer clock, steady;
+    clock.start();
+    steady.start();
+    while (clock.elapsed() < 3000 && (rows <= 0 || steady.elapsed() < 300)) {
+        QTest::qWait(20);
+        if (const int now = view->model()->rowCount(view->rootIndex()); now != rows) {
+            rows = now;
+            steady.restart();
+        }
+    }
+    QStringList out;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        out << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    out.sort();
+    return out;
+}
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+TEST_F(PropertiesJourney, TheTreeOpensAPageOfEveryKind)
+{
+    d.start();
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    EXPECT_EQ(prop->windowTitle(), QStringLiteral("Properties"));
+
+    struct Page {
+        const char *node;
+        const char *title;
+        const char *row;   // a row of the page
+        const char *value; // what it shows
+    };
+    const Page pages[] = {
+        {"System", "System ", "Excel Path", nullptr},
+        {"Project", "Project ", "Project", "Chip328.prj"},
+        {"Net List", "Net List ", "Total Components", "1"},
+        {"Components", "Components ", "Total Components", "1"},
+        {"U1", "Component ", "U1", "BSG_TWO_328"},
+        {"Parts", "Parts ", "Total Parts", "1"},
+        {"BSG_TWO_328", "Part ", "BSG_TWO_328", "U1"},
+        {"Nets", "Nets ", "Total Nets", nullptr},
+        {"V33", "Part ", "BSG_TWO_328", "U1"},
+        {"Die", "Die ", "Component", "U1"},
+        {"Die Data", "Die Data ", "Die Width", nullptr},
+        {"#7", "Pad Data ", "Number", nullptr},
+        {"Fan Out", "Fan Out ", "Tier 1 Active", nullptr},
+        {"Tier 1", "Tier 1 ", "Distance", nullptr},
+        {"Pad", "Tier 1 Pad ", "Width", nullptr},
+        {"DRC", "Tier 1 DRC ", "Wire to Pad", nullptr},
+        {"Statistics", "Stats. ", "Max. Length", nullptr},
+    };
+    for (const Page &p : pages) {
+        d.clickItem(prop, QString::fromLatin1(p.node), QStringLiteral("Tree"));
+        EXPECT_EQ(corner(prop), QString::fromLatin1(p.title)) << p.node;
+        EXPECT_FALSE(cell(prop, QString::fromLatin1(p.row)).startsWith(QLatin1String("(no row"))) << p.node;
+        if (p.value)
+            EXPECT_EQ(cell(prop, QString::fromLatin1(p.row)).trimmed(), QString::fromLatin1(p.value)) << p.node;
+    }
+    d.screenshot(prop, "stats-page");
+    d.finishAndReplay();
+}
+
+TEST_F(PropertiesJourney, TypedValuesCommitByEnterOrByLeavingTheBoxAndBadOnesAreRefused)
+{
+    d.start();
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.clickItem(prop, "Tier 1", "Tree");
+
+    // Enter commits the box and walks on to the next of the page.
+    d.type(prop, "Tin(1)", "300");
+    EXPECT_EQ(d.state().Tiers[0].Dist, 300.0f);
+    EXPECT_EQ(d.text(prop, "Tin(1)"), QStringLiteral("300.000"));
+    EXPECT_EQ(focused(), QStringLiteral("Tin(5)"));
+    // Tab leaves the box: that commits it too; so does a click elsewhere.
+    d.type(prop, "Tin(5)", "40", Qt::Key_Tab);
+    EXPECT_EQ(d.state().Tiers[0].Bulge, 40.0f);
+    d.type(prop, "Tin(41)", "GND", Qt::Key_unknown);
+    d.clickItem(prop, "Fan Out", "Tree");
+    EXPECT_EQ(d.state().Tiers[0].NetName, QStringLiteral("GND"));
+    EXPECT_EQ(corner(prop), QStringLiteral("Fan Out "));
+
+    // Option buttons commit on a click.
+    d.click(prop, "Opt0(3)"); // tier 1 active
+    EXPECT_TRUE(d.state().Tiers[0].isActive());
+    d.clickItem(prop, "Tier 1", "Tree");
+    EXPECT_TRUE(d.checked(prop, "Opt0(3)"));
+    d.click(prop, "Opt0(20)"); // ground
+    d.click(prop, "Opt0(12)"); // arc
+    EXPECT_EQ(d.state().Tiers[0].Net, QStringLiteral("Ground"));
+    EXPECT_EQ(d.state().Tiers[0].FlatArc, QStringLiteral("Arc"));
+    EXPECT_TRUE(d.checked(prop, "Opt0(20)"));
+    EXPECT_TRUE(d.checked(prop, "Opt0(12)"));
+
+    // What the commands would refuse the boxes refuse: the stored value shows again and
+    // nothing is stored or logged.
+    d.clickItem(prop, "Pad", "Tree");
+    const QString width = d.text(prop, "Tin(9)");
+    QStringList log = d.runLog();
+    d.type(prop, "Tin(9)", "-5");
+    EXPECT_EQ(d.text(prop, "Tin(9)"), width);
+    d.clickItem(prop, "Die Data", "Tree");
+    d.type(prop, "DD(0)", "0");
+    EXPECT_EQ(d.text(prop, "DD(0)"), QStringLiteral("5000.000"));
+    EXPECT_EQ(d.runLog(), log);
+    d.type(prop, "DD(0)", "5200");
+    EXPECT_EQ(d.state().DieWidth, QStringLiteral("5200.000"));
+
+    // The pad page: the package pin, then a height of 0, which is refused.
+    d.clickItem(prop, "#7", "Tree");
+    d.type(prop, "PD(1)", "P7");
+    EXPECT_EQ(focused(), QStringLiteral("PD(2)"));
+    const QString height = d.text(prop, "PD(4)");
+    log = d.runLog();
+    d.type(prop, "PD(4)", "0");
+    EXPECT_EQ(d.text(prop, "PD(4)"), height);
+    EXPECT_EQ(d.runLog(), log);
+
+    // Enter in the font size goes on to the open-project button beside the project's name.
+    d.clickItem(prop, "Project", "Tree");
+    d.type(prop, "Tin(0)", "10");
+    EXPECT_EQ(d.state().DieFontSize, QStringLiteral("10"));
+    EXPECT_EQ(focused(), QStringLiteral("Cmd0(3)"));
+
+    const QStringList lines = d.runLog();
+    for (const char *line : {"FOTD>FanOutTierDistance=1 300.000", "FOTB>FanOutTierBulge=1 40.000",
+                             "FOTN>FanOutTierNet=1 GND", "FOTA>FanOutTierActive=1 Yes", "FOTT>FanOutTierType=1 Ground",
+                             "FOTSH>FanOutTierShape=1 Arc", "DIW>DieWidth=5200.000", "DPPP>DiePadPkgPin=7:P7",
+                             "PROPFS>PropertiesFontSize=10"})
+        EXPECT_EQ(lines.count(QString::fromLatin1(line)), 1) << line;
+    d.screenshot(prop, "project-page");
+    d.finishAndReplay();
+}
+
+// Commands typed into the command box while a page is up: the page shows what they changed.
+TEST_F(PropertiesJourney, ThePageFollowsCommandsTypedMeanwhile)
+{
+    d.start();
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.clickItem(prop, "Tier 1", "Tree");
+    EXPECT_TRUE(d.checked(prop, "Opt0(21)")); // signal
+    struct Step {
+        const char *line;
+        const char *shown; // the button that shows the new choice
+    };
+    for (const Step &k : {Step{"FOTT=1 Power", "Opt0(19)"}, Step{"FOTSH=1 Arc", "Opt0(12)"},
+                          Step{"FOTST=1 Ring", "Opt0(31)"}, Step{"FOTA=1 Yes", "Opt0(3)"}}) {
+        d.command(QString::fromLatin1(k.line));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.checked(prop, QString::fromLatin1(k.shown)); }, 1000)) << k.line;
+    }
+    d.command("FOTD=1 250");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.text(prop, "Tin(1)") == QLatin1String("250.000"); }, 1000));
+
+    d.clickItem(prop, "Die Data", "Tree");
+    d.command("DIW=5100");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.text(prop, "DD(0)") == QLatin1String("5100.000"); }, 1000));
+
+    d.clickItem(prop, "Chip328.prj", "Tree");
+    const bool snap = d.checked(prop, "TierCk1(1)");
+    d.command("ODS");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.checked(prop, "TierCk1(1)") != snap; }, 1000));
+    d.screenshot(prop, "options-page");
+    d.finishAndReplay();
+}
+
+// The pad chosen on the die or in the net list is the node marked in the tree; Esc in the
+// window ends the die tool, and closing the window logs it.
+TEST_F(PropertiesJourney, TheTreeMarksThePadChosenElsewhere)
+{
+    d.start();
+    d.clickTab(nullptr, "Die");
+    d.click(nullptr, "TB1_1");  // die tools: edit
+    d.click(nullptr, "TB2_3");  // edit die pads: the Properties window comes up
+    QWidget *prop = d.window("Prop");
+    EXPECT_EQ(d.state().EditMode, QStringLiteral("EditBondPads"));
+    d.moveWindow(prop); // off the die view
+    d.mouseMove(d.userPixel(0, 0)); // over the die, where no pad is: the first pad's mark goes
+    d.mouseMove(d.padPixel("12"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return treeSelection(prop) == QStringList{QStringLiteral("#12")}; }, 1000))
+        << treeSelection(prop).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(d.text(prop, "PD(0)"), QStringLiteral("12"));
+
+    d.clickTab(nullptr, "Net List");
+    d.clickText(nullptr, "NL", "U1,7"); // the first of them: U1,70 and on come later
+    EXPECT_TRUE(QTest::qWaitFor([&] { return treeSelection(prop) == QStringList{QStringLiteral("#7")}; }, 1000))
+        << treeSelection(prop).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(corner(prop), QStringLiteral("Pad Data "));
+    EXPECT_EQ(d.text(prop, "PD(0)"), QStringLiteral("7"));
+    d.screenshot(prop, "pad-from-net-list");
+
+    // Esc in the window is the die view's cancel (with the die view shown): the tool ends,
+    // the window stays.
+    d.clickTab(nullptr, "Die / Wire Bond");
+    d.key(prop, Qt::Key_Escape);
+    EXPECT_TRUE(d.state().EditMode.isEmpty());
+    EXPECT_TRUE(d.isShown("Prop"));
+    d.closeWindow(prop);
+    EXPECT_FALSE(d.isShown("Prop"));
+    EXPECT_EQ(d.runLog().last(), QStringLiteral("PROPCANCEL>PropertiesCancel"));
+    d.finishAndReplay();
+}
+
+// A helper program is chosen among the programs of the folder the present one is in: files
+// that may be run, whatever their names (Linux programs have no extension).
+TEST_F(PropertiesJourney, HelperProgramsAreChosenAmongTheProgramsBesideThePresentOne)
+{
+    QTemporaryDir tools;
+    const QString folder = QDir::cleanPath(tools.path());
+    for (const char *name : {"viewer", "cad-view", "notes.txt", "setup.exe"}) {
+        QFile f(tools.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        const bool program = !QByteArray(name).contains('.');
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                     | (program ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
+    }
+    d.start();
+    d.command("PROPDXF=" + folder + "/viewer");
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.clickItem(prop, "System", "Tree");
+    EXPECT_EQ(cell(prop, "ACAD").trimmed(), folder + "/viewer");
+
+    QString opened;
+    QStringList listed;
+    d.onDialog("the choice of a DXF viewer", [&](QWidget *dialog) {
+        opened = QDir::cleanPath(qobject_cast<QFileDialog *>(dialog)->directory().absolutePath());
+        listed = listedFiles(dialog);
+        d.screenshot(dialog, "program-choice");
+        d.chooseFile(dialog, folder + "/cad-view");
+    });
+    d.click(prop, "Cmd0(11)");
+    EXPECT_EQ(opened, folder);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("cad-view"), QStringLiteral("viewer")}));
+    EXPECT_EQ(d.state().DXFPath, folder + "/cad-view");
+    EXPECT_EQ(cell(prop, "ACAD").trimmed(), folder + "/cad-view");
+    EXPECT_EQ(d.runLog().last(), "PROPDXF>PropertiesDXF=" + folder + "/cad-view");
+
+    // Cancelled: the browser stays as it was and nothing is logged.
+    const QString browser = d.state().BrowserPath;
+    const QStringList log = d.runLog();
+    d.cancelFileDialog();
+    d.click(prop, "Cmd0(8)");
+    EXPECT_EQ(d.state().BrowserPath, browser);
+    EXPECT_EQ(d.runLog(), log);
+    d.screenshot(prop, "system-page");
+    d.finishAndReplay();
+}
+
+} // namespace
+} // namespace tess::test

@@ -1058,18 +1058,28 @@ void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::Keyboar
     QTest::mouseMove(v, pixel);
     settle();
     QTest::mousePress(v, button, modifiers, pixel);
+    held_ |= button;
     settle();
 }
 
-void JourneyDriver::mouseMove(QPoint pixel)
+void JourneyDriver::mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseMove(mainWindow().dieView(), pixel);
+    QWidget *v = mainWindow().dieView();
+    if (modifiers == Qt::NoModifier) {
+        QTest::mouseMove(v, pixel);
+    } else {
+        // QTest moves the mouse with no key held.
+        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton, held_,
+                         modifiers);
+        QApplication::sendEvent(v, &move);
+    }
     settle();
 }
 
 void JourneyDriver::mouseRelease(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseRelease(mainWindow().dieView(), button, modifiers, pixel);
+    held_ &= ~Qt::MouseButtons(button);
     settle();
 }
 
@@ -1079,12 +1089,12 @@ void JourneyDriver::mouseClick(QPoint pixel, Qt::MouseButton button, Qt::Keyboar
     mouseRelease(pixel, button, modifiers);
 }
 
-void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button)
+void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    mousePress(from, button);
+    mousePress(from, button, modifiers);
     for (int i = 1; i <= 5; ++i)
-        mouseMove(from + (to - from) * i / 5);
-    mouseRelease(to, button);
+        mouseMove(from + (to - from) * i / 5, modifiers);
+    mouseRelease(to, button, modifiers);
 }
 
 // ---- Another program, and the mouse on any widget --------------------------------------------

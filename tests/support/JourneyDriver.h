@@ -120,11 +120,12 @@ public:
     QPoint userPixel(double x, double y);
     // A press moves the pointer to the place first, as a hand on the mouse does.
     void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
-    void mouseMove(QPoint pixel);
+    // A move with keys held (Shift for a band) goes to the die view as the window would send it.
+    void mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers = {});
     void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
     // Press at `from`, move in steps to `to`, release there.
-    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton);
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 
     // ---- Another program, and the mouse on any widget -----------------------------------------------
     // A program other than Tessaline that the journey started itself (the viewer, the estimator):
@@ -213,6 +214,7 @@ private:
     QList<QPointer<QWidget>> seen_;
     QPointer<QWidget> programWindow_;
     QTimer poller_;
+    Qt::MouseButtons held_; // the buttons pressed on the die view and not yet released
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops
     bool finished_ = false;

@@ -4,9 +4,12 @@
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "paddialogs/StepRepController.h"
 #include "tiers/AssignController.h"
+
+#include <algorithm>
 
 namespace tess {
 
@@ -45,6 +48,15 @@ void MainController::SnapSelectedCommand()
         return;
     }
     buildSnapSet();
+    // With no pad selected there is nothing to snap, and the line would not replay.
+    const bool any = std::any_of(state_.Pads.begin(), state_.Pads.end(),
+                                 [](const DiePad &p) { return !p.Selected.isEmpty(); });
+    if (!any) {
+        prompter_.message(QStringLiteral("No pads are selected: select the pads to snap first."),
+                          QStringLiteral("Snap to Tier"), MsgIcon::Information);
+        changed();
+        return;
+    }
     QStringList names;
     for (int i = 0; i < int(state_.Pads.size()); ++i) {
         if (state_.Pads[size_t(i)].Selected.isEmpty())

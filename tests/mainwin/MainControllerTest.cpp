@@ -347,6 +347,18 @@ TEST_F(MainControllerTest, SnapCommandsLogAndShowTheSnapSet)
     EXPECT_FALSE(c.bars.TB4.button(3).visible);
     c.MenuClick(QStringLiteral("DoSnapAll"));
     EXPECT_EQ(history().last(), QStringLiteral("WBPSA>WBPSnapToTierAll"));
+
+    // With none selected the person is told and nothing is snapped or logged: the line
+    // would not replay.
+    for (DiePad &p : state.Pads)
+        p.Selected.clear();
+    snapped.clear();
+    const auto before = state.CommandHistory.size();
+    c.SnapSelectedCommand();
+    EXPECT_TRUE(snapped.isEmpty());
+    EXPECT_EQ(state.CommandHistory.size(), before);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().front().startsWith(QStringLiteral("No pads are selected")));
 }
 
 // A tier's distance, bulge or shape moves its ring, and the snap buttons come up as for Snap to Tier;

@@ -73,6 +73,7 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
         c_.EdgsMouseUp();
     });
     effort_ = new QSlider(Qt::Horizontal, this);
+    effort_->setObjectName(QStringLiteral("Effort"));
     effort_->setRange(0, 10);
     effort_->setPageStep(1);
     effort_->setTickPosition(QSlider::TicksBelow);
@@ -83,6 +84,7 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
     });
     effort_->installEventFilter(this);
     tor_ = new QLineEdit(this);
+    tor_->setObjectName(QStringLiteral("TOR"));
     tor_->setAlignment(Qt::AlignRight);
     tor_->setMaximumWidth(50);
     tor_->installEventFilter(this);
@@ -97,6 +99,7 @@ FanOutWindow::FanOutWindow(FanOutController &controller, QWidget *parent, int tw
         connect(buttons_[size_t(i)], &QPushButton::clicked, this, [this, i] { press(i); });
     }
     log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("FOTxt"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -28,6 +28,7 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
     static const char *const optionCaptions[] = {"Pin", "Pkg Pin", "Net"};
     for (int k = 0; k < 3; ++k) {
         options_[size_t(k)] = new QRadioButton(QString::fromLatin1(optionCaptions[k]), this);
+        options_[size_t(k)]->setObjectName(QStringLiteral("Opt%1").arg(k));
         options_[size_t(k)]->installEventFilter(this);
         top->addWidget(options_[size_t(k)]);
         connect(options_[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
@@ -38,6 +39,7 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         });
     }
     parts_ = new QComboBox(this);
+    parts_->setObjectName(QStringLiteral("Parts"));
     parts_->setMinimumContentsLength(10);
     connect(parts_, &QComboBox::activated, this, [this](int row) {
         if (refreshing_)
@@ -47,6 +49,7 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
     });
     top->addWidget(parts_);
     auto_ = new QCheckBox(QStringLiteral("Auto"), this);
+    auto_->setObjectName(QStringLiteral("Auto"));
     auto_->installEventFilter(this);
     connect(auto_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
@@ -93,6 +96,7 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         column->addStretch();
         grid->addLayout(column, 1, 2 * k);
         splits_[size_t(k - 1)] = new QCheckBox(QStringLiteral("Tier %1 >>").arg(k), this);
+        splits_[size_t(k - 1)]->setObjectName(QStringLiteral("Split%1").arg(k - 1));
         splits_[size_t(k - 1)]->installEventFilter(this);
         connect(splits_[size_t(k - 1)], &QCheckBox::toggled, this, [this, k](bool on) {
             if (!refreshing_)
@@ -116,6 +120,7 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         if (!btn)
             continue;
         btn->setAutoDefault(false);
+        btn->setObjectName(QStringLiteral("Cmd%1").arg(b)); // the move buttons share their captions
         btn->installEventFilter(this);
         connect(btn, &QPushButton::clicked, this, [this, b] { c_.HandleTierAssignButton(b); });
     }

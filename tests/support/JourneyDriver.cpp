@@ -405,7 +405,9 @@ void JourneyDriver::expectDialogsAnswered(Where at)
 void JourneyDriver::activate(QWidget *w)
 {
     QWidget *win = w->window();
-    if (win->isActiveWindow())
+    // Not isActiveWindow(): a tool window counts as active while its owner is, yet it gets
+    // no activation of its own, which some windows answer (captions, redraws).
+    if (QApplication::activeWindow() == win)
         return;
     win->raise();
     win->activateWindow();
@@ -786,6 +788,7 @@ void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
         fail(QStringLiteral("the window to move is not shown"), at);
     if (topLeft == QPoint(-1, -1))
         topLeft = mainWindow().frameGeometry().topRight() + QPoint(8, 0);
+    activate(window); // as the press on its title bar does
     window->move(topLeft); // no window manager draws a title bar to drag on the test display
     (void)QTest::qWaitFor([&] { return window->pos() == topLeft; }, 1000);
     afterStep(at);

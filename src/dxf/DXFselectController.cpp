@@ -220,11 +220,20 @@ void DXFselectController::HandleDXFOptionsButton(int index)
                                                          QStringLiteral("*.DXFsu"), QLatin1String(kSetupFilter));
         if (path.isEmpty())
             return;
+        // A file that cannot be read, or one with a key line without "=", changes nothing and
+        // is not logged: the command of the line refuses it, so it would not replay.
+        QFile f(path);
+        const DxfSetupValues v = f.open(QIODevice::ReadOnly) ? ReadDxfSetup(f.readAll()) : DxfSetupValues{};
+        if (!f.isOpen() || !v.complete) {
+            services_.prompter.message(QStringLiteral("The setup file %1 cannot be read.").arg(path),
+                                       QStringLiteral("Load DXF/Zeph Setup File"), MsgIcon::Warning);
+            return;
+        }
         FileTitle = FileNameOnly(path);
         log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + path);
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            ReadSetup(f.readAll());
+        for (int k = 0; k < 5; ++k)
+            if (v.values[size_t(k)])
+                WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], s.DiePrecision);
         break;
     }
     case 3:

@@ -93,6 +93,34 @@ TEST_F(DxfCommands, SetupFilesSavedAndReadBack)
     EXPECT_EQ(int(history().size()), before);
 }
 
+// The Browse button reads what the command of its line reads, and refuses what the command
+// refuses (a file that is not there, a key line without "="), saying so: its line would not
+// replay.
+TEST_F(DxfCommands, BrowseRefusesTheSetupFilesItsCommandRefuses)
+{
+    dlg.load();
+    writeFile(QStringLiteral("broken.DXFsu"), "BaseLoopHeight=9\r\nBaseExtension\r\n");
+    writeFile(QStringLiteral("good.DXFsu"), "BaseLoopHeight=9\r\n");
+    const std::array<QString, 5> wires = dlg.WBsu;
+    const int before = int(history().size());
+    for (const char *name : {"missing.DXFsu", "broken.DXFsu"}) {
+        prompter.files.push_back(dir.filePath(QLatin1String(name)));
+        dlg.HandleDXFOptionsButton(2);
+        EXPECT_EQ(dlg.WBsu, wires) << name;
+        EXPECT_TRUE(dlg.FileTitle.isEmpty()) << name;
+        EXPECT_EQ(int(history().size()), before) << name;
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages().last().contains(QLatin1String(name))) << name;
+    }
+    prompter.files.push_back(dir.filePath(QStringLiteral("good.DXFsu")));
+    dlg.HandleDXFOptionsButton(2);
+    EXPECT_EQ(dlg.WBsu[0], "9.000");
+    EXPECT_EQ(dlg.FileTitle, "good.DXFsu");
+    EXPECT_EQ(history().last(), "DXFBSF>DXFBrowseSetupFile=" + dir.filePath(QStringLiteral("good.DXFsu")));
+    EXPECT_TRUE(run(history().last().section(QLatin1Char('>'), 0, 0) + QLatin1Char('=')
+                    + dir.filePath(QStringLiteral("good.DXFsu")))); // the line replays
+}
+
 TEST_F(DxfCommands, SetupAndDefaultsNeedAProject)
 {
     EXPECT_FALSE(run(QStringLiteral("DXFDV")));

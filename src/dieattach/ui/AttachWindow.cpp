@@ -45,6 +45,7 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
     auto *ringGroup = new QButtonGroup(this);
     for (int i = 0; i < 7; ++i) {
         QRadioButton *o = new QRadioButton(c_.optCaption[size_t(i)], f_[size_t(optPlace[i][0])]);
+        o->setObjectName(QStringLiteral("Opt(%1)").arg(i)); // two of them read "None"
         place(o, optPlace[i][1], optPlace[i][2], 1155, 240);
         (i == 0 || i == 1 || i == 6 ? styleGroup : ringGroup)->addButton(o);
         o->installEventFilter(this);
@@ -67,6 +68,7 @@ AttachWindow::AttachWindow(AttachController &controller, QWidget *parent, int tw
         l_[size_t(i)] = new QLabel(c_.labelCaption[size_t(i)], frame);
         place(l_[size_t(i)], boxPlace[i][1], boxPlace[i][2], i == 3 ? 2295 : 1260, 240);
         v_[size_t(i)] = new QLineEdit(frame);
+        v_[size_t(i)]->setObjectName(QStringLiteral("V(%1)").arg(i));
         v_[size_t(i)]->setAlignment(Qt::AlignRight);
         place(v_[size_t(i)], boxPlace[i][3], boxPlace[i][4], 855, 285);
         v_[size_t(i)]->installEventFilter(this);

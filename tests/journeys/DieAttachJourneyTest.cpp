@@ -1,0 +1,82 @@
+// The Die Attach Pad window as a person drives it: a hatched pad with its rows, columns and
+// line width, a side ring with its Ortho choice, Apply and OK; a value that is no number;
+// Cancel, which keeps the settings as they were, and Esc.
+#include "support/JourneyDriver.h"
+
+#include <QApplication>
+
+namespace tess::test {
+namespace {
+
+using DieAttachJourney = Journey;
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+TEST_F(DieAttachJourney, AHatchedPadWithASideRingIsApplied)
+{
+    d.start();
+    d.menu({"Tools", "Die Attach"});
+    QWidget *da = d.window("Attach");
+    d.moveWindow(da);
+    EXPECT_EQ(da->windowTitle(), QStringLiteral("Die Attach Pad"));
+    // Rows and columns belong to a hatch: they open with it.
+    EXPECT_FALSE(d.enabled(da, "V(0)"));
+    d.click(da, "Hatch");
+    EXPECT_TRUE(d.enabled(da, "V(0)"));
+    d.type(da, "V(0)", "4");
+    EXPECT_EQ(focused(), QStringLiteral("V(1)")); // Enter walks on to the columns
+    d.type(da, "V(1)", "5", Qt::Key_Tab);
+    d.type(da, "Line Width", "50", Qt::Key_Tab);
+    EXPECT_EQ(d.text(da, "Line Width"), QStringLiteral("50.000"));
+    d.type(da, "Margin", "150", Qt::Key_Tab); // the pad reaches beyond the die
+    d.click(da, "Side");
+    d.click(da, "Ortho Attach to Side");
+    // Nothing reaches the design before Apply.
+    EXPECT_EQ(d.state().DieAttachStyle, QStringLiteral("None"));
+    d.click(da, "Apply");
+    EXPECT_EQ(d.state().DieAttachStyle, QStringLiteral("Hatch"));
+    EXPECT_EQ(d.state().DieAttachGrid[0], 4);
+    EXPECT_EQ(d.state().DieAttachGrid[1], 5);
+    EXPECT_FLOAT_EQ(d.state().DieAttachStyleWidth, 50);
+    EXPECT_FLOAT_EQ(d.state().DieAttachStyleMargin, 150);
+    EXPECT_EQ(d.state().DieAttachRing, QStringLiteral("Side"));
+    EXPECT_TRUE(d.state().DieAttachOrtho);
+    d.screenshot(da, "hatch-side");
+
+    // A count that is no number reads as 0.
+    d.type(da, "Count", "many", Qt::Key_Tab);
+    EXPECT_EQ(d.text(da, "Count"), QStringLiteral("0"));
+    d.click(da, "OK");
+    EXPECT_FALSE(d.isShown("Attach"));
+    EXPECT_EQ(d.state().DieAttachRingCount, 0);
+    const QStringList log = d.runLog();
+    for (const char *line : {"DA>DieAttach", "DASH>DieAttachStyleHatch", "DASR>DieAttachStyleRows=4",
+                             "DASC>DieAttachStyleCols=5", "DAAPPLY>DieAttachApply", "DAOK>DieAttachOK"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+    d.screenshot(&d.mainWindow(), "die-view");
+    d.finishAndReplay();
+}
+
+TEST_F(DieAttachJourney, CancelKeepsTheSettingsAndEscKeepsTheWindow)
+{
+    d.start();
+    d.menu({"Tools", "Die Attach"});
+    QWidget *da = d.window("Attach");
+    d.moveWindow(da);
+    d.click(da, "Solid");
+    d.type(da, "Margin", "25", Qt::Key_Tab);
+    d.key(da, Qt::Key_Escape);
+    EXPECT_TRUE(d.isShown("Attach"));
+    d.click(da, "Cancel");
+    EXPECT_FALSE(d.isShown("Attach"));
+    EXPECT_EQ(d.state().DieAttachStyle, QStringLiteral("None"));
+    EXPECT_FLOAT_EQ(d.state().DieAttachStyleMargin, 0);
+    EXPECT_EQ(d.runLog().last(), QStringLiteral("DACANCEL>DieAttachCancel"));
+    d.finishAndReplay();
+}
+
+} // namespace
+} // namespace tess::test

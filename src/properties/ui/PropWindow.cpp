@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace tess {
 
@@ -225,9 +227,15 @@ void PropWindow::rebuildPage()
     pageRevision_ = c_.pageRevision;
     const PropPage &p = c_.page;
     QWidget *focused = focusWidget();
+    // What is being typed into the box with the focus and not committed yet stays: a page built
+    // again (after the commit of the box before it) must not swallow it.
+    std::optional<std::pair<QString, int>> typing;
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
-        if (it.value() == focused)
+        if (it.value() == focused) {
             focusKey_ = it.key();
+            if (it.value()->isModified())
+                typing = std::pair(it.value()->text(), it.value()->cursorPosition());
+        }
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         if (it.value() == focused)
             focusKey_ = kButtonKey + it.key();
@@ -290,6 +298,11 @@ void PropWindow::rebuildPage()
         again = boxes_.value(focusKey_);
     if (again)
         again->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(again); edit && typing && !edit->isReadOnly()) {
+        edit->setText(typing->first);
+        edit->setModified(true);
+        edit->setCursorPosition(typing->second);
+    }
 }
 
 QWidget *PropWindow::makeEditor(const PropEditor &e)

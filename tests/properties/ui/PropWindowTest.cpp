@@ -272,6 +272,28 @@ TEST(PropWindow, EnterInTheFontSizeGoesToTheProjectButton)
     EXPECT_EQ(QApplication::focusWidget(), p.w->button(3));
 }
 
+// A page built again while a box is being typed into (the commit of the box before it asks
+// for that) keeps what was typed, and leaving the box commits it.
+TEST(PropWindow, TypingSurvivesThePageBuiltAgain)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.page("Tier1");
+    QLineEdit *name = p.w->box(PropBox::Tin, 41);
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->insert(QStringLiteral("GND"));
+    ++p.c().pageRevision; // what a commit of another box does
+    p.w->refresh();
+    QLineEdit *again = p.w->box(PropBox::Tin, 41);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), QStringLiteral("GND"));
+    EXPECT_TRUE(again->hasFocus());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(again, &enter);
+    EXPECT_EQ(p.app().state.Tiers[0].NetName, QStringLiteral("GND"));
+}
+
 // The helper buttons of the System page open a choice of programs in the folder of the helper
 // set now: the files that may be run, whatever their names; other files are not offered.
 TEST(PropWindow, PathButtonOffersTheProgramsBesideThePresentHelper)

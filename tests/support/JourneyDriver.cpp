@@ -369,8 +369,15 @@ void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
         // The completer's list may be up; it goes as the person clicks elsewhere.
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        if (!accept || !accept->isEnabled())
+        // The button comes on once the dialog has looked at the name; a name emptied meanwhile
+        // is typed again.
+        if (accept)
+            (void)QTest::qWaitFor([accept] { return accept->isEnabled(); }, 1000);
+        if (!accept || !accept->isEnabled()) {
+            if (attempt < 2 && accept)
+                continue;
             fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
+        }
         QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
         // A name the dialog refused (it said so, and the name is still in the box) is left
         // for the journey to go on from.

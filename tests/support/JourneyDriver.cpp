@@ -1065,8 +1065,7 @@ void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::Keyboar
     QWidget *v = mainWindow().dieView();
     activate(v);
     // The pointer comes to the place before it presses there (the tools pick on hover).
-    QTest::mouseMove(v, pixel);
-    settle();
+    mouseMove(pixel, modifiers);
     QTest::mousePress(v, button, modifiers, pixel);
     held_ |= button;
     settle();
@@ -1075,14 +1074,12 @@ void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::Keyboar
 void JourneyDriver::mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers)
 {
     QWidget *v = mainWindow().dieView();
-    if (modifiers == Qt::NoModifier) {
-        QTest::mouseMove(v, pixel);
-    } else {
-        // QTest moves the mouse with no key held.
-        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton, held_,
-                         modifiers);
-        QApplication::sendEvent(v, &move);
-    }
+    // To the die view itself, as the platform delivers a move: QTest moves the pointer with no
+    // key held, and with no button held it warps the display's pointer, which reaches the view
+    // only once the display has carried out every window move before it.
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton, held_,
+                     modifiers);
+    QApplication::sendEvent(v, &move);
     settle();
 }
 

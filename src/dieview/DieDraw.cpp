@@ -511,8 +511,13 @@ void DrawFlippedMark(DieCanvas &c)
     const QFontMetricsF m(font);
     p.setFont(font);
     p.setPen(colorFromBgr(DieColor::Yellow));
-    p.drawText(QPointF(at.x() / unit - m.horizontalAdvance(text) / 2, at.y() / unit - m.height() / 2 + m.ascent()),
-               text);
+    // Centred on the origin, but kept whole inside the view: the upper-left corner of the
+    // outline often lies at the view's edge.
+    const QRectF area = p.window();
+    const double w = m.horizontalAdvance(text), h = m.height();
+    const double left = std::max(area.left(), std::min(at.x() / unit - w / 2, area.right() - w));
+    const double top = std::max(area.top(), std::min(at.y() / unit - h / 2, area.bottom() - h));
+    p.drawText(QPointF(left, top + m.ascent()), text);
     c.penChanged();
 }
 

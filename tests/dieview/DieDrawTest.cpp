@@ -154,6 +154,35 @@ TEST(DieDraw, FlipChipDrawsRoundPadsAndTheFlippedMark)
     EXPECT_GT(yellowAround(centred, centre), 100);
 }
 
+// With the outline's upper-left corner at an edge of the view, the mark is kept whole inside
+// the view: as many yellow pixels as where it stands clear of the edges.
+TEST(DieDraw, FlippedMarkStaysWholeAtTheViewsEdge)
+{
+    auto markPixels = [](float picLeft, float picTop) {
+        ProgramState s;
+        makeSampleDesign(s);
+        s.DieView.Tab = 0;
+        s.ViewPadsAndPins = false;
+        s.DieView.PicLeft = picLeft;
+        s.DieView.PicTop = picTop;
+        auto yellow = [&] {
+            const QImage img = render(s);
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += QColor(img.pixel(x, y)) == kYellow;
+            return n;
+        };
+        const int outline = yellow();
+        s.Technology = true;
+        return yellow() - outline;
+    };
+    const int clear = markPixels(3000, 3000);
+    ASSERT_GT(clear, 500);
+    for (const auto &[left, top] : {std::pair{-150.f, 1500.f}, std::pair{1500.f, -150.f}, std::pair{-150.f, -150.f}})
+        EXPECT_NEAR(markPixels(left, top), clear, clear / 10) << left << " " << top;
+}
+
 TEST(DieDraw, LabelsVanishBelowThreePoints)
 {
     ProgramState s;

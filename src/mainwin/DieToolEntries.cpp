@@ -71,6 +71,7 @@ void MainController::CommonCancel(bool noClear)
     s.EditMode.clear();
     s.FileFromCommand = s.PinListFromCommand = s.DieFileFromCommand = s.KLDFileFromCommand = s.SaveAsPreset = false;
     s.Closing = false;
+    wireBondTabEnabled = !s.Technology;
     for (auto &p : s.Pads)
         p.Selected.clear();
     call(actions.dieToolsCancel);
@@ -389,8 +390,8 @@ void MainController::RotateDieFinish(int index)
     if (actions.rotationFinish)
         actions.rotationFinish(index == 0);
     rotationShown = false;
-    // The tab strip comes back as the technology has it: a flip-chip die has no bond pad tab.
-    sst0Enabled = !state_.Technology;
+    // The tab strip comes back; a flip-chip die keeps its bond pad tab disabled.
+    sst0Enabled = true;
     bars.TB.enabled = true;
     bars.TB2.button(5).value = false;
     drawDieData();

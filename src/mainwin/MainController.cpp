@@ -157,6 +157,10 @@ void MainController::MenuOpening(const QString &name)
         PrepareFileMenu();
     else if (name == QLatin1String("DoTools"))
         UpdateToolsMenu();
+    else if (name == QLatin1String("DoEdit")) {
+        // The mark shows the technology however it came: a flip, an opened project, New.
+        menus.item(QStringLiteral("DoFlipDie")).checked = state_.Technology;
+    }
     else if (name == QLatin1String("DoAddOns"))
         UpdateAddOnsMenu();
     else if (name == QLatin1String("DoHelp"))

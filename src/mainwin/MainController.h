@@ -155,7 +155,8 @@ public:
     std::array<QString, 5> nlOptToolTip;
     std::array<QString, 2> sst1Caption{QStringLiteral("Net List"), QStringLiteral("Die / Wire Bond")};
     std::array<QString, 2> sst0Caption{QStringLiteral("Die"), QStringLiteral("Wire Bond")};
-    bool sst0Enabled = true;
+    bool sst0Enabled = true;                // the whole tool tab strip (not while the die turns)
+    bool wireBondTabEnabled = true;         // its wire-bond tab (not for a flip-chip die)
     std::array<QString, 2> rotBtonCaption{QStringLiteral("Keep and Exit"), QStringLiteral("Restore and Exit")};
     std::array<QString, 2> rotBtonToolTip;
     QString rotValToolTip, tlogToolTip, tcmdToolTip;

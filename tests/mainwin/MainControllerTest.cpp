@@ -745,11 +745,13 @@ TEST_F(MainControllerTest, RotationEndKeepsTheFlipChipTabsAsTheyWere)
 {
     for (const bool flipChip : {false, true}) {
         state.Technology = flipChip;
+        c.wireBondTabEnabled = !flipChip;
         c.sst0Enabled = false; // as a rotation leaves it
         c.rotationShown = true;
         c.RotateDieFinish(1);
         EXPECT_FALSE(c.rotationShown);
-        EXPECT_EQ(c.sst0Enabled, !flipChip) << flipChip;
+        EXPECT_TRUE(c.sst0Enabled) << flipChip; // the die tools are there for either technology
+        EXPECT_EQ(c.wireBondTabEnabled, !flipChip) << flipChip;
         EXPECT_TRUE(c.bars.TB.enabled);
     }
 }
@@ -797,6 +799,16 @@ TEST_F(MainControllerTest, DynamicSnapAndCreatePad)
     EXPECT_EQ(state.EditMode, QStringLiteral("Copy"));
     EXPECT_TRUE(c.bars.TB1.button(4).value);
     EXPECT_FALSE(c.bars.TB2.visible);
+}
+
+// The Flip Die item's mark shows the technology however it came, when the Edit menu opens.
+TEST_F(MainControllerTest, FlipDieMarkShowsTheTechnology)
+{
+    for (const bool flipChip : {true, false}) {
+        state.Technology = flipChip;
+        c.MenuOpening(QStringLiteral("DoEdit"));
+        EXPECT_EQ(c.isChecked(QStringLiteral("DoFlipDie")), flipChip);
+    }
 }
 
 TEST_F(MainControllerTest, LargeFontsMarkTheItemsWithPictures)

@@ -203,7 +203,7 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
             s.Hooks.flipDiePicture(app.services);
         FlipData(s);
         mc.drawDieData();
-        mc.sst0Enabled = !flipChip;
+        mc.wireBondTabEnabled = !flipChip;
         if (mc.actions.showSettingsInProperties)
             mc.actions.showSettingsInProperties();
         mc.Refresh();

@@ -400,6 +400,8 @@ void MainWindow::buildMenu(QMenu *menu, const QString &parent)
             QAction *a = menu->addAction(it.caption);
             a->setObjectName(name);
             a->setProperty("optionItem", checkables.contains(name));
+            // Flip Die shows the design's technology with its mark, beside its picture.
+            a->setProperty("markItem", checkables.contains(name) || name == QLatin1String("DoFlipDie"));
             if (!it.shortcut.isEmpty()) {
                 a->setShortcut(QKeySequence(it.shortcut));
                 a->setShortcutContext(Qt::WindowShortcut);
@@ -765,6 +767,7 @@ void MainWindow::sync()
     for (int i = 0; i < 2; ++i)
         sst0_->setTabText(i, controller_.sst0Caption[size_t(i)]);
     sst0_->setEnabled(controller_.sst0Enabled);
+    sst0_->setTabEnabled(1, controller_.wireBondTabEnabled);
     for (int i = 0; i < 5; ++i) {
         nlOpt_[size_t(i)]->setText(controller_.nlOptCaption[size_t(i)]);
         nlOpt_[size_t(i)]->setToolTip(controller_.nlOptToolTip[size_t(i)]);
@@ -832,9 +835,9 @@ void MainWindow::syncMenus()
             a->setVisible(it.visible);
         if (it.separator || it.isMenu)
             continue;
-        // Only the options show their mark; on other items a mark only chooses the picture
-        // state, and both picture states look alike here.
-        const bool checkable = a->property("optionItem").toBool();
+        // Only the options and Flip Die show their mark; on other items a mark only chooses the
+        // picture state, and both picture states look alike here.
+        const bool checkable = a->property("markItem").toBool();
         a->setCheckable(checkable);
         if (checkable)
             a->setChecked(it.checked);

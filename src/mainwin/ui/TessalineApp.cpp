@@ -525,7 +525,7 @@ void TessalineApp::wire()
     h.flipDiePicture = [](Services &sv) { FlipBMP(sv); };
     h.showOuterTab = [this](Services &, int tab) { controller.SetSST1(tab); };
     h.enableWireBondTab = [this](Services &, bool on) {
-        controller.sst0Enabled = on;
+        controller.wireBondTabEnabled = on;
         controller.Refresh();
     };
     h.layOutMainWindow = [this](Services &) { controller.LayOutMainWindow(); };

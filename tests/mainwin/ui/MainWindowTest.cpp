@@ -585,3 +585,25 @@ TEST(MainWindowPlaceTest, PlacesAtTheIntLimitsLandOnTheScreen)
         EXPECT_LE(v, std::max(area.right(), area.bottom()) * t + t) << key;
     }
 }
+
+#include "core/ProgramState.h"
+#include "support/SampleApp.h"
+
+// Flip Die shows its mark while the die is flipped; the flip-chip die keeps its die tools and
+// loses only the wire-bond tab.
+TEST(MainWindowSample, FlipDieMarksTheItemAndDisablesOnlyTheWireBondTab)
+{
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    MainWindow &w = sample.app->window;
+    QAction *flip = w.menuAction(QStringLiteral("DoFlipDie"));
+    for (const bool flipChip : {true, false}) {
+        flip->trigger();
+        ASSERT_EQ(sample.app->state.Technology, flipChip);
+        EXPECT_TRUE(flip->isCheckable());
+        EXPECT_EQ(flip->isChecked(), flipChip);
+        EXPECT_TRUE(w.toolTabs()->isEnabled());
+        EXPECT_TRUE(w.toolTabs()->isTabEnabled(0));
+        EXPECT_EQ(w.toolTabs()->isTabEnabled(1), !flipChip);
+    }
+}

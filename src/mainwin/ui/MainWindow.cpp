@@ -648,6 +648,8 @@ QWidget *MainWindow::buildDiePage()
     rotVal_->setObjectName(QStringLiteral("RotVal"));
     rotVal_->setFixedSize(1215 / twipsPerPixel(), 285 / twipsPerPixel() + 4);
     rotVal_->setAlignment(Qt::AlignCenter);
+    // What is typed is the box's value at once: a refresh between two keys shows it as typed.
+    connect(rotVal_, &QLineEdit::textEdited, this, [this](const QString &text) { controller_.rotValText = text; });
     connect(rotVal_, &QLineEdit::returnPressed, this, [this] {
         QString text = rotVal_->text();
         controller_.RotationAngleEntry(text);

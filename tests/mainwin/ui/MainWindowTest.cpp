@@ -589,6 +589,39 @@ TEST(MainWindowPlaceTest, PlacesAtTheIntLimitsLandOnTheScreen)
 #include "core/ProgramState.h"
 #include "support/SampleApp.h"
 
+#include <QSlider>
+
+// Every key in the window refreshes it: the angle box keeps what is typed, and Enter folds the
+// angle into range and turns the slider.
+TEST(MainWindowSample, TypedRotationAngleIsKeptUntilEnterFoldsIt)
+{
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    MainWindow &w = sample.app->window;
+    w.show();
+    w.menuAction(QStringLiteral("DoRotateDie"))->trigger();
+    auto *box = w.findChild<QLineEdit *>(QStringLiteral("RotVal"));
+    auto *slider = w.findChild<QSlider *>(QStringLiteral("Rot"));
+    ASSERT_TRUE(box && slider && box->isVisible());
+    box->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != box)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    box->selectAll();
+    auto key = [&](int k, const QString &text) {
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, k, Qt::NoModifier, text);
+            QApplication::sendEvent(box, &e);
+        }
+    };
+    for (const QChar ch : QStringLiteral("270"))
+        key(ch.unicode(), QString(ch));
+    EXPECT_EQ(box->text(), QStringLiteral("270"));
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box->text(), QStringLiteral("-90.00"));
+    EXPECT_EQ(slider->value(), -9000);
+}
+
 // Flip Die shows its mark while the die is flipped; the flip-chip die keeps its die tools and
 // loses only the wire-bond tab.
 TEST(MainWindowSample, FlipDieMarksTheItemAndDisablesOnlyTheWireBondTab)

@@ -144,11 +144,13 @@ void MainController::EditDieOutlineCommand()
     {
         ScopedValue<bool> sr(s.SuppressRedraw, true);
         CommonCancel();
+        // The step-and-repeat window's closing cancels the tool and hides the sub-toolbar, so it
+        // closes before the sub-toolbar is built.
+        stepRep_->close();
         bars.TB2.reset();
         bars.TB1.press(1);
         buildEditSet();
         bars.TB2.press(1);
-        stepRep_->close();
         ShowProperties();
     }
     s.SuppressRedraw = false;
@@ -164,12 +166,12 @@ void MainController::EditDieOutlineCommand()
 void MainController::EditDiePadCommand()
 {
     CommonCancel();
+    // The step-and-repeat window ends its tool when it closes, so it closes before the tool starts.
+    stepRep_->close();
     bars.TB2.reset();
     bars.TB1.press(1);
     buildEditSet();
     bars.TB2.press(3);
-    // The step-and-repeat window ends its tool when it closes, so it closes before the tool starts.
-    stepRep_->close();
     state_.EditMode = QStringLiteral("EditBondPads");
     ShowProperties();
     call(actions.clrHandles);
@@ -228,18 +230,21 @@ void MainController::CreatePadCommand()
         return;
     }
     CommonCancel();
+    // Its closing cancels the tool and hides the sub-toolbar: first, before the tool is set up.
+    stepRep_->close();
     bars.TB2.reset();
+    bars.TB1.press(1);
     fillSubToolbar(bars.TB2,
                    {{"EditDieOutline", 15, "Main.TB2.1.1.DieOutline"},
                     {"CreateDiePad", 42, "Main.TB2.2.1.CreateNewDiePad"},
                     {"EditBondPads", 16, "Main.TB2.3.1.DiePad"}},
                    true, true);
     bars.TB2.press(2);
-    stepRep_->close();
     state_.EditMode = QStringLiteral("CreateDiePad");
     ShowProperties();
     if (actions.loadForm)
         actions.loadForm(QStringLiteral("Pad"));
+    call(actions.clrHandles);
     drawDieData();
     changed();
 }

@@ -801,6 +801,43 @@ TEST_F(MainControllerTest, DynamicSnapAndCreatePad)
     EXPECT_FALSE(c.bars.TB2.visible);
 }
 
+// A pad tool chosen while the Step and Repeat window is open: the window's closing cancels the
+// tool it had and hides the sub-toolbar, and the chosen tool is set up after it, buttons shown.
+TEST_F(MainControllerTest, PadToolsChosenWithStepAndRepeatOpenKeepTheirButtons)
+{
+    const struct {
+        const char *item;
+        int pressed;
+        const char *mode;
+    } cases[] = {{"DoCreatePad", 2, "CreateDiePad"},
+                 {"DoCreatePadX", 2, "CreateDiePad"},
+                 {"DoEditDiePadX", 3, "EditBondPads"},
+                 {"DoEditDieOutlineX", 1, "EditDieOutline"}};
+    state.Zoom = 1;
+    state.DieOutlineEX = state.DieOutlineEY = 10;
+    bool handlesCleared = false;
+    c.actions.clrHandles = [&] { handlesCleared = true; };
+    for (const auto &k : cases) {
+        c.stepRep().show(false);
+        state.EditMode = QStringLiteral("StepRepeat");
+        handlesCleared = false;
+        c.MenuClick(QString::fromLatin1(k.item));
+        EXPECT_FALSE(c.stepRep().loaded) << k.item;
+        EXPECT_EQ(history().last(), QStringLiteral("SRCANCEL>StepRepCancel")) << k.item;
+        EXPECT_EQ(state.EditMode, QString::fromLatin1(k.mode)) << k.item;
+        EXPECT_TRUE(c.bars.TB2.visible) << k.item;
+        EXPECT_TRUE(c.bars.TB1.button(1).value) << k.item;
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_TRUE(c.bars.TB2.button(n).visible) << k.item << n;
+            EXPECT_EQ(c.bars.TB2.button(n).value, n == k.pressed) << k.item << n;
+        }
+        if (QByteArray(k.item).startsWith("DoCreatePad")) {
+            EXPECT_FALSE(c.bars.TB2.button(4).visible);
+            EXPECT_TRUE(handlesCleared) << k.item;
+        }
+    }
+}
+
 // The Flip Die item's mark shows the technology however it came, when the Edit menu opens.
 TEST_F(MainControllerTest, FlipDieMarkShowsTheTechnology)
 {

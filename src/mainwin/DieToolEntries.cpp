@@ -214,12 +214,17 @@ void MainController::CopyDiePadCommand()
         actions.copyDiePad();
         return;
     }
-    bars.TB2.reset();
-    bars.TB1.press(4);
-    ShowProperties();
-    if (actions.loadForm)
-        actions.loadForm(QStringLiteral("Pad"));
-    state_.EditMode = QStringLiteral("Copy");
+    // Nothing is drawn while the tool is set up (the pad page redraws); the keys go to the view.
+    {
+        ScopedValue<bool> sr(state_.SuppressRedraw, true);
+        bars.TB2.reset();
+        bars.TB1.press(4);
+        ShowProperties();
+        if (actions.loadForm)
+            actions.loadForm(QStringLiteral("Pad"));
+        state_.EditMode = QStringLiteral("Copy");
+        view_->focusDieView();
+    }
     changed();
 }
 

@@ -27,6 +27,7 @@ public:
     QStringList calls;
     bool acceptPrint = true;
     void quit() override { calls << QStringLiteral("quit"); }
+    void focusDieView() override { calls << QStringLiteral("focusDieView"); }
     void drawDieData() override { calls << QStringLiteral("DrawDieData"); }
     void drawBackgroundLayer() override { calls << QStringLiteral("DrawBackgroundLayer"); }
     bool printDialog() override
@@ -836,6 +837,22 @@ TEST_F(MainControllerTest, PadToolsChosenWithStepAndRepeatOpenKeepTheirButtons)
             EXPECT_TRUE(handlesCleared) << k.item;
         }
     }
+}
+
+// The copy tool is set up without drawing (the Properties pad page redraws as it opens) and
+// gives the die view the keys.
+TEST_F(MainControllerTest, CopySetsUpWithoutRedrawAndFocusesTheView)
+{
+    state.Zoom = 1;
+    c.actions.loadForm = [this](const QString &) { c.drawDieData(); };
+    view.calls.clear();
+    c.MenuClick(QStringLiteral("DoCopy"));
+    EXPECT_EQ(state.EditMode, QStringLiteral("Copy"));
+    EXPECT_FALSE(state.SuppressRedraw);
+    EXPECT_FALSE(view.calls.contains(QStringLiteral("DrawDieData"))) << view.calls.join(u' ').toStdString();
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("focusDieView")));
+    EXPECT_TRUE(c.bars.TB1.button(4).value);
+    EXPECT_FALSE(c.bars.TB2.visible);
 }
 
 // The Flip Die item's mark shows the technology however it came, when the Edit menu opens.

@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "paddialogs/RenumManController.h"
+#include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 
 #include <QFileInfo>
@@ -61,8 +62,16 @@ void MainController::CommonCancel(bool noClear)
     ScopedValue<bool> nc(s.NoClear[0], noClear ? true : s.NoClear[0]);
     if (renumMan_->visible)
         renumMan_->close();
-    for (auto &r : s.SplitRings)
+    // A selected gap is drawn yellow into the background layer, so the layer is drawn again.
+    bool gapSelected = false;
+    for (auto &r : s.SplitRings) {
+        gapSelected = gapSelected || r.Sel;
         r.Sel = false;
+    }
+    if (splitRing_->loaded)
+        splitRing_->ClearTicks();
+    if (gapSelected)
+        drawBackgroundLayer();
     s.SplitRingMove = 0;
     s.PickPlaceMode = s.PickPlaceStep = s.StitchMode = s.StitchStep = 0;
     stacked_->ModesCancelled();

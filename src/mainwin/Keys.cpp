@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
 
 namespace tess {
 
@@ -20,6 +21,8 @@ void MainController::KeyDown(int keyCode, int shift)
     }
     if (sst1_ != 1)
         return;
+    // A key ends a drag in the overview picture.
+    state_.DieView.OverviewDrag[0] = 0;
     if (keyCode == 27 && shift == 0)
         CommonCancel();
     else if (actions.dieViewKeyDown)
@@ -40,6 +43,14 @@ void MainController::KeyPress(int charCode)
 
 void MainController::KeyUp(int keyCode, int shift)
 {
+    // Releasing Shift over the view draws it once more, over what it shows.
+    if (keyCode == 16) {
+        if (state_.Zoom != 0) {
+            ScopedValue<bool> nc(state_.NoClear[0], true);
+            drawDieData();
+        }
+        return;
+    }
     if (keyCode != 27)
         return;
     if (actions.dieViewKeyUp) {

@@ -353,6 +353,12 @@ void SplitRingController::ListMouseUp()
     notify();
 }
 
+void SplitRingController::ClearTicks()
+{
+    std::fill(Ticks.begin(), Ticks.end(), false);
+    notify();
+}
+
 void SplitRingController::KeyDown(int keyCode)
 {
     switch (keyCode) {
@@ -377,13 +383,12 @@ void SplitRingController::onEsc()
     ProgramState &s = services_.state;
     for (RingSplit &r : s.SplitRings)
         r.Sel = false;
-    std::fill(Ticks.begin(), Ticks.end(), false);
     services_.view.drawBackgroundLayer();
     {
         ScopedValue<bool> noClear(s.NoClear[0], true);
         services_.view.drawDieData();
     }
-    notify();
+    ClearTicks();
 }
 
 void SplitRingController::onClose(bool)

@@ -70,6 +70,8 @@ public:
     // Keys: Home and the arrows press the centre and move buttons.
     void KeyDown(int keyCode);
     bool AnySplitSelected() const;
+    // No line ticked (the die view's Esc deselects the splits).
+    void ClearTicks();
     // Another window became active: the die view's background layer, splits included, is
     // drawn again.
     void Deactivated();

@@ -855,6 +855,32 @@ TEST_F(MainControllerTest, CopySetsUpWithoutRedrawAndFocusesTheView)
     EXPECT_FALSE(c.bars.TB2.visible);
 }
 
+// The die view's keys: any key ends a drag in the overview; Esc deselects the split gaps and
+// draws the background layer, which shows them, again; releasing Shift draws once.
+TEST_F(MainControllerTest, DieViewKeysEndOverviewDragsAndRedrawWhatTheyChange)
+{
+    state.Zoom = 1;
+    state.DieView.OverviewDrag[0] = 1;
+    c.KeyDown(16, 1);
+    EXPECT_EQ(state.DieView.OverviewDrag[0], 0);
+
+    state.SplitRings.resize(2);
+    state.SplitRings[1].Sel = true;
+    view.calls.clear();
+    c.KeyDown(27, 0);
+    EXPECT_FALSE(state.SplitRings[1].Sel);
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("DrawBackgroundLayer")));
+    view.calls.clear();
+    c.KeyDown(27, 0); // nothing selected: the layer stays
+    EXPECT_FALSE(view.calls.contains(QStringLiteral("DrawBackgroundLayer")));
+
+    view.calls.clear();
+    c.KeyUp(16, 0);
+    EXPECT_EQ(view.calls, QStringList{QStringLiteral("DrawDieData")});
+    EXPECT_FALSE(state.NoClear[0]);
+    EXPECT_TRUE(history().isEmpty());
+}
+
 // The Flip Die item's mark shows the technology however it came, when the Edit menu opens.
 TEST_F(MainControllerTest, FlipDieMarkShowsTheTechnology)
 {

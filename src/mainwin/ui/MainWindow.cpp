@@ -1132,8 +1132,10 @@ bool MainWindow::handleKey(QKeyEvent *e, bool press)
     const int code = keyCode(e);
     const int shift = shiftState(e->modifiers());
     if (!press) {
-        if (code == 27 && !e->isAutoRepeat())
-            controller_.KeyUp(27, shift);
+        // Esc is seen everywhere; Shift only over the die view, its own key.
+        const bool dieViewKey = dieView_ && QApplication::focusWidget() == dieView_;
+        if (!e->isAutoRepeat() && (code == 27 || (code == 16 && dieViewKey)))
+            controller_.KeyUp(code, shift);
         return false;
     }
     // Ctrl+U and the redo character run their command lines.

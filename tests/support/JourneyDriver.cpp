@@ -815,7 +815,11 @@ void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifier
     QWidget *receiver = QApplication::focusWidget();
     if (!receiver || receiver->window() != target->window() || !target->isAncestorOf(receiver) && receiver != target)
         receiver = target;
-    QTest::keyClick(receiver, Qt::Key(key), modifiers);
+    // It goes up where the focus is then: a key that moves the focus (Esc puts it into the
+    // command box) is released over the new control, as on a keyboard.
+    QTest::keyPress(receiver, Qt::Key(key), modifiers);
+    QWidget *up = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+    QTest::keyRelease(up, Qt::Key(key), modifiers);
     afterStep(at);
 }
 
@@ -1013,6 +1017,18 @@ QStringList JourneyDriver::menuItems(const QStringList &path, Where at)
             out << plain(a->text());
     closeMenus();
     return out;
+}
+
+bool JourneyDriver::menuItemChecked(const QStringList &path, Where at)
+{
+    QMenu *m = openMenu(path, int(path.size()) - 1, at);
+    QStringList there;
+    QAction *a = m ? menuItem(m->actions(), path.last(), &there) : nullptr;
+    const bool marked = a && a->isCheckable() && a->isChecked();
+    closeMenus();
+    if (!a)
+        fail(QStringLiteral("the menu has no \"%1\"; it has %2").arg(path.last(), quoted(there)), at);
+    return marked;
 }
 
 bool JourneyDriver::menuItemEnabled(const QStringList &path, Where at)

@@ -37,6 +37,11 @@ class QAbstractItemView;
 class QLineEdit;
 class QMenu;
 
+QT_BEGIN_NAMESPACE
+// Texts in failure messages as they read.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace tess::test {
 
 using Where = std::source_location;
@@ -68,6 +73,8 @@ public:
     // The captions of a menu's items as the menu shows them when it opens (enabled or not).
     QStringList menuItems(const QStringList &path, Where at = Where::current());
     bool menuItemEnabled(const QStringList &path, Where at = Where::current());
+    // Whether the item shows its check mark when its menu opens.
+    bool menuItemChecked(const QStringList &path, Where at = Where::current());
     // A shown window by its form name (object name) or caption.
     QWidget *window(const QString &nameOrCaption, Where at = Where::current());
     bool isShown(const QString &nameOrCaption) const;

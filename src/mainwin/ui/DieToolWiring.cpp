@@ -105,10 +105,17 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     mc.renum().setCommandText = [&app](const QString &text) { app.commandBox.setText(text); };
     app.interpreter.context().provide<DieToolController>(&tools);
 
-    // The view forwards its mouse and paints what the tools leave.
-    auto after = [&view, &tools] {
+    // The view forwards its mouse and paints what the tools leave; the measure's read-out, as
+    // it changes, shows in the command box.
+    auto measureShown = std::make_shared<QString>();
+    auto after = [&view, &tools, &app, &s, measureShown] {
         view.setCursor(cursorOf(tools.pointer));
         view.update();
+        if (s.DieView.MeasureText != *measureShown) {
+            *measureShown = s.DieView.MeasureText;
+            if (s.EditMode == QLatin1String("Measure"))
+                app.commandBox.setText(*measureShown);
+        }
     };
     view.toolMouseDown = [&tools, after](int b, int sh, float x, float y) {
         tools.MouseDown(b, sh, x, y);

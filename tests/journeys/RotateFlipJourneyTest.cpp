@@ -1,0 +1,153 @@
+// Rotate Die and Flip Die as the person drives them: the angle typed into its box or set with the
+// slider, kept or restored; the die flipped to flip chip and back, with its menu mark, its
+// "FLIPPED" mark and the wire-bond tab it loses.
+
+#include "support/JourneyDriver.h"
+
+#include "core/ProgramState.h"
+#include "mainwin/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace tess::test {
+namespace {
+
+class RotateFlipJourney : public Journey {
+protected:
+    void startOnTheDieTab()
+    {
+        d.start();
+        d.clickTab(nullptr, QStringLiteral("Die"));
+    }
+    QWidget *view() { return d.mainWindow().dieView(); }
+    QSlider *slider() { return d.mainWindow().findChild<QSlider *>(QStringLiteral("Rot")); }
+    QString lastLine() { return d.runLog().value(d.runLog().size() - 1); }
+    // The rotation's slider, buttons and angle box, over the die view while the die turns.
+    bool rotationShown()
+    {
+        bool shown = true;
+        for (const char *name : {"Rot", "RotBton0", "RotBton1", "RotVal"})
+            shown = shown && d.mainWindow().findChild<QWidget *>(QLatin1String(name))->isVisible();
+        return shown;
+    }
+    // The die tools and the toolbars a rotation takes away while it runs.
+    void expectToolsEnabled(bool on)
+    {
+        EXPECT_EQ(d.mainWindow().toolTabs()->isEnabled(), on);
+        EXPECT_EQ(d.mainWindow().toolbarWidget(QStringLiteral("TB"))->isEnabled(), on);
+    }
+    // The yellow pixels of the die view: the outline, and the "FLIPPED" mark of a flip-chip die.
+    int yellowPixels()
+    {
+        const QImage shot = d.screenshot(view(), QStringLiteral("view")).convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += QColor(shot.pixel(x, y)) == QColor(Qt::yellow);
+        return n;
+    }
+};
+
+// The angle typed into the box shows as typed, key by key; Enter brings it into -180 to 180 and
+// turns the slider. Esc does nothing while the die turns, and Restore and Exit gives the picture
+// and the tools back.
+TEST_F(RotateFlipJourney, TypedAngleTurnsTheSliderAndRestoreGivesThePictureBack)
+{
+    startOnTheDieTab();
+    const QImage picture = d.state().DiePicture;
+    d.menu({"Tools", "Edit", "Rotate Die"});
+    ASSERT_TRUE(rotationShown());
+    EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("0.00"));
+    expectToolsEnabled(false);
+
+    d.type(nullptr, "RotVal", "270", Qt::Key_unknown);
+    EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("270"));
+    d.key(nullptr, Qt::Key_Return);
+    EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("-90.00"));
+    EXPECT_EQ(slider()->value(), -9000);
+    d.type(nullptr, "RotVal", "-200");
+    EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("160.00"));
+    EXPECT_EQ(slider()->value(), 16000);
+    EXPECT_NE(d.state().DiePicture, picture);
+    d.screenshot(&d.mainWindow(), "turned");
+
+    d.key(nullptr, Qt::Key_Escape);
+    EXPECT_TRUE(rotationShown());
+    EXPECT_EQ(slider()->value(), 16000);
+
+    d.click(nullptr, "Restore and Exit");
+    EXPECT_FALSE(rotationShown());
+    EXPECT_EQ(d.state().DiePicture, picture);
+    expectToolsEnabled(true);
+    d.finishAndReplay();
+}
+
+// The slider's keys turn the picture by tenths and whole degrees, the box following; Keep and
+// Exit keeps the turned picture in its file when the person says so.
+TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
+{
+    startOnTheDieTab();
+    const QImage picture = d.state().DiePicture;
+    d.menu({"Tools", "Edit", "Rotate Die"});
+    d.key(slider(), Qt::Key_PageUp);
+    d.key(slider(), Qt::Key_Right);
+    EXPECT_EQ(slider()->value(), 110);
+    EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("1.1"));
+
+    d.answerMessage(QStringLiteral("Replace the die picture file"), QStringLiteral("Yes"));
+    d.click(nullptr, "Keep and Exit");
+    EXPECT_FALSE(rotationShown());
+    expectToolsEnabled(true);
+    EXPECT_NE(d.state().DiePicture, picture);
+    EXPECT_EQ(QImage(d.state().DiePicFile).convertToFormat(d.state().DiePicture.format()), d.state().DiePicture);
+    d.screenshot(&d.mainWindow(), "kept");
+    d.finishAndReplay();
+}
+
+// Flip Die: the item shows its mark and the wire-bond tab goes, also after Esc, while the die
+// tools stay; the "FLIPPED" mark stands whole wherever the origin puts it. Flipped back, the
+// mark and the tab return. A flip logs no line, so the run log cannot bring it back: this
+// journey ends without a replay.
+TEST_F(RotateFlipJourney, FlipShowsItsMarksAndFlippedBackGivesTheTabBack)
+{
+    startOnTheDieTab();
+    QTabWidget *tabs = d.mainWindow().toolTabs();
+    EXPECT_FALSE(d.menuItemChecked({"Tools", "Edit", "Flip Die"}));
+    const int outline = yellowPixels();
+
+    const QStringList logged = d.runLog();
+    d.menu({"Tools", "Edit", "Flip Die"});
+    EXPECT_EQ(d.runLog(), logged);
+    EXPECT_TRUE(d.state().Technology);
+    EXPECT_TRUE(d.menuItemChecked({"Tools", "Edit", "Flip Die"}));
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    EXPECT_TRUE(tabs->isEnabled());
+    EXPECT_TRUE(d.enabled(nullptr, "TB1_1"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    // The mark on the die centre, then with the lower-left origin on the outline's upper-left
+    // corner, at the view's edge: as many yellow pixels either way.
+    const int centred = yellowPixels() - outline;
+    ASSERT_GT(centred, 200);
+    d.menu({"Options", "Origin Die Center"});
+    EXPECT_FALSE(d.state().Center);
+    const int cornered = yellowPixels() - outline;
+    EXPECT_NEAR(cornered, centred, centred / 10);
+    d.screenshot(&d.mainWindow(), "flipped");
+
+    d.key(nullptr, Qt::Key_Escape);
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    d.menu({"Tools", "Edit", "Flip Die"});
+    EXPECT_FALSE(d.state().Technology);
+    EXPECT_FALSE(d.menuItemChecked({"Tools", "Edit", "Flip Die"}));
+    EXPECT_TRUE(tabs->isTabEnabled(1));
+    d.clickTab(nullptr, QStringLiteral("Wire Bond"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+} // namespace
+} // namespace tess::test

@@ -486,6 +486,18 @@ void MainController::dieToolbarClick(const QString &toolbar, const QString &key)
     } else if (toolbar == QLatin1String("TB2")) {
         navigationReset();
         ProgramState &s = state_;
+        // The step-and-repeat window's closing cancels the tool and hides this sub-toolbar, so
+        // it closes first and the edit set comes back with the clicked tool pressed.
+        const bool editTool = key == QLatin1String("EditDieOutline") || key == QLatin1String("EditBondPads")
+            || key == QLatin1String("CreateDiePad");
+        if (editTool && stepRep_->loaded) {
+            const int clicked = bars.TB2.find(key);
+            stepRep_->close();
+            bars.TB2.reset();
+            bars.TB1.press(1);
+            buildEditSet();
+            bars.TB2.press(clicked);
+        }
         if (key == QLatin1String("EditDieOutline")) {
             {
                 ScopedValue<bool> sr(s.SuppressRedraw, true);

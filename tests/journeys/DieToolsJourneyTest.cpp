@@ -135,15 +135,26 @@ TEST_F(DieToolsJourney, CopyTakesTheKeysAndCopiesTheDraggedPad)
     d.finishAndReplay();
 }
 
-// Edit Die Pad: the pad under the mouse shows its handles, its centre handle moves it; a drag
-// beside every pad moves none; Esc ends the tool.
+// Edit Die Pad from the toolbars while the Step and Repeat window is open: that window closes and
+// the sub-toolbar stays with Die Pad pressed. The pad under the mouse shows its handles, its
+// centre handle moves it; a drag beside every pad moves none; Esc ends the tool.
 TEST_F(DieToolsJourney, EditPadMovesThePadByItsCentreHandle)
 {
     startOnTheDieTab();
-    d.menu({"Tools", "Edit", "Die Pad"});
-    propertiesAside();
+    d.answerMessage(QStringLiteral("Select Source Die Pad"), QStringLiteral("OK"));
+    d.click(nullptr, "TB1_3");
+    d.mouseMove(d.padPixel("40"));
+    d.mouseClick(d.padPixel("40"));
+    ASSERT_TRUE(d.isShown(QStringLiteral("Step and Repeat")));
+    d.click(nullptr, "TB1_1");
     EXPECT_TRUE(barShown("TB2"));
+    d.click(nullptr, "TB2_3");
+    propertiesAside();
+    EXPECT_FALSE(d.isShown(QStringLiteral("Step and Repeat")));
+    EXPECT_TRUE(barShown("TB2"));
+    EXPECT_TRUE(d.checked(nullptr, "TB1_1"));
     EXPECT_TRUE(d.checked(nullptr, "TB2_3"));
+    EXPECT_EQ(d.state().EditMode, QStringLiteral("EditBondPads"));
 
     const std::vector<DiePad> kept = d.state().Pads;
     d.mouseMove(d.userPixel(0, 0));

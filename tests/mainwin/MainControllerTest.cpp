@@ -802,8 +802,9 @@ TEST_F(MainControllerTest, DynamicSnapAndCreatePad)
     EXPECT_FALSE(c.bars.TB2.visible);
 }
 
-// A pad tool chosen while the Step and Repeat window is open: the window's closing cancels the
-// tool it had and hides the sub-toolbar, and the chosen tool is set up after it, buttons shown.
+// A pad tool chosen while the Step and Repeat window is open, from a menu or from the edit
+// sub-toolbar: the window's closing cancels the tool it had and hides the sub-toolbar, and the
+// chosen tool is set up after it, buttons shown. (A toolbar case names its TB2 button.)
 TEST_F(MainControllerTest, PadToolsChosenWithStepAndRepeatOpenKeepTheirButtons)
 {
     const struct {
@@ -813,7 +814,10 @@ TEST_F(MainControllerTest, PadToolsChosenWithStepAndRepeatOpenKeepTheirButtons)
     } cases[] = {{"DoCreatePad", 2, "CreateDiePad"},
                  {"DoCreatePadX", 2, "CreateDiePad"},
                  {"DoEditDiePadX", 3, "EditBondPads"},
-                 {"DoEditDieOutlineX", 1, "EditDieOutline"}};
+                 {"DoEditDieOutlineX", 1, "EditDieOutline"},
+                 {"TB2", 1, "EditDieOutline"},
+                 {"TB2", 2, "CreateDiePad"},
+                 {"TB2", 3, "EditBondPads"}};
     state.Zoom = 1;
     state.DieOutlineEX = state.DieOutlineEY = 10;
     bool handlesCleared = false;
@@ -822,7 +826,12 @@ TEST_F(MainControllerTest, PadToolsChosenWithStepAndRepeatOpenKeepTheirButtons)
         c.stepRep().show(false);
         state.EditMode = QStringLiteral("StepRepeat");
         handlesCleared = false;
-        c.MenuClick(QString::fromLatin1(k.item));
+        if (QByteArray(k.item) == "TB2") {
+            c.ToolbarClick(QStringLiteral("TB1"), 1);
+            c.ToolbarClick(QStringLiteral("TB2"), k.pressed);
+        } else {
+            c.MenuClick(QString::fromLatin1(k.item));
+        }
         EXPECT_FALSE(c.stepRep().loaded) << k.item;
         EXPECT_EQ(history().last(), QStringLiteral("SRCANCEL>StepRepCancel")) << k.item;
         EXPECT_EQ(state.EditMode, QString::fromLatin1(k.mode)) << k.item;

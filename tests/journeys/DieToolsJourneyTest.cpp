@@ -213,7 +213,7 @@ TEST_F(DieToolsJourney, OutlineIsEditedDeletedAndDrawnAgain)
 }
 
 // Measure: the three Measure buttons pressed, a drag between two pads shows the distance in the
-// command box and logs it; Esc releases them.
+// command box and logs it, a click measures nothing; Esc releases the buttons.
 TEST_F(DieToolsJourney, MeasureShowsTheDistanceBetweenTwoPads)
 {
     startOnTheDieTab();
@@ -221,8 +221,13 @@ TEST_F(DieToolsJourney, MeasureShowsTheDistanceBetweenTwoPads)
     EXPECT_EQ(lastLine(), QStringLiteral("M>Measure"));
     EXPECT_TRUE(d.checked(nullptr, "TB1_6"));
     EXPECT_TRUE(d.checked(nullptr, "TB_12"));
+    // A click without a move measures nothing: a distance of 0, not logged.
     const QPoint from = d.padPixel("10");
     d.mouseMove(from);
+    d.mouseClick(from);
+    EXPECT_TRUE(d.commandBox()->text().startsWith(QStringLiteral("Distance = 0.000"))) << d.commandBox()->text().toStdString();
+    EXPECT_EQ(lastLine(), QStringLiteral("M>Measure"));
+
     d.mousePress(from);
     d.mouseMove(from + QPoint(0, 20));
     EXPECT_TRUE(d.commandBox()->text().startsWith(QStringLiteral("Distance = "))) << d.commandBox()->text().toStdString();

@@ -133,6 +133,7 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
     d.key(view(), Qt::Key_Shift);
     d.settle(50);
     EXPECT_GE(count.paints, 1);
+    d.screenshot(&d.mainWindow(), "drawn");
     d.finishAndReplay();
 }
 

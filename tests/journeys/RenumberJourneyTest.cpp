@@ -126,6 +126,7 @@ TEST_F(RenumberJourney, AutoPinPickEndsOnAMissAndOnEsc)
     EXPECT_EQ(nameAt(pin1), QStringLiteral("1"));
     EXPECT_EQ(nameAt(next), QStringLiteral("2"));
     EXPECT_EQ(pad("2")->PckagePin, QStringLiteral("2"));
+    d.screenshot(&d.mainWindow(), "renumbered");
     d.finishAndReplay();
 }
 

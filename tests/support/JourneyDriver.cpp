@@ -808,6 +808,11 @@ void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifier
     if (!target)
         target = QApplication::activeWindow() ? QApplication::activeWindow() : scope(nullptr);
     activate(target);
+    // A late focus report of the display may still have made another window the active one: the
+    // key goes to the window the person types into.
+    QWidget *win = target->window();
+    if (QApplication::activeWindow() != win)
+        QApplication::setActiveWindow(win);
     // A key goes where the focus is: to the target when it takes the focus (as a click into
     // it gives it), else to the focused widget of its window, from where it travels up.
     if (target->focusPolicy() != Qt::NoFocus && target->isEnabled() && !target->hasFocus())
@@ -816,9 +821,10 @@ void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifier
     if (!receiver || receiver->window() != target->window() || !target->isAncestorOf(receiver) && receiver != target)
         receiver = target;
     // It goes up where the focus is then: a key that moves the focus (Esc puts it into the
-    // command box) is released over the new control, as on a keyboard.
+    // command box) is released over the new control of that window, as on a keyboard.
     QTest::keyPress(receiver, Qt::Key(key), modifiers);
-    QWidget *up = QApplication::focusWidget() ? QApplication::focusWidget() : receiver;
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *up = focus && focus->window() == win ? focus : (win->focusWidget() ? win->focusWidget() : receiver);
     QTest::keyRelease(up, Qt::Key(key), modifiers);
     afterStep(at);
 }

@@ -14,6 +14,8 @@
 namespace tess::test {
 namespace {
 
+// The Auto Renumber dialog's controls are named: its captions come from the language file only
+// once it is the active window, which a loaded display may hand over late.
 class RenumberJourney : public Journey {
 protected:
     void startOnTheDieTab()
@@ -57,9 +59,9 @@ TEST_F(RenumberJourney, AutoRenumbersClockwiseFromTheClickedPad)
 {
     startOnTheDieTab();
     d.onDialog(QStringLiteral("Auto Renumber"), [&](QWidget *dlg) {
-        EXPECT_TRUE(d.checked(dlg, "CCW"));
-        EXPECT_TRUE(d.checked(dlg, "Pkg Pin"));
-        d.click(dlg, "Cancel");
+        EXPECT_TRUE(d.checked(dlg, "Opt0"));
+        EXPECT_TRUE(d.checked(dlg, "Chk0"));
+        d.click(dlg, "Cmd1");
     });
     d.menu({"Tools", "Renumber Pads", "Auto"});
     EXPECT_EQ(lastLine(), QStringLiteral("RACANCEL>RenumberAutoCancel"));
@@ -68,10 +70,10 @@ TEST_F(RenumberJourney, AutoRenumbersClockwiseFromTheClickedPad)
     const QPoint pin1 = d.padPixel("10"), second = d.padPixel("9"), third = d.padPixel("8");
     const QString pins = pad("9")->PckagePin;
     d.onDialog(QStringLiteral("Auto Renumber"), [&](QWidget *dlg) {
-        d.click(dlg, "CW");
-        d.click(dlg, "Pkg Pin");
-        EXPECT_FALSE(d.checked(dlg, "Pkg Pin"));
-        d.click(dlg, "Select Pin 1");
+        d.click(dlg, "Opt1");
+        d.click(dlg, "Chk0");
+        EXPECT_FALSE(d.checked(dlg, "Chk0"));
+        d.click(dlg, "Cmd0");
     });
     d.menu({"Tools", "Renumber Pads", "Auto"});
     EXPECT_EQ(d.commandBox()->text(), QStringLiteral("Select Pin 1"));
@@ -99,7 +101,7 @@ TEST_F(RenumberJourney, AutoPinPickEndsOnAMissAndOnEsc)
 {
     startOnTheDieTab();
     const auto selectPin1 = [&] {
-        d.onDialog(QStringLiteral("Auto Renumber"), [&](QWidget *dlg) { d.click(dlg, "Select Pin 1"); });
+        d.onDialog(QStringLiteral("Auto Renumber"), [&](QWidget *dlg) { d.click(dlg, "Cmd0"); });
         d.menu({"Tools", "Renumber Pads", "Auto"});
         EXPECT_EQ(d.state().EditMode, QStringLiteral("AutoRenumber"));
     };

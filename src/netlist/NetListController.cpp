@@ -4,6 +4,7 @@
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/ShownText.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
@@ -336,26 +337,11 @@ void NetListController::HandleNetListClick()
 
 std::pair<int, int> NetListController::HandleNetListClickAt(int shownPosition)
 {
-    // The view drops the CR of every CR-LF line end.
-    const QString &t = s_.NetListTab.Text;
-    auto dropped = [&](int i) { return t.at(i) == u'\r' && i + 1 < t.size() && t.at(i + 1) == u'\n'; };
-    int index = 0;
-    for (int shown = 0; index < t.size() && shown < shownPosition; ++index)
-        if (!dropped(index))
-            ++shown;
-    while (index < t.size() && dropped(index))
-        ++index;
-    s_.NetListTab.Caret = index;
+    const ShownText shown(s_.NetListTab.Text);
+    s_.NetListTab.Caret = shown.toText(shownPosition);
     HandleNetListClick();
-    auto toShown = [&](int textIndex) {
-        int shown = 0;
-        for (int i = 0; i < textIndex && i < t.size(); ++i)
-            if (!dropped(i))
-                ++shown;
-        return shown;
-    };
-    const int start = toShown(s_.NetListTab.SelStart);
-    return {start, toShown(s_.NetListTab.SelStart + s_.NetListTab.SelLength) - start};
+    const int start = shown.toShown(s_.NetListTab.SelStart);
+    return {start, shown.toShown(s_.NetListTab.SelStart + s_.NetListTab.SelLength) - start};
 }
 
 // ---- Pin list ------------------------------------------------------------------------

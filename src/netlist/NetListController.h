@@ -53,8 +53,9 @@ public:
     void SelectComponent();
     // The click in the net list view (caret in NetListTab.Caret).
     void HandleNetListClick();
-    // The same for a view that shows the text without its carriage returns: the caret and the
-    // selection it returns (start, length) count the characters as that view shows them.
+    // The same for a view that shows the text as ShownText does (line ends as one character,
+    // long lines cut): the caret and the selection it returns (start, length) count the
+    // characters as that view shows them.
     std::pair<int, int> HandleNetListClickAt(int shownPosition);
 
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).

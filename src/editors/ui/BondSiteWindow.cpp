@@ -3,6 +3,8 @@
 #include "editors/BondSiteController.h"
 #include "editors/ui/FitText.h"
 
+#include "core/ui/LongLists.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -70,6 +72,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     mono.setPointSizeF(8.25);
     list_->setFont(mono);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    ShowLongItems(list_);
     place(list_, t, 60, 360, 1875, 5340);
     list_->viewport()->installEventFilter(this);
     strip_ = new BondSiteStrip(c_.Pic, this);
@@ -180,14 +183,20 @@ BondSiteWindow::~BondSiteWindow()
 void BondSiteWindow::refresh()
 {
     refreshing_ = true;
-    list_->clear();
-    for (const BondSiteLine &l : c_.PL) {
-        auto *item = new QListWidgetItem(l.text, list_);
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setCheckState(l.checked ? Qt::Checked : Qt::Unchecked);
+    QStringList texts;
+    for (const BondSiteLine &l : c_.PL)
+        texts << l.text;
+    SetListItems(list_, texts);
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem *item = list_->item(i);
+        if (item->flags() != Qt::ItemIsEnabled)
+            item->setFlags(Qt::ItemIsEnabled);
+        item->setCheckState(c_.PL[size_t(i)].checked ? Qt::Checked : Qt::Unchecked);
     }
     if (c_.PLCurrent >= 0 && c_.PLCurrent < list_->count())
         list_->setCurrentRow(c_.PLCurrent, QItemSelectionModel::NoUpdate);
+    else
+        list_->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
     for (int i = 0; i < 8; ++i) {
         if (!dat_[size_t(i)]->hasFocus() || c_.FocusedDat != i)
             dat_[size_t(i)]->setText(c_.Dat[size_t(i)]);

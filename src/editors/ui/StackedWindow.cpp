@@ -3,6 +3,8 @@
 #include "editors/StackedController.h"
 #include "editors/ui/FitText.h"
 
+#include "core/ui/LongLists.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -91,6 +93,8 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
     for (int k = 0; k < 2; ++k) {
         auto *list = new QListWidget(this);
         list->setObjectName(QStringLiteral("Pins%1").arg(k));
+        // The pins come from another design's KLD file, of any number and length.
+        ShowLongItems(list);
         place(list, t, k == 0 ? 1920 : 3300, 660, 1275, 2760);
         connect(list, &QListWidget::itemClicked, this, [this, k, list](QListWidgetItem *item) {
             if (refreshing_)
@@ -190,11 +194,17 @@ void StackedWindow::refresh()
         b4_[size_t(k)]->setEnabled(c_.B4Enabled);
         QListWidget *list = pins_[size_t(k)];
         list->setToolTip(c_.PinsTip[size_t(k)]);
-        list->clear();
-        for (const PinLine &l : c_.Pins[size_t(k)]) {
-            auto *item = new QListWidgetItem(l.text, list);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(l.ticked ? Qt::Checked : Qt::Unchecked);
+        const auto &lines = c_.Pins[size_t(k)];
+        QStringList texts;
+        for (const PinLine &l : lines)
+            texts << l.text;
+        SetListItems(list, texts);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+            if (item->flags() != flags)
+                item->setFlags(flags);
+            item->setCheckState(lines[size_t(i)].ticked ? Qt::Checked : Qt::Unchecked);
         }
         list->setCurrentRow(c_.PinsCurrent[size_t(k)]);
     }

@@ -4,6 +4,8 @@
 #include "language/URLController.h"
 #include "language/ui/URLWindow.h"
 
+#include "core/ui/LongLists.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -15,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QShowEvent>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -62,7 +63,7 @@ TTmpWindow::TTmpWindow(TTmpController &controller, QWidget *parent, int twipsPer
     files_->addSeparator();
     add(files_, "DoExit", "Ctrl+X", [this] { c_.DoExit_Click(); });
 
-    doc_ = new QPlainTextEdit(this);
+    doc_ = new LongTextView(this);
     doc_->setObjectName(QStringLiteral("Doc"));
     doc_->setReadOnly(true);
     doc_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -100,14 +101,12 @@ TTmpWindow::~TTmpWindow()
 
 int TTmpWindow::textPosition(int widgetPos) const
 {
-    // Each line break of the widget is a CR-LF in the list text.
-    const QTextBlock block = doc_->document()->findBlock(widgetPos);
-    return widgetPos + std::max(0, block.blockNumber());
+    return doc_->textPosition(widgetPos);
 }
 
 int TTmpWindow::widgetPosition(int textPos) const
 {
-    return textPos - int(c_.docText.left(textPos).count(QStringLiteral("\r\n")));
+    return doc_->widgetPosition(textPos);
 }
 
 void TTmpWindow::takeSelection()
@@ -124,12 +123,8 @@ void TTmpWindow::refresh()
 {
     const QScopedValueRollback<bool> showing(showing_, true);
     setWindowTitle(c_.title());
-    QString shown = c_.docText;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (shown.endsWith(QLatin1Char('\n')))
-        shown.chop(1); // the last line end opens no line of its own in the widget
-    if (doc_->toPlainText() != shown)
-        doc_->setPlainText(shown);
+    // The last line end opens no line of its own in the widget.
+    doc_->setText(c_.docText, true);
     doc_->setToolTip(c_.docToolTip);
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         const auto m = c_.menu.find(it.key());

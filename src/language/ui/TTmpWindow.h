@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LongLists.h"
 #include "core/ui/ToolWindowFrame.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 
 namespace tess {
 
@@ -24,11 +24,12 @@ public:
     // Reads the controller's list text, selection, captions and tool tip into the widgets.
     void refresh() override;
 
-    QPlainTextEdit *list() const { return doc_; }
+    LongTextView *list() const { return doc_; }
     QMenu *filesMenu() const { return files_; }
     QAction *action(const QString &name) const { return actions_.value(name); }
 
-    // Positions in the controller's list text (CR-LF line ends) and in the widget (LF).
+    // Positions in the controller's list text (CR-LF line ends) and in the widget (LF, long
+    // lines cut).
     int textPosition(int widgetPosition) const;
     int widgetPosition(int textPosition) const;
 
@@ -49,7 +50,7 @@ private:
     QMenuBar *bar_ = nullptr;
     QMenu *files_ = nullptr;
     QMenu *sendTo_ = nullptr;
-    QPlainTextEdit *doc_ = nullptr;
+    LongTextView *doc_ = nullptr;
     QHash<QString, QAction *> actions_;
     int tpp_;
     bool showing_ = false; // the window itself is setting the list's text or selection

@@ -1,5 +1,6 @@
 #include "mainwin/ui/MainWindow.h"
 
+#include "core/ui/LongLists.h"
 #include "core/ui/ScreenPlace.h"
 
 #include "core/ProgramState.h"
@@ -39,7 +40,6 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -540,11 +540,14 @@ QWidget *MainWindow::buildNetListPage()
     leftBox->setLayout(left);
     leftBox->setFixedWidth(2055 / twipsPerPixel() + 24);
     h->addWidget(leftBox);
-    nl_ = new QTextEdit(page);
+    // A net list or report of any length, long lines shown cut (the click maps them back).
+    nl_ = new LongTextView(page);
     nl_->setObjectName(QStringLiteral("NL"));
     nl_->setReadOnly(true);
-    nl_->setLineWrapMode(QTextEdit::NoWrap);
-    nl_->setFontFamily(QStringLiteral("Courier New"));
+    nl_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont nlFont = nl_->font();
+    nlFont.setFamily(QStringLiteral("Courier New"));
+    nl_->setFont(nlFont);
     h->addWidget(nl_, 1);
     return page;
 }
@@ -815,11 +818,7 @@ void MainWindow::sync()
         r->raise();
     }
     placeRotationControls();
-    // The view drops the text's carriage returns, so it is compared with what it was given.
-    if (nlShown_ != controller_.state().NetListTab.Text) {
-        nlShown_ = controller_.state().NetListTab.Text;
-        nl_->setPlainText(nlShown_);
-    }
+    nl_->setText(controller_.state().NetListTab.Text);
     syncing_ = false;
 }
 

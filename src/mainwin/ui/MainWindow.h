@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LongLists.h"
 #include "mainwin/MainController.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ class QRadioButton;
 class QScrollBar;
 class QStackedLayout;
 class QTabWidget;
-class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QComboBox;
@@ -56,7 +56,7 @@ public:
     QWidget *toolbarWidget(const QString &toolbar) const { return toolbarWidgets_.value(toolbar); }
     QLineEdit *commandBox() const { return tcmd_; }
     QLineEdit *historyBox() const { return tlog_; }
-    QTextEdit *netListBox() const { return nl_; }
+    LongTextView *netListBox() const { return nl_; }
     QTabWidget *outerTabs() const { return sst1_; }
     QTabWidget *toolTabs() const { return sst0_; }
     QLabel *quickPickLabel(int i) const { return quickPick_[size_t(i)]; }
@@ -151,8 +151,7 @@ private:
 
     QTabWidget *sst1_ = nullptr;
     QTabWidget *sst0_ = nullptr;
-    QTextEdit *nl_ = nullptr;
-    QString nlShown_; // the net list tab text last shown in nl_
+    LongTextView *nl_ = nullptr;
     QLineEdit *tlog_ = nullptr;
     QScrollBar *vsb_ = nullptr;
     QLineEdit *tcmd_ = nullptr;

@@ -5,6 +5,8 @@
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 
+#include "core/ui/LongLists.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +69,7 @@ QedWindow::QedWindow(QedController &controller, QWidget *parent, int twipsPerPix
     labels_[0]->setGeometry(place(tpp, 120, 60, 1275, 195));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("PL"));
+    ShowLongItems(list_);
     list_->setGeometry(place(tpp, 60, 300, 1455, 1620));
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!syncing_)
@@ -108,13 +111,7 @@ void QedWindow::refresh()
         labels_[size_t(k)]->setText(c_.LCaption[size_t(k)]);
         labels_[size_t(k)]->setToolTip(c_.LTip[size_t(k)]);
     }
-    QStringList shown;
-    for (int i = 0; i < list_->count(); ++i)
-        shown << list_->item(i)->text();
-    if (shown != c_.PL) {
-        list_->clear();
-        list_->addItems(c_.PL);
-    }
+    SetListItems(list_, c_.PL);
     list_->setCurrentRow(c_.PLCurrent);
     if (c_.PLCurrent < 0)
         list_->clearSelection();
@@ -211,6 +208,7 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
     }
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("SplitLst"));
+    ShowLongItems(list_);
     list_->setGeometry(place(tpp, 2040, 120, 3765, 2040));
     list_->setFont(QFont(QStringLiteral("Monospace"), std::max(6, font().pointSize() - 2)));
     list_->viewport()->installEventFilter(this);
@@ -317,16 +315,11 @@ void SplitRingWindow::refresh()
     gap_->setToolTip(c_.GapTip);
     step_->setToolTip(c_.StepTip);
     list_->setToolTip(c_.ListTip);
-    if (list_->count() != int(c_.SplitLst.size())) {
-        list_->clear();
-        for (const QString &line : c_.SplitLst) {
-            auto *item = new QListWidgetItem(line, list_);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        }
-    }
+    SetListItems(list_, c_.SplitLst);
     for (int i = 0; i < list_->count(); ++i) {
         QListWidgetItem *item = list_->item(i);
-        item->setText(c_.SplitLst[i]);
+        if (!(item->flags() & Qt::ItemIsUserCheckable))
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool on = i < int(c_.Ticks.size()) && c_.Ticks[size_t(i)];
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }

@@ -2,6 +2,8 @@
 
 #include "tiers/AssignController.h"
 
+#include "core/ui/LongLists.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +71,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         w->setObjectName(QStringLiteral("Lst%1").arg(l));
         // Wide enough for a signal name of the usual length beside its scroll bar.
         w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24);
+        // The net list's listing may hold a line of any length and any number of lines.
+        ShowLongItems(w);
         lists_[size_t(l)] = w;
         if (l < 5)
             connect(w, &QListWidget::itemSelectionChanged, this, [this, l] { takeSelection(l); });
@@ -149,10 +153,16 @@ void AssignWindow::refresh()
     refreshing_ = true;
     for (int l = 0; l < 6; ++l) {
         QListWidget *w = lists_[size_t(l)];
-        w->clear();
-        for (const AssignEntry &e : c_.Lst[size_t(l)]) {
-            auto *item = new QListWidgetItem(e.text, w);
-            item->setSelected(e.selected);
+        const auto &entries = c_.Lst[size_t(l)];
+        QStringList texts;
+        texts.reserve(qsizetype(entries.size()));
+        for (const AssignEntry &e : entries)
+            texts << e.text;
+        SetListItems(w, texts);
+        for (int i = 0; i < w->count(); ++i) {
+            QListWidgetItem *item = w->item(i);
+            if (item->isSelected() != entries[size_t(i)].selected)
+                item->setSelected(entries[size_t(i)].selected);
         }
         w->setEnabled(c_.LstEnabled[size_t(l)]);
     }

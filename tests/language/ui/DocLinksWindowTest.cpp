@@ -4,10 +4,12 @@
 #include "language/ui/URLWindow.h"
 
 #include "core/ProgramState.h"
+#include "core/ShownText.h"
 #include "core/Prompter.h"
 #include "core/ViewHooks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,6 +196,54 @@ TEST(DocLinksWindow, TheLinkDialogFollowsItsControllerAndEndsWhenItUnloads)
     EXPECT_EQ(s.url.result.Title, "Package_drawing");
     EXPECT_EQ(s.url.result.Link, "https://example.com/packages/qfn64-drawing.pdf");
     EXPECT_EQ(s.url.result.Comment, "rev C");
+}
+
+// A link of megabytes, or a hundred thousand links: the window opens showing the start of
+// every line; a click selects the title, View and copying take the whole link.
+TEST(DocLinksWindow, AHugeLinkOrManyLinksOpenShowingTheStartOfEachLine)
+{
+    const QString huge = "http://x/" + QString(10'000'000, QLatin1Char('p'));
+    for (const int links : {3, 100'000}) {
+        Session s;
+        RecordingStarter starter;
+        s.ttmp.starter = &starter;
+        s.state.BrowserPath = "web";
+        for (int i = 0; i < links; ++i)
+            s.state.DocLinks.push_back({QStringLiteral("T%1").arg(i), QStringLiteral("http://x/%1").arg(i), ""});
+        s.state.DocLinks[1].Link = huge;
+        s.ttmp.UpdateDoc();
+        TTmpWindow w(s.ttmp, nullptr, 15);
+        w.resize(500, 200);
+        w.show();
+        w.grab();
+        QPlainTextEdit *list = w.list();
+        ASSERT_EQ(list->document()->blockCount(), links);
+        // Titles stand padded to one past the longest.
+        const qsizetype pad = QStringLiteral("T%1").arg(links - 1).size() + 1;
+        const QString line = list->document()->findBlockByNumber(1).text();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("T1").leftJustified(pad) + " - http://x/ppp"))
+            << line.left(40).toStdString();
+        EXPECT_EQ(line.size(), kShownLineLength + 1);
+        EXPECT_TRUE(line.endsWith(kShownEllipsis));
+        const QString last = QStringLiteral("T%1").arg(links - 1);
+        EXPECT_EQ(list->document()->lastBlock().text(), last.leftJustified(pad) + " - http://x/" + last.mid(1));
+
+        clickAt(list, list->document()->findBlockByNumber(1).position() + 30);
+        EXPECT_EQ(s.ttmp.selectedText(), "T1");
+        w.action("DoView")->trigger();
+        ASSERT_EQ(starter.started.size(), 1);
+        EXPECT_TRUE(starter.started[0] == "web | " + huge);
+
+        // The whole line, marked to its end, copies whole.
+        QTextCursor c(list->document()->findBlockByNumber(1));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        list->setTextCursor(c);
+        list->copy();
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied.size(), s.ttmp.docText.indexOf(QLatin1Char('\r'), s.ttmp.docText.indexOf(huge))
+                                     - s.ttmp.docText.indexOf(QStringLiteral("T1 ")));
+        EXPECT_TRUE(copied.endsWith(huge));
+    }
 }
 
 } // namespace

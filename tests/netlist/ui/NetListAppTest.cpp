@@ -1,12 +1,15 @@
 #include "mainwin/ui/TessalineApp.h"
+#include "core/ShownText.h"
+#include "support/SampleApp.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ TEST(NetListApp, FlplaBuildsTheSampleProjectInTheProgram)
         EXPECT_EQ(s.Pads.size(), 328u);
         EXPECT_FALSE(s.DiePicture.isNull());
         EXPECT_EQ(s.Part.toStdString(), "U1");
-        auto *nl = app.window.findChild<QTextEdit *>("NL");
+        auto *nl = app.window.findChild<QPlainTextEdit *>("NL");
         ASSERT_TRUE(nl);
         EXPECT_TRUE(nl->toPlainText().contains("* Output - Sorted By Target - Chip328.wrl_SBT"));
 
@@ -70,4 +73,52 @@ TEST(NetListApp, FlplaBuildsTheSampleProjectInTheProgram)
         EXPECT_EQ(s.DieHeight.toStdString(), "4000.000");
     }
     qputenv("TESSALINE_HOME", oldHome);
+}
+
+// A net list with a net name of megabytes: the net list view shows the start of that line,
+// a click on a node line below it still selects that line's pad, and copying the long line
+// copies it whole.
+TEST(NetListApp, TheViewShowsAHugeLineByItsStartAndClicksBelowItStillSelect)
+{
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
+    const QString name = QStringLiteral("sdi_A_sclk_ex_i") + QString(10'000'000, QLatin1Char('x'));
+    QFile wrl(app.state.NetListPath);
+    ASSERT_TRUE(wrl.open(QIODevice::ReadOnly));
+    QByteArray text = wrl.readAll();
+    wrl.close();
+    text.replace("(sdi_A_sclk_ex_i", "(" + name.toLatin1());
+    ASSERT_TRUE(wrl.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    wrl.write(text);
+    wrl.close();
+    app.controller.ChooseNetListView(0);
+    auto *nl = app.window.findChild<QPlainTextEdit *>("NL");
+    ASSERT_TRUE(nl);
+    app.window.grab();
+    const QString shown = nl->toPlainText();
+    const int at = int(shown.indexOf("(sdi_A_sclk_ex_ix"));
+    ASSERT_GE(at, 0);
+    const int end = int(shown.indexOf(QLatin1Char('\n'), at));
+    EXPECT_EQ(end - at, kShownLineLength + 1);
+    EXPECT_EQ(shown.at(end - 1), kShownEllipsis);
+
+    // The node lines after it: pad 9 is on the fourth.
+    const int node = int(shown.indexOf("\nU1,9\n", end)) + 2;
+    ASSERT_GT(node, end);
+    QTextCursor c = nl->textCursor();
+    c.setPosition(node);
+    nl->setTextCursor(c);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(nl->viewport(), &release);
+    EXPECT_EQ(nl->textCursor().selectedText().toStdString(), "U1,9");
+    for (const DiePad &p : app.state.Pads)
+        EXPECT_EQ(p.Selected == "Y", p.PadName == "9") << p.PadName.toStdString();
+
+    c.setPosition(at);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    nl->setTextCursor(c);
+    nl->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text() == "(" + name);
 }

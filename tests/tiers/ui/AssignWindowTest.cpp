@@ -1,6 +1,7 @@
 #include "mainwin/ui/TessalineApp.h"
 #include "tiers/AssignController.h"
 #include "support/SampleApp.h"
+#include "core/ShownText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,4 +125,57 @@ TEST(AssignWindow, ShowsTheListsAndHandsClicksToTheController)
     ASSERT_TRUE(app.interpreter.ExecuteCommand("ASCANCEL"));
     QApplication::processEvents();
     EXPECT_FALSE(assignWindow());
+}
+
+// The net list's target listing from disk, with a line of megabytes or with a hundred thousand
+// lines: the window opens and shows the start of each line; the items keep their whole text.
+TEST(AssignWindow, AListingOfAHugeLineOrOfManyLinesOpensShowingTheStartOfEachLine)
+{
+    const QString huge = QStringLiteral("7,  ") + QString(10'000'000, QLatin1Char('n'));
+    QString many;
+    for (int i = 0; i < 100'000; ++i)
+        many += QStringLiteral("%1,  N%1\r\n").arg(i + 1);
+    struct Case {
+        QString listing;
+        int lines;
+        QString longLine;
+    };
+    const Case cases[] = {
+        {"1,  VSS\r\n" + huge + "\r\n8,  V33\r\n", 3, huge},
+        {many, 100'000, QString()},
+    };
+    for (const Case &c : cases) {
+        test::SampleApp sample;
+        ASSERT_TRUE(sample.start());
+        TessalineApp &app = *sample.app;
+        QFile report(app.state.NetListPath + "_SBT");
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("* Output - Sorted By Target - Chip328.wrl_SBT\r\n\r\n(U1,  BSG_TWO_328)\r\n");
+        report.write(c.listing.toLatin1());
+        report.close();
+        ASSERT_TRUE(app.interpreter.ExecuteCommand("AS"));
+        QApplication::processEvents();
+        QDialog *w = assignWindow();
+        ASSERT_TRUE(w);
+        w->grab();
+        auto *listing = w->findChild<QListWidget *>("Lst5");
+        ASSERT_TRUE(listing);
+        ASSERT_EQ(listing->count(), c.lines);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(listing->itemDelegate());
+        ASSERT_TRUE(delegate);
+        auto shown = [&](int row) { return delegate->displayText(listing->item(row)->text(), QLocale()); };
+        if (!c.longLine.isEmpty()) {
+            EXPECT_TRUE(listing->item(1)->text() == c.longLine);
+            EXPECT_EQ(shown(1).size(), kShownLineLength + 1);
+            EXPECT_TRUE(shown(1) == c.longLine.left(kShownLineLength) + kShownEllipsis);
+            EXPECT_EQ(shown(0).toStdString(), "1,  VSS");
+        } else {
+            EXPECT_EQ(shown(99'999).toStdString(), "100000,  N100000");
+        }
+        // Pad 7 is on the listing, so it is not marked in the pin list.
+        auto *pins = w->findChild<QListWidget *>("Lst0");
+        EXPECT_EQ(pins->findItems("7", Qt::MatchExactly).size(), 1);
+        shot(w, c.lines > 3 ? "assign-many-lines.png" : "assign-huge-line.png");
+        ASSERT_TRUE(app.interpreter.ExecuteCommand("ASCANCEL"));
+    }
 }

@@ -150,25 +150,16 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const QChar v = t[0].at(0);
     static const QString edges = QStringLiteral("TLBR"), tiers = QStringLiteral("1234"), types = QStringLiteral("PGSN");
-    static const char *const edgeWords[4] = {"Top ", "Left ", "Bottom ", "Right "};
-    static const char *const typeWords[4] = {"Power ", "Ground ", "Signal ", "None "};
     int button = -1;
-    QString line;
-    const QString rows = d->PL.join(QLatin1Char(':'));
-    if (code == QLatin1String("QEE") && edges.contains(v)) {
+    if (code == QLatin1String("QEE") && edges.contains(v))
         button = int(edges.indexOf(v));
-        line = QStringLiteral("QEE>QuickEditEdge=") + QString::fromLatin1(edgeWords[button]) + rows;
-    } else if (code == QLatin1String("QET") && tiers.contains(v)) {
-        const int k = int(tiers.indexOf(v));
-        button = 4 + k;
-        line = QStringLiteral("QET>QuickEditTier=") + QString::number(k + 1) + QLatin1Char(' ') + rows;
-    } else if (code == QLatin1String("QEV") && types.contains(v)) {
-        const int k = int(types.indexOf(v));
-        button = 8 + k;
-        line = QStringLiteral("QEV>QuickEditValue=") + QString::fromLatin1(typeWords[k]) + rows;
-    }
+    else if (code == QLatin1String("QET") && tiers.contains(v))
+        button = 4 + int(tiers.indexOf(v));
+    else if (code == QLatin1String("QEV") && types.contains(v))
+        button = 8 + int(types.indexOf(v));
     if (button < 0)
         return false;
+    const QString line = d->ButtonLine(button);
     d->HandleQuickEditButton(button);
     ctx.log(line);
     return true;
@@ -176,8 +167,8 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
 
 } // namespace
 
-// Executors of the quick edit commands. The dialog's buttons log nothing: these lines are
-// the executor's own, written after the button ran.
+// Executors of the quick edit commands: each writes its line after the button ran, the line
+// the window's own click writes for the same button.
 void registerQuickEditExecutors(ExecutorRegistry &reg)
 {
     for (const char *code : {"QE", "QES", "QEF", "QEN", "QEP", "QEL", "QEE", "QET", "QEV", "QESP", "QECANCEL"})

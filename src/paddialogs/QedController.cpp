@@ -143,8 +143,9 @@ void QedController::FrmLd()
         PLCurrent = -1;
 }
 
-void QedController::HandleQuickEditButton(int index)
+bool QedController::HandleQuickEditButton(int index)
 {
+    bool acted = true;
     load();
     ProgramState &s = services_.state;
     static const char *const edges[4] = {"Top", "Left", "Bottom", "Right"};
@@ -176,13 +177,40 @@ void QedController::HandleQuickEditButton(int index)
             if (i >= 0 && i < int(s.Pads.size()))
                 s.Pads[size_t(i)].Typ = QString::fromLatin1(types[index - 8]);
     } else if (index == 12) {
-        SwapPads();
+        acted = SwapPads();
     }
     LoadStep();
     services_.view.drawDieData();
     PLCurrent = -1;
     CmdBold = {};
     notify();
+    return acted;
+}
+
+QString QedController::ButtonLine(int index) const
+{
+    static const char *const edgeWords[4] = {"Top ", "Left ", "Bottom ", "Right "};
+    static const char *const typeWords[4] = {"Power ", "Ground ", "Signal ", "None "};
+    const QString rows = PL.join(QLatin1Char(':'));
+    if (index == 12)
+        return PL.size() == 2 ? QStringLiteral("QESP>QuickEditSwapPins=") + rows : QString();
+    if (PL.isEmpty())
+        return {};
+    if (index >= 0 && index <= 3)
+        return QStringLiteral("QEE>QuickEditEdge=") + QLatin1String(edgeWords[index]) + rows;
+    if (index >= 4 && index <= 7)
+        return QStringLiteral("QET>QuickEditTier=") + QString::number(index - 3) + QLatin1Char(' ') + rows;
+    if (index >= 8 && index <= 11)
+        return QStringLiteral("QEV>QuickEditValue=") + QLatin1String(typeWords[index - 8]) + rows;
+    return {};
+}
+
+void QedController::ClickButton(int index)
+{
+    // The line names the pads listed before the button re-inserts or swaps them.
+    const QString line = ButtonLine(index);
+    if (HandleQuickEditButton(index) && !line.isEmpty())
+        log(line);
 }
 
 void QedController::MovePads()
@@ -207,7 +235,7 @@ void QedController::MovePads()
         s.Pads[i].Seq = int(i);
 }
 
-void QedController::SwapPads()
+bool QedController::SwapPads()
 {
     ProgramState &s = services_.state;
     const QString title = QStringLiteral("Swap Pins Error");
@@ -222,19 +250,19 @@ void QedController::SwapPads()
         } else {
             services_.prompter.message(QStringLiteral("To many pads selected. Select only 2 pads and try again."),
                                        title, MsgIcon::Warning);
-            return;
+            return false;
         }
     }
     if (b < 0) {
         services_.prompter.message(QStringLiteral("2 pins needs to be selected. Try again."), title,
                                    MsgIcon::Warning);
-        return;
+        return false;
     }
     const DiePad A = s.Pads[size_t(a)], B = s.Pads[size_t(b)];
     if (sideOf(A) != sideOf(B)) {
         services_.prompter.message(QStringLiteral("Both pins must be on the same edge. Try again."), title,
                                    MsgIcon::Warning);
-        return;
+        return false;
     }
     s.Pads[size_t(a)] = B;
     s.Pads[size_t(b)] = A;
@@ -249,6 +277,7 @@ void QedController::SwapPads()
     for (size_t i = 0; i < s.Pads.size(); ++i)
         s.Pads[i].Seq = int(i);
     SnapBondPadsToTier(s, services_.view, QStringLiteral("S"));
+    return true;
 }
 
 void QedController::ClickList(int line)

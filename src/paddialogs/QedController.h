@@ -10,8 +10,9 @@
 namespace tess {
 
 // The "Quick Edit" window: lists the selected pads and changes their side, tier or type with
-// one button, or swaps the places of two pads of one side. Its buttons log nothing; the
-// command lines QE.. are written by the command interpreter.
+// one button, or swaps the places of two pads of one side. A click of a button logs the
+// command line that replays it (the interpreter writes the same lines for its commands), so a
+// run log reproduces the window's changes.
 class QedController : public ToolWindowController {
 public:
     explicit QedController(Services services);
@@ -38,12 +39,19 @@ public:
 
     // Fills the list from the selected pads in Pads order and sets the buttons' enabling.
     void FrmLd();
-    // Runs button 0..12 on the listed pads, then refreshes the window and redraws.
-    void HandleQuickEditButton(int index);
+    // Runs button 0..12 on the listed pads, then refreshes the window and redraws. False when
+    // it refused (a swap of pads that are not two of one side).
+    bool HandleQuickEditButton(int index);
+    // The command line that replays button `index` on the listed pads (QEE, QET, QEV with the
+    // value and the listed names, QESP with the two names); empty when there is none.
+    QString ButtonLine(int index) const;
+    // A click of button `index` in the window: runs it and logs its line when it acted.
+    void ClickButton(int index);
     // Re-inserts the listed pads into Pads by their (new) sides, each side counter-clockwise.
     void MovePads();
-    // Exchanges the places of the two selected pads of one side (or says why not).
-    void SwapPads();
+    // Exchanges the places of the two selected pads of one side (or says why not and returns
+    // false).
+    bool SwapPads();
     // A line of the list became current: its pad's side, tier and type in bold.
     void ClickList(int line);
 

@@ -328,6 +328,28 @@ TEST_F(QuickEdit, DieTabLeavesOnlyTheTypesAndClickShowsThePadInBold)
     EXPECT_EQ(history(), QStringList{"QECANCEL>QuickEditCancel"});
 }
 
+TEST_F(QuickEdit, AClickLogsTheLineThatReplaysItAndARefusalLogsNothing)
+{
+    struct Case {
+        QStringList pads;
+        int button;
+        QString line; // empty: nothing logged
+    } cases[] = {
+        {{"L1", "L2"}, 3, "QEE>QuickEditEdge=Right L1:L2"},
+        {{"B1"}, 5, "QET>QuickEditTier=2 B1"},
+        {{"T1", "T2"}, 11, "QEV>QuickEditValue=None T1:T2"},
+        {{"R1", "R2"}, 12, "QESP>QuickEditSwapPins=R1:R2"},
+        {{"L1", "T1"}, 12, ""}, // refused: pads of two sides
+        {{}, 8, ""},
+    };
+    for (const Case &c : cases) {
+        select(c.pads);
+        s.CommandHistory.clear();
+        d.ClickButton(c.button);
+        EXPECT_EQ(history(), c.line.isEmpty() ? QStringList() : QStringList{c.line}) << c.button;
+    }
+}
+
 // ---- Split ring editor ---------------------------------------------------------------------
 
 namespace {

@@ -87,7 +87,7 @@ QedWindow::QedWindow(QedController &controller, QWidget *parent, int twipsPerPix
             b->setGeometry(place(tpp, 2400 + 600 * (k % 4), 300 + 420 * (k / 4), 555, 375));
         else
             b->setGeometry(place(tpp, 2400, 1560, 1755, 375));
-        connect(b, &QPushButton::clicked, this, [this, k] { c_.HandleQuickEditButton(k); });
+        connect(b, &QPushButton::clicked, this, [this, k] { c_.ClickButton(k); });
         buttons_[size_t(k)] = b;
     }
     c_.changed = [w = QPointer(this)] {

@@ -114,7 +114,8 @@ TEST_F(PadWindows, QuickEditListsTheSelectionAndItsButtonsAct)
     EXPECT_TRUE(c.loaded);
     w.close();
     EXPECT_FALSE(c.loaded);
-    EXPECT_EQ(history(), QStringList{"QECANCEL>QuickEditCancel"});
+    // The click logged the line that replays it.
+    EXPECT_EQ(history(), (QStringList{"QEV>QuickEditValue=Signal 3:4", "QECANCEL>QuickEditCancel"}));
 }
 
 TEST_F(PadWindows, QuickEditReturnsToItsPlaceAfterAButton)

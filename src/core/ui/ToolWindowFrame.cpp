@@ -16,8 +16,10 @@ ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, in
     setWindowTitle(tool.title());
     setModal(false);
     placeAtRememberedPlace();
-    if (tool.redrawOnDrag)
+    if (tool.redrawOnDrag) {
         qApp->installEventFilter(this);
+        watchesAll_ = true;
+    }
 }
 
 void ToolWindowFrame::placeAtRememberedPlace()
@@ -41,9 +43,15 @@ void ToolWindowFrame::reopen()
     reopened();
 }
 
+void ToolWindowFrame::watch(QObject *control)
+{
+    if (!watchesAll_)
+        control->installEventFilter(this);
+}
+
 void ToolWindowFrame::bindValueBox(QLineEdit *box, ValueBoxSteps steps)
 {
-    box->installEventFilter(this);
+    watch(box);
     boxes_.insert(box, std::move(steps));
 }
 

@@ -45,6 +45,11 @@ public:
     void bindValueBox(QLineEdit *box, ValueBoxSteps steps);
 
 protected:
+    // Shows the frame (its eventFilter) the events of one of its controls. A frame that redraws
+    // the die view after a drag watches every event of the program already, and a control's
+    // own filter on top of that would hand it each of that control's events twice (a key
+    // acting twice, a release logging twice).
+    void watch(QObject *control);
     // After the controller's activation step: the window shows its values again.
     virtual void toolActivated() {}
     // What reopen does after the window is placed: by default the values shown again.
@@ -64,6 +69,7 @@ private:
     ToolWindowController &tool_;
     int tpp_;
     QHash<QObject *, ValueBoxSteps> boxes_;
+    bool watchesAll_ = false;
 };
 
 } // namespace tess

@@ -74,13 +74,13 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     ShowLongItems(list_);
     place(list_, t, 60, 360, 1875, 5340);
-    list_->viewport()->installEventFilter(this);
+    watch(list_->viewport());
     strip_ = new BondSiteStrip(c_.Pic, this);
     place(strip_, t, 2040, 120, 555, 5595);
 
     tabs_ = new QTabWidget(this);
     place(tabs_, t, 2700, 60, 2835, 5655);
-    tabs_->tabBar()->installEventFilter(this);
+    watch(tabs_->tabBar());
     QWidget *pages[2] = {new QWidget, new QWidget};
     tabs_->addTab(pages[0], QStringLiteral("CBP:SBP"));
     tabs_->addTab(pages[1], QStringLiteral("BDP:SDP"));
@@ -100,7 +100,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
         b->setFont(font());
         b->setAutoDefault(false);
         place(b, t, l, tp, w, h);
-        b->installEventFilter(this);
+        watch(b);
         connect(b, &QPushButton::clicked, this, [this, index] { c_.HandleBondSiteButton(index); });
         cmd_[size_t(index)] = b;
     };
@@ -143,7 +143,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
             edit->setFont(font());
             edit->setAlignment(Qt::AlignRight);
             place(edit, t, 1380, axis == 0 ? 240 : 540, 1095, 285);
-            edit->installEventFilter(this);
+            watch(edit);
             connect(edit, &QLineEdit::textEdited, this, [this, box](const QString &text) { c_.Dat[size_t(box)] = text; });
             dat_[size_t(box)] = edit;
         }

@@ -48,7 +48,7 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
         place(b, t, l, tp, w, h);
         b->setAutoDefault(false);
         b->setObjectName(QStringLiteral("Cmd%1").arg(index));
-        b->installEventFilter(this);
+        watch(b);
         connect(b, &QPushButton::clicked, this, [this, index] { press(index); });
         cmd_[size_t(index)] = b;
     };
@@ -80,7 +80,7 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
     step_->setAlignment(Qt::AlignRight);
     step_->setObjectName(QStringLiteral("Stp"));
     place(step_, t, 720, 1740, 855, 315);
-    step_->installEventFilter(this);
+    watch(step_);
     connect(step_, &QLineEdit::textEdited, this, [this](const QString &text) { c_.Stp = text; });
     auto *groupLine = new QFrame(group);
     groupLine->setFrameShape(QFrame::HLine);
@@ -143,7 +143,7 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
     keyBox_ = new QLineEdit(this);
     keyBox_->setObjectName(QStringLiteral("T"));
     place(keyBox_, t, 540, 6300, 615, 375);
-    keyBox_->installEventFilter(this);
+    watch(keyBox_);
 
     c_.refreshWindow = [w = QPointer<StackedWindow>(this)] {
         if (w)

@@ -211,7 +211,7 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
     ShowLongItems(list_);
     list_->setGeometry(place(tpp, 2040, 120, 3765, 2040));
     list_->setFont(QFont(QStringLiteral("Monospace"), std::max(6, font().pointSize() - 2)));
-    list_->viewport()->installEventFilter(this);
+    watch(list_->viewport());
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (syncing_)
             return;
@@ -341,7 +341,7 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
     pins_->setEditable(true);
     pins_->setInsertPolicy(QComboBox::NoInsert);
     pins_->setGeometry(place(tpp, 840, 120, 1740, 315));
-    pins_->lineEdit()->installEventFilter(this);
+    watch(pins_->lineEdit());
     connect(pins_, &QComboBox::activated, this, [this](int row) {
         if (syncing_)
             return;

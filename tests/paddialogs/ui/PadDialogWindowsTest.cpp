@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -161,6 +162,39 @@ TEST_F(PadWindows, SplitRingEditorAddsMovesAndTicks)
     EXPECT_TRUE(c.loaded);
     w.close();
     EXPECT_EQ(history().last(), "SRECANCEL>SplitRingEditorCancel");
+}
+
+// An arrow typed in a value box and a release over the list reach the window once each: one
+// step moved, one line logged.
+TEST_F(PadWindows, SplitRingEditorTakesAKeyInABoxAndAReleaseOverTheListOnce)
+{
+    SplitRingController c{sv};
+    c.load();
+    SplitRingWindow w(c, nullptr, 15);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.findChild<QPushButton *>("Cmd0")->click(); // a top gap in the middle, ticked
+    const float middle = s.SplitRings[0].Pos;
+    auto *step = w.findChild<QLineEdit *>("Stp");
+    step->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), step);
+    s.CommandHistory.clear();
+    press(step, Qt::Key_Right);
+    EXPECT_FLOAT_EQ(s.SplitRings[0].Pos, middle + 10 * s.ScaleX);
+    // The box got the focus, so its text is in the precision's format.
+    EXPECT_EQ(history().join(" | ").toStdString(), "SREMR>SplitRingEditorMoveRight=10.000");
+
+    auto *list = w.findChild<QListWidget *>("SplitLst");
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    s.CommandHistory.clear();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    QApplication::processEvents();
+    EXPECT_EQ(history().join(" | ").toStdString(), "SRELS>SplitRingEditorSelectList=All");
+    w.close();
 }
 
 TEST_F(PadWindows, SplitJoinSplitsTheChosenPad)

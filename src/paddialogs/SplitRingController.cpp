@@ -254,11 +254,18 @@ void SplitRingController::HandleSplitRingButton(int index)
         break;
     case 6: {
         std::vector<RingSplit> kept;
-        for (int i = 0; i < int(s.SplitRings.size()); ++i)
+        QStringList removed;
+        for (int i = 0; i < int(s.SplitRings.size()); ++i) {
             if (i >= int(Ticks.size()) || !Ticks[size_t(i)])
                 kept.push_back(s.SplitRings[size_t(i)]);
+            else
+                removed << QString::number(i + 1);
+        }
         s.SplitRings = kept;
         LoadList();
+        // The line the interpreter replays to remove the same rows, so a run log keeps them out.
+        if (!removed.isEmpty())
+            log(QStringLiteral("SRER>SplitRingEditorRemove=") + removed.join(QLatin1Char(':')));
         break;
     }
     default:

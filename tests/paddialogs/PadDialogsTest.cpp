@@ -471,7 +471,12 @@ TEST_F(SplitRing, ListSelectionGapAndRemove)
     EXPECT_EQ(history().last(), "SREG>SplitRingEditorGap=30.000");
     EXPECT_FLOAT_EQ(s.SplitRings[1].Gap, 30);
     EXPECT_FLOAT_EQ(s.SplitRings[0].Gap, 10);
-    const int logged = history().size();
+    // Remove logs the rows it took out, the line the interpreter replays; with nothing ticked
+    // it removes and logs nothing.
+    d.HandleSplitRingButton(6);
+    EXPECT_EQ(s.SplitRings.size(), 3u);
+    EXPECT_EQ(history().last(), "SRER>SplitRingEditorRemove=2:4");
+    const int logged = int(history().size());
     d.HandleSplitRingButton(6);
     EXPECT_EQ(s.SplitRings.size(), 3u);
     EXPECT_EQ(history().size(), logged);

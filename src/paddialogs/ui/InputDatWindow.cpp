@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -50,8 +52,6 @@ InputDatWindow::InputDatWindow(InputDatController &controller, QWidget *parent)
     }
     origins_[0] = new QRadioButton(QStringLiteral("LLC"), this);
     origins_[1] = new QRadioButton(QStringLiteral("Center"), this);
-    origins_[0]->setGeometry(px(1620, 840, 1095, 195).adjusted(0, -2, 0, 4));
-    origins_[1]->setGeometry(px(2760, 840, 1335, 195).adjusted(0, -2, 0, 4));
     for (int i = 0; i < 2; ++i) {
         origins_[size_t(i)]->setObjectName(QStringLiteral("Org%1").arg(i));
         origins_[size_t(i)]->setAutoExclusive(false);
@@ -135,7 +135,27 @@ void InputDatWindow::refresh()
     ok_->setToolTip(c_.CmdTip[0]);
     cancel_->setText(c_.CmdCaption[1]);
     cancel_->setToolTip(c_.CmdTip[1]);
+    placeOrigins();
     syncing_ = false;
+}
+
+void InputDatWindow::placeOrigins()
+{
+    // Captions longer than the design's ("Lower Left Corner") push the second option right and
+    // widen the window rather than being cut.
+    const QRect design[2] = {px(1620, 840, 1095, 195).adjusted(0, -2, 0, 4),
+                             px(2760, 840, 1335, 195).adjusted(0, -2, 0, 4)};
+    int left = design[0].left();
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton *o = origins_[size_t(i)];
+        const int x = std::max(design[i].left(), left);
+        const int w = std::max(design[i].width(), o->sizeHint().width());
+        o->setGeometry(x, design[i].top(), w, design[i].height());
+        left = x + w + 6;
+    }
+    const int wide = std::max(4155 / 15, left);
+    if (wide != width())
+        setFixedSize(wide, height());
 }
 
 bool InputDatWindow::eventFilter(QObject *watched, QEvent *event)

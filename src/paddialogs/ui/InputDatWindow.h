@@ -44,6 +44,7 @@ protected:
 
 private:
     void bindController();
+    void placeOrigins();
 
     InputDatController &c_;
     // The controller's window hooks before this window took them (the modeless window's,

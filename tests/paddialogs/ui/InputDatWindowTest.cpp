@@ -59,3 +59,24 @@ TEST(InputDatWindow, FollowsTheControllerAndStoresTheSizeOnOk)
     ASSERT_FALSE(s.CommandHistory.empty());
     EXPECT_EQ(s.CommandHistory.back().Command.toStdString(), "IDCANCEL>InputDataCancel");
 }
+
+// The language file's longer origin captions show whole, side by side, inside the window.
+TEST(InputDatWindow, LongOriginCaptionsShowWhole)
+{
+    ProgramState s;
+    ScriptedPrompter prompter;
+    RecordingViewHooks view;
+    Services sv{s, prompter, view};
+    InputDatController c{sv};
+    c.Load();
+    c.OrgCaption = {QStringLiteral("Lower Left Corner"), QStringLiteral("Die Center")};
+    InputDatWindow w(c);
+    auto *llc = w.findChild<QRadioButton *>("Org0");
+    auto *centre = w.findChild<QRadioButton *>("Org1");
+    ASSERT_TRUE(llc && centre);
+    EXPECT_EQ(llc->text(), "Lower Left Corner");
+    EXPECT_GE(llc->width(), llc->sizeHint().width());
+    EXPECT_GE(centre->width(), centre->sizeHint().width());
+    EXPECT_LE(llc->geometry().right(), centre->x());
+    EXPECT_LE(centre->geometry().right(), w.width());
+}

@@ -107,6 +107,10 @@ bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &n
 void LogCommand(const Services &services, const QString &line)
 {
     ProgramState &s = services.state;
+    if (s.HeldLog) {
+        s.HeldLog->push_back(line);
+        return;
+    }
     s.CommandHistory.push_back(HistoryEntry{line});
     const int number = int(s.CommandHistory.size()) - 1;
 

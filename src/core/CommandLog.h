@@ -32,7 +32,8 @@ QString CommandArgList(const QStringList &names);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF),
 // and shows it numbered in the history box. A line that cannot be written to the file
-// never stops the caller; the person is warned once per run.
+// never stops the caller; the person is warned once per run. While ProgramState::HeldLog is
+// set the line goes there instead.
 void LogCommand(const Services &services, const QString &line);
 
 } // namespace tess

@@ -643,9 +643,25 @@ bool NetListController::LoadDiePictureCommand()
     }
     const bool script = s.ScriptRunning;
     const bool pinList = !s.PinListShown.isEmpty();
+    // The die size dialog's lines are logged after this command's own line: a replay loads the
+    // picture (a script shows no dialog and takes the pin list's size and origin) and then
+    // replays what the person entered, as the dialog's OK left it.
+    struct DialogLines {
+        const Services &sv;
+        std::vector<QString> lines;
+        ~DialogLines()
+        {
+            for (const QString &line : lines)
+                LogCommand(sv, line);
+        }
+    } dialogLines{sv_, {}};
+    auto showDialog = [&] {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &dialogLines.lines);
+        showInputDatModal();
+    };
     if (s.PinList.isEmpty() && !script && inputDat && showInputDatModal) {
         inputDat->Load();
-        showInputDatModal();
+        showDialog();
     }
     if (s.PinList.isEmpty())
         sv_.view.updateMenus(); // the origin menu item and button follow Center
@@ -687,7 +703,7 @@ bool NetListController::LoadDiePictureCommand()
         }
         s.DialogCancelled = false;
         if (!script && inputDat && showInputDatModal)
-            showInputDatModal();
+            showDialog();
         sv_.view.updateMenus();
 
         if (FileNameOnly(file) == QLatin1String("BlankDie.bmp")) {

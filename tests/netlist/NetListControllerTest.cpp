@@ -346,6 +346,9 @@ TEST_F(Ctl, DieSizeDialogShownForAPinListAndItsOkStoresTheSize)
     QStringList h = history();
     EXPECT_TRUE(h.contains("IDOK>InputDataOK"));
     EXPECT_TRUE(h.contains("FLDP>FileLoadDiePicture=" + s.DiePicFile)) << S(h);
+    // The dialog's lines follow the load's own: a replay loads the picture, which takes the
+    // pin list's size, and then stores what the dialog stored.
+    EXPECT_LT(h.indexOf("FLDP>FileLoadDiePicture=" + s.DiePicFile), h.indexOf("IDOK>InputDataOK")) << S(h);
 }
 
 TEST_F(Ctl, SavedPinListReadsBackAfterAScriptLoad)

@@ -67,6 +67,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     labels_[0] = new QLabel(this);
     place(labels_[0], t, 300, 60, 1275, 255);
     list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("PL"));
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter); // fixed pitch, so the dashes of the lines stand in one column
     mono.setPointSizeF(8.25);
@@ -79,6 +80,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     place(strip_, t, 2040, 120, 555, 5595);
 
     tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("APT"));
     place(tabs_, t, 2700, 60, 2835, 5655);
     watch(tabs_->tabBar());
     QWidget *pages[2] = {new QWidget, new QWidget};
@@ -97,6 +99,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     };
     const auto button = [&](int index, const QString &text, QWidget *owner, int l, int tp, int w, int h) {
         auto *b = new QPushButton(text, owner);
+        b->setObjectName(QStringLiteral("Cmd%1").arg(index));
         b->setFont(font());
         b->setAutoDefault(false);
         place(b, t, l, tp, w, h);
@@ -106,6 +109,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
     };
     const auto check = [&](int index, const QString &text, QWidget *owner, int l, int tp, int w, int h) {
         auto *b = new QCheckBox(text, owner);
+        b->setObjectName(QStringLiteral("Chk%1").arg(index));
         b->setFont(font());
         place(b, t, l, tp, w, h);
         connect(b, &QCheckBox::clicked, this, [this, index](bool on) {
@@ -140,6 +144,7 @@ BondSiteWindow::BondSiteWindow(BondSiteController &controller, QWidget *parent, 
             place(label, t, 120, axis == 0 ? 300 : 600, 1095, 195);
             const int box = axis == 0 ? g.xBox : g.yBox;
             auto *edit = new QLineEdit(f);
+            edit->setObjectName(QStringLiteral("Dat%1").arg(box));
             edit->setFont(font());
             edit->setAlignment(Qt::AlignRight);
             place(edit, t, 1380, axis == 0 ? 240 : 540, 1095, 285);

@@ -54,6 +54,7 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
     };
     button(0, QStringLiteral("Browse ..."), this, 120, 60, 915, 315);
     filePath_ = new QLineEdit(this);
+    filePath_->setObjectName(QStringLiteral("FilePath0"));
     filePath_->setReadOnly(true);
     place(filePath_, t, 1080, 60, 3495, 285);
     button(6, QStringLiteral("Remove"), this, 120, 420, 915, 315);

@@ -929,11 +929,13 @@ QAction *menuItem(const QList<QAction *> &actions, const QString &caption, QStri
 
 } // namespace
 
-QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
+QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int depth, Where at)
 {
     closeMenus();
-    activate(&mainWindow());
-    QMenuBar *bar = mainWindow().menuBar();
+    activate(window);
+    QMenuBar *bar = window == &mainWindow() ? mainWindow().menuBar() : window->findChild<QMenuBar *>();
+    if (!bar)
+        fail(QStringLiteral("the window \"%1\" has no menu bar").arg(window->windowTitle()), at);
     QStringList there;
     QAction *top = path.isEmpty() ? nullptr : menuItem(bar->actions(), path.first(), &there);
     if (!top)
@@ -973,10 +975,10 @@ QMenu *JourneyDriver::openMenuPath(const QStringList &path, int depth, Where at)
     return m;
 }
 
-QMenu *JourneyDriver::openMenu(const QStringList &path, int depth, Where at)
+QMenu *JourneyDriver::openMenu(QWidget *window, const QStringList &path, int depth, Where at)
 {
     try {
-        return openMenuPath(path, depth, at);
+        return openMenuPath(window, path, depth, at);
     } catch (const JourneyStopped &) {
         closeMenus();
         throw;
@@ -985,18 +987,24 @@ QMenu *JourneyDriver::openMenu(const QStringList &path, int depth, Where at)
 
 void JourneyDriver::menu(const QStringList &path, Where at)
 {
+    menu(&mainWindow(), path, at);
+}
+
+void JourneyDriver::menu(QWidget *window, const QStringList &path, Where at)
+{
     if (path.size() == 1) {
         // An item of the menu bar itself.
         QStringList there;
-        QAction *a = menuItem(mainWindow().menuBar()->actions(), path.first(), &there);
+        QMenuBar *bar = window == &mainWindow() ? mainWindow().menuBar() : window->findChild<QMenuBar *>();
+        QAction *a = bar ? menuItem(bar->actions(), path.first(), &there) : nullptr;
         if (!a || a->menu())
             fail(QStringLiteral("the menu bar has no item \"%1\"; it has %2").arg(path.first(), quoted(there)), at);
-        activate(&mainWindow());
-        QTest::mouseClick(mainWindow().menuBar(), Qt::LeftButton, {}, mainWindow().menuBar()->actionGeometry(a).center());
+        activate(window);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
         afterStep(at);
         return;
     }
-    QMenu *m = openMenu(path, int(path.size()) - 1, at);
+    QMenu *m = openMenu(window, path, int(path.size()) - 1, at);
     QStringList there;
     QAction *a = menuItem(m->actions(), path.last(), &there);
     if (!a) {
@@ -1016,7 +1024,12 @@ void JourneyDriver::menu(const QStringList &path, Where at)
 
 QStringList JourneyDriver::menuItems(const QStringList &path, Where at)
 {
-    QMenu *m = openMenu(path, int(path.size()), at);
+    return menuItems(&mainWindow(), path, at);
+}
+
+QStringList JourneyDriver::menuItems(QWidget *window, const QStringList &path, Where at)
+{
+    QMenu *m = openMenu(window, path, int(path.size()), at);
     QStringList out;
     for (QAction *a : m ? m->actions() : QList<QAction *>())
         if (!a->isSeparator() && a->isVisible())
@@ -1039,7 +1052,7 @@ bool JourneyDriver::menuItemChecked(const QStringList &path, Where at)
 
 bool JourneyDriver::menuItemEnabled(const QStringList &path, Where at)
 {
-    QMenu *m = openMenu(path, int(path.size()) - 1, at);
+    QMenu *m = openMenu(&mainWindow(), path, int(path.size()) - 1, at);
     QStringList there;
     QAction *a = m ? menuItem(m->actions(), path.last(), &there) : nullptr;
     closeMenus();

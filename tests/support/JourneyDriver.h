@@ -72,6 +72,9 @@ public:
     void menu(const QStringList &path, Where at = Where::current());
     // The captions of a menu's items as the menu shows them when it opens (enabled or not).
     QStringList menuItems(const QStringList &path, Where at = Where::current());
+    // The same on the menu bar of another window (a tool window with menus of its own).
+    void menu(QWidget *window, const QStringList &path, Where at = Where::current());
+    QStringList menuItems(QWidget *window, const QStringList &path, Where at = Where::current());
     bool menuItemEnabled(const QStringList &path, Where at = Where::current());
     // Whether the item shows its check mark when its menu opens.
     bool menuItemChecked(const QStringList &path, Where at = Where::current());
@@ -209,8 +212,8 @@ private:
     QWidget *input(QWidget *in, const QString &caption, Where at);
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);
     void clickItemImpl(QWidget *in, const QString &text, const QString &viewName, bool twice, Where at);
-    QMenu *openMenu(const QStringList &path, int depth, Where at);
-    QMenu *openMenuPath(const QStringList &path, int depth, Where at);
+    QMenu *openMenu(QWidget *window, const QStringList &path, int depth, Where at);
+    QMenu *openMenuPath(QWidget *window, const QStringList &path, int depth, Where at);
     QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();
 

@@ -113,6 +113,49 @@ HelperMessage NoHelperMessage(HelperRule rule)
     return {"", ""};
 }
 
+namespace {
+
+QString field(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+
+QString fields(const DocLink &link)
+{
+    const QString tab(QLatin1Char('\t'));
+    return field(link.Title) + tab + field(link.Link) + tab + field(link.Comment);
+}
+
+} // namespace
+
+QString DocLinkAddLine(const DocLink &link)
+{
+    return QStringLiteral("URLADD>URLDocumentLinkAdd=") + fields(link);
+}
+
+QString DocLinkEditLine(int index, const DocLink &link)
+{
+    return QStringLiteral("URLEDIT>URLDocumentLinkEdit=") + QString::number(index + 1) + QLatin1Char('\t')
+        + fields(link);
+}
+
+QString DocLinkRemoveLine(int index)
+{
+    return QStringLiteral("URLREMOVE>URLDocumentLinkRemove=") + QString::number(index + 1);
+}
+
+std::optional<DocLink> DocLinkFromArgs(const QString &args)
+{
+    QStringList f = args.split(QLatin1Char('\t'));
+    while (f.size() < 3)
+        f << QString();
+    if (f[0].isEmpty() || f[1].isEmpty())
+        return std::nullopt;
+    return DocLink{f[0], f[1], f.mid(2).join(QLatin1Char(' '))};
+}
+
 int FindDocLink(const std::vector<DocLink> &links, const QString &title)
 {
     for (size_t i = 0; i < links.size(); ++i) {

@@ -47,6 +47,16 @@ struct HelperMessage {
 };
 HelperMessage NoHelperMessage(HelperRule rule);
 
+// The command lines that replay the Documentation window's changes to the links: a link added
+// at the end, the entry at `index` (from 0) given new texts, that entry removed. The texts are
+// TAB-separated, as in the project file's URL rows (a TAB inside a text becomes a blank).
+QString DocLinkAddLine(const DocLink &link);
+QString DocLinkEditLine(int index, const DocLink &link);
+QString DocLinkRemoveLine(int index);
+// The link of an add line's argument text (title, link and comment); nullopt when it has no
+// title or no link, which the window never stores.
+std::optional<DocLink> DocLinkFromArgs(const QString &args);
+
 // The first entry whose title equals `title` exactly; -1 when there is none.
 int FindDocLink(const std::vector<DocLink> &links, const QString &title);
 

@@ -181,6 +181,7 @@ void TTmpController::addLink(bool file)
     if (!showLinkDialog())
         return;
     services_.state.DocLinks.push_back(d.result);
+    log(DocLinkAddLine(d.result));
     UpdateDoc();
 }
 
@@ -206,6 +207,7 @@ void TTmpController::DoEdit_Click()
         if (!showLinkDialog())
             return;
         links[i] = d.result;
+        log(DocLinkEditLine(int(i), d.result));
         UpdateDoc();
     }
 }
@@ -220,6 +222,7 @@ void TTmpController::DoRemove_Click()
     if (i < 0)
         return;
     links.erase(links.begin() + i);
+    log(DocLinkRemoveLine(i));
     UpdateDoc();
 }
 

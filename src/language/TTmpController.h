@@ -23,8 +23,9 @@ struct LinkDialogTexts {
 };
 
 // The "Documentation" window: the project's document links as a plain list, opened with the
-// helper programs of the settings and edited through the link dialog. Its own actions log
-// nothing.
+// helper programs of the settings and edited through the link dialog. Adding, editing and
+// removing a link log the lines that replay them (URLADD, URLEDIT, URLREMOVE), so a run log
+// keeps the links; viewing and sending to a helper log nothing.
 class TTmpController : public ToolWindowController {
 public:
     explicit TTmpController(Services services)

@@ -349,8 +349,12 @@ TEST_F(DocLinksFixture, AddEditAndRemoveThroughTheLinkDialogAreSavedAndReadBack)
     ASSERT_EQ(state.DocLinks.size(), 2u);
     EXPECT_EQ(state.DocLinks[1].Link, "D:/old.csv");
     EXPECT_EQ(ttmp.docText, DocListText(state.DocLinks));
-    // Every dialog's unload logged its line once; nothing else was logged.
-    EXPECT_EQ(history(), QStringList(5, "URLCANCEL>URLDocumentLinksCancel"));
+    // Every dialog's unload logged its line once; each change logged the line that replays it.
+    const QString cancel = "URLCANCEL>URLDocumentLinksCancel";
+    EXPECT_EQ(history(), (QStringList{cancel, "URLADD>URLDocumentLinkAdd=data_sheet_v2\thttp://x/ds.pdf\trev B",
+                                      cancel, "URLADD>URLDocumentLinkAdd=Pins\tD:/a/pins.csv\t", cancel, cancel,
+                                      "URLEDIT>URLDocumentLinkEdit=2\tPins\tD:/c/pins.csv\tmoved", cancel,
+                                      "URLREMOVE>URLDocumentLinkRemove=2"}));
 
     // Saved with the project and read back.
     const QString path = dir.filePath("links.prj");

@@ -336,6 +336,8 @@ public:
     QString GetTT(const QString &key) const;
     // Recent entries and quick picks from the state's recent list.
     void RefreshRecent();
+    // A click of a net list view option (0 Net List .. 4 Target); Target logs the component's
+    // line, since it rebuilds the pads.
     void ChooseNetListView(int index);
     // A toolbar by name ("TB", "TB1", ...).
     Toolbar &toolbar(const QString &name) { return *bars.byName(name); }

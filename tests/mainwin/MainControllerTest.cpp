@@ -299,6 +299,22 @@ TEST_F(MainControllerTest, ViewItemsLogTheirNewState)
     EXPECT_TRUE(c.isChecked(QStringLiteral("DoViewDieAttachPad")));
 }
 
+// The Target view rebuilds the pads from the component's pins; its click logs the component's
+// line, which replays the same view. The other views change nothing and log nothing.
+TEST_F(MainControllerTest, TheTargetViewLogsTheLineThatReplaysIt)
+{
+    QStringList shown;
+    c.actions.showNetListView = [&](int view) { shown << QString::number(view); };
+    state.NetListPath = QStringLiteral("/designs/board.wrl");
+    state.NetListTab.PartsText = QStringLiteral("U1");
+    for (int view : {0, 1, 2, 3})
+        c.ChooseNetListView(view);
+    EXPECT_TRUE(history().isEmpty());
+    c.ChooseNetListView(4);
+    EXPECT_EQ(shown, (QStringList{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(history(), QStringList{"PROPCOMP>PropertiesComponent=U1"});
+}
+
 TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
 {
     const QStringList die{"DoEdit", "DoRenumberPads", "DoStepAndRepeat", "DoCopy", "DoDelete"};

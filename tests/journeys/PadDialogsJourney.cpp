@@ -1,6 +1,7 @@
 #include "support/JourneyDriver.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 namespace tess::test {
@@ -60,7 +61,10 @@ bool bold(QWidget *w, JourneyDriver &d, const QString &caption)
 void escInMainWindow(JourneyDriver &d)
 {
     d.click(nullptr, "Tcmd");
-    d.key(nullptr, Qt::Key_Escape);
+    // The key goes where the focus is once the main window is active again.
+    (void)QTest::qWaitFor([&d] { return d.commandBox()->hasFocus(); }, 3000);
+    d.key(d.commandBox(), Qt::Key_Escape);
+    EXPECT_TRUE(selectedPads(d).isEmpty()) << "Esc in the main window clears the selection";
 }
 
 // Two active tiers, the ground pads on the first and the I/O power pads on the second, their

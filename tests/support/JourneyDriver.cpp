@@ -1040,7 +1040,7 @@ QStringList JourneyDriver::menuItems(QWidget *window, const QStringList &path, W
 
 bool JourneyDriver::menuItemChecked(const QStringList &path, Where at)
 {
-    QMenu *m = openMenu(path, int(path.size()) - 1, at);
+    QMenu *m = openMenu(&mainWindow(), path, int(path.size()) - 1, at);
     QStringList there;
     QAction *a = m ? menuItem(m->actions(), path.last(), &there) : nullptr;
     const bool marked = a && a->isCheckable() && a->isChecked();

@@ -51,6 +51,15 @@ std::string S(const QStringList &list)
     return list.join(QStringLiteral(", ")).toStdString();
 }
 
+// The Quick Edit list as it shows once the window, brought forward, took the selection (its
+// activation refills it; a busy display reports the activation late).
+QStringList listedOnceActive(JourneyDriver &d, QWidget *qe, const QStringList &expected)
+{
+    d.click(qe, "Pin List");
+    (void)QTest::qWaitFor([&] { return d.items(qe) == expected; }, 3000);
+    return d.items(qe);
+}
+
 bool bold(QWidget *w, JourneyDriver &d, const QString &caption)
 {
     return d.find(w, caption)->font().bold();
@@ -106,8 +115,7 @@ TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcro
     // back to the window (its activation) shows the new selection and the tab's buttons.
     d.clickTab(nullptr, "Wire Bond");
     band(d, {"1", "5"}, Qt::ShiftModifier, JourneyDriver::PadEnd::Bond);
-    d.click(qe, "Pin List");
-    ASSERT_EQ(S(d.items(qe)), S({"1", "3", "5"}));
+    ASSERT_EQ(S(listedOnceActive(d, qe, {"1", "3", "5"})), S({"1", "3", "5"}));
     const float tier1X = pad(d, "1").WBPX;
     d.click(qe, "2");
     for (const char *p : {"1", "3", "5"})
@@ -125,8 +133,7 @@ TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcro
     ASSERT_FALSE(top.isEmpty());
     band(d, {"8"}, Qt::ShiftModifier, JourneyDriver::PadEnd::Bond);
     band(d, {top}, Qt::ControlModifier, JourneyDriver::PadEnd::Bond);
-    d.click(qe, "Pin List");
-    ASSERT_EQ(S(d.items(qe)), S({"8", top}));
+    ASSERT_EQ(S(listedOnceActive(d, qe, {"8", top})), S({"8", top}));
     const std::vector<DiePad> before = d.state().Pads;
     d.answerMessage("Both pins must be on the same edge. Try again.");
     d.click(qe, "Swap Position");
@@ -141,8 +148,7 @@ TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcro
             next = d.state().Pads[i].PadName;
     band(d, {"8"}, Qt::ShiftModifier, JourneyDriver::PadEnd::Bond);
     band(d, {next}, Qt::ControlModifier, JourneyDriver::PadEnd::Bond);
-    d.click(qe, "Pin List");
-    ASSERT_EQ(S(d.items(qe)), S({"8", next}));
+    ASSERT_EQ(S(listedOnceActive(d, qe, {"8", next})), S({"8", next}));
     const int at8 = padIndex(d, "8"), atNext = padIndex(d, next);
     const float y8 = pad(d, "8").WBPY, yNext = pad(d, next).WBPY;
     d.click(qe, "Swap Position");

@@ -11,6 +11,14 @@
 
 namespace tess::fuzz {
 
+namespace {
+
+// The program allows two million points of wire path, which a short input can ask for; a
+// harness that took them all would spend its time there instead of on the reader.
+constexpr size_t HarnessPointLimit = 20000;
+
+} // namespace
+
 void runZephKld(const QByteArray &data)
 {
     zeph::EstDesign design;
@@ -28,7 +36,7 @@ void runZephKld(const QByteArray &data)
     if (!design.HeightLineRead)
         return; // the processing refuses a file without its CompZ line
     try {
-        std::vector<zeph::WirePath> paths = zeph::buildWirePaths(design, vals);
+        std::vector<zeph::WirePath> paths = zeph::buildWirePaths(design, vals, HarnessPointLimit);
         zeph::calcResistance(paths, vals);
         zeph::calcInductance(paths, vals, design);
         zeph::reportLines(FuzzFolder() + QStringLiteral("fuzz.zeph"), vals, design.hasStackedDie(),

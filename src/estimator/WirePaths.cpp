@@ -1,6 +1,6 @@
 #include "estimator/WirePaths.h"
 
-
+#include <algorithm>
 #include <cmath>
 
 namespace zeph {
@@ -9,11 +9,22 @@ namespace {
 
 // A path longer than this many points is taken as a mistake in the input, not a wire.
 constexpr size_t MaxPathPoints = 1000000;
-// All paths together: a few hundred thousand points serve thousands of real wires, while a
-// short file of absurd wires would otherwise take a gigabyte per few dozen lines.
-constexpr size_t MaxDesignPoints = 2000000;
 
 QString tr(const char *text) { return QString::fromLatin1(text); }
+
+RunFault tooLong(const QString &label, float step)
+{
+    return RunFault(tr("Wire %1: its final run is too long for a step of %2 microns.").arg(label).arg(double(step)));
+}
+
+RunFault overBudget(const QString &label, const PointBudget &budget, float step)
+{
+    return RunFault(tr("Wire %1: the wires' paths need more than %2 points in all, too many for a step "
+                       "of %3 microns.")
+                        .arg(label)
+                        .arg(qulonglong(budget.Limit))
+                        .arg(double(step)));
+}
 
 } // namespace
 
@@ -26,7 +37,7 @@ float pointDistance(const WirePoint &a, const WirePoint &b)
 }
 
 std::vector<WirePoint> wirePoints(float x0, float y0, float z0, float x1, float y1, float z1, float H, float E,
-                                  float S, const QString &label)
+                                  float S, const QString &label, PointBudget *budget)
 {
     const float Y0 = -y0;
     const float Y1 = -y1;
@@ -56,19 +67,30 @@ std::vector<WirePoint> wirePoints(float x0, float y0, float z0, float x1, float 
     p.push_back(at(e4, 1.0));
     p.push_back({x1, Y1, z1});
 
+    // What this path may hold: the points left in the budget, and never more than one path may.
+    const size_t left = budget ? (budget->Used < budget->Limit ? budget->Limit - budget->Used : 0) : MaxPathPoints;
+    const size_t cap = std::min(left, MaxPathPoints);
+    auto refuse = [&]() {
+        if (budget && left < MaxPathPoints)
+            return overBudget(label, *budget, S);
+        return tooLong(label, S);
+    };
+
     // The final run, cut into pieces of length S; the last piece keeps what is left.
     if (S > 0.0f) {
         float R = pointDistance(p[5], p[6]);
-        // A run beyond a single's range would never shorten: each new point stays where it was.
-        if (!std::isfinite(R) || double(R) / S > double(MaxPathPoints))
-            throw RunFault(tr("Wire %1: its final run is too long for a step of %2 microns.")
-                               .arg(label)
-                               .arg(double(S)));
+        // The points the cut needs, counted before the walk: a run beyond a single's range, or
+        // one that needs more points than the path may hold, is refused without a point made.
+        if (!std::isfinite(R))
+            throw tooLong(label, S);
+        const double pieces = std::ceil(double(R) / S);
+        if (double(p.size()) - 1.0 + pieces > double(cap))
+            throw refuse();
         // Each new point lies on the way from the one before it to the end point, which stays
         // last: it is taken off while the points are added behind one another.
         const WirePoint end = p.back();
         p.pop_back();
-        p.reserve(p.size() + size_t(double(R) / S) + 2);
+        p.reserve(p.size() + size_t(pieces) + 1);
         WirePoint a = p.back();
         while (S < R) {
             // A point at distance S from the last one on the way to the end point.
@@ -76,12 +98,26 @@ std::vector<WirePoint> wirePoints(float x0, float y0, float z0, float x1, float 
             const WirePoint n{float(a.X - double(t) * (double(a.X) - end.X)),
                               float(a.Y - double(t) * (double(a.Y) - end.Y)),
                               float(a.Z - double(t) * (double(a.Z) - end.Z))};
+            const float next = pointDistance(n, end);
+            // A step below the spacing of singles at these coordinates rounds back to where it
+            // started, and the run would never shorten.
+            if (!(next < R))
+                throw RunFault(tr("Wire %1: a step of %2 microns is too small for the precision of its "
+                                  "coordinates, so its final run cannot be cut.")
+                                   .arg(label)
+                                   .arg(double(S)));
+            if (p.size() + 1 >= cap) // the end point still follows
+                throw refuse();
             p.push_back(n);
-            R = pointDistance(n, end);
+            R = next;
             a = n;
         }
         p.push_back(end);
     }
+    if (p.size() > cap)
+        throw refuse();
+    if (budget)
+        budget->Used += p.size();
     return p;
 }
 
@@ -129,19 +165,13 @@ WirePath storeWirePath(const std::vector<WirePoint> &p, const QString &label, bo
 
 } // namespace
 
-std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
+std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s, size_t pointLimit)
 {
     std::vector<WirePath> paths;
     paths.reserve(d.EstCBPs.size() + d.EstSDPads.size() + d.EstStitches.size());
-    size_t total = 0;
-    auto store = [&](const std::vector<WirePoint> &p, const QString &label, bool stack, bool stitch, float step) {
-        total += p.size();
-        if (total > MaxDesignPoints)
-            throw RunFault(tr("Wire %1: the wires' paths need more than %2 points in all, too many for a step "
-                              "of %3 microns.")
-                               .arg(label)
-                               .arg(qulonglong(MaxDesignPoints))
-                               .arg(double(step)));
+    PointBudget budget;
+    budget.Limit = pointLimit;
+    auto store = [&](const std::vector<WirePoint> &p, const QString &label, bool stack, bool stitch) {
         paths.push_back(storeWirePath(p, label, stack, stitch));
     };
 
@@ -151,8 +181,8 @@ std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
         if (pad.PadEndX == 0.0f && pad.PadEndY == 0.0f)
             continue;
         const auto p = wirePoints(pad.PadEndX, pad.PadEndY, pad.PadEndZ, pad.PinEndX, pad.PinEndY, pad.PinEndZ,
-                                  baseH, s.BaseExtension, baseStep, pad.Name);
-        store(p, pad.Name, false, false, baseStep);
+                                  baseH, s.BaseExtension, baseStep, pad.Name, &budget);
+        store(p, pad.Name, false, false);
     }
 
     const float stackH = s.StackLoopHeight;
@@ -169,15 +199,15 @@ std::vector<WirePath> buildWirePaths(const EstDesign &d, const SetupValues &s)
             E = edgeE;
         }
         const auto p = wirePoints(pad.PadEndX, pad.PadEndY, pad.PadEndZ, pad.PinEndX, pad.PinEndY, pad.PinEndZ,
-                                  stackH, E, stackStep, pad.Name);
-        store(p, pad.Name, true, false, stackStep);
+                                  stackH, E, stackStep, pad.Name, &budget);
+        store(p, pad.Name, true, false);
     }
 
     for (const EstStitch &st : d.EstStitches) {
         const QString label = QLatin1Char('(') + st.Pad1Name + QLatin1Char(':') + st.Pad2Name + QLatin1Char(')');
         const auto p = wirePoints(st.X1, st.Y1, st.Z1, st.X2, st.Y2, st.Z2, stackH, s.StichExtension, stackStep,
-                                  label);
-        store(p, label, false, true, stackStep);
+                                  label, &budget);
+        store(p, label, false, true);
     }
     return paths;
 }

@@ -264,3 +264,89 @@ TEST(WirePaths, PointsInAllAreBounded)
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_GT(paths[1].Segments.size(), 800000u);
 }
+
+TEST(WirePaths, StepsTooSmallForTheCoordinatesAreRefused)
+{
+    // Each case ends promptly with a fault naming the wire, never a walk that cannot shorten.
+    struct Case {
+        const char *what;
+        float x0, x1, z, step;
+    };
+    const Case cases[] = {
+        {"far out: a step of 2 below the spacing of 8 at x = 1e8", 1e8f, 1e8f + 1000, 1, 2},
+        {"ordinary place, tiny step, short run", 500, 500.05f, 1, 1.2e-7f},
+        {"ordinary place, tiny step, long run", 500, 1500, 1, 1.2e-7f},
+        {"a step below a denormal's reach", 0, 10, 0, 1e-40f},
+    };
+    for (const Case &c : cases) {
+        try {
+            wirePoints(c.x0, 0, c.z, c.x1, 0, 0, 1, 1, c.step, QStringLiteral("W1"));
+            ADD_FAILURE() << c.what << ": no fault";
+        } catch (const RunFault &f) {
+            EXPECT_TRUE(f.text().startsWith(QStringLiteral("Wire W1: "))) << c.what << ": " << f.text().toStdString();
+        }
+    }
+
+    // The same through the design: the base step is CompZ + BaseLoopHeight.
+    EstDesign d;
+    d.CompZ = -0.9999999f;
+    EstPad p;
+    p.Name = QStringLiteral("W7");
+    p.PadEndX = 500;
+    p.PinEndX = 500.02f;
+    d.EstCBPs = {p};
+    SetupValues v;
+    v.BaseLoopHeight = 1;
+    v.BaseExtension = 0;
+    try {
+        buildWirePaths(d, v);
+        FAIL() << "no fault";
+    } catch (const RunFault &f) {
+        EXPECT_TRUE(f.text().startsWith(QStringLiteral("Wire W7: "))) << f.text().toStdString();
+    }
+}
+
+TEST(WirePaths, PointLimitHoldsAtItsEdge)
+{
+    // A level run of 95 with a step of 10: 6 points to the loop's end, 9 cuts and the end.
+    EstDesign d;
+    d.CompZ = 5;
+    EstPad p;
+    p.Name = QStringLiteral("P1");
+    p.PadEndX = 1;
+    p.PinEndX = 96;
+    p.PadEndZ = 0;
+    d.EstCBPs = {p};
+    SetupValues v;
+    v.BaseLoopHeight = 5;
+    v.BaseExtension = 0;
+    const auto full = buildWirePaths(d, v);
+    ASSERT_EQ(full.size(), 1u);
+    const size_t points = full[0].Segments.size() + 1;
+    EXPECT_EQ(points, 16u);
+    EXPECT_EQ(buildWirePaths(d, v, points).size(), 1u);
+
+    // One point short, and far short, the wire is refused with the limit named.
+    for (size_t limit : {points - 1, size_t(7), size_t(1), size_t(0)}) {
+        try {
+            buildWirePaths(d, v, limit);
+            ADD_FAILURE() << limit << ": no fault";
+        } catch (const RunFault &f) {
+            EXPECT_TRUE(f.text().startsWith(QStringLiteral("Wire P1: the wires' paths need more than %1 points")
+                                                .arg(limit)))
+                << f.text().toStdString();
+        }
+    }
+
+    // The limit counts every wire's points, so the second wire is the one refused.
+    EstPad q = p;
+    q.Name = QStringLiteral("P2");
+    d.EstCBPs.push_back(q);
+    try {
+        buildWirePaths(d, v, 2 * points - 1);
+        FAIL() << "no fault";
+    } catch (const RunFault &f) {
+        EXPECT_TRUE(f.text().startsWith(QStringLiteral("Wire P2: "))) << f.text().toStdString();
+    }
+    EXPECT_EQ(buildWirePaths(d, v, 2 * points).size(), 2u);
+}

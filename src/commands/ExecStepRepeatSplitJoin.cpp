@@ -49,7 +49,7 @@ Executor stepValue(int box, const char *line)
         if (!hasCounts(cmd, 1, 0))
             return false;
         const auto v = numberToken(cmd.tokens[0]);
-        if (!v || (box == 3 && *v < 1))
+        if (!v || (box == 3 && !StepRepController::StepsInRange(*v)))
             return false;
         StepRepController *d = stepRep(ctx);
         if (!d)

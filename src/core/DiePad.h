@@ -4,6 +4,10 @@
 
 namespace tess {
 
+// The most die pads a design holds: pad positions are 16-bit numbers in the tables and
+// lists that index them (the project's rows, the Properties tree, the fan-out's sides).
+constexpr int MaxPads = 32767;
+
 // One bond pad of the die (CBP) together with the substrate bond pad (SBP/WBP) its wire
 // goes to, the bond points at both wire ends and, for a pad of a stacked second die, the
 // rotated geometry of that pad. Members keep their declared order; a default record has

@@ -2,12 +2,15 @@
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "paddialogs/DialogText.h"
 #include "tiers/Snap.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace tess {
 
@@ -104,15 +107,19 @@ int StepRepController::sourcePad() const
     return at;
 }
 
-QString StepRepController::unusedName(int start) const
+bool StepRepController::StepsInRange(float steps)
 {
-    QSet<QString> names;
-    for (const DiePad &p : services_.state.Pads)
-        names.insert(p.PadName);
-    int n = start;
-    while (names.contains(QString::number(n)))
-        ++n;
-    return QString::number(n);
+    return steps >= 1 && steps <= float(MaxPads);
+}
+
+void StepRepController::refuseSteps(const QString &text)
+{
+    services_.prompter.message(QStringLiteral("%1 steps cannot be made: a design holds at most %2 die pads, and this "
+                                              "one has %3.")
+                                   .arg(text.trimmed())
+                                   .arg(MaxPads)
+                                   .arg(services_.state.Pads.size()),
+                               Caption, MsgIcon::Warning);
 }
 
 bool StepRepController::HandleStepRepeatButton(int index)
@@ -133,6 +140,17 @@ bool StepRepController::HandleStepRepeatButton(int index)
     const DiePad src = s.Pads[size_t(p)];
     const float dx = TextToNumber(SnR[1]), dy = TextToNumber(SnR[2]);
     const int m = RoundHalfEven(TextToNumber(SnR[3]) - 1);
+    if (m >= MaxPads - int(s.Pads.size())) {
+        refuseSteps(SnR[3]);
+        return false;
+    }
+    // Each copy is named by its own position, counted from 1, unless a pad has that name
+    // already; the names only grow, so one pass over the pads' names finds them all.
+    QSet<QString> names;
+    names.reserve(qsizetype(s.Pads.size()) + m + 1);
+    for (const DiePad &pad : s.Pads)
+        names.insert(pad.PadName);
+    int next = 0;
     for (int k = 1; k <= m + 1; ++k) {
         DiePad copy;
         copy.X1 = src.X1 + dx * float(k) * s.ScaleX;
@@ -140,8 +158,11 @@ bool StepRepController::HandleStepRepeatButton(int index)
         copy.Y1 = src.Y1 - dy * float(k) * s.ScaleY;
         copy.Y2 = src.Y2 - dy * float(k) * s.ScaleY;
         copy.recomputeCentre();
-        // Named by its own position, counted from 1, unless a pad has that name already.
-        copy.PadName = unusedName(int(s.Pads.size()) + 1);
+        next = std::max(next, int(s.Pads.size()) + 1);
+        while (names.contains(QString::number(next)))
+            ++next;
+        copy.PadName = QString::number(next);
+        names.insert(copy.PadName);
         s.Pads.push_back(copy);
     }
     services_.view.drawDieData();
@@ -179,6 +200,13 @@ void StepRepController::FocusOut(int box)
     load();
     if (box == 0)
         return;
+    // A count the design could never hold goes back to the one before it.
+    if (box == 3 && !SnR[3].trimmed().isEmpty() && TextToNumber(SnR[3]) > float(MaxPads)) {
+        refuseSteps(SnR[3]);
+        SnR[3] = TD;
+        notify();
+        return;
+    }
     SnR[size_t(box)] = NormaliseBox(SnR[size_t(box)], boxFormat(box));
     if (SnR[size_t(box)] != TD)
         CommitStepRepValue(box);

@@ -35,7 +35,8 @@ public:
     // logged, and the window is shown (owned by the main window with Tools Always on Top).
     void PickSelectedPads();
     // 0 Apply, 1 Cancel, 2 OK. False when the copies were refused because the source pad does
-    // not exist (a replayed pad number out of range): nothing is appended or logged then.
+    // not exist (a replayed pad number out of range), or because the design cannot hold that
+    // many more pads (with a message): nothing is appended or logged then.
     bool HandleStepRepeatButton(int index);
     // A box gets or loses the focus; Enter released in it (the next control: box 1..3, or 4
     // for the Apply button; the box itself when the focus stays).
@@ -43,6 +44,9 @@ public:
     void FocusOut(int box);
     int EnterReleased(int box);
     void CommitStepRepValue(int box);
+
+    // Whether a Steps value asks for a count a design could ever hold (1 to MaxPads).
+    static bool StepsInRange(float steps);
 
     std::function<void()> changed;
 
@@ -55,7 +59,7 @@ private:
     void notify();
     QString boxFormat(int box) const;
     int sourcePad() const;
-    QString unusedName(int start) const;
+    void refuseSteps(const QString &text);
 };
 
 } // namespace tess

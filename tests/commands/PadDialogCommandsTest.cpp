@@ -105,6 +105,18 @@ TEST_F(PadDialogCommandsTest, AStepRepeatOfAPadThatDoesNotExistFails)
     EXPECT_TRUE(history().isEmpty());
 }
 
+TEST_F(PadDialogCommandsTest, StepCountsNoDesignHoldsFailTheLine)
+{
+    for (const char *line : {"SR>StepRepeat=1 (10:10) 3E38", "SR>StepRepeat=1 40000 (10:10)",
+                             "SRS>StepAndRepeatStep=32768", "SRS>StepAndRepeatStep=1E308",
+                             "SRS>StepAndRepeatStep=NAN"}) {
+        EXPECT_FALSE(run(line)) << line;
+    }
+    EXPECT_EQ(state.Pads.size(), 10u);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(run("SRS>StepAndRepeatStep=32767"));
+}
+
 TEST_F(PadDialogCommandsTest, AStepRepeatSessionReplaysToTheSameCopies)
 {
     // Pad "3" stands last: the lines name it, and the replay finds it by that name.

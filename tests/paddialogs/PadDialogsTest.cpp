@@ -110,6 +110,70 @@ TEST_F(StepRepeat, CopiesTakeNamesNotInUse)
     EXPECT_EQ(names().mid(10), (QStringList{"13", "14"}));
 }
 
+TEST_F(StepRepeat, NamesStayUnusedOverManyCopies)
+{
+    // Names ahead of the copies in use, some far ahead: each copy takes the next free one.
+    s.Pads[0].PadName = "12";
+    s.Pads[1].PadName = "13";
+    s.Pads[3].PadName = "15";
+    s.Pads[4].PadName = "40";
+    fill("3", "1", "0", "30");
+    ASSERT_TRUE(d.HandleStepRepeatButton(0));
+    const QStringList made = names().mid(10);
+    ASSERT_EQ(made.size(), 30);
+    EXPECT_EQ(made.mid(0, 4), (QStringList{"11", "14", "16", "17"}));
+    EXPECT_FALSE(made.contains("40"));
+    EXPECT_EQ(made.back(), "44");
+    QStringList all = names();
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), int(s.Pads.size()));
+}
+
+TEST_F(StepRepeat, StepsBeyondWhatTheDesignHoldsAreRefused)
+{
+    // The design has 10 pads: MaxPads - 10 copies fit, one more does not; absurd counts are
+    // refused with the same message instead of running for ever.
+    struct Case {
+        QString steps;
+        bool made;
+    };
+    const QString room = QString::number(MaxPads - 10);
+    const QString over = QString::number(MaxPads - 9);
+    for (const Case &c : {Case{over, false}, Case{"3E38", false}, Case{"1E30", false}, Case{"2147483648", false},
+                          Case{room, true}}) {
+        while (s.Pads.size() > 10)
+            s.Pads.pop_back();
+        s.CommandHistory.clear();
+        prompter.shown.clear();
+        fill("3", "1", "1", c.steps);
+        EXPECT_EQ(d.HandleStepRepeatButton(0), c.made) << c.steps.toStdString();
+        if (c.made) {
+            EXPECT_EQ(s.Pads.size(), size_t(MaxPads));
+            EXPECT_EQ(s.Pads.back().PadName, QString::number(MaxPads));
+            EXPECT_TRUE(prompter.shown.empty());
+        } else {
+            EXPECT_EQ(s.Pads.size(), 10u) << c.steps.toStdString();
+            EXPECT_TRUE(history().isEmpty());
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].contains("at most 32767 die pads")) << prompter.messages()[0].toStdString();
+        }
+    }
+}
+
+TEST_F(StepRepeat, TheStepsBoxRefusesACountNoDesignHolds)
+{
+    d.FocusIn(3);
+    d.SnR[3] = "7";
+    d.FocusOut(3);
+    EXPECT_EQ(history(), QStringList{"SRS>StepRepSteps=7"});
+    d.FocusIn(3);
+    d.SnR[3] = "3E38";
+    d.FocusOut(3);
+    EXPECT_EQ(d.SnR[3], "7");
+    EXPECT_EQ(history().size(), 1);
+    EXPECT_EQ(prompter.count("message"), 1);
+}
+
 TEST_F(StepRepeat, NothingHappensWithEmptyBoxesOrAPadOutOfRange)
 {
     fill("", "10", "0", "2");

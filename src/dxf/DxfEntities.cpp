@@ -54,8 +54,11 @@ void DxfEntities::pair(const char *code, const char *value)
 void DxfEntities::handlePair()
 {
     line("  5");
+    if (handle > MaxDxfHandle)
+        handlesRanOut = true;
     line(QString::number(handle, 16).toUpper());
-    ++handle;
+    if (!handlesRanOut)
+        ++handle;
 }
 
 void DxfEntities::WriteDXFText(const QString &x, const QString &y, const QString &z, const QString &height,

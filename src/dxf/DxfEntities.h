@@ -12,10 +12,16 @@
 
 namespace tess {
 
+// The highest handle written: the largest signed 64-bit number, which readers that keep
+// handles signed or unsigned alike take.
+constexpr quint64 MaxDxfHandle = 0x7FFFFFFFFFFFFFFF;
+
 class DxfEntities {
 public:
-    // The handle counter: the next handle written.
-    qint64 handle = 0;
+    // The handle counter: the next handle written. handlesRanOut is set when a handle beyond
+    // MaxDxfHandle was asked for; the counter then stays where it is.
+    quint64 handle = 0;
+    bool handlesRanOut = false;
     QByteArray out;
 
     void line(const QString &text);

@@ -186,7 +186,7 @@ DxfTemplateCopy CopyDxfTemplate(const QByteArray &bytes)
         if (code != "5" && code != "105")
             continue;
         bool ok = false;
-        const qint64 h = lines[k + 1].trimmed().toLongLong(&ok, 16);
+        const quint64 h = lines[k + 1].trimmed().toULongLong(&ok, 16);
         if (ok && h > c.highestHandle)
             c.highestHandle = h;
     }
@@ -567,7 +567,8 @@ QString DxfExportProblem(const ProgramState &s)
     return {};
 }
 
-QByteArray DxfDrawing(const ProgramState &s, const QByteArray &templateBytes, QString *error)
+QByteArray DxfDrawing(const ProgramState &s, const QByteArray &templateBytes, const QString &templateName,
+                      QString *error)
 {
     const QString problem = DxfExportProblem(s);
     if (!problem.isEmpty()) {
@@ -578,15 +579,25 @@ QByteArray DxfDrawing(const ProgramState &s, const QByteArray &templateBytes, QS
     const DxfTemplateCopy copy = CopyDxfTemplate(templateBytes);
     if (!copy.complete) {
         if (error)
-            *error = QStringLiteral("The DXF template ends in the middle of an entry.");
+            *error = QStringLiteral("The DXF template %1 ends in the middle of an entry.").arg(templateName);
         return {};
     }
+    constexpr quint64 gap = 1000; // the new handles start this far above the template's
+    auto noRoom = [&] {
+        if (error)
+            *error = QStringLiteral("The DXF template %1 holds a handle of %2, which leaves no room for the "
+                                    "handles of the drawing.")
+                         .arg(templateName, QString::number(copy.highestHandle, 16).toUpper());
+        return QByteArray();
+    };
+    if (copy.highestHandle > MaxDxfHandle - gap)
+        return noRoom();
     DxfEntities out;
     out.out = copy.text;
     out.out.reserve(copy.text.size() + qsizetype(s.Pads.size()) * 4096);
     out.line("ENTITIES");
     out.line("  0");
-    out.handle = copy.highestHandle + 1000;
+    out.handle = copy.highestHandle + gap;
     if (s.DXFOutAttachPad)
         WriteDXFAttachPad(s, out);
     if (s.DXFOutRings || s.DXFOutGuides)
@@ -607,6 +618,8 @@ QByteArray DxfDrawing(const ProgramState &s, const QByteArray &templateBytes, QS
     }
     if (s.DXFOutText)
         WriteDXFLabels(s, out);
+    if (out.handlesRanOut)
+        return noRoom();
     out.line("ENDSEC");
     out.line("  0");
     out.line("EOF");
@@ -630,7 +643,7 @@ bool WriteDxfFile(const ProgramState &s, const QString &programFolder, const QSt
     if (!FileExists(templ) || !in.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The DXF template %1 is missing.").arg(FileNameOnly(templ)));
     QString why;
-    const QByteArray drawing = DxfDrawing(s, in.readAll(), &why);
+    const QByteArray drawing = DxfDrawing(s, in.readAll(), FileNameOnly(templ), &why);
     if (drawing.isEmpty())
         return fail(why);
     QSaveFile out(path);

@@ -19,7 +19,7 @@ bool IsLettersOnly(const QString &text);
 
 struct DxfTemplateCopy {
     QByteArray text;          // the template without its ENTITIES section, CR-LF lines
-    qint64 highestHandle = 0; // the highest handle the template holds (0 for none)
+    quint64 highestHandle = 0; // the highest handle the template holds (0 for none)
     bool complete = true;     // false when the template ended where a line had to follow
 };
 // The template as the drawing starts with it. Every handle value of the template counts
@@ -45,8 +45,10 @@ void WriteDXFLabels(const ProgramState &state, DxfEntities &out);
 QString DxfExportProblem(const ProgramState &state);
 
 // The whole drawing from a template's bytes, with the options of the last OK. Empty with the
-// reason when it cannot be made.
-QByteArray DxfDrawing(const ProgramState &state, const QByteArray &templateBytes, QString *error);
+// reason (naming the template by templateName where it is at fault) when it cannot be made:
+// also when the template's handles leave no room for the drawing's.
+QByteArray DxfDrawing(const ProgramState &state, const QByteArray &templateBytes, const QString &templateName,
+                      QString *error);
 
 // Writes the drawing to a file through a save file: the template of DXFVersion from the
 // program folder, nothing written on any failure (the reason in errorText).

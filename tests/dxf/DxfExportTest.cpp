@@ -140,7 +140,7 @@ TEST(DxfEntities, LayoutsAndHandles)
     DxfEntities e;
     e.handle = 1000;
     e.WriteDXFPline("1", "2", "3", "4", "L", "0.5");
-    EXPECT_EQ(e.handle, 1004);
+    EXPECT_EQ(e.handle, 1004u);
     const QStringList pl = lines(e.out);
     QStringList handles;
     for (int i = 0; i + 1 < pl.size(); ++i)
@@ -165,7 +165,17 @@ TEST(DxfEntities, LayoutsAndHandles)
     DxfEntities p3;
     p3.WriteDXF3DPline({"0", "0", "0", "0", "0", "0", "1"}, {"0", "0", "0", "0", "0", "0", "1"},
                        {"0", "1", "2", "3", "4", "4", "0"}, "WIRES", "1");
-    EXPECT_EQ(p3.handle, 9);
+    EXPECT_EQ(p3.handle, 9u);
+
+    // The last handle is written once; asking for another is marked, not wrapped.
+    DxfEntities last;
+    last.handle = MaxDxfHandle - 1;
+    last.WriteDXFLine("0", "0", "1", "1", "0", "0", "L");
+    last.WriteDXFLine("0", "0", "1", "1", "0", "0", "L");
+    EXPECT_FALSE(last.handlesRanOut);
+    last.WriteDXFLine("0", "0", "1", "1", "0", "0", "L");
+    EXPECT_TRUE(last.handlesRanOut);
+    EXPECT_EQ(last.handle, MaxDxfHandle + 1);
     EXPECT_EQ(lines(p3.out).count(" 70"), 6); // the header's 8 and five vertices' 32
     EXPECT_EQ(lines(p3.out).count(" 32"), 5);
 }
@@ -186,13 +196,13 @@ TEST(DxfTemplate, LettersOnlyHandlesAndTheEntitiesSection)
     EXPECT_FALSE(c.text.contains("LINE"));
     EXPECT_TRUE(c.text.endsWith("  0\r\nSECTION\r\n  2\r\n"));
     // Every handle counts, also one in the dropped ENTITIES section: none can be repeated.
-    EXPECT_EQ(c.highestHandle, 0xFFFF);
+    EXPECT_EQ(c.highestHandle, 0xFFFFu);
     const QByteArray noEntityHandle = QByteArray(t).replace("FFFF", "10");
-    EXPECT_EQ(CopyDxfTemplate(noEntityHandle).highestHandle, 0x2F0);
+    EXPECT_EQ(CopyDxfTemplate(noEntityHandle).highestHandle, 0x2F0u);
     // A handle behind a name that is not letters only is read too.
     const QByteArray hidden = QByteArray(noEntityHandle).replace("LAYER", "BLOCK_RECORD").replace("2F0", "7FF");
-    EXPECT_EQ(CopyDxfTemplate(hidden).highestHandle, 0x7FF);
-    EXPECT_EQ(CopyDxfTemplate("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n").highestHandle, 0);
+    EXPECT_EQ(CopyDxfTemplate(hidden).highestHandle, 0x7FFu);
+    EXPECT_EQ(CopyDxfTemplate("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n").highestHandle, 0u);
     // A template that ends right after a type line cannot be copied whole.
     EXPECT_FALSE(CopyDxfTemplate("  0\r\nSECTION").complete);
 }
@@ -207,7 +217,7 @@ TEST(DxfDrawing, AllGroupsOffGivesTheTemplateAndAnEmptySection)
         SCOPED_TRACE(version);
         QString why;
         const QByteArray templ = templateOf(version);
-        const QByteArray d = DxfDrawing(s, templ, &why);
+        const QByteArray d = DxfDrawing(s, templ, QStringLiteral("T.dxf"), &why);
         ASSERT_FALSE(d.isEmpty()) << why.toStdString();
         // The template's part is byte for byte the template up to its ENTITIES line.
         const qsizetype cut = templ.indexOf("ENTITIES\r\n");
@@ -230,7 +240,7 @@ TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
         SCOPED_TRACE(std::string(version) + (threeD ? " 3D" : " 2D"));
         s.DXF3DView = threeD;
         QString why;
-        const QByteArray d = DxfDrawing(s, templateOf(version), &why);
+        const QByteArray d = DxfDrawing(s, templateOf(version), QStringLiteral("T.dxf"), &why);
         ASSERT_FALSE(d.isEmpty()) << why.toStdString();
         EXPECT_FALSE(d.contains("nan") || d.contains("inf"));
         const QJsonObject r = readWithEzdxf(d);
@@ -253,7 +263,7 @@ TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
 
         // Handles: unique and consecutive from 1000 above the template's highest.
         const QJsonArray hs = r[QLatin1String("handles")].toArray();
-        const qint64 first = CopyDxfTemplate(templateOf(version)).highestHandle + 1000;
+        const quint64 first = CopyDxfTemplate(templateOf(version)).highestHandle + 1000;
         for (int i = 0; i < hs.size(); ++i)
             ASSERT_EQ(hs[i].toString(), QString::number(first + i, 16).toUpper()) << i;
 
@@ -293,6 +303,47 @@ TEST(DxfDrawing, SmallDesignIn2DAnd3DReadsCleanWithEzdxf)
         for (int i = 0; i < 7; ++i)
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(pts[i].toArray()[k].toDouble(), want[i][k], 1e-3) << i << "," << k;
+    }
+}
+
+TEST(DxfDrawing, TemplateHandlesThatLeaveNoRoomAreRefused)
+{
+    ProgramState s;
+    makeDesign(s);
+    auto templ = [](const QString &handle) {
+        return ("  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nLAYER\r\n  5\r\n" + handle.toLatin1()
+                + "\r\n  2\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    };
+    // How many handles the design's drawing takes.
+    QString why;
+    const QByteArray plain = DxfDrawing(s, templ("10"), QStringLiteral("T.dxf"), &why);
+    ASSERT_FALSE(plain.isEmpty()) << why.toStdString();
+    const quint64 used = quint64(lines(plain).count("  5")) - 1; // the template's own
+    ASSERT_GT(used, 1u);
+
+    // The last handle may be the largest signed 64-bit number, never beyond it.
+    const quint64 fits = MaxDxfHandle - 1000 - (used - 1);
+    const struct {
+        quint64 highest;
+        bool drawn;
+    } cases[] = {{fits, true},
+                 {fits + 1, false},
+                 {MaxDxfHandle - 1000, false},
+                 {MaxDxfHandle, false},
+                 {0xFFFFFFFFFFFFFFFFull, false}};
+    for (const auto &c : cases) {
+        const QString h = QString::number(c.highest, 16).toUpper();
+        SCOPED_TRACE(h.toStdString());
+        why.clear();
+        const QByteArray d = DxfDrawing(s, templ(h), QStringLiteral("Mine.dxf"), &why);
+        EXPECT_EQ(!d.isEmpty(), c.drawn);
+        if (c.drawn) {
+            const QStringList l = lines(d);
+            EXPECT_EQ(l[l.lastIndexOf("  5") + 1], QString::number(MaxDxfHandle, 16).toUpper());
+        } else {
+            EXPECT_TRUE(why.contains("Mine.dxf")) << why.toStdString();
+            EXPECT_TRUE(why.contains(h)) << why.toStdString();
+        }
     }
 }
 

@@ -3,13 +3,13 @@
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
 #include "core/ProgramState.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "dxf/DXFselectController.h"
 #include "dxf/DxfSetupFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tess {
 
@@ -103,7 +103,7 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const QString path = setupPath(ctx, cmd.args);
     const QByteArray bytes = DxfSetupBytes(d->WBsu);
-    QSaveFile f(path);
+    SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return false;
     d->FileTitle = FileNameOnly(path);

@@ -2,13 +2,13 @@
 
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 
 #include "core/LineReader.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ bool appendLogLine(ProgramState &state, const QString &path, const QString &line
         return false;
     const QByteArray before = old.readAll();
     old.close();
-    QSaveFile f(path);
+    SaveFile f(path);
     const QByteArray bytes = QString::fromLatin1(before).toUtf8() + text.toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return false;

@@ -5,12 +5,11 @@
 #include "core/ProjectFile.h"
 #include "core/ProjectOpen.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/Services.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
-
-#include <QSaveFile>
 
 namespace tess {
 
@@ -27,7 +26,7 @@ void saveFailed(Services &svc, const QString &text)
 bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText)
 {
     const QByteArray bytes = ProjectFileBytes(state);
-    QSaveFile file(SlashPath(path));
+    SaveFile file(SlashPath(path));
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText)
             *errorText = file.errorString();

@@ -3,6 +3,7 @@
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "dxf/DxfExport.h"
@@ -10,7 +11,6 @@
 #include "language/LanguageFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tess {
 
@@ -263,7 +263,7 @@ void DXFselectController::HandleDXFOptionsButton(int index)
                                                          QLatin1String(kSetupFilter));
         if (path.isEmpty())
             return;
-        QSaveFile f(path);
+        SaveFile f(path);
         const QByteArray bytes = DxfSetupBytes(WBsu);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
             services_.prompter.message(QStringLiteral("The setup file %1 cannot be written.").arg(path),

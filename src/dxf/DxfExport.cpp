@@ -2,12 +2,12 @@
 
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "dieattach/DieAttachPattern.h"
 
 #include <QByteArrayList>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -646,7 +646,7 @@ bool WriteDxfFile(const ProgramState &s, const QString &programFolder, const QSt
     const QByteArray drawing = DxfDrawing(s, in.readAll(), FileNameOnly(templ), &why);
     if (drawing.isEmpty())
         return fail(why);
-    QSaveFile out(path);
+    SaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(drawing) != drawing.size() || !out.commit())
         return fail(QStringLiteral("The DXF file %1 cannot be written: %2").arg(path, out.errorString()));
     return true;

@@ -2,10 +2,10 @@
 
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace tess {
 
@@ -28,7 +28,7 @@ namespace {
 
 bool writePicture(const Services &sv, const QString &path, const QImage &picture)
 {
-    QSaveFile out(path);
+    SaveFile out(path);
     const QByteArray format = QFileInfo(path).suffix().toLatin1().toUpper();
     if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, format.isEmpty() ? "BMP" : format.constData())
         || !out.commit()) {

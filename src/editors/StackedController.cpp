@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -12,7 +13,6 @@
 #include "tiers/Snap.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tess {
 
@@ -445,7 +445,7 @@ bool StackedController::SaveStch()
         if (path.isEmpty())
             return false;
     }
-    QSaveFile f(path);
+    SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)
         || f.write(joinLinesCrLf(StitchFileLines(s.Stitches, path, QDateTime::currentDateTime()))) < 0
         || !f.commit()) {

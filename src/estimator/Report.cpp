@@ -1,10 +1,9 @@
 #include "estimator/Report.h"
 
 #include "core/LineReader.h"
+#include "core/SaveFile.h"
 #include "estimator/EstimatorNumbers.h"
 #include "viewer/ViewerText.h"
-
-#include <QSaveFile>
 
 namespace zeph {
 
@@ -68,7 +67,7 @@ QStringList reportLines(const QString &setupPath, const SetupValues &s, bool has
 
 bool writeTextFile(const QString &path, const QByteArray &bytes, QString *errorText)
 {
-    QSaveFile f(path);
+    tess::SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (errorText)
             *errorText = f.errorString();

@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "dieview/DieCanvas.h"
@@ -13,7 +14,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -297,7 +297,7 @@ bool WriteDataSheet(ProgramState &s, const QString &path, bool bondPadTab, QStri
     DataSheetRtf sheet;
     sheet.setTableLines(DataSheetTableLines(s, bondPadTab));
     PasteScratchToDataSheet(DataSheetPicture(s, bondPadTab, today), &sheet);
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(sheet.bytes()) < 0 || !file.commit()) {
         if (errorText)
             *errorText = file.errorString();

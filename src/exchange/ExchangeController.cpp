@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "exchange/KldWriter.h"
@@ -65,7 +66,6 @@ bool ExchangeController::ExportKLDTo(const QString &path)
 #include <QFile>
 
 #include <algorithm>
-#include <QSaveFile>
 
 namespace tess {
 
@@ -84,7 +84,7 @@ bool readLines(const QString &path, QStringList &lines, QString *errorText)
 
 bool writeLines(const QString &path, const QStringList &lines, QString *errorText)
 {
-    QSaveFile f(path);
+    SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(exchangeFileBytes(lines)) < 0 || !f.commit()) {
         *errorText = f.errorString();
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "dieattach/DieAttachKld.h"
 #include "editing/PadEdges.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -495,7 +495,7 @@ bool WriteKldFile(ProgramState &s, const QString &path, bool emptyFileWhenNoPads
         KldLines(s, {});
         return true;
     }
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(exchangeFileBytes(lines)) < 0 || !file.commit()) {
         if (errorText)
             *errorText = file.errorString();

@@ -3,13 +3,13 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "tiers/Snap.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -984,7 +984,7 @@ bool FanOutEngine::WriteFanOutReport()
 {
     const QString path = FanOutStatisticsFile();
     const QByteArray bytes = (FOTxt + kCrLf).toLatin1();
-    QSaveFile f(SlashPath(path));
+    SaveFile f(SlashPath(path));
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok && (f.write(bytes) != bytes.size() || !f.flush())) {
         f.cancelWriting();

@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/SaveFile.h"
 #include "editors/StackedController.h"
 
 #include "core/ProgramState.h"
@@ -14,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -342,7 +342,7 @@ bool MainController::CropDieCommand()
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".bmp");
     }
-    QSaveFile out(path);
+    SaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || !cut.save(&out, "BMP") || !out.commit()) {
         prompter_.message(QStringLiteral("The die picture %1 cannot be written.").arg(path),
                           QStringLiteral("Crop Die Outline"), MsgIcon::Warning);

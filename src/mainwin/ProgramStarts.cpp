@@ -7,13 +7,13 @@
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "mainwin/HelperPrograms.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace tess {
@@ -133,7 +133,7 @@ QByteArray padTypeListText(const std::vector<DiePad> &pads)
 
 bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(padTypeListText(pads)) < 0 || !file.commit()) {
         if (errorText)
             *errorText = file.errorString();

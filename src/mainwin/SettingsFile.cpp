@@ -4,12 +4,12 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "mainwin/HelperPrograms.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -64,7 +64,7 @@ QString folderOr(const QString &folder)
 
 bool saveLines(const QString &filePath, const QStringList &lines, QString *errorText)
 {
-    QSaveFile file(filePath);
+    SaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText)
             *errorText = file.errorString();

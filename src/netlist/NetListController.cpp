@@ -7,6 +7,7 @@
 #include "core/ShownText.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/Selection.h"
 #include "core/Services.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ bool NetListController::ReadTextLines(const QString &path, QStringList &lines, Q
 
 bool NetListController::WriteTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile f(path);
+    SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(joinLinesCrLf(lines)) < 0 || !f.commit()) {
         if (error)
             *error = f.errorString();
@@ -725,7 +725,7 @@ bool NetListController::LoadDiePictureCommand()
                                         QStringLiteral("yyMMdd_HHmmss"))
                 + QStringLiteral(".bmp");
             // Written whole or not at all; a picture that cannot be read back is not left behind.
-            QSaveFile out(newPath);
+            SaveFile out(newPath);
             if (stretched.isNull() || !out.open(QIODevice::WriteOnly) || !stretched.save(&out, "BMP")
                 || !out.commit()) {
                 sv_.prompter.message(QStringLiteral("The blank die ") + newPath

@@ -1,11 +1,11 @@
 #include "viewer/SetupController.h"
 
 #include "core/LineReader.h"
+#include "core/SaveFile.h"
 #include "viewer/ViewerText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -442,7 +442,7 @@ void SetupController::load()
 
 bool SetupController::writeSetup(const QString &path)
 {
-    QSaveFile f(path);
+    tess::SaveFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(tess::joinLinesCrLf(setupText()));
         if (f.commit())

@@ -9,6 +9,7 @@
 #include "core/ViewHooks.h"
 #include "editing/DieTools.h"
 #include "editors/StackedController.h"
+#include "editors/StackedDie.h"
 #include "mainwin/MainController.h"
 
 #include <QHash>
@@ -76,15 +77,12 @@ bool makeStitch(CommandContext &ctx, const CommandSplit &cmd)
 {
     if (!hasCounts(cmd, 2, 0))
         return false;
-    const ProgramState &s = ctx.state;
-    const int a = lastPadNamed(s, cmd.tokens[0]), b = lastPadNamed(s, cmd.tokens[1]);
-    if (a < 0 || b < 0 || s.Pads[size_t(a)].SDPad == s.Pads[size_t(b)].SDPad)
+    const std::optional<NamePair> st = StitchPads(ctx.state).stitch(cmd.tokens[0], cmd.tokens[1]);
+    if (!st)
         return false;
-    const DiePad &sd = s.Pads[size_t(s.Pads[size_t(a)].SDPad ? a : b)];
-    const DiePad &base = s.Pads[size_t(s.Pads[size_t(a)].SDPad ? b : a)];
-    ctx.state.Stitches.push_back({sd.PadName, base.PadName, false});
+    ctx.state.Stitches.push_back(*st);
     ctx.view.drawDieData();
-    ctx.log(QStringLiteral("SDSTCH>StackDeviceStitch=") + CommandArg(sd.PadName) + QLatin1Char(':') + CommandArg(base.PadName));
+    ctx.log(QStringLiteral("SDSTCH>StackDeviceStitch=") + CommandArg(st->Name1) + QLatin1Char(':') + CommandArg(st->Name2));
     return true;
 }
 

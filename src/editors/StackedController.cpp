@@ -484,10 +484,13 @@ bool StackedController::LoadStch()
             QStringLiteral("Load Stitch File"), MsgIcon::Warning);
         return false;
     }
+    const QString skipped = StitchFileSkipMessage(r, path);
     s.Stitches = std::move(r.stitches);
     FilnFileName = path;
     log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + path);
     redraw();
+    if (!skipped.isEmpty())
+        services_.prompter.message(skipped, QStringLiteral("Load Stitch File"), MsgIcon::Warning);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "exchange/KldReader.h"
 
 #include <QLocale>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -344,9 +346,39 @@ QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString
     return out;
 }
 
+StitchPads::StitchPads(const ProgramState &state) : state_(state)
+{
+    for (int i = 0; i < int(state.Pads.size()); ++i) {
+        const QString &name = state.Pads[size_t(i)].PadName;
+        exact_.insert(name, i); // the later pad of a name wins
+        anyCase_.insert(name.toCaseFolded(), i);
+    }
+}
+
+int StitchPads::lastNamed(const QString &name) const
+{
+    if (const auto it = exact_.constFind(name); it != exact_.cend())
+        return *it;
+    return anyCase_.value(name.toCaseFolded(), -1);
+}
+
+std::optional<NamePair> StitchPads::stitch(const QString &a, const QString &b) const
+{
+    const int pa = lastNamed(a), pb = lastNamed(b);
+    if (pa < 0 || pb < 0)
+        return std::nullopt;
+    const DiePad &first = state_.Pads[size_t(pa)], &second = state_.Pads[size_t(pb)];
+    if (first.SDPad == second.SDPad)
+        return std::nullopt;
+    return first.SDPad ? NamePair{first.PadName, second.PadName, false}
+                       : NamePair{second.PadName, first.PadName, false};
+}
+
 StitchFileParse ParseStitchLines(const ProgramState &s, const QStringList &lines)
 {
     StitchFileParse r;
+    const StitchPads pads(s);
+    QSet<QPair<QString, QString>> seen;
     for (int n = 0; n < lines.size(); ++n) {
         const QString &line = lines[n];
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('*')))
@@ -354,15 +386,48 @@ StitchFileParse ParseStitchLines(const ProgramState &s, const QStringList &lines
         const QStringList w = SplitLine(line, QLatin1Char(' '));
         if (w.size() < 4) {
             r.badLine = n + 1;
+            r.stitches.clear();
+            r.skippedLines.clear();
+            r.repeated = 0;
             return r;
         }
-        const QString &a = w[1], &b = w[3];
-        const bool aStacked =
-            std::any_of(s.Pads.begin(), s.Pads.end(), [&](const DiePad &p) { return p.SDPad && p.PadName == a; });
-        r.stitches.push_back(aStacked ? NamePair{a, b, false} : NamePair{b, a, false});
+        const std::optional<NamePair> st = pads.stitch(w[1], w[3]);
+        if (!st) {
+            r.skippedLines.push_back(n + 1);
+            continue;
+        }
+        if (seen.contains({st->Name1, st->Name2})) {
+            ++r.repeated;
+            continue;
+        }
+        seen.insert({st->Name1, st->Name2});
+        r.stitches.push_back(*st);
     }
     r.ok = true;
     return r;
+}
+
+QString StitchFileSkipMessage(const StitchFileParse &r, const QString &path)
+{
+    QStringList parts;
+    if (!r.skippedLines.empty()) {
+        // The first lines by number; a file of thousands of them gets a count for the rest.
+        constexpr size_t shown = 20;
+        QStringList numbers;
+        for (size_t k = 0; k < r.skippedLines.size() && k < shown; ++k)
+            numbers << QString::number(r.skippedLines[k]);
+        QString list = numbers.join(QStringLiteral(", "));
+        if (r.skippedLines.size() > shown)
+            list += QStringLiteral(" and %1 more").arg(r.skippedLines.size() - shown);
+        parts << QStringLiteral("Lines %1 were skipped: a stitch joins a pad of the stacked die to a pad of the "
+                                "base die, and both must be in the design.")
+                     .arg(list);
+    }
+    if (r.repeated > 0)
+        parts << QStringLiteral("%1 repeated stitches were loaded once.").arg(r.repeated);
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral("The stitch file %1: ").arg(path) + parts.join(QLatin1Char(' '));
 }
 
 StitchFileParse ParseStitchFile(const ProgramState &state, const QByteArray &bytes)

@@ -10,9 +10,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tess {
@@ -86,15 +88,35 @@ QString DefaultStitchFileName(const QString &projectFile);
 // per stitch.
 QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString &path, const QDateTime &now);
 
+// The pads a stitch may join, found as the stitch command finds them: the last pad of a name,
+// of that exact name, else of the name in any case.
+class StitchPads {
+public:
+    explicit StitchPads(const ProgramState &state);
+    // The stitch between two named pads, the stacked-die pad first, under the pads' own names;
+    // nothing unless both pads exist and one lies on each die.
+    std::optional<NamePair> stitch(const QString &a, const QString &b) const;
+
+private:
+    int lastNamed(const QString &name) const;
+    const ProgramState &state_;
+    QHash<QString, int> exact_, anyCase_;
+};
+
 struct StitchFileParse {
     bool ok = false;
     int badLine = 0; // 1-based line with fewer than four words
     std::vector<NamePair> stitches;
+    std::vector<int> skippedLines; // 1-based lines whose stitch the stitch command would refuse
+    int repeated = 0;              // lines that repeat a stitch read before (kept once)
 };
 // Reads a stitch file's lines: "*" lines and empty lines are skipped, every other line gives a
-// stitch of its second and fourth word, the stacked-die pad first (the second word when a
-// stacked-die pad of the design bears it, else the fourth).
+// stitch of its second and fourth word, the stacked-die pad first. A line whose stitch the
+// stitch command would refuse (a pad the design lacks, two pads of one die) is skipped and
+// listed; a stitch read before is kept once. A line of fewer than four words fails the read.
 StitchFileParse ParseStitchLines(const ProgramState &state, const QStringList &lines);
+// The message of a read that skipped lines or repeated stitches; empty when it did neither.
+QString StitchFileSkipMessage(const StitchFileParse &parse, const QString &path);
 // The same from the file's bytes (the reader of outside input).
 StitchFileParse ParseStitchFile(const ProgramState &state, const QByteArray &bytes);
 

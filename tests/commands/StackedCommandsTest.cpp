@@ -111,6 +111,24 @@ TEST_F(StackedCommands, StitchesByNameMoveAndDelete)
                                       "SDLSF>StackDeviceLoadStitchFile=" + file}));
 }
 
+TEST_F(StackedCommands, AStitchFileLoadsOnlyTheStitchesTheStitchCommandTakes)
+{
+    ASSERT_TRUE(run("SDL=second.kld"));
+    state.CommandHistory.clear();
+    QByteArray text = "* Stitch File odd.stch\r\nPad SD1 to 2\r\nPad 1 to 3\r\nPad SD1 to 42\r\n";
+    for (int k = 0; k < 1000; ++k)
+        text += "Pad 2 to SD1\r\n";
+    const QString file = writeFile("odd.stch", text);
+    ASSERT_TRUE(run("SDLSF=odd"));
+    ASSERT_EQ(state.Stitches.size(), 1u);
+    EXPECT_EQ(state.Stitches[0].Name1, "SD1");
+    EXPECT_EQ(state.Stitches[0].Name2, "2");
+    EXPECT_EQ(history(), QStringList{"SDLSF>StackDeviceLoadStitchFile=" + file});
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("Lines 3, 4 were skipped")) << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains("1000 repeated stitches were loaded once"));
+}
+
 TEST_F(StackedCommands, PickAndPlaceAndStitchFromTheLists)
 {
     ASSERT_TRUE(run("SDL=second.kld"));

@@ -377,24 +377,66 @@ TEST(StitchFile, ExactLinesAndBothWordOrders)
     EXPECT_EQ(DefaultStitchFileName(""), "");
 
     ProgramState s;
-    DiePad sd;
-    sd.SDPad = true;
-    sd.PadName = "SD12";
-    s.Pads.push_back(sd);
+    for (const char *name : {"SD12", "SD3", "7", "41"}) {
+        DiePad p;
+        p.PadName = name;
+        p.SDPad = name[0] == 'S';
+        s.Pads.push_back(p);
+    }
     const StitchFileParse r = ParseStitchLines(
-        s, {"* Stitch File x", "Pad 7 to SD12", "", "  Wire   SD12 -\t7 extra", "* between", "Pad SD3 to 41"});
+        s, {"* Stitch File x", "Pad 7 to SD12", "", "  Wire   SD12 -\t7 extra", "* between", "Pad sd3 to 41"});
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.stitches.size(), 3u);
-    EXPECT_EQ(r.stitches[0].Name1, "SD12"); // 7 is no stacked-die pad
+    ASSERT_EQ(r.stitches.size(), 2u);
+    EXPECT_EQ(r.stitches[0].Name1, "SD12"); // the stacked-die pad first, whichever way round
     EXPECT_EQ(r.stitches[0].Name2, "7");
-    EXPECT_EQ(r.stitches[1].Name1, "SD12");
-    EXPECT_EQ(r.stitches[1].Name2, "7");
-    EXPECT_EQ(r.stitches[2].Name1, "41"); // SD3 is not a stacked-die pad of this design
-    EXPECT_EQ(r.stitches[2].Name2, "SD3");
+    EXPECT_EQ(r.stitches[1].Name1, "SD3"); // under the pad's own name
+    EXPECT_EQ(r.stitches[1].Name2, "41");
+    EXPECT_EQ(r.repeated, 1); // line 4 joins the pads of line 2 again
+    EXPECT_TRUE(r.skippedLines.empty());
+    EXPECT_TRUE(StitchFileSkipMessage(r, "x.stch").contains("1 repeated stitches were loaded once"));
 
     const StitchFileParse bad = ParseStitchLines(s, {"Pad SD12 to 7", "Pad SD3"});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.badLine, 2);
+}
+
+TEST(StitchFile, RowsTheStitchCommandRefusesAreSkippedAndRepeatsKeptOnce)
+{
+    ProgramState s;
+    for (const char *name : {"SD1", "SD2", "5", "6"}) {
+        DiePad p;
+        p.PadName = name;
+        p.SDPad = name[0] == 'S';
+        s.Pads.push_back(p);
+    }
+    QStringList lines{"* Stitch File x",
+                      "Pad SD1 to 5",  // kept
+                      "Pad 5 to 6",    // two base-die pads
+                      "Pad SD1 to SD2", // two stacked-die pads
+                      "Pad SD1 to 99", // no such pad
+                      "Pad 77 to 78",  // neither pad
+                      "Pad 6 to SD2"}; // kept
+    for (int k = 0; k < 100000; ++k)
+        lines << "Pad SD1 to 5";
+    const StitchFileParse r = ParseStitchLines(s, lines);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.stitches.size(), 2u);
+    EXPECT_EQ(r.stitches[1].Name1, "SD2");
+    EXPECT_EQ(r.stitches[1].Name2, "6");
+    EXPECT_EQ(r.skippedLines, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(r.repeated, 100000);
+    const QString message = StitchFileSkipMessage(r, "x.stch");
+    EXPECT_TRUE(message.startsWith("The stitch file x.stch: Lines 3, 4, 5, 6 were skipped")) << message.toStdString();
+
+    // Thousands of refused rows are counted past the first ones.
+    QStringList many{"Pad SD1 to 5"};
+    for (int k = 0; k < 5000; ++k)
+        many << "Pad 5 to 6";
+    const QString long_ = StitchFileSkipMessage(ParseStitchLines(s, many), "x.stch");
+    EXPECT_TRUE(long_.contains("2, 3, 4")) << long_.toStdString();
+    EXPECT_TRUE(long_.contains(" and 4980 more")) << long_.toStdString();
+    EXPECT_LT(long_.size(), 400);
+    EXPECT_TRUE(StitchFileSkipMessage(ParseStitchLines(s, {"Pad SD1 to 5"}), "x.stch").isEmpty());
 }
 
 TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
@@ -405,6 +447,11 @@ TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
     sd.SDPad = true;
     sd.PadName = "SD12";
     e.s.Pads.push_back(sd);
+    for (const char *name : {"7", "8", "9"}) {
+        DiePad base;
+        base.PadName = name;
+        e.s.Pads.push_back(base);
+    }
     e.s.Stitches = {{"SD12", "7", false}, {"SD12", "8", false}};
     const QString path = dir.filePath("board.stch");
     e.c.FilnFileName = path;

@@ -82,7 +82,8 @@ bool ExecFanOutTierOverRun(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const QString token = cmd.tokens.isEmpty() ? QString() : cmd.tokens[0];
     const std::optional<float> value = numberToken(token);
-    if (!value || *value < 0)
+    // The percentage the window's box holds it to.
+    if (!value || *value < 0 || *value > 100)
         return false;
     FanOutController *fo = fanOutWindow(ctx);
     if (!fo)

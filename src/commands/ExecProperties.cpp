@@ -24,7 +24,7 @@ bool ExecPropFontSize(CommandContext &ctx, const CommandSplit &cmd)
     if (!hasCounts(cmd, 1, 0))
         return false;
     const auto size = numberToken(cmd.tokens[0]);
-    if (!size || !(*size >= 1))
+    if (!size || !(*size >= 1 && *size <= MaxDieFontSize))
         return false;
     PropController *p = propWindow(ctx);
     if (!p || !p->commitBox(PropBox::Tin, 0, cmd.tokens[0]))

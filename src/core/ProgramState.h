@@ -33,6 +33,10 @@
 
 namespace tess {
 
+// The largest label size in points (at zoom 1) that the Properties window and PROPFS take and a
+// project keeps: the drawing turns it, times the zoom, into pixels.
+constexpr float MaxDieFontSize = 1000;
+
 struct ProgramState {
     ProgramState()
     {
@@ -99,7 +103,7 @@ struct ProgramState {
     float BandX1 = 0, BandY1 = 0, BandX2 = 0, BandY2 = 0;
     bool Technology = false;                            // true = flip chip, false = wire bond
     QString Bias;
-    QString DieFontSize = QStringLiteral("8");
+    QString DieFontSize = QStringLiteral("8");          // see MaxDieFontSize
     QString DiePrecision = QStringLiteral("0.000");
     bool Center = false;                                // user origin at the die centre
     DieViewState DieView;                               // placement, navigation and overview

@@ -91,6 +91,20 @@ struct Loader {
             unavailable << QStringLiteral("the pin list ") + s.PinList;
     }
 
+    // A size beyond what the Properties window takes is held at its largest.
+    void dieFontSize(const QString &value)
+    {
+        const float size = TextToNumber(value);
+        s.DieFontSize = size > MaxDieFontSize ? GeneralNumber(MaxDieFontSize) : value;
+    }
+
+    // Every number shown and saved gets as many decimals as the precision holds: one with more
+    // than the program offers (three) reads as three.
+    void diePrecision(const QString &value)
+    {
+        s.DiePrecision = PrecisionDecimals(value) > 3 ? QStringLiteral("0.000") : value;
+    }
+
     bool tierLine(const QString &line)
     {
         if (line.size() < 5 || !line.startsWith(QLatin1String("Tier")))
@@ -200,7 +214,7 @@ struct Loader {
         else if (key(QLatin1String("NLDateTime="))) ReadDate(v, s.NLDateTime);
         else if (key(QLatin1String("PinList="))) pinList(v);
         else if (key(QLatin1String("PinListDateTime="))) ReadDate(v, s.PinListDateTime);
-        else if (key(QLatin1String("DieFontSize="))) s.DieFontSize = v;
+        else if (key(QLatin1String("DieFontSize="))) dieFontSize(v);
         else if (key(QLatin1String("DieWidth="))) s.DieWidth = v;
         else if (key(QLatin1String("DieHeight="))) s.DieHeight = v;
         else if (key(QLatin1String("DieThickness="))) s.DieThickness = v;
@@ -216,7 +230,7 @@ struct Loader {
         else if (key(QLatin1String("ViewPadsAndPins="))) readFlag(v, s.ViewPadsAndPins);
         else if (key(QLatin1String("ToolsAlwaysOnTop="))) readFlag(v, s.ToolsAlwaysOnTop);
         else if (key(QLatin1String("Bias="))) s.Bias = v;
-        else if (key(QLatin1String("DiePrecision="))) s.DiePrecision = v;
+        else if (key(QLatin1String("DiePrecision="))) diePrecision(v);
         else if (key(QLatin1String("Part="))) {
             s.Part = v;
             s.NetListTab.PartsText = v; // the component box shows the stored component

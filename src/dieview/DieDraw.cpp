@@ -337,7 +337,9 @@ std::optional<QString> SBPLabelText(const DiePad &p)
 
 int SBPLabelAngle(const DiePad &p)
 {
-    const int angle = roundEven(double(p.WBPRot) * 10);
+    // A label turns the same every full turn: an angle a file holds beyond one is folded first.
+    const double rot = std::isfinite(p.WBPRot) ? std::fmod(double(p.WBPRot), 360.0) : 0.0;
+    const int angle = roundEven(rot * 10);
     switch (firstUpper(p.Edge).unicode()) {
     case 'L': return p.WBPY < p.Y ? -angle : angle;
     case 'R': return p.WBPY > p.Y ? -angle : angle;

@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -165,7 +166,7 @@ void FanOutController::copySettings()
 {
     ProgramState &s = services_.state;
     FanOutSettings &f = engine.settings;
-    f.TierOverRun = int(std::nearbyint(double(TextToNumber(TOR))));
+    f.TierOverRun = int(std::nearbyint(std::clamp(double(TextToNumber(TOR)), 0.0, 100.0)));
     s.FoKeepPinOrder = Order;
     s.FoKeepEdges = Edgs;
     f.Clear = FoOpt[0];

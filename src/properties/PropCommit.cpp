@@ -307,7 +307,7 @@ bool PropController::commitTierValue(int i, const QString &text)
         return false;
     if (i == 0) {
         const float value = TextToNumber(text);
-        if (!(value >= 1))
+        if (!(value >= 1 && value <= MaxDieFontSize))
             return refuse(PropBox::Tin, 0);
         const QString shown = generalNumber(value);
         Tin[0] = shown;

@@ -25,6 +25,8 @@ TEST_F(FanOutCommands, EffortAndTierOverRun)
     EXPECT_TRUE(run(QStringLiteral("FOE")));
     EXPECT_EQ(fo.Effort, 0);
     EXPECT_FALSE(run(QStringLiteral("FOTO=-1")));
+    EXPECT_FALSE(run(QStringLiteral("FOTO=100.5"))); // the window's box holds it to 0..100
+    EXPECT_FALSE(run(QStringLiteral("FOTO=99999999999")));
     EXPECT_TRUE(run(QStringLiteral("FOTO=12.5")));
     EXPECT_EQ(fo.TOR, QStringLiteral("12.5"));
     EXPECT_TRUE(run(QStringLiteral("FOTO")));

@@ -315,6 +315,34 @@ TEST_F(ProjectFileTest, ReaderToleratesHandMadeFiles)
     EXPECT_EQ(st.SplitRings[0].Tier, 0);
 }
 
+TEST_F(ProjectFileTest, ValuesTheDrawingScalesAreHeldWhereTheFileHoldsThem)
+{
+    // The label size becomes pixels and the precision the digits of every number: a file's
+    // value beyond what the program sets is held at its largest; others are kept as written.
+    const struct {
+        const char *fontSize, *precision;
+        const char *wantFont, *wantPrecision;
+    } cases[] = {
+        {"99999999999", "0.", "1000", "0."},
+        {"1001", "0.0000", "1000", "0.000"},
+        {"1000", "0.00", "1000", "0.00"},
+        {"12", "0.0", "12", "0.0"},
+        {"0.5", "0", "0.5", "0"},
+    };
+    for (const auto &c : cases) {
+        writeFile(file("sizes.prj"), QByteArray("DieFontSize=") + c.fontSize + "\r\nDiePrecision=" + c.precision
+                                         + "\r\n");
+        Session s;
+        ASSERT_TRUE(s.load(file("sizes.prj")));
+        EXPECT_EQ(s.state.DieFontSize, c.wantFont) << c.fontSize;
+        EXPECT_EQ(s.state.DiePrecision, c.wantPrecision) << c.precision;
+    }
+    writeFile(file("long.prj"), "DiePrecision=0." + QByteArray(100000, '0') + "\r\n");
+    Session s;
+    ASSERT_TRUE(s.load(file("long.prj")));
+    EXPECT_EQ(s.state.DiePrecision, "0.000");
+}
+
 TEST_F(ProjectFileTest, MissingDiePictureEndsWithAnEmptyDesign)
 {
     writeFile(file("p.prj"), "NLFiln=C:\\old\\board.wrl\r\nDieFileName=C:\\old\\die.bmp\r\nDieWidth=5\r\n"

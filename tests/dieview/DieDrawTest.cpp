@@ -351,13 +351,21 @@ TEST(DieDraw, BondPadLabelTextAndTurn)
                  {"B", -10, 50, 12.5f, 775},
                  {"T", 0, -50, 12.5f, 775},   // level with the pad counts as right
                  {"t", -10, -50, 12.5f, 1025},
-                 {"L", -50, 0, 0.25f, 2}};    // a half tenth rounds to even
+                 {"L", -50, 0, 0.25f, 2},     // a half tenth rounds to even
+                 {"L", -50, 0, 372.5f, 125}}; // a full turn more turns the same
     for (const auto &c : cases) {
         DiePad d = makePad("1", "", "", 0, 0, 10, 10, c.edge);
         d.WBPX = c.wbpx;
         d.WBPY = c.wbpy;
         d.WBPRot = c.rot;
         EXPECT_EQ(SBPLabelAngle(d), c.angle) << c.edge << " " << c.wbpx << " " << c.wbpy;
+    }
+    // Angles far beyond int's tenths, as a file may hold them, fold into one turn.
+    for (const float rot : {3e38f, -3e38f, 1e10f}) {
+        DiePad d = makePad("1", "", "", 0, 0, 10, 10, "B");
+        d.WBPRot = rot;
+        const int angle = SBPLabelAngle(d);
+        EXPECT_TRUE(angle > 900 - 3600 && angle < 900 + 3600) << rot << ": " << angle;
     }
 }
 

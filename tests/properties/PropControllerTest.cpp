@@ -326,6 +326,8 @@ TEST_F(PropFixture, TierValuesGoThroughTheTierSettingsAndRefuseWhatTheyCannotTak
     EXPECT_TRUE(prop.commitBox(PropBox::Tin, 42, QStringLiteral("vss")));
     EXPECT_TRUE(prop.commitBox(PropBox::Tin, 0, QStringLiteral("10")));
     EXPECT_FALSE(prop.commitBox(PropBox::Tin, 0, QStringLiteral("0.5")));
+    EXPECT_FALSE(prop.commitBox(PropBox::Tin, 0, QStringLiteral("99999999999")));
+    EXPECT_EQ(prop.Tin[0], QStringLiteral("10")); // the box goes back
     EXPECT_EQ(s.Tiers[1].Dist, 250.0f);
     EXPECT_FLOAT_EQ(s.Tiers[0].BPW, 1.5f);
     EXPECT_EQ(s.Tiers[1].NetName, QStringLiteral("vss"));

@@ -113,6 +113,8 @@ TEST_F(PropertiesCommands, FontSizeAndComponent)
     EXPECT_FALSE(run(QStringLiteral("PROPFS=0")));
     EXPECT_FALSE(run(QStringLiteral("PROPFS=0.5")));
     EXPECT_FALSE(run(QStringLiteral("PROPFS=8 9")));
+    EXPECT_FALSE(run(QStringLiteral("PROPFS=99999999999"))); // a size the drawing cannot turn into pixels
+    EXPECT_FALSE(run(QStringLiteral("PROPFS=1001")));
     EXPECT_TRUE(run(QStringLiteral("PROPFS=12")));
     EXPECT_EQ(state.DieFontSize, QStringLiteral("12"));
     EXPECT_FALSE(run(QStringLiteral("PROPCOMP=U1"))); // not in the component box

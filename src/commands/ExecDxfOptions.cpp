@@ -146,6 +146,9 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     if (name.isEmpty())
         return false;
     name = ResolveCommandFileName(s, name, QStringLiteral(".dxf"));
+    // A name that cannot be written fails before the dialog's buttons log their lines.
+    if (!SaveFile::canWrite(name))
+        return false;
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);

@@ -11,6 +11,7 @@
 #include "paddialogs/PadSplit.h"
 #include "paddialogs/SplitJoinController.h"
 #include "paddialogs/StepRepController.h"
+#include "tiers/Snap.h"
 
 #include <cmath>
 
@@ -31,14 +32,14 @@ StepRepController *stepRep(CommandContext &ctx)
     return d;
 }
 
+// The Split and Join dialog, not loaded by asking: its load logs "SJ>SplitJoin", so the
+// commands check their arguments before they load it.
 SplitJoinController *splitJoin(CommandContext &ctx)
 {
     SplitJoinController *d = ctx.get<SplitJoinController>();
     if (!d)
         if (MainController *mc = ctx.get<MainController>())
             d = &mc->splitJoin();
-    if (d)
-        d->load();
     return d;
 }
 
@@ -153,24 +154,19 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
 {
     ProgramState &s = ctx.state;
     const QString &code = cmd.code;
+    SplitJoinController *d = splitJoin(ctx);
+    if (!d)
+        return false;
     if (code == QLatin1String("SJ")) {
         if (!hasCounts(cmd, 0, 0))
-            return false;
-        SplitJoinController *d = ctx.get<SplitJoinController>();
-        if (!d)
-            if (MainController *mc = ctx.get<MainController>())
-                d = &mc->splitJoin();
-        if (!d)
             return false;
         d->show(true);
         return true;
     }
-    SplitJoinController *d = splitJoin(ctx);
-    if (!d)
-        return false;
     if (code == QLatin1String("SJS")) {
         if (hasCounts(cmd, 0, 0)) {
-            if (TextToNumber(d->SegmentCount) <= 1 || d->PinLstText.isEmpty())
+            // A dialog not loaded has no pad chosen.
+            if (!d->loaded || TextToNumber(d->SegmentCount) <= 1 || d->PinLstText.isEmpty())
                 return false;
             d->HandleSplitJoinButton(0);
             return true;
@@ -186,6 +182,11 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
             }
         if (p < 0 || s.Pads[size_t(p)].SDPad)
             return false;
+        // What the dialog's split refuses: more segments than letters, a pad on no side.
+        if (RoundHalfEven(TextToNumber(cmd.tokens[1])) > MaxSegments
+            || !QStringLiteral("LBRT").contains(PadSideLetter(s, p)))
+            return false;
+        d->load();
         d->Indx = QString::number(p);
         d->Merge = cmd.tokens.size() == 3 && cmd.tokens[2] == QLatin1String("M");
         d->PinLstText = cmd.tokens[0];
@@ -199,10 +200,11 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (code == QLatin1String("SJJ")) {
         if (hasCounts(cmd, 1, 0)) {
+            d->load();
             d->PinLstText = cmd.tokens[0];
             d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
             d->SelectSplitJoinPad();
-        } else if (!hasCounts(cmd, 0, 0) || d->PinLstText.isEmpty()) {
+        } else if (!hasCounts(cmd, 0, 0) || !d->loaded || d->PinLstText.isEmpty()) {
             return false;
         }
         d->HandleSplitJoinButton(1);
@@ -211,6 +213,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     if (code == QLatin1String("SJCBP")) {
         if (!hasCounts(cmd, 1, 0))
             return false;
+        d->load();
         if (!d->visible)
             d->FillList();
         const int p = findPadByNumber(s, cmd.tokens[0]);
@@ -225,6 +228,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         const float v = TextToNumber(cmd.tokens[0]);
         if (v == 0)
             return false;
+        d->load();
         d->SegmentCount = GeneralNumber(v);
         if (d->changed)
             d->changed();
@@ -234,6 +238,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     if (code == QLatin1String("SJM")) {
         if (!hasCounts(cmd, 1, 0))
             return false;
+        d->load();
         d->Merge = !cmd.tokens[0].startsWith(QLatin1Char('N'));
         if (d->changed)
             d->changed();
@@ -268,6 +273,7 @@ void registerStepRepeatSplitJoinExecutors(ExecutorRegistry &reg)
         SplitJoinController *d = hasCounts(cmd, 0, 0) ? splitJoin(ctx) : nullptr;
         if (!d)
             return false;
+        d->load();
         d->close(true);
         return true;
     });

@@ -1,6 +1,9 @@
 #include "core/SaveFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace tess {
 
@@ -13,6 +16,18 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     return QSaveFile::open(mode);
+}
+
+bool SaveFile::canWrite(const QString &path)
+{
+    const QFileInfo target(path);
+    if (path.isEmpty() || (target.exists() && !target.isFile()))
+        return false;
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return false;
+    const long longest = pathconf(QFile::encodeName(folder.absoluteFilePath()).constData(), _PC_NAME_MAX);
+    return QFile::encodeName(target.fileName()).size() <= (longest > 0 ? longest : 255);
 }
 
 } // namespace tess

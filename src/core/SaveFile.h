@@ -12,6 +12,10 @@ class SaveFile : public QSaveFile {
 public:
     explicit SaveFile(const QString &name) : QSaveFile(name) {}
     bool open(OpenMode mode) override;
+
+    // Whether a save to path could be committed, without writing anything: the target is a
+    // regular file or none, its folder exists and takes files, and its name is not too long.
+    static bool canWrite(const QString &path);
 };
 
 } // namespace tess

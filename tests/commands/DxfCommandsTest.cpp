@@ -155,6 +155,15 @@ TEST_F(DxfCommands, ExportByCommandWritesTheFileOrNothing)
     EXPECT_FALSE(state.DXF3DView);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chip.dxf"))));
 
+    // A name that cannot be written fails before the window's buttons log anything.
+    QDir(dir.path()).mkdir(QStringLiteral("sub.dxf"));
+    for (const QString &name : {dir.filePath(QStringLiteral("no/such/folder/x")), dir.filePath(QStringLiteral("sub")),
+                                QString(300, QLatin1Char('n'))}) {
+        const qsizetype logged = history().size();
+        EXPECT_FALSE(run(QStringLiteral("FEDXFA=") + name)) << name.toStdString();
+        EXPECT_EQ(history().size(), logged) << name.toStdString();
+    }
+
     // No template: a message, no file, nothing logged, the command fails.
     dlg.programFolder = dir.path();
     const int before = int(history().size());

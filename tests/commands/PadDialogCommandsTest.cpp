@@ -207,6 +207,16 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
     EXPECT_EQ(log.last(), "SJCBP>SplitJoinCBP=7");
 }
 
+TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatFailLeaveTheDialogUnloadedAndLogNothing)
+{
+    // The dialog's load logs its own line: a line that fails does not load it first.
+    for (const char *line : {"SJS", "SJJ", "SJS=77 2", "SJS=4 27", "SJS=4 2 M X", "SJSC=0", "SJM", "SJCBP"}) {
+        EXPECT_FALSE(run(line)) << line;
+        EXPECT_FALSE(splitJoin.loaded) << line;
+    }
+    EXPECT_TRUE(history().isEmpty());
+}
+
 TEST_F(PadDialogCommandsTest, SplitRingLinesReplayTheEditor)
 {
     EXPECT_FALSE(run("SRET>SplitRingEditorTier=3")); // not an active ring tier

@@ -62,3 +62,26 @@ TEST(SaveFile, ReplacesRegularFilesAndNothingElse)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 4);
 }
+
+TEST(SaveFile, CanWriteAnswersWithoutWriting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(save(dir.filePath("old.txt"), "kept"));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
+    const struct {
+        QString path;
+        bool writable;
+    } cases[] = {
+        {dir.filePath("new.txt"), true},
+        {dir.filePath("old.txt"), true},
+        {dir.filePath("folder"), false},
+        {dir.filePath("missing/new.txt"), false},
+        {dir.filePath(QString(300, QLatin1Char('n'))), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SaveFile::canWrite(c.path), c.writable) << c.path.left(80).toStdString();
+    EXPECT_EQ(contents(dir.filePath("old.txt")), "kept");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.txt")));
+}

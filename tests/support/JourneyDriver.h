@@ -44,7 +44,22 @@ QT_END_NAMESPACE
 
 namespace tess::test {
 
+// Where a step stands in its journey. Clang 14 (the sanitized build) has <source_location>
+// without the builtin it needs; there the same two answers come from the older builtins.
+#if defined(__cpp_lib_source_location)
 using Where = std::source_location;
+#else
+struct Where {
+    static constexpr Where current(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept
+    {
+        return Where{file, line};
+    }
+    constexpr const char *file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+    const char *file_ = "";
+    unsigned line_ = 0;
+};
+#endif
 
 class JourneyDriver {
 public:

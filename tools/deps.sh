@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
-          qt6-base-dev libqt6opengl6-dev libgl-dev
+          qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core unrtf
           xvfb xauth libgl1-mesa-dri  # the viewer's OpenGL tests run under Xvfb on Mesa

@@ -11,7 +11,7 @@
 #include "mainwin/ui/DieToolWiring.h"
 #include "mainwin/ui/DieViewWiring.h"
 #include "editing/DieTools.h"
-#include "mainwin/IconList.h"
+#include "mainwin/ToolbarPictures.h"
 #include "mainwin/SplashController.h"
 #include "mainwin/ui/AboutWindow.h"
 #include "mainwin/ui/SplashWindow.h"
@@ -563,8 +563,8 @@ void TessalineApp::wire()
     wireDieTools(*this, *view, *dieTools);
 
     // Pictures, splash and About box, command box.
-    window.setIconProvider([](int n) { return QIcon(QPixmap::fromImage(toolbarPicture(n))); });
-    window.setNavIconProvider([](int n) { return QIcon(QPixmap::fromImage(navPicture(n))); });
+    window.setIconProvider(toolbarIcon);
+    window.setNavIconProvider(navIcon);
     window.splashHook = [this] {
         if (!interactive_)
             return;

@@ -134,8 +134,16 @@ TEST(ToolbarPictures, EveryNumberLooksAsItsReferenceDoes)
 // picture stands in where the theme has none, and for actions the names do not cover.
 TEST(ToolbarPictures, TheIconThemeComesFirstWhereItHasTheAction)
 {
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString name = QIcon::themeName();
+    // The theme of the process is put back however the test ends.
+    struct KeepTheme {
+        QStringList paths = QIcon::themeSearchPaths();
+        QString name = QIcon::themeName();
+        ~KeepTheme()
+        {
+            QIcon::setThemeName(name);
+            QIcon::setThemeSearchPaths(paths);
+        }
+    } keep;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir theme(dir.filePath(QStringLiteral("plain")));
@@ -156,7 +164,4 @@ TEST(ToolbarPictures, TheIconThemeComesFirstWhereItHasTheAction)
     EXPECT_EQ(bytes(shown(toolbarIcon(52))), bytes(toolbarPicture(52)));    // Fan Out: no such name
     EXPECT_EQ(bytes(shown(navIcon(5))), bytes(toolbarPicture(47)));         // Zoom In: not in this theme
     EXPECT_TRUE(toolbarIcon(0).isNull());
-
-    QIcon::setThemeName(name);
-    QIcon::setThemeSearchPaths(paths);
 }

@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "mainwin/MainController.h"
+#include "tiers/MergedBondPads.h"
 #include "tiers/Snap.h"
 
 #include <QHash>
@@ -39,19 +40,20 @@ bool ExecBondPadMove(CommandContext &ctx, const CommandSplit &cmd)
                 return false;
         return true;
     };
+    DiePad &p = s.Pads[size_t(i)];
+    float x = p.WBPX, y = p.WBPY;
     if (code == QLatin1String("WBPMXY") || code == QLatin1String("WBPM")) {
         if (!hasCounts(cmd, 1, 2) || !numbers(cmd.parenTokens))
             return false;
-        DiePad &p = s.Pads[size_t(i)];
         const QString &a = cmd.parenTokens[0], &b = cmd.parenTokens[1];
         if (code == QLatin1String("WBPMXY")) {
-            p.WBPX += s.ScaleX * TextToNumber(a);
-            p.WBPY -= s.ScaleY * TextToNumber(b);
+            x += s.ScaleX * TextToNumber(a);
+            y -= s.ScaleY * TextToNumber(b);
             ctx.log(QStringLiteral("WBPMXY>WireBondPadMoveRelativeXY=") + name + QStringLiteral(" (") + a
                     + QLatin1Char(':') + b + QLatin1Char(')'));
         } else {
-            p.WBPX = TextToX(s, a);
-            p.WBPY = TextToY(s, b);
+            x = TextToX(s, a);
+            y = TextToY(s, b);
             ctx.log(QStringLiteral("WBPM>WireBondPadMove=") + name + QStringLiteral(" (") + a + QLatin1Char(':') + b
                     + QLatin1Char(')'));
         }
@@ -61,19 +63,19 @@ bool ExecBondPadMove(CommandContext &ctx, const CommandSplit &cmd)
         const QString &d = cmd.tokens[1];
         if (code == QLatin1String("WBPMX")) {
             ctx.log(QStringLiteral("WBPMX>WireBondPadMoveRelativeX=") + name + QLatin1Char(' ') + d);
-            s.Pads[size_t(i)].WBPX += s.ScaleX * TextToNumber(d);
+            x += s.ScaleX * TextToNumber(d);
         } else {
             ctx.log(QStringLiteral("WBPMY>WireBondPadMoveRelativeY=") + name + QLatin1Char(' ') + d);
-            s.Pads[size_t(i)].WBPY += -s.ScaleY * TextToNumber(d);
+            y += -s.ScaleY * TextToNumber(d);
         }
     }
-    s.Pads[size_t(i)].Selected = QStringLiteral("Y");
-    if (s.DynamicSnap) {
-        SnapToTier(s, i);
-        SnapBondPadsToTier(s, ctx.view, QStringLiteral("S"));
-    }
-    for (DiePad &p : s.Pads)
-        p.Selected.clear();
+    // As the Edit Bond Pads tool drops a dragged bond pad: the box goes with the centre, the pad
+    // is snapped onto its tier or turned along its new wire, and split segments sharing it follow.
+    p.Selected = QStringLiteral("Y");
+    MoveBondPadTo(s, i, x, y);
+    CleanMerge(s);
+    for (DiePad &q : s.Pads)
+        q.Selected.clear();
     ctx.view.drawDieData();
     return true;
 }

@@ -217,10 +217,7 @@ void DieToolController::MouseDown(int button, int shift, float x, float y)
         }
         if (!v.FirstPointTaken || !s.ClickDrag) {
             // A new drag of the block: the commit replays the logged distance from here.
-            moveStart_.clear();
-            for (int i = 0; i < int(s.Pads.size()); ++i)
-                if (!s.Pads[size_t(i)].Selected.isEmpty())
-                    moveStart_.emplace_back(i, s.Pads[size_t(i)]);
+            takeMoveStart();
         }
         s.BandX1 = s.BandX2 = px;
         s.BandY1 = s.BandY2 = py;
@@ -297,6 +294,8 @@ void DieToolController::MouseDown(int button, int shift, float x, float y)
         s.BandX1 = px;
         s.BandY1 = py;
         v.BlockSelect = true;
+        // The bond pad drag: its commit puts the pad where its logged line does, from here.
+        takeMoveStart();
     } else {
         v.FirstPointTaken = false;
     }
@@ -901,9 +900,7 @@ void DieToolController::MouseUp(int button, int shift, float x, float y)
         } else if (is(mode, "EditBondPads") && v.Tab == 1 && padPicked) {
             v.BlockSelect = false;
             v.Dragging = false;
-            const DiePad &p = s.Pads[size_t(picked)];
-            log(QStringLiteral("WBPM>WireBondPadMove=") + CommandArg(p.PadName) + QStringLiteral(" (") + XToText(s, p.WBPX)
-                + QLatin1Char(':') + YToText(s, p.WBPY) + QLatin1Char(')'));
+            bondPadMoveCommit(picked);
         } else if (is(mode, "CreateDiePad") && v.Tab == 0 && picked == -1) {
             createCommit();
             return;
@@ -1217,6 +1214,46 @@ int DieToolController::EditPad(int n, const QString &x, const QString &y, const 
     return -1;
 }
 
+void DieToolController::takeMoveStart()
+{
+    moveStart_.clear();
+    for (int i = 0; i < int(s_.Pads.size()); ++i)
+        if (!s_.Pads[size_t(i)].Selected.isEmpty())
+            moveStart_.emplace_back(i, s_.Pads[size_t(i)]);
+}
+
+void DieToolController::restoreMoveStart()
+{
+    for (const auto &[i, pad] : moveStart_)
+        if (i < int(s_.Pads.size()))
+            s_.Pads[size_t(i)] = pad;
+    moveStart_.clear();
+}
+
+void DieToolController::bondPadMoveCommit(int n)
+{
+    ProgramState &s = s_;
+    // The drag went through the block move: it is logged here, as the one pad's move.
+    BlockMoved = false;
+    const QString x = XToText(s, s.Pads[size_t(n)].WBPX), y = YToText(s, s.Pads[size_t(n)].WBPY);
+    const bool placed = !x.isEmpty() && !y.isEmpty() && host.moveBondPadTo;
+    // The pads go back to where the drag took them from, and the dragged one to where its
+    // logged line puts it, as a replay of that line does: the place as logged, the box with
+    // it, snapped or turned along its wire.
+    if (placed)
+        restoreMoveStart();
+    moveStart_.clear();
+    log(QStringLiteral("WBPM>WireBondPadMove=") + CommandArg(s.Pads[size_t(n)].PadName) + QStringLiteral(" (") + x
+        + QLatin1Char(':') + y + QLatin1Char(')'));
+    if (!placed)
+        return;
+    host.moveBondPadTo(n, TextToX(s, x), TextToY(s, y));
+    if (host.cleanMerge)
+        host.cleanMerge();
+    if (host.propertiesVisible && host.propertiesVisible() && host.showPadValues)
+        host.showPadValues(n);
+}
+
 void DieToolController::blockMoveLog()
 {
     ProgramState &s = s_;
@@ -1233,10 +1270,7 @@ void DieToolController::blockMoveLog()
         dy = FormatNumber((s.BandY2 - s.BandY1) / s.ScaleY, s.DiePrecision);
     }
     // The pads end where the logged line puts them, so a replay gives the same design.
-    for (const auto &[i, pad] : moveStart_)
-        if (i < int(s.Pads.size()))
-            s.Pads[size_t(i)] = pad;
-    moveStart_.clear();
+    restoreMoveStart();
     if (dx.isEmpty()) {
         sv_.prompter.message(kSizeText, kSizeTitle, MsgIcon::Information);
         redraw();
@@ -1251,9 +1285,7 @@ void DieToolController::blockMoveLog()
     const QString code = dieTab ? QStringLiteral("BDPM>BlockDiePadMove=(") : QStringLiteral("BWBPM>BlockWBPMove=(");
     log(code + dx + QLatin1Char(':') + dy + QStringLiteral(") ") + CommandArgList(names));
     // The next drag of the same block starts from here.
-    for (int i = 0; i < int(s.Pads.size()); ++i)
-        if (!s.Pads[size_t(i)].Selected.isEmpty())
-            moveStart_.emplace_back(i, s.Pads[size_t(i)]);
+    takeMoveStart();
     s.BandX2 = s.BandX1;
     s.BandY2 = s.BandY1;
     redraw();
@@ -1289,14 +1321,8 @@ void DieToolController::MoveSelectedBondPads(float dx, float dy)
         p.WBPY1 += dy;
         p.WBPY2 += dy;
         wbpCentre(p);
-        if (s_.DynamicSnap) {
-            if (host.snapToTier)
-                host.snapToTier(i);
-        } else if (host.orientBondPad) {
-            host.orientBondPad(i);
-        }
-        if (host.computeWireAngle)
-            host.computeWireAngle(i);
+        if (host.settleBondPad)
+            host.settleBondPad(i);
         if (props && host.showPadValues)
             host.showPadValues(i);
     }

@@ -36,8 +36,10 @@ struct ToolOverlay {
 // windows, the main window). Each is optional: an empty one is skipped.
 struct DieToolHost {
     std::function<void(int pad)> snapToTier;        // SnapToTier
-    std::function<void(int pad)> orientBondPad;     // OrientBondPad
-    std::function<void(int pad)> computeWireAngle;  // ComputeWireAngle
+    // A bond pad after a move: snapped onto its tier or turned along its wire (SettleBondPad).
+    std::function<void(int pad)> settleBondPad;
+    // A bond pad moved with its box to a centre, picture units, and settled (MoveBondPadTo).
+    std::function<void(int pad, float x, float y)> moveBondPadTo;
     std::function<void()> cleanMerge;               // split segments sharing one bond pad
     std::function<bool()> propertiesVisible;
     std::function<void(int pad)> showPadValues;
@@ -158,9 +160,12 @@ private:
     void createCommit();
     void padEditCommit();
     void blockMoveLog();
+    void bondPadMoveCommit(int pad);
+    void takeMoveStart();
+    void restoreMoveStart();
     bool renumberManualPick();
 
-    // The selected pads as they stood when the block move began (index, record).
+    // The selected pads as they stood when the block move or bond pad drag began (index, record).
     std::vector<std::pair<int, DiePad>> moveStart_;
     Services sv_;
     ProgramState &s_;

@@ -295,6 +295,35 @@ void OrientBondPad(ProgramState &s, int pad)
     orientBondPad(s, pad, nullptr, nullptr);
 }
 
+void SettleBondPad(ProgramState &s, int pad)
+{
+    if (!validPad(s, pad))
+        return;
+    if (s.DynamicSnap) {
+        SnapToTier(s, pad);
+        return;
+    }
+    ComputeWireAngle(s, pad);
+    OrientBondPad(s, pad);
+    UpdateBondSites(s, pad);
+}
+
+void MoveBondPadTo(ProgramState &s, int pad, float x, float y)
+{
+    if (!validPad(s, pad))
+        return;
+    DiePad &p = s.Pads[size_t(pad)];
+    const float dx = x - p.WBPX, dy = y - p.WBPY;
+    p.WBPX1 += dx;
+    p.WBPX2 += dx;
+    p.WBPY1 += dy;
+    p.WBPY2 += dy;
+    // The centre is the place asked for, not the box's middle again: a logged place replays to it.
+    p.WBPX = x;
+    p.WBPY = y;
+    SettleBondPad(s, pad);
+}
+
 // The extents' bits mixed so that round numbers (low bits all 0) spread over the table.
 unsigned TurnCache::slot(unsigned hx, unsigned hy)
 {

@@ -77,6 +77,13 @@ void SnapToTier(ProgramState &state, int pad);
 // wire angle (turned corners and core); leaves the centre and the angle alone.
 void OrientBondPad(ProgramState &state, int pad);
 
+// A bond pad whose box and centre were moved: with Dynamic Snap pulled onto its tier,
+// otherwise turned along the wire it has now (the angle first, then the corners and core),
+// its wire ends following.
+void SettleBondPad(ProgramState &state, int pad);
+// A bond pad moved with its box so that its centre is (x, y), picture units, then settled.
+void MoveBondPadTo(ProgramState &state, int pad, float x, float y);
+
 // The straight core of a turned bond pad as OrientBondPad took it (centre, half extents, turn),
 // to be stored later. The fan-out turns each bond pad many times a run and reads only its
 // corners in between.

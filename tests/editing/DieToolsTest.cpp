@@ -172,7 +172,7 @@ TEST_F(DieToolsTest, BlockMoveOfBondPadsMovesTheirBoxesAndCentres)
     drag(Shift, -500, 500, 500, 2500);
     ASSERT_EQ(selected(), QStringList({"1", "2"}));
     int snapped = 0;
-    t.host.orientBondPad = [&](int) { ++snapped; };
+    t.host.settleBondPad = [&](int) { ++snapped; };
     t.MouseDown(Left, 0, 0, 0);
     t.MouseMove(Left, 0, -250, 100);
     t.MouseUp(Left, 0, -250, 100);

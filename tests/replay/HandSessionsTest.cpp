@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace tess;
 using namespace tess::test;
 
@@ -65,4 +67,54 @@ TEST(HandSessions, AutoRenumberByTheMouseReplays)
     }
 }
 
+// The sample's ground pads on tier 1 (round-ended bond pads turned along their wires), with
+// Dynamic Snap as given.
+QStringList tieredSample(bool dynamicSnap)
+{
+    QStringList lines;
+    for (const char *line : {"FOTA=1 Yes", "FOTT=1 Ground", "FOTD=1 300", "FOPW=1 60", "FOPH=1 120", "FOPO=1 Angle",
+                             "FOPE=1 Round", "AS", "ASN", "ASA=No", "ASM=(0:1) VSS", "ASAPPLY", "ASCANCEL", "WBPSA"})
+        lines << QString::fromLatin1(line);
+    lines << (dynamicSnap ? QStringLiteral("ODS=Yes") : QStringLiteral("ODS=No"));
+    return lines;
+}
+
+// A drag from one picture point to another in a few uneven steps, buttons as the tools take
+// them (the hover before the press picks what is under the mouse).
+void dragPicture(TessalineApp &app, QPointF from, QPointF to)
+{
+    const float z = app.state.Zoom;
+    app.dieTools->MouseMove(kNoButton, 0, float(from.x()) * z, float(from.y()) * z);
+    app.dieTools->MouseDown(kLeft, 0, float(from.x()) * z, float(from.y()) * z);
+    for (const double f : {0.13, 0.41, 0.77, 1.0}) {
+        const QPointF p = from + (to - from) * f;
+        app.dieTools->MouseMove(kLeft, 0, float(p.x()) * z, float(p.y()) * z);
+    }
+    app.dieTools->MouseUp(kLeft, 0, float(to.x()) * z, float(to.y()) * z);
+}
+
 } // namespace
+
+// A bond pad dragged by the Edit Bond Pads tool, with Dynamic Snap off (turned along its new
+// wire where it was dropped) and on (pulled onto its tier): its logged place replays to the
+// same pad, corners and rounded ends included.
+TEST(HandSessions, BondPadDraggedByTheMouseReplays)
+{
+    for (const bool snap : {false, true}) {
+        ReplayOptions o;
+        o.byHand = [](TessalineApp &app) {
+            ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("T3")));
+            app.controller.CommonCancel();
+            app.state.EditMode = QStringLiteral("EditBondPads");
+            const int i = padIndex(app.state, QStringLiteral("3"));
+            ASSERT_GE(i, 0);
+            const DiePad &p = app.state.Pads[size_t(i)];
+            // Uneven distances: the place falls between the logged decimals.
+            dragPicture(app, {p.WBPX, p.WBPY}, {p.WBPX + 137.3, p.WBPY - 41.7});
+        };
+        const ReplayResult r = checkReplay(tieredSample(snap), ReplayDesign::sample(), o);
+        EXPECT_TRUE(r.passed) << "dynamic snap " << snap << "\n" << r.report().toStdString();
+        EXPECT_GE(r.runLog.indexOf(QRegularExpression(QStringLiteral(R"(^WBPM>WireBondPadMove=3 \(-?\d+\.\d+:-?\d+\.\d+\)$)"))), 0)
+            << r.report().toStdString();
+    }
+}

@@ -51,8 +51,8 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     ProgramState &s = app.state;
     DieToolHost &h = tools.host;
     h.snapToTier = [&s](int pad) { SnapToTier(s, pad); };
-    h.orientBondPad = [&s](int pad) { OrientBondPad(s, pad); };
-    h.computeWireAngle = [&s](int pad) { ComputeWireAngle(s, pad); };
+    h.settleBondPad = [&s](int pad) { SettleBondPad(s, pad); };
+    h.moveBondPadTo = [&s](int pad, float x, float y) { MoveBondPadTo(s, pad, x, y); };
     h.propertiesVisible = [&mc] { return mc.prop().visible; };
     h.showPadGrid = [&mc](int pad) {
         if (mc.actions.showPadGrid)

@@ -1,4 +1,8 @@
-// Saving and opening a project of 5,000 pads (with stacked-die pads, split rings and tiers).
+// Saving and opening a project of 5,000 pads (with stacked-die pads, split rings and tiers),
+// and the floor of an open: the same file's bytes read, cut into lines and fields, and every
+// number in them parsed by from_chars, with nothing stored. The open reports its time as a
+// multiple of that floor ("xFloor": the median CPU time of one open over that of the floor,
+// measured in the same run).
 #include "core/ProgramState.h"
 #include "core/ProjectLoad.h"
 #include "core/ProjectSave.h"
@@ -8,10 +12,17 @@
 
 #include "core/ProjectFixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
 using namespace tess;
 
@@ -49,29 +60,124 @@ void BM_SaveProject5000(benchmark::State &st)
 }
 BENCHMARK(BM_SaveProject5000)->Unit(benchmark::kMillisecond);
 
+// Writes the large design's project file into the folder; its path, or empty on a failure.
+QString writeLargeProject(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/large.prj");
+    ProgramState s;
+    fillLargeDesign(s, folder);
+    return WriteProjectFile(s, path) ? path : QString();
+}
+
+// The floor: the bytes, their lines, the fields after each key's "=" (at "," or TAB), and a
+// from_chars of every field; the number of numbers read.
+size_t readFloor(const QString &path, double &sum)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = f.readAll();
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    size_t numbers = 0;
+    while (p < end) {
+        const char *eol = p;
+        while (eol < end && *eol != '\n' && *eol != '\r')
+            ++eol;
+        const char *eq = static_cast<const char *>(std::memchr(p, '=', size_t(eol - p)));
+        for (const char *field = eq ? eq + 1 : p; field <= eol;) {
+            const char *fieldEnd = field;
+            while (fieldEnd < eol && *fieldEnd != ',' && *fieldEnd != '\t')
+                ++fieldEnd;
+            double v = 0;
+            if (std::from_chars(field, fieldEnd, v).ec == std::errc()) {
+                sum += v;
+                ++numbers;
+            }
+            field = fieldEnd + 1;
+        }
+        p = eol;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return numbers;
+}
+
+// CPU time of this thread in milliseconds: what the ratio to the floor counts, since a busy
+// machine stretches the real time of both unevenly.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The floor's CPU time in milliseconds: the median of a few runs.
+double floorMs(const QString &path)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        const double start = threadMs();
+        double sum = 0;
+        benchmark::DoNotOptimize(readFloor(path, sum));
+        benchmark::DoNotOptimize(sum);
+        runs.push_back(threadMs() - start);
+    }
+    return median(runs);
+}
+
+void BM_OpenProjectFloor5000(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    const QString path = writeLargeProject(dir.path());
+    if (path.isEmpty()) {
+        st.SkipWithError("write failed");
+        return;
+    }
+    size_t numbers = 0;
+    for (auto _ : st) {
+        double sum = 0;
+        numbers = readFloor(path, sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    st.counters["numbers"] = double(numbers);
+}
+BENCHMARK(BM_OpenProjectFloor5000)->Unit(benchmark::kMillisecond);
+
 void BM_OpenProject5000(benchmark::State &st)
 {
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/large.prj");
-    {
-        ProgramState s;
-        fillLargeDesign(s, dir.path());
-        if (!WriteProjectFile(s, path)) {
-            st.SkipWithError("write failed");
-            return;
-        }
+    const QString path = writeLargeProject(dir.path());
+    if (path.isEmpty()) {
+        st.SkipWithError("write failed");
+        return;
     }
     ScriptedPrompter prompter;
     ViewHooks view;
+    // Each open's own time, without making and letting go of the program state around it.
+    std::vector<double> opens;
     for (auto _ : st) {
         ProgramState s;
         s.Hooks.fixStackedPadBoxes = [](Services &) {};
         s.ScriptRunning = true; // no run log
         Services svc{s, prompter, view};
         s.FilnFileName = path;
-        if (!DoDoOpen(svc) || s.Pads.size() != size_t(kPads))
+        const double start = threadMs();
+        const bool ok = DoDoOpen(svc);
+        opens.push_back(threadMs() - start);
+        if (!ok || s.Pads.size() != size_t(kPads))
             st.SkipWithError("load failed");
     }
+    if (!opens.empty())
+        st.counters["xFloor"] = median(opens) / floorMs(path);
 }
 BENCHMARK(BM_OpenProject5000)->Unit(benchmark::kMillisecond);
 } // namespace

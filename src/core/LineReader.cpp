@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace tess {
 
 bool FitsLatin1(const QString &text)
@@ -15,13 +18,18 @@ bool FitsLatin1(const QString &text)
 
 QString DecodeText(const QByteArray &bytes)
 {
+    // Eight bytes at a time: most files are ASCII through and through.
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
     bool ascii = true;
-    for (char c : bytes) {
-        if (uchar(c) > 127) {
-            ascii = false;
-            break;
-        }
+    for (; ascii && i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        ascii = (word & 0x8080808080808080ull) == 0;
     }
+    for (; ascii && i < n; ++i)
+        ascii = uchar(p[i]) < 128;
     if (ascii)
         return QString::fromLatin1(bytes);
     // Stateless: an incomplete sequence at the end is an error, not something to wait for.
@@ -53,25 +61,32 @@ bool ReadTextFile(const QString &path, QString &text, QString *errorText)
 bool LineReader::open(const QString &path, QString *errorText)
 {
     pos_ = 0;
+    nextCr_ = nextLf_ = -1;
     return ReadTextFile(path, text_, errorText);
 }
 
-QString LineReader::readLine()
+QStringView LineReader::readLineView()
 {
     const qsizetype start = pos_;
     const qsizetype n = text_.size();
-    qsizetype end = start;
-    while (end < n && text_[end] != u'\n' && text_[end] != u'\r')
-        ++end;
-    QString line = text_.mid(start, end - start);
-    pos_ = end;
-    if (pos_ < n) {
-        if (text_[pos_] == u'\r' && pos_ + 1 < n && text_[pos_ + 1] == u'\n')
-            pos_ += 2;
-        else
-            pos_ += 1;
+    const QStringView text(text_);
+    // The next CR and LF are looked for (quickly, by Qt's search) only once the reader has
+    // passed the last ones found.
+    if (nextCr_ < start) {
+        nextCr_ = text.indexOf(u'\r', start);
+        if (nextCr_ < 0)
+            nextCr_ = n;
     }
-    return line;
+    if (nextLf_ < start) {
+        nextLf_ = text.indexOf(u'\n', start);
+        if (nextLf_ < 0)
+            nextLf_ = n;
+    }
+    const qsizetype end = std::min(nextCr_, nextLf_);
+    pos_ = end;
+    if (pos_ < n)
+        pos_ += end == nextCr_ && nextLf_ == end + 1 ? 2 : 1;
+    return text.sliced(start, end - start);
 }
 
 QStringList splitLinesAnyEol(const QByteArray &data)

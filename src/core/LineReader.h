@@ -32,11 +32,15 @@ public:
 
     bool atEnd() const { return pos_ >= text_.size(); }
     // One line without its line end; an empty text at the end of the file.
-    QString readLine();
+    QString readLine() { return readLineView().toString(); }
+    // The same as a view into the reader's text, valid while the reader lives and is not opened again.
+    QStringView readLineView();
 
 private:
     QString text_;
     qsizetype pos_ = 0;
+    qsizetype nextCr_ = -1, nextLf_ = -1; // where the next line ends were found
+
 };
 
 // ReadLineAnyEol as a free function over a reader.

@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <iterator>
+
 #include <cmath>
 #include <limits>
 
@@ -46,9 +49,57 @@ QString DateText(const QDateTime &value)
     return dateLocale().toString(value, kDateFormat);
 }
 
-bool ReadFlag(const QString &text, bool &value)
+namespace {
+// A plain decimal as the project file writes it: an optional "-", a whole part without
+// leading zeros, an optional fraction; short enough that it can neither overflow nor
+// underflow a float. Such a text reads the same through from_chars as through the C locale,
+// without the locale's work; anything else goes the locale's way.
+bool readPlainDecimal(QStringView t, double &value)
 {
-    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    if (n == 0 || n > 20)
+        return false;
+    char buf[24];
+    qsizetype i = 0;
+    if (t[0] == u'-')
+        buf[i++] = '-';
+    const qsizetype whole = i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+        buf[i] = char(t[i].unicode());
+        ++i;
+    }
+    if (i == whole || (t[whole] == u'0' && i - whole > 1))
+        return false;
+    if (i < n) {
+        if (t[i] != u'.')
+            return false;
+        buf[i] = '.';
+        const qsizetype fraction = ++i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+            buf[i] = char(t[i].unicode());
+            ++i;
+        }
+        if (i != n || i == fraction)
+            return false;
+    }
+    const auto res = std::from_chars(buf, buf + n, value);
+    // "-0" is left to the locale, whose sign of zero counts.
+    return res.ec == std::errc() && res.ptr == buf + n && !(value == 0 && whole == 1);
+}
+} // namespace
+
+bool ReadFlag(QStringView text, bool &value)
+{
+    // The file's own words first, as they are written.
+    if (text == u"True") {
+        value = true;
+        return true;
+    }
+    if (text == u"False") {
+        value = false;
+        return true;
+    }
+    const QString t = text.trimmed().toString();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
         value = true;
         return true;
@@ -66,15 +117,20 @@ bool ReadFlag(const QString &text, bool &value)
     return true;
 }
 
-bool ReadLocaleNumber(const QString &text, float &value)
+bool ReadLocaleNumber(QStringView text, float &value)
 {
+    double plain = 0;
+    if (readPlainDecimal(text, plain)) {
+        value = float(plain);
+        return true;
+    }
     static const QLocale numbers = [] {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         return c;
     }();
     bool ok = false;
-    QString t = text.trimmed();
+    QString t = text.trimmed().toString();
     float f = numbers.toFloat(t, &ok);
     // A file from a system with a decimal comma holds "1,5" here; read it as meant
     // instead of dropping the value.
@@ -215,56 +271,96 @@ QStringList rowFields(const DiePad &p, const std::vector<PadField> &table)
     return out;
 }
 
-void storeField(DiePad &p, const PadField &f, const QString &text)
+void storeText(QString &target, QStringView text, TextShare *share)
+{
+    if (text.isEmpty())
+        target = QString();
+    else if (share)
+        target = share->text(text);
+    else
+        target = text.toString();
+}
+
+void storeField(DiePad &p, const PadField &f, QStringView text, TextShare *share)
 {
     switch (f.form) {
-    case Form::Text: p.*f.text = text; break;
+    case Form::Text: storeText(p.*f.text, text, share); break;
     case Form::General: p.*f.number = TextToNumber(text); break;
     case Form::Locale: ReadLocaleNumber(text, p.*f.number); break;
     case Form::Flag: ReadFlag(text, p.*f.flag); break;
     }
 }
+
+std::vector<QStringView> views(const QStringList &fields)
+{
+    std::vector<QStringView> out;
+    out.reserve(size_t(fields.size()));
+    for (const QString &f : fields)
+        out.emplace_back(f);
+    return out;
+}
 } // namespace
+
+const QString &TextShare::text(QStringView t)
+{
+    QString &slot = slots_[qHash(t) % std::size(slots_)];
+    if (slot != t)
+        slot = t.toString();
+    return slot;
+}
 
 QStringList PadRowFields(const DiePad &p) { return rowFields(p, padFields()); }
 QStringList StackedPadRowFields(const DiePad &p) { return rowFields(p, stackedPadFields()); }
 
-QChar RowSeparator(const QString &rowText)
+QChar RowSeparator(QStringView rowText)
 {
     return rowText.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
 }
 
-DiePad PadFromRowFields(const QStringList &fields)
+DiePad PadFromRowFields(const QStringList &fields) { return PadFromRowFields(views(fields)); }
+
+DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share)
 {
     DiePad p;
+    ReadPadRowFields(p, fields, share);
+    return p;
+}
+
+void ReadPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
+{
     const auto &table = padFields();
-    const int n = std::min<int>(int(fields.size()), int(table.size()));
-    for (int i = 0; i < n; ++i)
-        storeField(p, table[i], fields[i]);
+    const size_t n = std::min(fields.size(), table.size());
+    for (size_t i = 0; i < n; ++i)
+        // Pad names and package pins differ from row to row: sharing them would gain nothing.
+        storeField(p, table[i], fields[i], i == 1 || i == 2 ? nullptr : share);
     if (fields.size() <= 34)
         p.Shape = QStringLiteral("Rectangle");
     if (fields.size() > 56 && fields[56].isEmpty())
-        p.SDSiteEdge = fields[55];
+        storeText(p.SDSiteEdge, fields[55], share);
     p.recomputeCentre();
     if (p.X1 > p.X2)
         std::swap(p.X1, p.X2);
     if (p.Y1 > p.Y2)
         std::swap(p.Y1, p.Y2);
-    return p;
 }
 
 void ApplyStackedPadRowFields(DiePad &p, QStringList fields)
 {
-    while (fields.size() < 20)
-        fields << QString();
+    ApplyStackedPadRowFields(p, views(fields));
+}
+
+void ApplyStackedPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
+{
+    // Missing fields read as empty.
+    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : QStringView(); };
     const auto &table = stackedPadFields();
-    for (int i = 1; i < 20; ++i) {
-        if (table[i].form == Form::Flag && fields[i].isEmpty())
+    for (size_t i = 1; i < 20; ++i) {
+        if (table[i].form == Form::Flag && field(i).isEmpty())
             continue;
-        storeField(p, table[i], fields[i]);
+        storeField(p, table[i], field(i), share);
     }
-    if (fields[19].isEmpty())
-        p.SDSiteEdge = fields[18];
+    if (field(19).isEmpty())
+        storeText(p.SDSiteEdge, field(18), share);
     // The pad row put its box in order, as for a pad of the base die; a stacked-die pad keeps
     // the loader's order, Y1 the larger picture y, which its turned corners are the images of.
     if (p.SDPad && p.Y1 < p.Y2)

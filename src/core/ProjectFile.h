@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace tess {
 
@@ -17,8 +20,13 @@ QString GeneralNumber(float value);
 QString FlagText(bool value);          // "True" / "False"
 QString DateText(const QDateTime &value);
 // Readers: false when the text cannot be converted (the caller keeps its old value).
-bool ReadFlag(const QString &text, bool &value);
-bool ReadLocaleNumber(const QString &text, float &value);
+bool ReadFlag(QStringView text, bool &value);
+inline bool ReadFlag(const QString &text, bool &value) { return ReadFlag(QStringView(text), value); }
+bool ReadLocaleNumber(QStringView text, float &value);
+inline bool ReadLocaleNumber(const QString &text, float &value)
+{
+    return ReadLocaleNumber(QStringView(text), value);
+}
 bool ReadInteger(const QString &text, int &value); // TextToNumber, halves to even, 16-bit
 bool ReadDate(const QString &text, QDateTime &value);
 
@@ -36,7 +44,23 @@ QStringList StackedPadRowFields(const DiePad &pad);
 DiePad PadFromRowFields(const QStringList &fields);
 void ApplyStackedPadRowFields(DiePad &pad, QStringList fields);
 // The record separator of a row read from a file: TAB when it holds one, else ",".
-QChar RowSeparator(const QString &rowText);
+QChar RowSeparator(QStringView rowText);
+
+// The texts of the rows of one file that repeat from row to row (nets, types, sides, tiers,
+// shapes): equal texts read close together share one copy instead of one each.
+class TextShare {
+public:
+    const QString &text(QStringView t);
+
+private:
+    QString slots_[256];
+};
+// The same readers over the fields as views (SplitLineViews), sharing texts through `share`.
+DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share = nullptr);
+// The same into a pad made just before (a default pad), where it stands.
+void ReadPadRowFields(DiePad &pad, const std::vector<QStringView> &fields, TextShare *share = nullptr);
+void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QStringView> &fields,
+                              TextShare *share = nullptr);
 
 // Writers. They also store the defaults they write (an empty DieFontSize becomes "8", an
 // empty Net of an active tier "Signal", an empty die attach style or ring "None").

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/NameIndex.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
@@ -23,6 +24,12 @@ struct Loader {
     Services &svc;
     ProgramState &s;
     QStringList unavailable; // what this build could not restore
+    std::vector<QStringView> fields; // of the row being read
+    TextShare share;
+    // The name of each pad as its row spells it (views into the file's text, which outlives
+    // the loader), and the index of the first pad of each name, made from them when needed.
+    std::vector<QStringView> padNames;
+    FirstIndexByName padIndex;
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
@@ -162,25 +169,51 @@ struct Loader {
         return true;
     }
 
-    void stackedPad(const QString &rowText)
+    // Stacked-die rows name their pad: found through an index of the first pad of each name
+    // (a scan of the pads for every row took minutes on a die of 100,000 pads), made when
+    // the first such row comes from the names of the pad rows as the file spells them.
+    void stackedPad(QStringView rowText)
     {
-        const QStringList f = SplitLine(rowText, RowSeparator(rowText));
-        for (DiePad &p : s.Pads) {
-            if (p.PadName == f[0]) {
-                ApplyStackedPadRowFields(p, f);
-                return;
+        SplitLineViews(rowText, RowSeparator(rowText), fields);
+        const QStringView name = fields[0];
+        qsizetype found = -1;
+        if (padNames.size() == s.Pads.size()) {
+            if (padIndex.count() < qsizetype(padNames.size())) {
+                padIndex.reserve(qsizetype(padNames.size()));
+                while (padIndex.count() < qsizetype(padNames.size()))
+                    padIndex.addView(padNames[size_t(padIndex.count())]);
             }
+            found = padIndex.find(name);
+        } else {
+            // The pads were changed by other than their rows: look the name up in them.
+            for (size_t i = 0; i < s.Pads.size() && found < 0; ++i)
+                if (s.Pads[i].PadName == name)
+                    found = qsizetype(i);
         }
+        if (found >= 0)
+            ApplyStackedPadRowFields(s.Pads[size_t(found)], fields, &share);
     }
 
-    LineResult line(const QString &line)
+    LineResult line(QStringView line)
     {
-        // Pad rows first: they are most of a large file.
+        // Pad rows first: they are most of a large file. They are read from the file's text
+        // where it stands, without a copy of the line or of each field.
         if (line.startsWith(QLatin1String("Pad"))) {
-            const QString rowText = line.mid(4);
-            s.Pads.push_back(PadFromRowFields(SplitLine(rowText, RowSeparator(rowText))));
+            const QStringView rowText = line.mid(4);
+            SplitLineViews(rowText, RowSeparator(rowText), fields);
+            ReadPadRowFields(s.Pads.emplace_back(), fields, &share);
+            padNames.push_back(fields.size() > 1 ? fields[1] : QStringView());
             return LineResult::Next;
         }
+        if (line.startsWith(QLatin1String("SD_Pad="))) {
+            stackedPad(line.mid(7));
+            return LineResult::Next;
+        }
+        return keyLine(line.toString());
+    }
+
+    LineResult keyLine(const QString &line)
+    {
         if (tierLine(line))
             return LineResult::Next;
 
@@ -275,7 +308,6 @@ struct Loader {
         else if (key(QLatin1String("SD_URy="))) g(s.SD_URy);
         else if (key(QLatin1String("SD_ULx="))) g(s.SD_ULx);
         else if (key(QLatin1String("SD_ULy="))) g(s.SD_ULy);
-        else if (key(QLatin1String("SD_Pad="))) stackedPad(v);
         else if (key(QLatin1String("SD_Stich="))) {
             const QStringList f = SplitLine(v, RowSeparator(v));
             s.Stitches.push_back(NamePair{f[0], f.size() > 1 ? f[1] : QString(), false});
@@ -344,21 +376,29 @@ struct Loader {
             h.clearToolTips(svc);
         }
 
-        s.LeftPads.clear();
-        s.BottomPads.clear();
-        s.RightPads.clear();
-        s.TopPads.clear();
-        for (const DiePad &p : s.Pads) {
-            const QString first = p.Edge.left(1).toUpper();
-            if (first == QLatin1String("L"))
-                s.LeftPads.push_back(p);
-            else if (first == QLatin1String("B"))
-                s.BottomPads.push_back(p);
-            else if (first == QLatin1String("R"))
-                s.RightPads.push_back(p);
-            else if (first == QLatin1String("T"))
-                s.TopPads.push_back(p);
+        // The side of each pad by the first letter of its edge, in either case; the lists are
+        // made at their size at once rather than grown pad by pad.
+        std::vector<DiePad> *sides[4] = {&s.LeftPads, &s.BottomPads, &s.RightPads, &s.TopPads};
+        const auto sideOf = [](const DiePad &p) {
+            switch (p.Edge.isEmpty() ? 0 : p.Edge.at(0).toUpper().unicode()) {
+            case u'L': return 0;
+            case u'B': return 1;
+            case u'R': return 2;
+            case u'T': return 3;
+            default: return -1;
+            }
+        };
+        size_t counts[4] = {0, 0, 0, 0};
+        for (const DiePad &p : s.Pads)
+            if (const int k = sideOf(p); k >= 0)
+                ++counts[k];
+        for (int k = 0; k < 4; ++k) {
+            sides[k]->clear();
+            sides[k]->reserve(counts[k]);
         }
+        for (const DiePad &p : s.Pads)
+            if (const int k = sideOf(p); k >= 0)
+                sides[k]->push_back(p);
 
         if (h.showOuterTab)
             h.showOuterTab(svc, 1);
@@ -423,26 +463,33 @@ bool readProject(Services &services, const QString &path, LineReader &reader)
     s.DieAttachStyle = QStringLiteral("None");
     s.DieAttachRing = QStringLiteral("None");
 
-    QStringList lines;
+    // The lines are views into the reader's text, which outlives them.
+    std::vector<QStringView> lines;
     while (!reader.atEnd())
-        lines << reader.readLine();
+        lines.push_back(reader.readLineView());
     // A key that names a file counts at its last copy only: a project repeating it thousands of
     // times reads the file once, not once for every copy.
     const QLatin1String fileKeys[] = {QLatin1String("NLFiln="), QLatin1String("PinList="),
                                       QLatin1String("DieFileName")};
     qsizetype lastCopy[3] = {-1, -1, -1};
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+    size_t padRows = 0;
+    for (qsizetype i = qsizetype(lines.size()) - 1; i >= 0; --i) {
+        const QStringView l = lines[size_t(i)];
+        padRows += l.startsWith(QLatin1String("Pad"));
         for (int k = 0; k < 3; ++k)
-            if (lastCopy[k] < 0 && lines[i].startsWith(fileKeys[k]))
+            if (lastCopy[k] < 0 && l.startsWith(fileKeys[k]))
                 lastCopy[k] = i;
+    }
+    s.Pads.reserve(padRows);
     Loader loader(services);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        const QStringView l = lines[size_t(i)];
         bool earlierCopy = false;
         for (int k = 0; k < 3; ++k)
-            earlierCopy = earlierCopy || (i != lastCopy[k] && lines[i].startsWith(fileKeys[k]));
+            earlierCopy = earlierCopy || (i != lastCopy[k] && l.startsWith(fileKeys[k]));
         if (earlierCopy)
             continue;
-        if (loader.line(lines[i]) == LineResult::Stop)
+        if (loader.line(l) == LineResult::Stop)
             return false;
     }
     loader.afterReading();

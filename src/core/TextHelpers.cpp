@@ -17,20 +17,57 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The characters of a text as the number reader sees them: blanks, TABs and line feeds left
+// out, anything beyond ASCII as a character no number holds, the first "," as ".".
+class NumberChars {
+public:
+    explicit NumberChars(QStringView text) : d_(text.utf16()), n_(text.size()) { skip(); }
+    bool atEnd() const { return i_ >= n_; }
+    char peek() const { return current_; }
+    void next()
+    {
+        ++i_;
+        skip();
+    }
+
+private:
+    void skip()
+    {
+        while (i_ < n_ && (d_[i_] == u' ' || d_[i_] == u'\t' || d_[i_] == u'\n'))
+            ++i_;
+        if (i_ >= n_) {
+            current_ = 0;
+            return;
+        }
+        const char16_t u = d_[i_];
+        current_ = u < 128 ? char(u) : '\x7f';
+        if (current_ == ',' && !commaSeen_) {
+            commaSeen_ = true;
+            current_ = '.';
+        }
+    }
+
+    const char16_t *d_;
+    qsizetype n_;
+    qsizetype i_ = 0;
+    char current_ = 0;
+    bool commaSeen_ = false;
+};
+
 // "&H1F" / "&O17": a whole number in base 16 or 8. Up to 32 bits; more reads 0.
-float readRadixNumber(const std::string &s, std::size_t pos, int base)
+float readRadixNumber(NumberChars &c, int base)
 {
     quint64 value = 0;
     bool any = false;
-    for (; pos < s.size(); ++pos) {
-        const char c = s[pos];
+    for (; !c.atEnd(); c.next()) {
+        const char ch = c.peek();
         int d;
-        if (isDigit(c))
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
+        if (isDigit(ch))
+            d = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (base == 16 && ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
         else
             break;
         if (d >= base)
@@ -43,80 +80,159 @@ float readRadixNumber(const std::string &s, std::size_t pos, int base)
     return any ? float(value) : 0.0f;
 }
 
+// The characters of a number for from_chars: on the stack while they are few.
+class NumberBuffer {
+public:
+    void push(char c)
+    {
+        if (!heap_.empty() || n_ == sizeof stack_) {
+            if (heap_.empty())
+                heap_.assign(stack_, n_);
+            heap_.push_back(c);
+        } else {
+            stack_[n_] = c;
+        }
+        ++n_;
+    }
+    const char *data() const { return heap_.empty() ? stack_ : heap_.data(); }
+    std::size_t size() const { return n_; }
+
+private:
+    char stack_[64];
+    std::size_t n_ = 0;
+    std::string heap_;
+};
+
 } // namespace
 
-float TextToNumber(const QString &text)
+namespace {
+
+// The value of the number read into a buffer, as every path of TextToNumber gives it.
+float numberValue(const char *first, const char *last)
+{
+    double value = 0.0;
+    const auto res = std::from_chars(first, last, value, std::chars_format::general);
+    if (res.ec != std::errc() || !std::isfinite(value))
+        return 0.0f;
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return 0.0f;
+    return float(value);
+}
+
+bool isDigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A text that is one number and nothing else (no blanks, no comma, nothing after it), as files
+// write numbers, read without the general reader's work. False for any other text.
+bool readWholeNumber(QStringView text, float &value)
+{
+    const qsizetype n = text.size();
+    char buf[48];
+    if (n > qsizetype(sizeof buf))
+        return false;
+    const char16_t *d = text.utf16();
+    qsizetype i = 0;
+    std::size_t k = 0;
+    if (d[0] == u'-' || d[0] == u'+') {
+        if (d[0] == u'-')
+            buf[k++] = '-';
+        ++i;
+    }
+    const std::size_t firstDigit = k;
+    while (i < n && isDigit16(d[i]))
+        buf[k++] = char(d[i++]);
+    bool digits = k > firstDigit;
+    if (i < n && d[i] == u'.') {
+        buf[k++] = '.';
+        ++i;
+        const qsizetype fraction = i;
+        while (i < n && isDigit16(d[i]))
+            buf[k++] = char(d[i++]);
+        digits = digits || i > fraction;
+    }
+    if (!digits)
+        return false;
+    if (i < n && (d[i] == u'e' || d[i] == u'E' || d[i] == u'd' || d[i] == u'D')) {
+        buf[k++] = 'e';
+        ++i;
+        if (i < n && (d[i] == u'-' || d[i] == u'+'))
+            buf[k++] = char(d[i++]);
+        const qsizetype expDigits = i;
+        while (i < n && isDigit16(d[i]))
+            buf[k++] = char(d[i++]);
+        if (i == expDigits)
+            return false;
+    }
+    if (i != n)
+        return false;
+    value = numberValue(buf, buf + k);
+    return true;
+}
+
+} // namespace
+
+float TextToNumber(QStringView text)
 {
     if (text.isEmpty())
         return 0.0f;
+    float whole = 0.0f;
+    if (readWholeNumber(text, whole))
+        return whole;
 
-    // Latin-1 copy without the characters the reader skips; the first "," reads as ".".
-    std::string s;
-    s.reserve(std::size_t(text.size()));
-    bool commaSeen = false;
-    for (const QChar qc : text) {
-        const char16_t u = qc.unicode();
-        if (u == u' ' || u == u'\t' || u == u'\n')
-            continue;
-        char c = u < 128 ? char(u) : '\x7f';
-        if (c == ',' && !commaSeen) {
-            commaSeen = true;
-            c = '.';
-        }
-        s.push_back(c);
-    }
-
-    if (s.size() >= 2 && s[0] == '&') {
-        if (s[1] == 'H' || s[1] == 'h')
-            return readRadixNumber(s, 2, 16);
-        if (s[1] == 'O' || s[1] == 'o')
-            return readRadixNumber(s, 2, 8);
+    NumberChars c(text);
+    if (c.peek() == '&') {
+        c.next();
+        if (c.atEnd())
+            return 0.0f; // a lone "&" is no radix prefix, and no number either
+        const char kind = c.peek();
+        c.next();
+        if (kind == 'H' || kind == 'h')
+            return readRadixNumber(c, 16);
+        if (kind == 'O' || kind == 'o')
+            return readRadixNumber(c, 8);
         return 0.0f;
     }
 
     // Collect the leading number in the form from_chars reads.
-    std::string num;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-')
-            num.push_back('-');
-        ++i;
+    NumberBuffer num;
+    if (c.peek() == '+' || c.peek() == '-') {
+        if (c.peek() == '-')
+            num.push('-');
+        c.next();
     }
     bool digits = false;
     bool dot = false;
-    for (; i < s.size(); ++i) {
-        if (isDigit(s[i])) {
+    for (; !c.atEnd(); c.next()) {
+        const char ch = c.peek();
+        if (isDigit(ch)) {
             digits = true;
-            num.push_back(s[i]);
-        } else if (s[i] == '.' && !dot) {
+            num.push(ch);
+        } else if (ch == '.' && !dot) {
             dot = true;
-            num.push_back('.');
+            num.push('.');
         } else {
             break;
         }
     }
     if (!digits)
         return 0.0f;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            exp.push_back(s[j++]);
-        const std::size_t firstExpDigit = j;
-        while (j < s.size() && isDigit(s[j]))
-            exp.push_back(s[j++]);
-        if (j > firstExpDigit)
-            num += exp;
+    const char e = c.peek();
+    if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
+        c.next();
+        char sign = 0;
+        if (c.peek() == '+' || c.peek() == '-') {
+            sign = c.peek();
+            c.next();
+        }
+        if (isDigit(c.peek())) {
+            num.push('e');
+            if (sign)
+                num.push(sign);
+            for (; isDigit(c.peek()); c.next())
+                num.push(c.peek());
+        }
     }
 
-    double value = 0.0;
-    const auto res = std::from_chars(num.data(), num.data() + num.size(), value,
-                                     std::chars_format::general);
-    if (res.ec != std::errc() || !std::isfinite(value))
-        return 0.0f;
-    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
-        return 0.0f;
-    return float(value);
+    return numberValue(num.data(), num.data() + num.size());
 }
 
 int PrecisionDecimals(const QString &precisionText)
@@ -221,47 +337,59 @@ QStringList SplitLine(const QString &line, const QString &delimiter)
     return SplitLine(line, delimiter.isEmpty() ? QChar() : delimiter.at(0));
 }
 
-QStringList SplitLine(const QString &line, QChar delimiter)
+void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields)
 {
-    const QChar blank = QLatin1Char(' ');
-    const QChar tab = QLatin1Char('\t');
-    QString text = line;
-    if (delimiter != tab)
-        text.replace(tab, blank);
-
-    const qsizetype n = text.size();
-    const QChar *d = text.constData();
-    QStringList tokens;
+    const char16_t blank = u' ';
+    const char16_t delim = delimiter.unicode();
+    const bool cut = !delimiter.isNull();
+    const qsizetype n = line.size();
+    const char16_t *d = line.utf16();
+    fields.clear();
     qsizetype pos = 0;
+    qsizetype end = n;
+    while (end > 0 && d[end - 1] == blank)
+        --end;
     for (;;) {
-        while (pos < n && d[pos] == blank)
+        while (pos < end && d[pos] == blank)
             ++pos;
-        qsizetype end = n;
-        while (end > pos && d[end - 1] == blank)
-            --end;
         if (pos >= end) {
-            tokens << QString();
-            return tokens;
+            fields.emplace_back();
+            return;
         }
         qsizetype hit = -1;
-        if (!delimiter.isNull()) {
+        if (cut) {
             for (qsizetype k = pos; k < end; ++k) {
-                if (d[k] == delimiter) {
+                if (d[k] == delim) {
                     hit = k;
                     break;
                 }
             }
         }
         if (hit < 0) {
-            tokens << text.mid(pos, end - pos);
-            return tokens;
+            fields.push_back(line.sliced(pos, end - pos));
+            return;
         }
         qsizetype tokEnd = hit;
         while (tokEnd > pos && d[tokEnd - 1] == blank)
             --tokEnd;
-        tokens << text.mid(pos, tokEnd - pos);
+        fields.push_back(line.sliced(pos, tokEnd - pos));
         pos = hit + 1;
     }
+}
+
+QStringList SplitLine(const QString &line, QChar delimiter)
+{
+    const QChar tab = QLatin1Char('\t');
+    QString text = line;
+    if (delimiter != tab && text.contains(tab))
+        text.replace(tab, QLatin1Char(' '));
+    std::vector<QStringView> views;
+    SplitLineViews(text, delimiter, views);
+    QStringList tokens;
+    tokens.reserve(qsizetype(views.size()));
+    for (QStringView v : views)
+        tokens << v.toString();
+    return tokens;
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 namespace tess {
 
@@ -12,7 +15,8 @@ class Prompter;
 // anywhere are ignored, an optional sign, an exponent with "E" or "D", and "&H"/"&O"
 // for hexadecimal and octal whole numbers. Text that does not start with a number,
 // and a value outside the float range, reads 0: the result is always finite.
-float TextToNumber(const QString &text);
+float TextToNumber(QStringView text);
+inline float TextToNumber(const QString &text) { return TextToNumber(QStringView(text)); }
 
 // Formats a value with a precision text such as "0.0", "0.00" or "0.000": as many decimals
 // as the text has zeros after its ".", "." as decimal separator whatever the locale, a
@@ -33,6 +37,9 @@ int PrecisionDecimals(const QString &precisionText);
 // Fields carry no surrounding blanks. The result always holds at least one field.
 QStringList SplitLine(const QString &line, const QString &delimiter);
 QStringList SplitLine(const QString &line, QChar delimiter);
+// The same cut as views into the line, for a line whose delimiter is TAB or that holds no TAB
+// (the views cannot turn a TAB into a blank); the fields replace what the vector held.
+void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields);
 
 // Path helpers. Both "/" and "\" separate folders (paths read from files may use either).
 // The folder part including its last separator; an empty text for a bare name.

@@ -16,6 +16,10 @@ TEST(LineReader, ReadsEveryLineEnd)
         {"one\r\n\r\nthree\r\n", {"one", "", "three"}},
         {"", {}},
         {"\xe9t\xe9\n", {QString::fromLatin1("\xe9t\xe9")}},
+        // Every kind of end in one file, in every order.
+        {"a\rb\r\nc\nd\n\re\r", {"a", "b", "c", "d", "", "e"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"\n\r\n\rlast", {"", "", "", "last"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tess::splitLinesAnyEol(c.data), c.lines) << c.data.toStdString();

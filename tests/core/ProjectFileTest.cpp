@@ -13,9 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 using namespace tess;
 
@@ -114,6 +117,21 @@ TEST(ProjectValueForms, GeneralNumbersFlagsAndIntegers)
     for (const char *word : {"nan", "NaN", "inf", "-inf", "1e39"}) {
         EXPECT_FALSE(ReadLocaleNumber(word, f)) << word;
         EXPECT_EQ(f, 1e-5f) << word;
+    }
+
+    // Plain decimals, read without the locale's work, read as the C locale reads them.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    for (const char *t : {"0", "-0", "0.0", "-0.0", "00", "007", "0.5", "-0.25", "1.", ".5", "-.5", "12345.678",
+                          "16777217", "-16777217", "0.1", "3.40282347", "99999999999999999999",
+                          "123456789012345678901", "1.000000000000000000001", "5-", "1..2", "--1", "+1",
+                          " 2.5", "2.5 "}) {
+        bool ok = false;
+        const float expected = c.toFloat(QString::fromLatin1(t).trimmed(), &ok);
+        float read = -99;
+        EXPECT_EQ(ReadLocaleNumber(QString::fromLatin1(t), read), ok) << t;
+        if (ok)
+            EXPECT_EQ(std::bit_cast<quint32>(read), std::bit_cast<quint32>(expected)) << t;
     }
 
     QDateTime d(QDate(2024, 3, 5), QTime(14, 37, 45));
@@ -341,6 +359,33 @@ TEST_F(ProjectFileTest, ValuesTheDrawingScalesAreHeldWhereTheFileHoldsThem)
     Session s;
     ASSERT_TRUE(s.load(file("long.prj")));
     EXPECT_EQ(s.state.DiePrecision, "0.000");
+}
+
+// Stacked-die rows find the first pad of their name however pad rows and stacked-die rows
+// alternate.
+TEST_F(ProjectFileTest, StackedDieRowsFindTheirPadBetweenPadRows)
+{
+    writeFile(file("mixed.prj"), "Pad=a,SD1,,,0,0,1,1,T\r\n"
+                                 "SD_Pad=SD1,,Y,True,11\r\n"
+                                 "SD_Pad=SD2,,Y,True,12\r\n" // its pad comes later: ignored
+                                 "Pad=b,SD2,,,0,0,1,1,T\r\n"
+                                 "Pad=c,SD1,,,0,0,1,1,T\r\n"
+                                 "SD_Pad=SD2,,Y,True,22\r\n"
+                                 "SD_Pad=SD1,,,,31\r\n"
+                                 "Pad=d,SD3,,,0,0,1,1,T\r\n"
+                                 "SD_Pad=SD3\t\tY\tTrue\t33\r\n"
+                                 "SD_Pad=none,,Y,True,44\r\n");
+    Session s;
+    ASSERT_TRUE(s.load(file("mixed.prj")));
+    const auto &pads = s.state.Pads;
+    ASSERT_EQ(pads.size(), 4u);
+    EXPECT_FLOAT_EQ(pads[0].SDX, 31);
+    EXPECT_TRUE(pads[0].SDPad) << "an empty flag field leaves the flag";
+    EXPECT_FLOAT_EQ(pads[1].SDX, 22);
+    EXPECT_FALSE(pads[2].SDPad) << "only the first pad of a name gets the row";
+    EXPECT_FLOAT_EQ(pads[2].SDX, 0);
+    EXPECT_FLOAT_EQ(pads[3].SDX, 33);
+    EXPECT_EQ(pads[3].Placed, "Y");
 }
 
 TEST_F(ProjectFileTest, MissingDiePictureEndsWithAnEmptyDesign)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <clocale>
 #include <cmath>
 #include <unistd.h>
@@ -56,6 +58,23 @@ TEST(TextToNumber, ReadsTheLeadingNumber)
     for (const auto &c : cases)
         EXPECT_EQ(TextToNumber(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_EQ(TextToNumber("12.3456789"), 12.3456789f);
+}
+
+// A text that is a number and nothing else is read by a shorter way than one with blanks
+// around it; both must give the same float, bit for bit.
+TEST(TextToNumber, ANumberAloneReadsAsWithBlanksAround)
+{
+    const char *texts[] = {"0", "-0", "+0", "7", "-7", "0.1", "-0.1", "12.5", "1.", ".5", "-.5", "+.25",
+                           "3.4028235e38", "3.4028236e38", "1e39", "1E-45", "1e-46", "-2.5D-3", "2.5d+3",
+                           "1.5E07", "123456789", "16777217", "0.30000001192092896",
+                           "1234567890123456789012345678901234567890.5", // longer than the short way takes
+                           "00012", "1e400", "-1e400"};
+    for (const char *t : texts) {
+        const QString alone = QString::fromLatin1(t);
+        const float a = TextToNumber(alone);
+        const float b = TextToNumber(QLatin1Char(' ') + alone + QLatin1Char(' '));
+        EXPECT_EQ(std::bit_cast<quint32>(a), std::bit_cast<quint32>(b)) << t;
+    }
 }
 
 TEST(TextToNumber, IsAlwaysFinite)

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <vector>
 
 using namespace tess;
@@ -180,4 +181,68 @@ void BM_OpenProject5000(benchmark::State &st)
         st.counters["xFloor"] = median(opens) / floorMs(path);
 }
 BENCHMARK(BM_OpenProject5000)->Unit(benchmark::kMillisecond);
+
+// Opening grows with the file: a project of n pads, one in ten of them on a stacked die with
+// its stacked-die row and a stitch, one URL row and one split ring for every 100 pads. The
+// pads read per second ("pads/s") stay the same from 10,000 to 100,000 pads.
+void BM_OpenProjectScaled(benchmark::State &st)
+{
+    const int n = int(st.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/scaled.prj");
+    {
+        ProgramState s;
+        fixtures::fillRichDesign(s, dir.path());
+        s.Pads.clear();
+        s.Stitches.clear();
+        s.SplitRings.clear();
+        s.DocLinks.clear();
+        s.Pads.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            DiePad p = fixtures::samplePad(i);
+            if (i % 10 == 9) {
+                p.PadName = QStringLiteral("SD%1").arg(i);
+                p.SDPad = true;
+                p.Placed = QStringLiteral("Y");
+                p.SDX = float(i);
+                p.SDEdge = QStringLiteral("L");
+                s.Stitches.push_back({p.PadName, QString::number(i), false});
+            }
+            s.Pads.push_back(p);
+        }
+        for (int i = 0; i < n / 100; ++i) {
+            s.DocLinks.push_back({QStringLiteral("Sheet %1").arg(i), QStringLiteral("https://example.com/%1.pdf").arg(i),
+                                  QStringLiteral("rev %1").arg(i % 7)});
+            RingSplit r;
+            r.Tier = i % 4;
+            r.Edge = QString(QLatin1Char("TLBR"[i % 4]));
+            r.Pos = float(i) * 3.5f;
+            r.Gap = 20;
+            s.SplitRings.push_back(r);
+        }
+        if (!WriteProjectFile(s, path)) {
+            st.SkipWithError("write failed");
+            return;
+        }
+    }
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    for (auto _ : st) {
+        ProgramState s;
+        s.Hooks.fixStackedPadBoxes = [](Services &) {};
+        s.ScriptRunning = true;
+        Services svc{s, prompter, view};
+        s.FilnFileName = path;
+        if (!DoDoOpen(svc) || s.Pads.size() != size_t(n) || s.Stitches.size() != size_t(n / 10))
+            st.SkipWithError("load failed");
+        st.PauseTiming(); // the design is let go outside the clock
+        {
+            ProgramState gone = std::move(s);
+        }
+        malloc_trim(0);
+        st.ResumeTiming();
+    }
+    st.counters["pads/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OpenProjectScaled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -16,7 +16,7 @@ bool FitsLatin1(const QString &text)
     return true;
 }
 
-QString DecodeText(const QByteArray &bytes)
+bool ReadsAsLatin1(const QByteArray &bytes, QString *utf8Text)
 {
     // Eight bytes at a time: most files are ASCII through and through.
     const char *p = bytes.constData();
@@ -31,11 +31,21 @@ QString DecodeText(const QByteArray &bytes)
     for (; ascii && i < n; ++i)
         ascii = uchar(p[i]) < 128;
     if (ascii)
-        return QString::fromLatin1(bytes);
+        return true;
     // Stateless: an incomplete sequence at the end is an error, not something to wait for.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
+        return true;
+    if (utf8Text)
+        *utf8Text = std::move(text);
+    return false;
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    QString text;
+    if (ReadsAsLatin1(bytes, &text))
         return QString::fromLatin1(bytes);
     return text;
 }
@@ -45,16 +55,27 @@ QByteArray EncodeText(const QString &text)
     return FitsLatin1(text) ? text.toLatin1() : text.toUtf8();
 }
 
-bool ReadTextFile(const QString &path, QString &text, QString *errorText)
+bool ReadFileBytes(const QString &path, QByteArray &bytes, QString *errorText)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (errorText)
             *errorText = f.errorString();
+        bytes.clear();
+        return false;
+    }
+    bytes = f.readAll();
+    return true;
+}
+
+bool ReadTextFile(const QString &path, QString &text, QString *errorText)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes, errorText)) {
         text.clear();
         return false;
     }
-    text = DecodeText(f.readAll());
+    text = DecodeText(bytes);
     return true;
 }
 
@@ -88,6 +109,65 @@ QStringView LineReader::readLineView()
         pos_ += end == nextCr_ && nextLf_ == end + 1 ? 2 : 1;
     return text.sliced(start, end - start);
 }
+
+namespace {
+// Where the character c is first found at or after from, or -1.
+qsizetype findFrom(QStringView text, char16_t c, qsizetype from) { return text.indexOf(QChar(c), from); }
+qsizetype findFrom(QLatin1StringView text, char16_t c, qsizetype from)
+{
+    const char *d = text.latin1();
+    const void *hit = std::memchr(d + from, int(c), size_t(text.size() - from));
+    return hit ? static_cast<const char *>(hit) - d : -1;
+}
+
+template <typename View>
+std::vector<View> linesOf(View text)
+{
+    std::vector<View> lines;
+    const qsizetype n = text.size();
+    qsizetype pos = 0, nextCr = -1, nextLf = -1;
+    while (pos < n) {
+        // Each search runs again only once the lines have passed what it found last.
+        if (nextCr < pos && (nextCr = findFrom(text, u'\r', pos)) < 0)
+            nextCr = n;
+        if (nextLf < pos && (nextLf = findFrom(text, u'\n', pos)) < 0)
+            nextLf = n;
+        const qsizetype end = std::min(nextCr, nextLf);
+        lines.push_back(text.sliced(pos, end - pos));
+        pos = end < n && end == nextCr && nextLf == end + 1 ? end + 2 : end + 1;
+    }
+    return lines;
+}
+} // namespace
+
+void ByteLineCutter::checkAscii(const char *d, qsizetype available)
+{
+    for (; ascii_ && checked_ + 8 <= available; checked_ += 8) {
+        quint64 word;
+        std::memcpy(&word, d + checked_, 8);
+        ascii_ = (word & 0x8080808080808080ull) == 0;
+    }
+    for (; ascii_ && checked_ < available; ++checked_)
+        ascii_ = uchar(d[checked_]) < 128;
+}
+
+qsizetype ByteLineCutter::find(const char *d, char c, qsizetype available) const
+{
+    const void *hit = std::memchr(d + pos_, c, size_t(available - pos_));
+    return hit ? static_cast<const char *>(hit) - d : -1;
+}
+
+std::vector<QLatin1StringView> ByteLineCutter::lines(const char *d) const
+{
+    std::vector<QLatin1StringView> out;
+    out.reserve(spans_.size());
+    for (const auto &[start, length] : spans_)
+        out.emplace_back(d + start, length);
+    return out;
+}
+
+std::vector<QStringView> LineViews(QStringView text) { return linesOf(text); }
+std::vector<QLatin1StringView> LineViews(QLatin1StringView text) { return linesOf(text); }
 
 QStringList splitLinesAnyEol(const QByteArray &data)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
 
 namespace tess {
@@ -11,56 +12,122 @@ namespace tess {
 // Where the first entry of each name stands in a list, so that a reader finds the entry a row
 // names at once instead of scanning the list for every row. Names are added in list order; a
 // name added again keeps its first place. Texts compare exactly, as QString's == does.
-class FirstIndexByName {
+// The names are views (QStringView, or QLatin1StringView for the bytes of a Latin-1 file):
+// whoever adds a view keeps its text unchanged as long as the index lives.
+//
+// Adding a name only notes it with its hash (while the reader has its text at hand); the table
+// is made when a name is first looked up, from the hashes alone, and compares texts only where
+// hashes agree, so that a large file's names are not read from memory a second time.
+template <typename View>
+class NameIndexOf {
 public:
     void clear()
     {
-        first_.clear();
-        kept_.clear();
-        count_ = 0;
+        names_.clear();
+        hashes_.clear();
+        slots_.clear();
+        tabled_ = 0;
     }
-    void reserve(qsizetype n) { first_.reserve(n); }
+    void reserve(qsizetype n)
+    {
+        names_.reserve(size_t(n));
+        hashes_.reserve(size_t(n));
+    }
     // The entry at the next place (count()) is named so.
-    void add(const QString &name)
+    void addView(View name)
     {
-        if (!first_.contains(QStringView(name))) {
-            // The key views the text of this copy, which lives (and, shared, stays unchanged)
-            // as long as the index.
-            kept_.push_back(name);
-            first_.insert(QStringView(kept_.back()), count_ + 1);
-        }
-        ++count_;
-    }
-    // The same for a name whose text the caller keeps, unchanged, as long as the index lives
-    // (a reader's view into the file's text): no copy is made.
-    void addView(QStringView name)
-    {
-        qsizetype &place = first_[name]; // 0 when new
-        if (place == 0)
-            place = count_ + 1;
-        ++count_;
+        names_.push_back(name);
+        hashes_.push_back(hashOf(name));
     }
     // The place of the first entry of that name, or -1.
-    qsizetype find(QStringView name) const { return first_.value(name, 0) - 1; }
-    bool contains(QStringView name) const { return first_.contains(name); }
+    qsizetype find(View name)
+    {
+        table();
+        if (slots_.empty())
+            return -1;
+        const quint32 h = hashOf(name);
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot slot = slots_[i];
+            if (slot.place == 0)
+                return -1;
+            if (slot.hash == h && names_[slot.place - 1] == name)
+                return qsizetype(slot.place - 1);
+        }
+    }
+    bool contains(View name) { return find(name) >= 0; }
     // How many entries were added.
-    qsizetype count() const { return count_; }
+    qsizetype count() const { return qsizetype(names_.size()); }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 place = 0; // one past the entry's place; 0 for an empty slot
+    };
+
+    static quint32 hashOf(View name) { return quint32(qHash(name)); }
+
+    // Puts the entries added since into the table, which is kept at most half full.
+    void table()
+    {
+        if (tabled_ == names_.size())
+            return;
+        if (slots_.size() < 2 * names_.size()) {
+            size_t size = 16;
+            while (size < 2 * names_.size())
+                size *= 2;
+            slots_.assign(size, Slot());
+            mask_ = size - 1;
+            tabled_ = 0;
+        }
+        for (; tabled_ < names_.size(); ++tabled_) {
+            const quint32 h = hashes_[tabled_];
+            size_t i = h & mask_;
+            for (;; i = (i + 1) & mask_) {
+                const Slot slot = slots_[i];
+                if (slot.place == 0)
+                    break;
+                if (slot.hash == h && names_[slot.place - 1] == names_[tabled_])
+                    break; // the name is there already, at an earlier place
+            }
+            if (slots_[i].place == 0)
+                slots_[i] = Slot{h, quint32(tabled_ + 1)};
+        }
+    }
+
+    std::vector<View> names_;
+    std::vector<quint32> hashes_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t tabled_ = 0; // entries put into the table
+};
+
+// The same over texts held as QString: the index keeps a shared copy of each name it views.
+class FirstIndexByName : public NameIndexOf<QStringView> {
+public:
+    void clear()
+    {
+        NameIndexOf::clear();
+        kept_.clear();
+    }
+    void add(const QString &name)
+    {
+        kept_.push_back(name); // shared, so its text stays where the view sees it
+        addView(kept_.back());
+    }
 
     // Brings the index up to a list that the reader appends to (and that others may have
     // changed): entries appended since are added; a list that got shorter is indexed anew.
     template <typename List, typename NameOf>
     void follow(const List &list, NameOf nameOf)
     {
-        if (qsizetype(list.size()) < count_)
+        if (qsizetype(list.size()) < count())
             clear();
-        while (count_ < qsizetype(list.size()))
-            add(nameOf(list[size_t(count_)]));
+        while (count() < qsizetype(list.size()))
+            add(nameOf(list[size_t(count())]));
     }
 
 private:
-    QHash<QStringView, qsizetype> first_; // one past the place, so that 0 is "none"
     std::vector<QString> kept_;
-    qsizetype count_ = 0;
 };
 
 } // namespace tess

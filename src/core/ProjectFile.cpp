@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include <cmath>
@@ -54,29 +55,31 @@ namespace {
 // leading zeros, an optional fraction; short enough that it can neither overflow nor
 // underflow a float. Such a text reads the same through from_chars as through the C locale,
 // without the locale's work; anything else goes the locale's way.
-bool readPlainDecimal(QStringView t, double &value)
+template <typename View>
+bool readPlainDecimal(View t, double &value)
 {
     const qsizetype n = t.size();
     if (n == 0 || n > 20)
         return false;
+    const auto c = [&t](qsizetype i) { return t[i].unicode(); };
     char buf[24];
     qsizetype i = 0;
-    if (t[0] == u'-')
+    if (c(0) == u'-')
         buf[i++] = '-';
     const qsizetype whole = i;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-        buf[i] = char(t[i].unicode());
+    while (i < n && c(i) >= u'0' && c(i) <= u'9') {
+        buf[i] = char(c(i));
         ++i;
     }
-    if (i == whole || (t[whole] == u'0' && i - whole > 1))
+    if (i == whole || (c(whole) == u'0' && i - whole > 1))
         return false;
     if (i < n) {
-        if (t[i] != u'.')
+        if (c(i) != u'.')
             return false;
         buf[i] = '.';
         const qsizetype fraction = ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            buf[i] = char(t[i].unicode());
+        while (i < n && c(i) >= u'0' && c(i) <= u'9') {
+            buf[i] = char(c(i));
             ++i;
         }
         if (i != n || i == fraction)
@@ -115,6 +118,29 @@ bool ReadFlag(QStringView text, bool &value)
         return false;
     value = d != 0;
     return true;
+}
+
+bool ReadFlag(QLatin1StringView text, bool &value)
+{
+    if (text == QLatin1String("True")) {
+        value = true;
+        return true;
+    }
+    if (text == QLatin1String("False")) {
+        value = false;
+        return true;
+    }
+    return ReadFlag(text.toString(), value);
+}
+
+bool ReadLocaleNumber(QLatin1StringView text, float &value)
+{
+    double plain = 0;
+    if (readPlainDecimal(text, plain)) {
+        value = float(plain);
+        return true;
+    }
+    return ReadLocaleNumber(text.toString(), value);
 }
 
 bool ReadLocaleNumber(QStringView text, float &value)
@@ -271,7 +297,8 @@ QStringList rowFields(const DiePad &p, const std::vector<PadField> &table)
     return out;
 }
 
-void storeText(QString &target, QStringView text, TextShare *share)
+template <typename View>
+void storeText(QString &target, View text, TextShare *share)
 {
     if (text.isEmpty())
         target = QString();
@@ -281,7 +308,8 @@ void storeText(QString &target, QStringView text, TextShare *share)
         target = text.toString();
 }
 
-void storeField(DiePad &p, const PadField &f, QStringView text, TextShare *share)
+template <typename View>
+void storeField(DiePad &p, const PadField &f, View text, TextShare *share)
 {
     switch (f.form) {
     case Form::Text: storeText(p.*f.text, text, share); break;
@@ -289,6 +317,44 @@ void storeField(DiePad &p, const PadField &f, QStringView text, TextShare *share
     case Form::Locale: ReadLocaleNumber(text, p.*f.number); break;
     case Form::Flag: ReadFlag(text, p.*f.flag); break;
     }
+}
+
+template <typename View>
+void readPadRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
+{
+    const auto &table = padFields();
+    const size_t n = std::min(fields.size(), table.size());
+    for (size_t i = 0; i < n; ++i)
+        // Pad names and package pins differ from row to row: sharing them would gain nothing.
+        storeField(p, table[i], fields[i], i == 1 || i == 2 ? nullptr : share);
+    if (fields.size() <= 34)
+        p.Shape = QStringLiteral("Rectangle");
+    if (fields.size() > 56 && fields[56].isEmpty())
+        storeText(p.SDSiteEdge, fields[55], share);
+    p.recomputeCentre();
+    if (p.X1 > p.X2)
+        std::swap(p.X1, p.X2);
+    if (p.Y1 > p.Y2)
+        std::swap(p.Y1, p.Y2);
+}
+
+template <typename View>
+void applyStackedRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
+{
+    // Missing fields read as empty.
+    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : View(); };
+    const auto &table = stackedPadFields();
+    for (size_t i = 1; i < 20; ++i) {
+        if (table[i].form == Form::Flag && field(i).isEmpty())
+            continue;
+        storeField(p, table[i], field(i), share);
+    }
+    if (field(19).isEmpty())
+        storeText(p.SDSiteEdge, field(18), share);
+    // The pad row put its box in order, as for a pad of the base die; a stacked-die pad keeps
+    // the loader's order, Y1 the larger picture y, which its turned corners are the images of.
+    if (p.SDPad && p.Y1 < p.Y2)
+        std::swap(p.Y1, p.Y2);
 }
 
 std::vector<QStringView> views(const QStringList &fields)
@@ -309,6 +375,14 @@ const QString &TextShare::text(QStringView t)
     return slot;
 }
 
+const QString &TextShare::text(QLatin1StringView t)
+{
+    QString &slot = slots_[qHash(t) % std::size(slots_)];
+    if (slot != t)
+        slot = t.toString();
+    return slot;
+}
+
 QStringList PadRowFields(const DiePad &p) { return rowFields(p, padFields()); }
 QStringList StackedPadRowFields(const DiePad &p) { return rowFields(p, stackedPadFields()); }
 
@@ -317,54 +391,43 @@ QChar RowSeparator(QStringView rowText)
     return rowText.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
 }
 
+QChar RowSeparator(QLatin1StringView rowText)
+{
+    return std::memchr(rowText.latin1(), '\t', size_t(rowText.size())) ? QLatin1Char('\t') : QLatin1Char(',');
+}
+
 DiePad PadFromRowFields(const QStringList &fields) { return PadFromRowFields(views(fields)); }
 
 DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share)
 {
     DiePad p;
-    ReadPadRowFields(p, fields, share);
+    readPadRow(p, fields, share);
     return p;
 }
 
 void ReadPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
 {
-    const auto &table = padFields();
-    const size_t n = std::min(fields.size(), table.size());
-    for (size_t i = 0; i < n; ++i)
-        // Pad names and package pins differ from row to row: sharing them would gain nothing.
-        storeField(p, table[i], fields[i], i == 1 || i == 2 ? nullptr : share);
-    if (fields.size() <= 34)
-        p.Shape = QStringLiteral("Rectangle");
-    if (fields.size() > 56 && fields[56].isEmpty())
-        storeText(p.SDSiteEdge, fields[55], share);
-    p.recomputeCentre();
-    if (p.X1 > p.X2)
-        std::swap(p.X1, p.X2);
-    if (p.Y1 > p.Y2)
-        std::swap(p.Y1, p.Y2);
+    readPadRow(p, fields, share);
+}
+
+void ReadPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share)
+{
+    readPadRow(p, fields, share);
 }
 
 void ApplyStackedPadRowFields(DiePad &p, QStringList fields)
 {
-    ApplyStackedPadRowFields(p, views(fields));
+    applyStackedRow(p, views(fields), nullptr);
 }
 
 void ApplyStackedPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
 {
-    // Missing fields read as empty.
-    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : QStringView(); };
-    const auto &table = stackedPadFields();
-    for (size_t i = 1; i < 20; ++i) {
-        if (table[i].form == Form::Flag && field(i).isEmpty())
-            continue;
-        storeField(p, table[i], field(i), share);
-    }
-    if (field(19).isEmpty())
-        storeText(p.SDSiteEdge, field(18), share);
-    // The pad row put its box in order, as for a pad of the base die; a stacked-die pad keeps
-    // the loader's order, Y1 the larger picture y, which its turned corners are the images of.
-    if (p.SDPad && p.Y1 < p.Y2)
-        std::swap(p.Y1, p.Y2);
+    applyStackedRow(p, fields, share);
+}
+
+void ApplyStackedPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share)
+{
+    applyStackedRow(p, fields, share);
 }
 
 void SaveHeadLines(ProgramState &s, QStringList &out)

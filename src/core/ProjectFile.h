@@ -22,11 +22,13 @@ QString DateText(const QDateTime &value);
 // Readers: false when the text cannot be converted (the caller keeps its old value).
 bool ReadFlag(QStringView text, bool &value);
 inline bool ReadFlag(const QString &text, bool &value) { return ReadFlag(QStringView(text), value); }
+bool ReadFlag(QLatin1StringView text, bool &value); // the text of Latin-1 bytes
 bool ReadLocaleNumber(QStringView text, float &value);
 inline bool ReadLocaleNumber(const QString &text, float &value)
 {
     return ReadLocaleNumber(QStringView(text), value);
 }
+bool ReadLocaleNumber(QLatin1StringView text, float &value);
 bool ReadInteger(const QString &text, int &value); // TextToNumber, halves to even, 16-bit
 bool ReadDate(const QString &text, QDateTime &value);
 
@@ -45,21 +47,26 @@ DiePad PadFromRowFields(const QStringList &fields);
 void ApplyStackedPadRowFields(DiePad &pad, QStringList fields);
 // The record separator of a row read from a file: TAB when it holds one, else ",".
 QChar RowSeparator(QStringView rowText);
+QChar RowSeparator(QLatin1StringView rowText);
 
 // The texts of the rows of one file that repeat from row to row (nets, types, sides, tiers,
 // shapes): equal texts read close together share one copy instead of one each.
 class TextShare {
 public:
     const QString &text(QStringView t);
+    const QString &text(QLatin1StringView t);
 
 private:
     QString slots_[256];
 };
-// The same readers over the fields as views (SplitLineViews), sharing texts through `share`.
+// The same readers over the fields as views (SplitLineViews) of a text or of Latin-1 bytes,
+// sharing texts through `share`; ReadPadRowFields reads into a default pad where it stands.
 DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share = nullptr);
-// The same into a pad made just before (a default pad), where it stands.
 void ReadPadRowFields(DiePad &pad, const std::vector<QStringView> &fields, TextShare *share = nullptr);
+void ReadPadRowFields(DiePad &pad, const std::vector<QLatin1StringView> &fields, TextShare *share = nullptr);
 void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QStringView> &fields,
+                              TextShare *share = nullptr);
+void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QLatin1StringView> &fields,
                               TextShare *share = nullptr);
 
 // Writers. They also store the defaults they write (an empty DieFontSize becomes "8", an

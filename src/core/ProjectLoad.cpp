@@ -12,7 +12,12 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace tess {
 
@@ -20,16 +25,18 @@ namespace {
 
 enum class LineResult { Next, Stop };
 
+// Reads the lines of a project file, as views (View) into its text: a QStringView into the
+// decoded text, or a QLatin1StringView into the bytes of a file that reads as Latin-1.
+template <typename View>
 struct Loader {
     Services &svc;
     ProgramState &s;
     QStringList unavailable; // what this build could not restore
-    std::vector<QStringView> fields; // of the row being read
+    std::vector<View> fields; // of the row being read
     TextShare share;
-    // The name of each pad as its row spells it (views into the file's text, which outlives
-    // the loader), and the index of the first pad of each name, made from them when needed.
-    std::vector<QStringView> padNames;
-    FirstIndexByName padIndex;
+    // The first pad of each name, by the names as the pad rows spell them (views into the
+    // file's text, which outlives the loader).
+    NameIndexOf<View> padIndex;
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
@@ -170,19 +177,13 @@ struct Loader {
     }
 
     // Stacked-die rows name their pad: found through an index of the first pad of each name
-    // (a scan of the pads for every row took minutes on a die of 100,000 pads), made when
-    // the first such row comes from the names of the pad rows as the file spells them.
-    void stackedPad(QStringView rowText)
+    // (a scan of the pads for every row took minutes on a die of 100,000 pads).
+    void stackedPad(View rowText)
     {
         SplitLineViews(rowText, RowSeparator(rowText), fields);
-        const QStringView name = fields[0];
+        const View name = fields[0];
         qsizetype found = -1;
-        if (padNames.size() == s.Pads.size()) {
-            if (padIndex.count() < qsizetype(padNames.size())) {
-                padIndex.reserve(qsizetype(padNames.size()));
-                while (padIndex.count() < qsizetype(padNames.size()))
-                    padIndex.addView(padNames[size_t(padIndex.count())]);
-            }
+        if (padIndex.count() == qsizetype(s.Pads.size())) {
             found = padIndex.find(name);
         } else {
             // The pads were changed by other than their rows: look the name up in them.
@@ -194,15 +195,15 @@ struct Loader {
             ApplyStackedPadRowFields(s.Pads[size_t(found)], fields, &share);
     }
 
-    LineResult line(QStringView line)
+    LineResult line(View line)
     {
         // Pad rows first: they are most of a large file. They are read from the file's text
         // where it stands, without a copy of the line or of each field.
         if (line.startsWith(QLatin1String("Pad"))) {
-            const QStringView rowText = line.mid(4);
+            const View rowText = line.mid(4);
             SplitLineViews(rowText, RowSeparator(rowText), fields);
             ReadPadRowFields(s.Pads.emplace_back(), fields, &share);
-            padNames.push_back(fields.size() > 1 ? fields[1] : QStringView());
+            padIndex.addView(fields.size() > 1 ? fields[1] : View());
             return LineResult::Next;
         }
         if (line.startsWith(QLatin1String("SD_Pad="))) {
@@ -449,7 +450,57 @@ void prepareOpen(Services &services, const QString &path)
         s.Hooks.showToolTab(services, 0);
 }
 
-bool readProject(Services &services, const QString &path, LineReader &reader)
+// A key that names a file counts at its last copy only: a project repeating it thousands of
+// times reads the file once, not once for every copy.
+const QLatin1String kFileKeys[] = {QLatin1String("NLFiln="), QLatin1String("PinList="),
+                                   QLatin1String("DieFileName")};
+
+// What the reader must know of a project file's lines before it starts: the last copy of each
+// file key and the number of pad rows.
+struct LineFacts {
+    qsizetype lastCopy[3] = {-1, -1, -1};
+    size_t padRows = 0;
+
+    template <typename View>
+    void note(View line, qsizetype index)
+    {
+        padRows += line.startsWith(QLatin1String("Pad"));
+        for (int k = 0; k < 3; ++k)
+            if (line.startsWith(kFileKeys[k]))
+                lastCopy[k] = index;
+    }
+};
+
+// Reads a whole file in pieces, cutting each into lines as it arrives, while its bytes are
+// still in the processor's cache, and noting the lines' facts.
+bool readFileCutting(const QString &path, QByteArray &bytes, ByteLineCutter &cutter, LineFacts &facts,
+                     QString *errorText)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *errorText = f.errorString();
+        return false;
+    }
+    const auto note = [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); };
+    bytes = QByteArray(qsizetype(std::max<qint64>(f.size(), 0)), Qt::Uninitialized);
+    qsizetype got = 0;
+    constexpr qsizetype piece = 256 * 1024;
+    while (got < bytes.size()) {
+        const qint64 n = f.read(bytes.data() + got, std::min(piece, bytes.size() - got));
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+        cutter.feed(bytes.constData(), got, false, note);
+    }
+    bytes.truncate(got);
+    // What a file that grew while it was read, or one of no known size, holds beyond.
+    bytes += f.readAll();
+    cutter.feed(bytes.constData(), bytes.size(), true, note);
+    return true;
+}
+
+template <typename View>
+bool readLines(Services &services, const QString &path, const std::vector<View> &lines, const LineFacts &facts)
 {
     ProgramState &s = services.state;
     // In a script only the FLP line's own load is logged (so that the run log replays onto the
@@ -463,30 +514,14 @@ bool readProject(Services &services, const QString &path, LineReader &reader)
     s.DieAttachStyle = QStringLiteral("None");
     s.DieAttachRing = QStringLiteral("None");
 
-    // The lines are views into the reader's text, which outlives them.
-    std::vector<QStringView> lines;
-    while (!reader.atEnd())
-        lines.push_back(reader.readLineView());
-    // A key that names a file counts at its last copy only: a project repeating it thousands of
-    // times reads the file once, not once for every copy.
-    const QLatin1String fileKeys[] = {QLatin1String("NLFiln="), QLatin1String("PinList="),
-                                      QLatin1String("DieFileName")};
-    qsizetype lastCopy[3] = {-1, -1, -1};
-    size_t padRows = 0;
-    for (qsizetype i = qsizetype(lines.size()) - 1; i >= 0; --i) {
-        const QStringView l = lines[size_t(i)];
-        padRows += l.startsWith(QLatin1String("Pad"));
-        for (int k = 0; k < 3; ++k)
-            if (lastCopy[k] < 0 && l.startsWith(fileKeys[k]))
-                lastCopy[k] = i;
-    }
-    s.Pads.reserve(padRows);
-    Loader loader(services);
+    s.Pads.reserve(facts.padRows);
+    Loader<View> loader(services);
+    loader.padIndex.reserve(qsizetype(facts.padRows));
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const QStringView l = lines[size_t(i)];
+        const View l = lines[size_t(i)];
         bool earlierCopy = false;
         for (int k = 0; k < 3; ++k)
-            earlierCopy = earlierCopy || (i != lastCopy[k] && l.startsWith(fileKeys[k]));
+            earlierCopy = earlierCopy || (i != facts.lastCopy[k] && l.startsWith(kFileKeys[k]));
         if (earlierCopy)
             continue;
         if (loader.line(l) == LineResult::Stop)
@@ -497,6 +532,21 @@ bool readProject(Services &services, const QString &path, LineReader &reader)
     return true;
 }
 
+// A file that reads as Latin-1 (most are ASCII) is read from its bytes where they stand; any
+// other from its decoded text. Either way the lines are views that the text outlives.
+bool readProject(Services &services, const QString &path, const QByteArray &bytes, const ByteLineCutter &cutter,
+                 const LineFacts &byteFacts)
+{
+    QString text;
+    if (cutter.ascii() || ReadsAsLatin1(bytes, &text))
+        return readLines(services, path, cutter.lines(bytes.constData()), byteFacts);
+    const std::vector<QStringView> lines = LineViews(QStringView(text));
+    LineFacts facts;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
+        facts.note(lines[size_t(i)], i);
+    return readLines(services, path, lines, facts);
+}
+
 } // namespace
 
 bool DoDoOpen(Services &services)
@@ -504,24 +554,29 @@ bool DoDoOpen(Services &services)
     const QString path = services.state.FilnFileName;
     prepareOpen(services, path);
 
-    LineReader reader;
+    QByteArray bytes;
+    ByteLineCutter cutter;
+    LineFacts facts;
     QString error;
-    if (!reader.open(SlashPath(path), &error)) {
+    if (!readFileCutting(SlashPath(path), bytes, cutter, facts, &error)) {
         // Leave a consistent empty design rather than half a project.
         services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
                                   QStringLiteral("File access error"), MsgIcon::Warning);
         DoNewX(services);
         return false;
     }
-    return readProject(services, path, reader);
+    return readProject(services, path, bytes, cutter, facts);
 }
 
 bool DoDoOpenText(Services &services, const QByteArray &data)
 {
     const QString path = services.state.FilnFileName;
     prepareOpen(services, path);
-    LineReader reader(data);
-    return readProject(services, path, reader);
+    ByteLineCutter cutter;
+    LineFacts facts;
+    cutter.feed(data.constData(), data.size(), true,
+                [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); });
+    return readProject(services, path, data, cutter, facts);
 }
 
 } // namespace tess

@@ -17,11 +17,16 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// One character of a text, whether it is held as UTF-16 or as Latin-1 bytes.
+inline char16_t unit(char16_t c) { return c; }
+inline char16_t unit(char c) { return uchar(c); }
+
 // The characters of a text as the number reader sees them: blanks, TABs and line feeds left
 // out, anything beyond ASCII as a character no number holds, the first "," as ".".
+template <typename Ch>
 class NumberChars {
 public:
-    explicit NumberChars(QStringView text) : d_(text.utf16()), n_(text.size()) { skip(); }
+    NumberChars(const Ch *d, qsizetype n) : d_(d), n_(n) { skip(); }
     bool atEnd() const { return i_ >= n_; }
     char peek() const { return current_; }
     void next()
@@ -33,13 +38,13 @@ public:
 private:
     void skip()
     {
-        while (i_ < n_ && (d_[i_] == u' ' || d_[i_] == u'\t' || d_[i_] == u'\n'))
+        while (i_ < n_ && (unit(d_[i_]) == u' ' || unit(d_[i_]) == u'\t' || unit(d_[i_]) == u'\n'))
             ++i_;
         if (i_ >= n_) {
             current_ = 0;
             return;
         }
-        const char16_t u = d_[i_];
+        const char16_t u = unit(d_[i_]);
         current_ = u < 128 ? char(u) : '\x7f';
         if (current_ == ',' && !commaSeen_) {
             commaSeen_ = true;
@@ -47,7 +52,7 @@ private:
         }
     }
 
-    const char16_t *d_;
+    const Ch *d_;
     qsizetype n_;
     qsizetype i_ = 0;
     char current_ = 0;
@@ -55,7 +60,8 @@ private:
 };
 
 // "&H1F" / "&O17": a whole number in base 16 or 8. Up to 32 bits; more reads 0.
-float readRadixNumber(NumberChars &c, int base)
+template <typename Ch>
+float readRadixNumber(NumberChars<Ch> &c, int base)
 {
     quint64 value = 0;
     bool any = false;
@@ -123,42 +129,43 @@ bool isDigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A text that is one number and nothing else (no blanks, no comma, nothing after it), as files
 // write numbers, read without the general reader's work. False for any other text.
-bool readWholeNumber(QStringView text, float &value)
+template <typename Ch>
+bool readWholeNumber(const Ch *t, qsizetype n, float &value)
 {
-    const qsizetype n = text.size();
     char buf[48];
     if (n > qsizetype(sizeof buf))
         return false;
-    const char16_t *d = text.utf16();
+    // Each character below 128 stands for itself; the loops below stop at any other.
+    const auto d = [t](qsizetype i) { return unit(t[i]); };
     qsizetype i = 0;
     std::size_t k = 0;
-    if (d[0] == u'-' || d[0] == u'+') {
-        if (d[0] == u'-')
+    if (d(0) == u'-' || d(0) == u'+') {
+        if (d(0) == u'-')
             buf[k++] = '-';
         ++i;
     }
     const std::size_t firstDigit = k;
-    while (i < n && isDigit16(d[i]))
-        buf[k++] = char(d[i++]);
+    while (i < n && isDigit16(d(i)))
+        buf[k++] = char(d(i++));
     bool digits = k > firstDigit;
-    if (i < n && d[i] == u'.') {
+    if (i < n && d(i) == u'.') {
         buf[k++] = '.';
         ++i;
         const qsizetype fraction = i;
-        while (i < n && isDigit16(d[i]))
-            buf[k++] = char(d[i++]);
+        while (i < n && isDigit16(d(i)))
+            buf[k++] = char(d(i++));
         digits = digits || i > fraction;
     }
     if (!digits)
         return false;
-    if (i < n && (d[i] == u'e' || d[i] == u'E' || d[i] == u'd' || d[i] == u'D')) {
+    if (i < n && (d(i) == u'e' || d(i) == u'E' || d(i) == u'd' || d(i) == u'D')) {
         buf[k++] = 'e';
         ++i;
-        if (i < n && (d[i] == u'-' || d[i] == u'+'))
-            buf[k++] = char(d[i++]);
+        if (i < n && (d(i) == u'-' || d(i) == u'+'))
+            buf[k++] = char(d(i++));
         const qsizetype expDigits = i;
-        while (i < n && isDigit16(d[i]))
-            buf[k++] = char(d[i++]);
+        while (i < n && isDigit16(d(i)))
+            buf[k++] = char(d(i++));
         if (i == expDigits)
             return false;
     }
@@ -170,15 +177,18 @@ bool readWholeNumber(QStringView text, float &value)
 
 } // namespace
 
-float TextToNumber(QStringView text)
+namespace {
+
+template <typename Ch>
+float textToNumber(const Ch *d, qsizetype n)
 {
-    if (text.isEmpty())
+    if (n == 0)
         return 0.0f;
     float whole = 0.0f;
-    if (readWholeNumber(text, whole))
+    if (readWholeNumber(d, n, whole))
         return whole;
 
-    NumberChars c(text);
+    NumberChars<Ch> c(d, n);
     if (c.peek() == '&') {
         c.next();
         if (c.atEnd())
@@ -234,6 +244,11 @@ float TextToNumber(QStringView text)
 
     return numberValue(num.data(), num.data() + num.size());
 }
+
+} // namespace
+
+float TextToNumber(QStringView text) { return textToNumber(text.utf16(), text.size()); }
+float TextToNumber(QLatin1StringView text) { return textToNumber(text.latin1(), text.size()); }
 
 int PrecisionDecimals(const QString &precisionText)
 {
@@ -337,20 +352,22 @@ QStringList SplitLine(const QString &line, const QString &delimiter)
     return SplitLine(line, delimiter.isEmpty() ? QChar() : delimiter.at(0));
 }
 
-void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields)
+namespace {
+
+template <typename View, typename Ch>
+void splitViews(View line, const Ch *d, QChar delimiter, std::vector<View> &fields)
 {
     const char16_t blank = u' ';
     const char16_t delim = delimiter.unicode();
     const bool cut = !delimiter.isNull();
     const qsizetype n = line.size();
-    const char16_t *d = line.utf16();
     fields.clear();
     qsizetype pos = 0;
     qsizetype end = n;
-    while (end > 0 && d[end - 1] == blank)
+    while (end > 0 && unit(d[end - 1]) == blank)
         --end;
     for (;;) {
-        while (pos < end && d[pos] == blank)
+        while (pos < end && unit(d[pos]) == blank)
             ++pos;
         if (pos >= end) {
             fields.emplace_back();
@@ -359,7 +376,7 @@ void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> 
         qsizetype hit = -1;
         if (cut) {
             for (qsizetype k = pos; k < end; ++k) {
-                if (d[k] == delim) {
+                if (unit(d[k]) == delim) {
                     hit = k;
                     break;
                 }
@@ -370,11 +387,23 @@ void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> 
             return;
         }
         qsizetype tokEnd = hit;
-        while (tokEnd > pos && d[tokEnd - 1] == blank)
+        while (tokEnd > pos && unit(d[tokEnd - 1]) == blank)
             --tokEnd;
         fields.push_back(line.sliced(pos, tokEnd - pos));
         pos = hit + 1;
     }
+}
+
+} // namespace
+
+void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields)
+{
+    splitViews(line, line.utf16(), delimiter, fields);
+}
+
+void SplitLineViews(QLatin1StringView line, QChar delimiter, std::vector<QLatin1StringView> &fields)
+{
+    splitViews(line, line.latin1(), delimiter, fields);
 }
 
 QStringList SplitLine(const QString &line, QChar delimiter)

@@ -16,6 +16,7 @@ class Prompter;
 // for hexadecimal and octal whole numbers. Text that does not start with a number,
 // and a value outside the float range, reads 0: the result is always finite.
 float TextToNumber(QStringView text);
+float TextToNumber(QLatin1StringView text); // the text of Latin-1 bytes
 inline float TextToNumber(const QString &text) { return TextToNumber(QStringView(text)); }
 
 // Formats a value with a precision text such as "0.0", "0.00" or "0.000": as many decimals
@@ -40,6 +41,7 @@ QStringList SplitLine(const QString &line, QChar delimiter);
 // The same cut as views into the line, for a line whose delimiter is TAB or that holds no TAB
 // (the views cannot turn a TAB into a blank); the fields replace what the vector held.
 void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields);
+void SplitLineViews(QLatin1StringView line, QChar delimiter, std::vector<QLatin1StringView> &fields);
 
 // Path helpers. Both "/" and "\" separate folders (paths read from files may use either).
 // The folder part including its last separator; an empty text for a bare name.

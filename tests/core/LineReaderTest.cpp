@@ -25,6 +25,35 @@ TEST(LineReader, ReadsEveryLineEnd)
         EXPECT_EQ(tess::splitLinesAnyEol(c.data), c.lines) << c.data.toStdString();
 }
 
+// A file read in pieces is cut into the same lines wherever the pieces end, a CR-LF split
+// between two pieces among them.
+TEST(LineReader, CutterGivesTheSameLinesWhateverThePieces)
+{
+    const QByteArray texts[] = {"a\r\nb\nc", "x\ry\n", "one\r\n\r\nthree\r\n", "",
+                                "a\rb\r\nc\nd\n\re\r", "\r\r\n\n", "\n\r\n\rlast", "no end",
+                                "\xe9t\xe9\r\n\xe9"};
+    for (const QByteArray &text : texts) {
+        const QStringList expected = tess::splitLinesAnyEol(text);
+        for (qsizetype piece = 1; piece <= text.size() + 1; ++piece) {
+            tess::ByteLineCutter cutter;
+            qsizetype seen = 0;
+            for (qsizetype got = std::min(piece, text.size());; got = std::min(got + piece, text.size())) {
+                const bool atEnd = got == text.size();
+                cutter.feed(text.constData(), got, atEnd, [&](QLatin1StringView, qsizetype index) {
+                    EXPECT_EQ(index, seen++);
+                });
+                if (atEnd)
+                    break;
+            }
+            QStringList lines;
+            for (QLatin1StringView l : cutter.lines(text.constData()))
+                lines << QString(l);
+            EXPECT_EQ(lines, expected) << text.toHex().toStdString() << " in pieces of " << piece;
+            EXPECT_EQ(cutter.ascii(), !text.contains('\xe9'));
+        }
+    }
+}
+
 TEST(LineReader, AtEndGivesEmptyLine)
 {
     LineReader r(QByteArray("a\r\n"));

@@ -361,6 +361,39 @@ TEST_F(ProjectFileTest, ValuesTheDrawingScalesAreHeldWhereTheFileHoldsThem)
     EXPECT_EQ(s.state.DiePrecision, "0.000");
 }
 
+// A file of thousands of pads (read in pieces) comes back byte for byte, whether it is ASCII,
+// Latin-1 or UTF-8.
+TEST_F(ProjectFileTest, LargeFilesReadBackWhateverTheirEncoding)
+{
+    for (const QString &net : {QStringLiteral("VDD"), QString::fromUtf8("Gr\u00f6\u00dfe"),
+                               QString::fromUtf8("\u041f\u0440\u043e\u0435\u043a\u0442")}) {
+        Session a;
+        fixtures::fillRichDesign(a.state, dir.path());
+        for (int i = 12; i < 4000; ++i) {
+            DiePad p = fixtures::samplePad(i);
+            if (i % 7 == 0) {
+                p.PadName = QStringLiteral("SD%1").arg(i);
+                p.SDPad = true;
+                p.SDX = float(i);
+                std::swap(p.Y1, p.Y2); // as the stacked-die loader gives the box
+            }
+            a.state.Pads.push_back(p);
+        }
+        a.state.Pads[3999].Net = net;
+        ASSERT_TRUE(WriteProjectFile(a.state, file("large.prj")));
+        const QByteArray first = readAll(file("large.prj"));
+        ASSERT_GT(first.size(), 1000000);
+
+        Session b;
+        ASSERT_TRUE(b.load(file("large.prj")));
+        ASSERT_EQ(b.state.Pads.size(), 4000u);
+        EXPECT_EQ(b.state.Pads[3999].Net, net);
+        EXPECT_FLOAT_EQ(b.state.Pads[3997].SDX, 3997);
+        ASSERT_TRUE(WriteProjectFile(b.state, file("again.prj")));
+        EXPECT_EQ(readAll(file("again.prj")), first) << net.toStdString();
+    }
+}
+
 // Stacked-die rows find the first pad of their name however pad rows and stacked-die rows
 // alternate.
 TEST_F(ProjectFileTest, StackedDieRowsFindTheirPadBetweenPadRows)

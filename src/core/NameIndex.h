@@ -40,7 +40,7 @@ public:
         hashes_.push_back(hashOf(name));
     }
     // The place of the first entry of that name, or -1.
-    qsizetype find(View name)
+    qsizetype find(View name) const
     {
         table();
         if (slots_.empty())
@@ -54,7 +54,7 @@ public:
                 return qsizetype(slot.place - 1);
         }
     }
-    bool contains(View name) { return find(name) >= 0; }
+    bool contains(View name) const { return find(name) >= 0; }
     // How many entries were added.
     qsizetype count() const { return qsizetype(names_.size()); }
 
@@ -67,7 +67,7 @@ private:
     static quint32 hashOf(View name) { return quint32(qHash(name)); }
 
     // Puts the entries added since into the table, which is kept at most half full.
-    void table()
+    void table() const
     {
         if (tabled_ == names_.size())
             return;
@@ -96,9 +96,10 @@ private:
 
     std::vector<View> names_;
     std::vector<quint32> hashes_;
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    size_t tabled_ = 0; // entries put into the table
+    // Made when first needed, by a look-up.
+    mutable std::vector<Slot> slots_;
+    mutable size_t mask_ = 0;
+    mutable size_t tabled_ = 0; // entries put into the table
 };
 
 // The same over texts held as QString: the index keeps a shared copy of each name it views.
@@ -128,6 +129,45 @@ public:
 
 private:
     std::vector<QString> kept_;
+};
+
+// Where the last entry of each name stands in a list.
+template <typename List, typename NameOf>
+QHash<QString, qsizetype> LastIndexByName(const List &list, NameOf nameOf)
+{
+    QHash<QString, qsizetype> last;
+    last.reserve(qsizetype(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        last.insert(nameOf(list[i]), qsizetype(i)); // a later entry replaces an earlier one
+    return last;
+}
+
+// Every entry of each name, in list order: the first found through the index, each next one
+// from the one before. Made once from a list whose names do not change while it is used.
+class AllIndexesByName {
+public:
+    template <typename List, typename NameOf>
+    void build(const List &list, NameOf nameOf)
+    {
+        first_.clear();
+        first_.follow(list, nameOf);
+        const size_t n = list.size();
+        next_.assign(n, -1);
+        std::vector<qsizetype> last(n, -1); // by the first entry of a name: its last so far
+        for (size_t i = 0; i < n; ++i) {
+            const qsizetype head = first_.find(nameOf(list[i]));
+            if (head != qsizetype(i))
+                next_[size_t(last[size_t(head)])] = qsizetype(i);
+            last[size_t(head)] = qsizetype(i);
+        }
+    }
+    // The first entry of that name, or -1; then the next one after i, or -1.
+    qsizetype first(QStringView name) const { return first_.find(name); }
+    qsizetype next(qsizetype i) const { return next_[size_t(i)]; }
+
+private:
+    FirstIndexByName first_;
+    std::vector<qsizetype> next_;
 };
 
 } // namespace tess

@@ -18,7 +18,7 @@ namespace tess {
 
 namespace {
 
-QString uniquePart(QString name, const QStringList &parts)
+QString uniquePart(QString name, const QSet<QString> &parts)
 {
     if (name.left(2).toUpper() != QLatin1String("SD"))
         name.prepend(QStringLiteral("SD"));
@@ -78,6 +78,8 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
     const double cx = (double(s.DieOutlineSX) + s.DieOutlineEX) / 2;
     const double cy = (double(s.DieOutlineSY) + s.DieOutlineEY) / 2;
     const KldPlacement at = KldPlacementOf(s, s.ScaleX, s.ScaleY);
+    // The parts taken, looked up for every part name line.
+    const QSet<QString> partSet(parts.begin(), parts.end());
     for (int n = 0; n < lines.size(); ++n) {
         if (lines[n].trimmed().isEmpty())
             continue;
@@ -90,7 +92,7 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
             out.Bias = w[3];
             break;
         case KldLineKind::PartName:
-            out.Part = uniquePart(w[1], parts);
+            out.Part = uniquePart(w[1], partSet);
             out.PartLines << out.Part;
             break;
         case KldLineKind::CompL: {

@@ -1,6 +1,7 @@
 #include "exchange/DataSheet.h"
 
 #include "core/Coordinates.h"
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
@@ -33,17 +34,14 @@ QString padTo(const QString &text, int width)
     return text.size() < width ? text + QString(width - text.size(), QLatin1Char(' ')) : text;
 }
 
-int lastPadNamed(const ProgramState &s, const QString &name)
-{
-    for (int i = int(s.Pads.size()) - 1; i >= 0; --i)
-        if (s.Pads[size_t(i)].PadName == name)
-            return i;
-    return -1;
-}
-
 class Tables {
 public:
-    Tables(const ProgramState &s, bool wb) : s(s), wb(wb), f(CoordFrame::of(s)) {}
+    Tables(const ProgramState &s, bool wb)
+        : s(s), wb(wb), f(CoordFrame::of(s)),
+          lastPad(LastIndexByName(s.Pads, [](const DiePad &p) -> const QString & { return p.PadName; }))
+    {
+        stitchesFrom.build(s.Stitches, [](const NamePair &st) -> const QString & { return st.Name1; });
+    }
 
     QStringList lines()
     {
@@ -69,13 +67,13 @@ private:
         QString net = p.Net;
         if (p.SDPad && wb) {
             net = QStringLiteral("SD_") + p.Net;
-            // A stacked pad stitched to the base die carries the base pad's net.
-            for (const NamePair &st : s.Stitches)
-                if (st.Name1 == p.PadName) {
-                    const int k = lastPadNamed(s, st.Name2);
-                    if (k >= 0)
-                        net = s.Pads[size_t(k)].Net;
-                }
+            // A stacked pad stitched to the base die carries the base pad's net (of the last
+            // of its stitches that reaches a pad).
+            for (qsizetype i = stitchesFrom.first(p.PadName); i >= 0; i = stitchesFrom.next(i)) {
+                const int k = lastPadNamed(s.Stitches[size_t(i)].Name2);
+                if (k >= 0)
+                    net = s.Pads[size_t(k)].Net;
+            }
         }
         return padTo(net, 16);
     }
@@ -136,7 +134,7 @@ private:
         const float thick = TextToNumber(s.DieThickness), sdThick = TextToNumber(s.SD_Thick);
         const QString unknown = QStringLiteral("??");
         for (const NamePair &st : s.Stitches) {
-            const int a = lastPadNamed(s, st.Name1), b = lastPadNamed(s, st.Name2);
+            const int a = lastPadNamed(st.Name1), b = lastPadNamed(st.Name2);
             // A stitch whose pad is gone shows "??" where that pad's values would stand.
             ColumnLine l;
             l.right(a < 0 ? unknown : s.Pads[size_t(a)].PadName, 6);
@@ -152,6 +150,10 @@ private:
     bool wb;
     CoordFrame f;
     QStringList out;
+    // Looked up for every pad and stitch: the last pad of each name, the stitches from each.
+    int lastPadNamed(const QString &name) const { return int(lastPad.value(name, -1)); }
+    QHash<QString, qsizetype> lastPad;
+    AllIndexesByName stitchesFrom;
 };
 
 QFont sheetFont(int pixelSize, bool bold)

@@ -1,6 +1,7 @@
 #include "exchange/DieDataTable.h"
 
 #include "core/Coordinates.h"
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 
@@ -131,6 +132,10 @@ void ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadT
     const auto X = [&](double u) { return float(sx + s.ScaleX * u + dxCentre); };
     const auto Y = [&](double v) { return float(sy + s.ScaleY * v - dyCentre); };
 
+    // The pads of each name, found at once for every row (a scan of all pads per row took
+    // minutes on a large die). The rows change no pad's name.
+    AllIndexesByName byName;
+    byName.build(s.Pads, [](const DiePad &p) -> const QString & { return p.PadName; });
     for (const QString &line : lines) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('*')))
             continue;
@@ -138,10 +143,8 @@ void ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadT
         while (f.size() < 16)
             f << QString();
         f = f.mid(0, 16);
-        for (size_t k = 0; k < s.Pads.size(); ++k) {
-            DiePad &p = s.Pads[k];
-            if (p.PadName != f[0])
-                continue;
+        for (qsizetype k = byName.first(f[0]); k >= 0; k = byName.next(k)) {
+            DiePad &p = s.Pads[size_t(k)];
             p.PckagePin = f[1];
             p.Typ = f[2];
             p.Net = f[8];

@@ -1,5 +1,6 @@
 #include "exchange/KldReader.h"
 
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "exchange/Columns.h"
@@ -14,12 +15,12 @@ namespace tess {
 
 namespace {
 
-int firstPadNamed(const ProgramState &s, const QString &name)
+// The first pad of a name, through an index brought up to the pads before each look-up (a scan
+// of all pads for every row took minutes on a large die).
+int firstPadNamed(const ProgramState &s, FirstIndexByName &index, const QString &name)
 {
-    for (size_t i = 0; i < s.Pads.size(); ++i)
-        if (s.Pads[i].PadName == name)
-            return int(i);
-    return -1;
+    index.follow(s.Pads, [](const DiePad &p) -> const QString & { return p.PadName; });
+    return int(index.find(name));
 }
 
 } // namespace
@@ -84,6 +85,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
         }
     };
 
+    FirstIndexByName padIndex;
     for (int n = 0; n < lines.size(); ++n) {
         const QString &line = lines[n];
         if (line.trimmed().isEmpty())
@@ -104,7 +106,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
                 skip(n + 1, line);
                 continue;
             }
-            const int k = firstPadNamed(s, w[1]);
+            const int k = firstPadNamed(s, padIndex, w[1]);
             if (k < 0)
                 continue;
             DiePad &p = s.Pads[size_t(k)];
@@ -142,7 +144,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             }
             if (w[2] == QLatin1String("NC"))
                 continue;
-            const int k = firstPadNamed(s, w[1]);
+            const int k = firstPadNamed(s, padIndex, w[1]);
             if (k < 0)
                 continue;
             if (w.size() < 7) {

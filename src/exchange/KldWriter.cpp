@@ -1,6 +1,7 @@
 #include "exchange/KldWriter.h"
 
 #include "core/Coordinates.h"
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/TextHelpers.h"
@@ -10,10 +11,12 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tess {
 
@@ -247,10 +250,15 @@ private:
         return num(z);
     }
 
-    bool namedByStitch(const QString &name) const
+    // Looked up for every pad: the names at either end of a stitch, gathered once.
+    bool namedByStitch(const QString &name)
     {
-        return std::any_of(s.Stitches.begin(), s.Stitches.end(),
-                           [&](const NamePair &st) { return st.Name1 == name || st.Name2 == name; });
+        if (!stitchNames_) {
+            stitchNames_.emplace();
+            for (const NamePair &st : s.Stitches)
+                *stitchNames_ << st.Name1 << st.Name2;
+        }
+        return stitchNames_->contains(name);
     }
 
     void wbSection()
@@ -280,13 +288,13 @@ private:
         }
     }
 
-    // The last pad of that name, or -1.
-    int lastPadNamed(const QString &name) const
+    // The last pad of that name, or -1; looked up for every stitch, through the last pad of
+    // each name, gathered once.
+    int lastPadNamed(const QString &name)
     {
-        for (int i = int(s.Pads.size()) - 1; i >= 0; --i)
-            if (s.Pads[size_t(i)].PadName == name)
-                return i;
-        return -1;
+        if (!lastPad_)
+            lastPad_ = LastIndexByName(s.Pads, [](const DiePad &p) -> const QString & { return p.PadName; });
+        return int(lastPad_->value(name, -1));
     }
 
     void stitchEnd(const DiePad &p, float &x, float &y) const
@@ -440,6 +448,8 @@ private:
     const KldWriteInfo &info;
     CoordFrame f;
     QStringList out;
+    std::optional<QSet<QString>> stitchNames_;
+    std::optional<QHash<QString, qsizetype>> lastPad_;
 };
 
 } // namespace

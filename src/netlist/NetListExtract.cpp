@@ -64,6 +64,46 @@ QString StitchedNet(const ProgramState &s, const QString &padName)
     return stitchedNet(s, padName, nullptr);
 }
 
+namespace {
+
+// StitchPartner and stitchedNet for every pad of a design at once: the first stitch of each
+// upper-cased stacked-die name and the first base-die pad of each upper-cased name, found
+// without a scan of the stitches and the pads for every pad.
+class StitchLookup {
+public:
+    explicit StitchLookup(const ProgramState &s) : s_(s)
+    {
+        for (qsizetype i = qsizetype(s.Stitches.size()) - 1; i >= 0; --i)
+            stitchOf_.insert(s.Stitches[size_t(i)].Name1.toUpper(), i);
+        for (qsizetype i = qsizetype(s.Pads.size()) - 1; i >= 0; --i)
+            if (!s.Pads[size_t(i)].SDPad)
+                basePadOf_.insert(s.Pads[size_t(i)].PadName.toUpper(), i);
+    }
+
+    QString partner(const QString &padName) const
+    {
+        const qsizetype st = stitchOf_.value(padName.toUpper(), -1);
+        return st >= 0 ? s_.Stitches[size_t(st)].Name2.toUpper() : QString();
+    }
+
+    QString net(const QString &padName, const std::vector<QString> *nets) const
+    {
+        const qsizetype st = stitchOf_.value(padName.toUpper(), -1);
+        if (st < 0)
+            return QString();
+        const qsizetype i = basePadOf_.value(s_.Stitches[size_t(st)].Name2.toUpper(), -1);
+        if (i < 0)
+            return QString();
+        return (nets ? (*nets)[size_t(i)] : s_.Pads[size_t(i)].Net).toUpper();
+    }
+
+private:
+    const ProgramState &s_;
+    QHash<QString, qsizetype> stitchOf_, basePadOf_;
+};
+
+} // namespace
+
 ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
 {
     ExtractedNetList out;
@@ -81,6 +121,7 @@ ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
     QHash<QString, int> firstPadByName;
     for (int i = int(s.Pads.size()) - 1; i >= 0; --i)
         firstPadByName.insert(s.Pads[std::size_t(i)].PadName, i);
+    const StitchLookup stitches(s);
 
     auto ringNet = [&](int padIndex, QString *net) -> int {
         // 0: no ring net, 1: ring net found, -1: bad tier index
@@ -120,7 +161,7 @@ ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
             }
             continue;
         }
-        const QString partner = StitchPartner(s, p.PadName);
+        const QString partner = stitches.partner(p.PadName);
         if (!hasTier && partner.isEmpty()) {
             const QString net = underscored(padNet);
             stackedNodes.push_back({net, QStringLiteral("U3"), p.PadName});
@@ -134,7 +175,7 @@ ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
             else if (padNet.startsWith(u'_'))
                 net = padNet;
             else
-                net = stitchedNet(s, p.PadName, update ? &out.padNets : nullptr);
+                net = stitches.net(p.PadName, update ? &out.padNets : nullptr);
             stackedNodes.push_back({net, QStringLiteral("U3"), p.PadName});
             padNet = net;
         } else if (partner.isEmpty()) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tess;
 
 TEST(DataSheet, TablesOnTheBondPadTab)
@@ -41,6 +43,24 @@ TEST(DataSheet, TablesOnTheBondPadTab)
     EXPECT_EQ(t[st + 2], QStringLiteral("    S1       500.000       600.000     4       500.000       780.000 350.000 200.000"));
     // A stitch to a pad that is gone shows "??" there.
     EXPECT_EQ(t[st + 3], QStringLiteral("    ??            ??            ??     4       500.000       780.000 350.000 200.000"));
+}
+
+// Of several pads of one name the last counts; of several stitches from one stacked pad, the
+// last that reaches a pad gives its net.
+TEST(DataSheet, StitchesTakeTheLastPadOfANameAndTheirLastReachingStitch)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    const auto four = std::find_if(s.Pads.begin(), s.Pads.end(), [](const DiePad &p) { return p.PadName == "4"; });
+    ASSERT_NE(four, s.Pads.end());
+    DiePad later = *four;
+    later.Net = QStringLiteral("LATER");
+    s.Pads.push_back(later);
+    s.Stitches = {{"S1", "2", false}, {"S1", "4", false}, {"S1", "nope", false}};
+    const QStringList t = DataSheetTableLines(s, true);
+    const auto row = std::find_if(t.begin(), t.end(), [](const QString &l) { return l.startsWith("    S1 "); });
+    ASSERT_NE(row, t.end());
+    EXPECT_TRUE(row->endsWith(QLatin1String("LATER           "))) << row->toStdString();
 }
 
 TEST(DataSheet, DieTabHasOnlyTheComponentPads)

@@ -430,6 +430,24 @@ TEST_F(Ctl, ExtractionWithoutRingTierAndWithAStackedDie)
                              ")", ")", "),c7"})));
 }
 
+// Names of stitches and base-die pads are compared in upper case; the first stitch of a name
+// and the first base-die pad of a name count.
+TEST_F(Ctl, ExtractionTakesTheFirstStitchAndBasePadOfAName)
+{
+    s.CurrentProjectFile = path("c7.prj");
+    s.SD_FileName = "sd.kld";
+    s.Pads = {pad("b1", "N2", ""), pad("B1", "N1", "")};
+    DiePad sd1 = pad("SD1", "CLK", "");
+    sd1.SDPad = true;
+    s.Pads.push_back(sd1);
+    s.Stitches = {{"sd1", "b1", false}, {"SD1", "x", false}};
+    s.FilnFileName = path("s.xwrl");
+    ASSERT_TRUE(nl.ExtractNetList(false, true));
+    const QStringList lines = read("s.xwrl");
+    EXPECT_EQ(S(lines.mid(10, lines.size() - 12)),
+              S(QStringList({"(N2", "U1,b1", "U3,SD1", ")", "(N1", "U1,B1", ")"})));
+}
+
 TEST_F(Ctl, ExtractionThatCannotWriteChangesNothingAndLogsNothing)
 {
     s.CurrentProjectFile = path("c7.prj");

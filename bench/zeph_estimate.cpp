@@ -1,5 +1,8 @@
-// The estimator on a die of 5,000 wired pads: reading the KLD file, and the whole processing
-// run (paths, resistance, inductance, report) as Process Data does it.
+// The estimator on dies of 5,000 to 200,000 wired pads: reading the KLD file, and the whole
+// processing run (paths, resistance, inductance, report) as Process Data does it; and the floor
+// of the read: the same bytes read, cut into lines and words, and every number in them parsed by
+// from_chars, with nothing stored. The read reports its time as a multiple of that floor
+// ("xFloor": the median CPU time of one read over that of the floor, measured in the same run).
 #include "core/Prompter.h"
 #include "estimator/Electrical.h"
 #include "estimator/EstimatorKld.h"
@@ -11,13 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <vector>
 
-constexpr int kPads = 5000;
+namespace {
 
 // A square die of 10,000 microns with its pads spread over the four sides, each wired to a
 // substrate pad 1,500 microns outside.
-QString writeLargeKld(const QString &folder)
+QString writeLargeKld(const QString &folder, int kPads = 5000)
 {
     QByteArray out = "CompL 10000.000\r\nCompW 10000.000\r\nCompZ 250.000\r\n\r\n[Component Bond Pads]\r\n";
     QByteArray sbp = "[Substrate Bond Pads]\r\n", wb = "[Wirebonds]\r\n";
@@ -32,7 +38,9 @@ QString writeLargeKld(const QString &folder)
         case 2: x = 4950; y = along; sx = 6450; sy = along * 1.2; break;
         default: x = along; y = 4950; sx = along * 1.2; sy = 6450; break;
         }
-        const QByteArray name = "P" + QByteArray::number(i % 1000) + QByteArray(1, char('a' + i / 1000));
+        // P0a .. P999z, then P0_26 and on.
+        const QByteArray name = "P" + QByteArray::number(i % 1000)
+            + (i < 26000 ? QByteArray(1, char('a' + i / 1000)) : "_" + QByteArray::number(i / 1000));
         out += "CBP " + name + " " + QByteArray::number(x, 'f', 3) + " " + QByteArray::number(y, 'f', 3) +
                " CBP-NS 50 50 NET " + QByteArray(1, edges[side]) + " Rectangle\r\n";
         sbp += "SBP " + name + " " + QByteArray::number(sx, 'f', 3) + " " + QByteArray::number(sy, 'f', 3) +
@@ -50,23 +58,107 @@ QString writeLargeKld(const QString &folder)
     return path;
 }
 
+// CPU time of this thread in milliseconds: what the ratio to the floor counts, since a busy
+// machine stretches the real time of both unevenly.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The floor: the bytes, their lines, the words of each line (at blanks) and a from_chars of
+// every word; the number of numbers read.
+size_t readFloor(const QString &path, double &sum)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = f.readAll();
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    size_t numbers = 0;
+    while (p < end) {
+        const char *eol = p;
+        while (eol < end && *eol != '\n' && *eol != '\r')
+            ++eol;
+        for (const char *word = p; word < eol;) {
+            while (word < eol && *word == ' ')
+                ++word;
+            const char *wordEnd = word;
+            while (wordEnd < eol && *wordEnd != ' ')
+                ++wordEnd;
+            double v = 0;
+            if (wordEnd > word && std::from_chars(word, wordEnd, v).ec == std::errc()) {
+                sum += v;
+                ++numbers;
+            }
+            word = wordEnd;
+        }
+        p = eol;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return numbers;
+}
+
+double floorMs(const QString &path)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        const double start = threadMs();
+        double sum = 0;
+        benchmark::DoNotOptimize(readFloor(path, sum));
+        benchmark::DoNotOptimize(sum);
+        runs.push_back(threadMs() - start);
+    }
+    return median(runs);
+}
+
+void BM_ReadLargeKldFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeLargeKld(dir.path(), int(state.range(0)));
+    size_t numbers = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        numbers = readFloor(path, sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["numbers"] = double(numbers);
+}
+BENCHMARK(BM_ReadLargeKldFloor)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_ReadLargeKld(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = writeLargeKld(dir.path());
+    const QString path = writeLargeKld(dir.path(), int(state.range(0)));
     zeph::EstDesign d;
+    std::vector<double> reads;
     for (auto _ : state) {
+        const double start = threadMs();
         zeph::readEstimatorKld(path, d);
+        reads.push_back(threadMs() - start);
         benchmark::DoNotOptimize(d.EstCBPs.data());
     }
     state.counters["pads"] = double(d.EstCBPs.size());
+    if (!reads.empty())
+        state.counters["xFloor"] = median(reads) / floorMs(path);
 }
-BENCHMARK(BM_ReadLargeKld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeKld)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessLargeDesign(benchmark::State &state)
 {
     QTemporaryDir dir;
-    writeLargeKld(dir.path());
+    writeLargeKld(dir.path(), int(state.range(0)));
     tess::ScriptedPrompter prompter;
     zeph::ZephController c(prompter);
     c.startUp({dir.path() + QStringLiteral("/large.zeph")});
@@ -79,6 +171,23 @@ void BM_ProcessLargeDesign(benchmark::State &state)
     }
     state.counters["wires"] = double(c.WirePaths.size());
 }
-BENCHMARK(BM_ProcessLargeDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessLargeDesign)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// What zeph --process does: the setup and its KLD file read, the processing run, the report.
+void BM_StartAndProcess(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    writeLargeKld(dir.path(), int(state.range(0)));
+    tess::ScriptedPrompter prompter;
+    for (auto _ : state) {
+        zeph::ZephController c(prompter);
+        QString fault;
+        if (!c.startUp({dir.path() + QStringLiteral("/large.zeph")}) || !c.processData(&fault)) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartAndProcess)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -157,6 +157,34 @@ qsizetype ByteLineCutter::find(const char *d, char c, qsizetype available) const
     return hit ? static_cast<const char *>(hit) - d : -1;
 }
 
+bool ReadFileCutting(const QString &path, QByteArray &bytes, ByteLineCutter &cutter,
+                     const std::function<void(QLatin1StringView line, qsizetype index)> &onLine,
+                     QString *errorText)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (errorText)
+            *errorText = f.errorString();
+        bytes.clear();
+        return false;
+    }
+    bytes = QByteArray(qsizetype(std::max<qint64>(f.size(), 0)), Qt::Uninitialized);
+    qsizetype got = 0;
+    constexpr qsizetype piece = 256 * 1024;
+    while (got < bytes.size()) {
+        const qint64 n = f.read(bytes.data() + got, std::min(piece, bytes.size() - got));
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+        cutter.feed(bytes.constData(), got, false, onLine);
+    }
+    bytes.truncate(got);
+    // What a file that grew while it was read, or one of no known size, holds beyond.
+    bytes += f.readAll();
+    cutter.feed(bytes.constData(), bytes.size(), true, onLine);
+    return true;
+}
+
 std::vector<QLatin1StringView> ByteLineCutter::lines(const char *d) const
 {
     std::vector<QLatin1StringView> out;
@@ -180,7 +208,11 @@ QStringList splitLinesAnyEol(const QByteArray &data)
 
 QString joinLinesCrLfText(const QStringList &lines)
 {
+    qsizetype size = 0;
+    for (const QString &l : lines)
+        size += l.size() + 2;
     QString out;
+    out.reserve(size); // made at its size, not grown line by line
     for (const QString &l : lines) {
         out += l;
         out += QLatin1String("\r\n");

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,14 @@ void ByteLineCutter::feed(const char *d, qsizetype available, bool atEnd, OnLine
         pos_ = end == cr_ && lf_ == end + 1 ? end + 2 : end + 1;
     }
 }
+
+// Reads a whole file in pieces, handing each to the cutter as it arrives, so that its lines are
+// cut (and onLine sees each) while the bytes are still in the processor's cache. False when the
+// file cannot be opened (errorText says why); a file that cannot be read to its end gives what
+// was read.
+bool ReadFileCutting(const QString &path, QByteArray &bytes, ByteLineCutter &cutter,
+                     const std::function<void(QLatin1StringView line, qsizetype index)> &onLine,
+                     QString *errorText = nullptr);
 
 // All lines of a text (a last line without a line end counts; a final line end adds no empty line).
 QStringList splitLinesAnyEol(const QByteArray &data);

@@ -12,7 +12,6 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -471,34 +470,6 @@ struct LineFacts {
     }
 };
 
-// Reads a whole file in pieces, cutting each into lines as it arrives, while its bytes are
-// still in the processor's cache, and noting the lines' facts.
-bool readFileCutting(const QString &path, QByteArray &bytes, ByteLineCutter &cutter, LineFacts &facts,
-                     QString *errorText)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *errorText = f.errorString();
-        return false;
-    }
-    const auto note = [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); };
-    bytes = QByteArray(qsizetype(std::max<qint64>(f.size(), 0)), Qt::Uninitialized);
-    qsizetype got = 0;
-    constexpr qsizetype piece = 256 * 1024;
-    while (got < bytes.size()) {
-        const qint64 n = f.read(bytes.data() + got, std::min(piece, bytes.size() - got));
-        if (n <= 0)
-            break;
-        got += qsizetype(n);
-        cutter.feed(bytes.constData(), got, false, note);
-    }
-    bytes.truncate(got);
-    // What a file that grew while it was read, or one of no known size, holds beyond.
-    bytes += f.readAll();
-    cutter.feed(bytes.constData(), bytes.size(), true, note);
-    return true;
-}
-
 template <typename View>
 bool readLines(Services &services, const QString &path, const std::vector<View> &lines, const LineFacts &facts)
 {
@@ -558,7 +529,8 @@ bool DoDoOpen(Services &services)
     ByteLineCutter cutter;
     LineFacts facts;
     QString error;
-    if (!readFileCutting(SlashPath(path), bytes, cutter, facts, &error)) {
+    if (!ReadFileCutting(SlashPath(path), bytes, cutter,
+                         [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); }, &error)) {
         // Leave a consistent empty design rather than half a project.
         services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
                                   QStringLiteral("File access error"), MsgIcon::Warning);

@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include "core/Prompter.h"
+#include "core/WholeNumber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,10 +17,6 @@ namespace tess {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// One character of a text, whether it is held as UTF-16 or as Latin-1 bytes.
-inline char16_t unit(char16_t c) { return c; }
-inline char16_t unit(char c) { return uchar(c); }
 
 // The characters of a text as the number reader sees them: blanks, TABs and line feeds left
 // out, anything beyond ASCII as a character no number holds, the first "," as ".".
@@ -38,13 +35,13 @@ public:
 private:
     void skip()
     {
-        while (i_ < n_ && (unit(d_[i_]) == u' ' || unit(d_[i_]) == u'\t' || unit(d_[i_]) == u'\n'))
+        while (i_ < n_ && (TextUnit(d_[i_]) == u' ' || TextUnit(d_[i_]) == u'\t' || TextUnit(d_[i_]) == u'\n'))
             ++i_;
         if (i_ >= n_) {
             current_ = 0;
             return;
         }
-        const char16_t u = unit(d_[i_]);
+        const char16_t u = TextUnit(d_[i_]);
         current_ = u < 128 ? char(u) : '\x7f';
         if (current_ == ',' && !commaSeen_) {
             commaSeen_ = true;
@@ -113,79 +110,13 @@ private:
 
 namespace {
 
-// The value of the number read into a buffer, as every path of TextToNumber gives it.
-float numberValue(const char *first, const char *last)
-{
-    double value = 0.0;
-    const auto res = std::from_chars(first, last, value, std::chars_format::general);
-    if (res.ec != std::errc() || !std::isfinite(value))
-        return 0.0f;
-    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
-        return 0.0f;
-    return float(value);
-}
-
-bool isDigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// A text that is one number and nothing else (no blanks, no comma, nothing after it), as files
-// write numbers, read without the general reader's work. False for any other text.
-template <typename Ch>
-bool readWholeNumber(const Ch *t, qsizetype n, float &value)
-{
-    char buf[48];
-    if (n > qsizetype(sizeof buf))
-        return false;
-    // Each character below 128 stands for itself; the loops below stop at any other.
-    const auto d = [t](qsizetype i) { return unit(t[i]); };
-    qsizetype i = 0;
-    std::size_t k = 0;
-    if (d(0) == u'-' || d(0) == u'+') {
-        if (d(0) == u'-')
-            buf[k++] = '-';
-        ++i;
-    }
-    const std::size_t firstDigit = k;
-    while (i < n && isDigit16(d(i)))
-        buf[k++] = char(d(i++));
-    bool digits = k > firstDigit;
-    if (i < n && d(i) == u'.') {
-        buf[k++] = '.';
-        ++i;
-        const qsizetype fraction = i;
-        while (i < n && isDigit16(d(i)))
-            buf[k++] = char(d(i++));
-        digits = digits || i > fraction;
-    }
-    if (!digits)
-        return false;
-    if (i < n && (d(i) == u'e' || d(i) == u'E' || d(i) == u'd' || d(i) == u'D')) {
-        buf[k++] = 'e';
-        ++i;
-        if (i < n && (d(i) == u'-' || d(i) == u'+'))
-            buf[k++] = char(d(i++));
-        const qsizetype expDigits = i;
-        while (i < n && isDigit16(d(i)))
-            buf[k++] = char(d(i++));
-        if (i == expDigits)
-            return false;
-    }
-    if (i != n)
-        return false;
-    value = numberValue(buf, buf + k);
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 template <typename Ch>
 float textToNumber(const Ch *d, qsizetype n)
 {
     if (n == 0)
         return 0.0f;
     float whole = 0.0f;
-    if (readWholeNumber(d, n, whole))
+    if (ReadWholeNumber(d, n, whole))
         return whole;
 
     NumberChars<Ch> c(d, n);
@@ -242,7 +173,7 @@ float textToNumber(const Ch *d, qsizetype n)
         }
     }
 
-    return numberValue(num.data(), num.data() + num.size());
+    return NumberValue(num.data(), num.data() + num.size());
 }
 
 } // namespace
@@ -364,10 +295,10 @@ void splitViews(View line, const Ch *d, QChar delimiter, std::vector<View> &fiel
     fields.clear();
     qsizetype pos = 0;
     qsizetype end = n;
-    while (end > 0 && unit(d[end - 1]) == blank)
+    while (end > 0 && TextUnit(d[end - 1]) == blank)
         --end;
     for (;;) {
-        while (pos < end && unit(d[pos]) == blank)
+        while (pos < end && TextUnit(d[pos]) == blank)
             ++pos;
         if (pos >= end) {
             fields.emplace_back();
@@ -376,7 +307,7 @@ void splitViews(View line, const Ch *d, QChar delimiter, std::vector<View> &fiel
         qsizetype hit = -1;
         if (cut) {
             for (qsizetype k = pos; k < end; ++k) {
-                if (unit(d[k]) == delim) {
+                if (TextUnit(d[k]) == delim) {
                     hit = k;
                     break;
                 }
@@ -387,7 +318,7 @@ void splitViews(View line, const Ch *d, QChar delimiter, std::vector<View> &fiel
             return;
         }
         qsizetype tokEnd = hit;
-        while (tokEnd > pos && unit(d[tokEnd - 1]) == blank)
+        while (tokEnd > pos && TextUnit(d[tokEnd - 1]) == blank)
             --tokEnd;
         fields.push_back(line.sliced(pos, tokEnd - pos));
         pos = hit + 1;

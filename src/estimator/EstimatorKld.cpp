@@ -1,6 +1,7 @@
 #include "estimator/EstimatorKld.h"
 
 #include "core/LineReader.h"
+#include "core/NameIndex.h"
 #include "viewer/ViewerText.h"
 
 #include <QHash>
@@ -25,33 +26,184 @@ void EstDesign::clearTables()
 
 namespace {
 
-// Where the first pad of each name stands in its table, so that rows find their pad at once
-// on dies of thousands of pads.
-struct PadIndex {
-    QHash<QString, size_t> base, stacked;
-
-    // The first pad of that exact name on the base die, else on the stacked die.
-    EstPad *find(EstDesign &d, const QString &name) const
-    {
-        if (auto it = base.constFind(name); it != base.cend())
-            return &d.EstCBPs[*it];
-        if (auto it = stacked.constFind(name); it != stacked.cend())
-            return &d.EstSDPads[*it];
-        return nullptr;
-    }
-};
-
-EstPad padFromRow(const QStringList &f)
+// The words of a line as SplitWords gives them (cut at blanks and TABs, runs of them one cut),
+// the first `count` of them, missing ones empty: views into the line.
+template <typename View>
+void wordsOf(View line, std::vector<View> &words, size_t count)
 {
-    EstPad p;
-    p.Name = f[1];
-    p.X = TextToNumber(f[2]);
-    p.Y = TextToNumber(f[3]);
-    p.Edge = f[8];
-    return p;
+    words.clear();
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n && words.size() < count;) {
+        const auto blank = [&](qsizetype k) { return line[k] == QLatin1Char(' ') || line[k] == QLatin1Char('\t'); };
+        while (i < n && blank(i))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !blank(i))
+            ++i;
+        if (i > start)
+            words.push_back(line.sliced(start, i - start));
+    }
+    words.resize(count);
 }
 
-void readKldLines(tess::LineReader &reader, EstDesign &d);
+// The first word as the reader compares it: in upper case (of the whole Unicode text where it
+// holds more than ASCII).
+template <typename View>
+bool keyIs(View word, QLatin1StringView key)
+{
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if (word[i].unicode() >= 128)
+            return word.toString().toUpper() == key;
+    return word.compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// The side letter of an edge in upper case, or 0 when the edge is not one letter of a side.
+QChar sideOf(const QString &edge)
+{
+    if (edge.size() == 1 && edge.at(0).unicode() < 128) {
+        const QChar c = edge.at(0).toUpper();
+        return c == u'L' || c == u'B' || c == u'R' || c == u'T' ? c : QChar();
+    }
+    const QString e = edge.toUpper();
+    return e.size() == 1 && (e == QLatin1String("L") || e == QLatin1String("B") || e == QLatin1String("R")
+                             || e == QLatin1String("T"))
+        ? e.at(0)
+        : QChar();
+}
+
+// The lines of a KLD file as views (View) into its text, which outlives the reading.
+template <typename View>
+class KldLines {
+public:
+    explicit KldLines(EstDesign &d) : d_(d) {}
+
+    void read(const std::vector<View> &lines)
+    {
+        for (View line : lines)
+            this->line(line);
+        d_.EstLeftPads = sortEdgePads(d_.EstLeftPads);
+        d_.EstBottomPads = sortEdgePads(d_.EstBottomPads);
+        d_.EstRightPads = sortEdgePads(d_.EstRightPads);
+        d_.EstTopPads = sortEdgePads(d_.EstTopPads);
+    }
+
+private:
+    // A name as the file spells it: the texts that repeat from row to row (sides) shared.
+    QString text(View v)
+    {
+        for (const QString &t : shared_)
+            if (t == v)
+                return t;
+        QString t = v.toString();
+        if (v.size() <= 2 && shared_.size() < 8)
+            shared_.push_back(t);
+        return t;
+    }
+
+    EstPad padFromRow() 
+    {
+        EstPad p;
+        p.Name = f_[1].toString();
+        p.X = vantrel::TextToNumber(f_[2]);
+        p.Y = vantrel::TextToNumber(f_[3]);
+        p.Edge = text(f_[8]);
+        return p;
+    }
+
+    // The first pad of that exact name on the base die, else on the stacked die; rows of a name
+    // go to its first pad, found at once on dies of thousands of pads.
+    EstPad *find(View name)
+    {
+        if (const qsizetype i = base_.find(name); i >= 0)
+            return &d_.EstCBPs[size_t(i)];
+        if (const qsizetype i = stacked_.find(name); i >= 0)
+            return &d_.EstSDPads[size_t(i)];
+        return nullptr;
+    }
+
+    void line(View line)
+    {
+        if (line.isEmpty())
+            return;
+        wordsOf(line, f_, 11);
+        const View key = f_[0];
+
+        if (header_) {
+            if (keyIs(key, QLatin1String("COMPL"))) {
+                d_.CompL = vantrel::TextToNumber(f_[1]);
+            } else if (keyIs(key, QLatin1String("COMPW"))) {
+                d_.CompW = vantrel::TextToNumber(f_[1]);
+            } else if (keyIs(key, QLatin1String("SD_COMPZ"))) {
+                d_.SDCompZ = vantrel::TextToNumber(f_[1]);
+            } else if (keyIs(key, QLatin1String("COMPZ"))) {
+                d_.CompZ = vantrel::TextToNumber(f_[1]);
+                if (d_.CompZ == 0.0f)
+                    d_.CompZ = 1.0f;
+                header_ = false;
+                d_.HeightLineRead = true;
+            }
+            return;
+        }
+
+        if (keyIs(key, QLatin1String("CBP"))) {
+            base_.addView(f_[1]);
+            d_.EstCBPs.push_back(padFromRow());
+            const EstPad &p = d_.EstCBPs.back();
+            switch (sideOf(p.Edge).unicode()) {
+            case u'L': d_.EstLeftPads.push_back(p); break;
+            case u'B': d_.EstBottomPads.push_back(p); break;
+            case u'R': d_.EstRightPads.push_back(p); break;
+            case u'T': d_.EstTopPads.push_back(p); break;
+            default: break;
+            }
+        } else if (keyIs(key, QLatin1String("SD_CBP"))) {
+            stacked_.addView(f_[1]);
+            d_.EstSDPads.push_back(padFromRow());
+        } else if (keyIs(key, QLatin1String("SBP"))) {
+            if (EstPad *p = find(f_[1])) {
+                p->SBPX = vantrel::TextToNumber(f_[2]);
+                p->SBPY = vantrel::TextToNumber(f_[3]);
+            }
+        } else if (keyIs(key, QLatin1String("WB"))) {
+            if (EstPad *p = find(f_[1])) {
+                p->PadEndX = vantrel::TextToNumber(f_[2]);
+                p->PadEndY = vantrel::TextToNumber(f_[3]);
+                p->PadEndZ = vantrel::TextToNumber(f_[7]);
+                p->PinEndX = vantrel::TextToNumber(f_[5]);
+                p->PinEndY = vantrel::TextToNumber(f_[6]);
+                p->PinEndZ = vantrel::TextToNumber(f_[8]);
+            }
+        } else if (keyIs(key, QLatin1String("STCH"))) {
+            EstStitch st;
+            st.Pad1Name = f_[1].toString();
+            st.Pad2Name = f_[4].toString();
+            st.X1 = vantrel::TextToNumber(f_[2]);
+            st.X2 = vantrel::TextToNumber(f_[5]);
+            st.Y1 = vantrel::TextToNumber(f_[3]);
+            st.Y2 = vantrel::TextToNumber(f_[6]);
+            st.Z1 = vantrel::TextToNumber(f_[7]);
+            st.Z2 = vantrel::TextToNumber(f_[8]);
+            d_.EstStitches.push_back(st);
+        }
+    }
+
+    EstDesign &d_;
+    bool header_ = true;
+    std::vector<View> f_;
+    tess::NameIndexOf<View> base_, stacked_;
+    std::vector<QString> shared_;
+};
+
+// A file that reads as Latin-1 (most are ASCII) is read from its bytes where they stand; any
+// other from its decoded text.
+void readKldBytes(const QByteArray &bytes, const tess::ByteLineCutter &cutter, EstDesign &d)
+{
+    QString text;
+    if (cutter.ascii() || tess::ReadsAsLatin1(bytes, &text))
+        KldLines<QLatin1StringView>(d).read(cutter.lines(bytes.constData()));
+    else
+        KldLines<QStringView>(d).read(tess::LineViews(QStringView(text)));
+}
 
 } // namespace
 
@@ -60,124 +212,92 @@ bool readEstimatorKld(const QString &kldPath, EstDesign &d)
     d.clearTables();
     if (kldPath.isEmpty() || !vantrel::FileExists(kldPath))
         return false;
-    tess::LineReader reader;
-    if (!reader.open(kldPath))
+    QByteArray bytes;
+    tess::ByteLineCutter cutter;
+    if (!tess::ReadFileCutting(kldPath, bytes, cutter, [](QLatin1StringView, qsizetype) {}))
         return false;
-    readKldLines(reader, d);
+    readKldBytes(bytes, cutter, d);
     return true;
 }
 
 void readEstimatorKldText(const QByteArray &data, EstDesign &d)
 {
     d.clearTables();
-    tess::LineReader reader(data);
-    readKldLines(reader, d);
+    tess::ByteLineCutter cutter;
+    cutter.feed(data.constData(), data.size(), true, [](QLatin1StringView, qsizetype) {});
+    readKldBytes(data, cutter, d);
 }
 
 namespace {
 
-void readKldLines(tess::LineReader &reader, EstDesign &d)
+// The position a side is ordered by: Y for left and right pads, else X.
+double alongSide(const EstPad &p)
 {
-
-    bool header = true;
-    PadIndex index;
-    while (!reader.atEnd()) {
-        const QString line = tess::ReadLineAnyEol(reader);
-        if (line.isEmpty())
-            continue;
-        const QStringList f = vantrel::SplitWords(line, 11);
-        const QString key = f[0].toUpper();
-
-        if (header) {
-            if (key == QLatin1String("COMPL")) {
-                d.CompL = TextToNumber(f[1]);
-            } else if (key == QLatin1String("COMPW")) {
-                d.CompW = TextToNumber(f[1]);
-            } else if (key == QLatin1String("SD_COMPZ")) {
-                d.SDCompZ = TextToNumber(f[1]);
-            } else if (key == QLatin1String("COMPZ")) {
-                d.CompZ = TextToNumber(f[1]);
-                if (d.CompZ == 0.0f)
-                    d.CompZ = 1.0f;
-                header = false;
-                d.HeightLineRead = true;
-            }
-            continue;
-        }
-
-        if (key == QLatin1String("CBP")) {
-            const EstPad p = padFromRow(f);
-            if (!index.base.contains(p.Name)) // rows of a name go to its first pad
-                index.base.insert(p.Name, d.EstCBPs.size());
-            d.EstCBPs.push_back(p);
-            const QString edge = p.Edge.toUpper();
-            if (edge == QLatin1String("L"))
-                d.EstLeftPads.push_back(p);
-            else if (edge == QLatin1String("B"))
-                d.EstBottomPads.push_back(p);
-            else if (edge == QLatin1String("R"))
-                d.EstRightPads.push_back(p);
-            else if (edge == QLatin1String("T"))
-                d.EstTopPads.push_back(p);
-        } else if (key == QLatin1String("SD_CBP")) {
-            const EstPad p = padFromRow(f);
-            if (!index.stacked.contains(p.Name))
-                index.stacked.insert(p.Name, d.EstSDPads.size());
-            d.EstSDPads.push_back(p);
-        } else if (key == QLatin1String("SBP")) {
-            if (EstPad *p = index.find(d, f[1])) {
-                p->SBPX = TextToNumber(f[2]);
-                p->SBPY = TextToNumber(f[3]);
-            }
-        } else if (key == QLatin1String("WB")) {
-            if (EstPad *p = index.find(d, f[1])) {
-                p->PadEndX = TextToNumber(f[2]);
-                p->PadEndY = TextToNumber(f[3]);
-                p->PadEndZ = TextToNumber(f[7]);
-                p->PinEndX = TextToNumber(f[5]);
-                p->PinEndY = TextToNumber(f[6]);
-                p->PinEndZ = TextToNumber(f[8]);
-            }
-        } else if (key == QLatin1String("STCH")) {
-            EstStitch s;
-            s.Pad1Name = f[1];
-            s.Pad2Name = f[4];
-            s.X1 = TextToNumber(f[2]);
-            s.X2 = TextToNumber(f[5]);
-            s.Y1 = TextToNumber(f[3]);
-            s.Y2 = TextToNumber(f[6]);
-            s.Z1 = TextToNumber(f[7]);
-            s.Z2 = TextToNumber(f[8]);
-            d.EstStitches.push_back(s);
-        }
-    }
-
-    d.EstLeftPads = sortEdgePads(d.EstLeftPads);
-    d.EstBottomPads = sortEdgePads(d.EstBottomPads);
-    d.EstRightPads = sortEdgePads(d.EstRightPads);
-    d.EstTopPads = sortEdgePads(d.EstTopPads);
+    const bool alongY = p.Edge == QLatin1String("L") || p.Edge == QLatin1String("R");
+    return alongY ? double(p.Y) : double(p.X);
 }
 
-} // namespace
-
-std::vector<EstPad> sortEdgePads(const std::vector<EstPad> &side)
+// The order key: the position to three decimals, offset so that every coordinate reads as a
+// positive number of one fixed width, so that text order is numeric order.
+QString orderKey(double c)
 {
-    // The position to three decimals, offset so that every coordinate reads as a positive
-    // number of one fixed width: text order is then numeric order.
+    return QString::number(c + 1e11, 'f', 3).rightJustified(28, QLatin1Char(' ')).right(28);
+}
+
+std::vector<EstPad> sortedByKeys(const std::vector<EstPad> &side)
+{
     std::vector<std::pair<QString, qsizetype>> keys;
     keys.reserve(side.size());
-    for (qsizetype i = 0; i < qsizetype(side.size()); ++i) {
-        const EstPad &p = side[size_t(i)];
-        const bool alongY = p.Edge == QLatin1String("L") || p.Edge == QLatin1String("R");
-        const double c = alongY ? double(p.Y) : double(p.X);
-        keys.emplace_back(QString::number(c + 1e11, 'f', 3).rightJustified(28, QLatin1Char(' ')).right(28), i);
-    }
+    for (qsizetype i = 0; i < qsizetype(side.size()); ++i)
+        keys.emplace_back(orderKey(alongSide(side[size_t(i)])), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<EstPad> sorted;
     sorted.reserve(side.size());
     for (const auto &k : keys)
         sorted.push_back(side[size_t(k.second)]);
+    return sorted;
+}
+
+} // namespace
+
+std::vector<EstPad> sortEdgePads(const std::vector<EstPad> &side)
+{
+    // The order of the keys' texts, reached without making a text for every pad: where the
+    // offset position is positive and short enough not to fill the key's width, text order is
+    // the order of the positions rounded to three decimals, so the positions are sorted as
+    // numbers and only neighbours too close to tell apart by number are keyed as text (equal
+    // keys keep the pads' order). Positions beyond that range take the keys' texts throughout.
+    std::vector<std::pair<double, qsizetype>> at;
+    at.reserve(side.size());
+    for (qsizetype i = 0; i < qsizetype(side.size()); ++i) {
+        const double c = alongSide(side[size_t(i)]);
+        const double offset = c + 1e11;
+        if (!(offset > 0 && offset < 1e20))
+            return sortedByKeys(side);
+        at.emplace_back(offset, i);
+    }
+    std::sort(at.begin(), at.end());
+    // Runs of neighbours closer than a rounding step might share a key: within each run the
+    // keys decide, and equal keys keep the pads' order.
+    for (size_t first = 0; first < at.size();) {
+        size_t last = first + 1;
+        while (last < at.size() && at[last].first - at[last - 1].first < 0.002)
+            ++last;
+        if (last - first > 1) {
+            std::vector<std::pair<QString, qsizetype>> keys;
+            for (size_t k = first; k < last; ++k)
+                keys.emplace_back(orderKey(alongSide(side[size_t(at[k].second)])), at[k].second);
+            std::sort(keys.begin(), keys.end());
+            for (size_t k = first; k < last; ++k)
+                at[k].second = keys[k - first].second;
+        }
+        first = last;
+    }
+    std::vector<EstPad> sorted;
+    sorted.reserve(side.size());
+    for (const auto &[offset, i] : at)
+        sorted.push_back(side[size_t(i)]);
     return sorted;
 }
 

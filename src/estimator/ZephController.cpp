@@ -184,12 +184,25 @@ void ZephController::readSetupLines(tess::LineReader &reader)
     }
 }
 
+std::optional<ZephController::KldStamp> ZephController::kldStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return std::nullopt;
+    return KldStamp{info.absoluteFilePath(), info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
 bool ZephController::ReadEstimatorKLD()
 {
     WirePaths.clear();
-    designRead = readEstimatorKld(KLDPath, design);
-    if (!designRead)
-        return false;
+    const std::optional<KldStamp> stamp = kldStamp(KLDPath);
+    if (!designRead || !stamp || stamp != kldRead_) {
+        kldRead_.reset();
+        designRead = readEstimatorKld(KLDPath, design);
+        if (!designRead)
+            return false;
+        kldRead_ = stamp;
+    }
     EstimateWireDistance();
     Caption = captionFor(SetupPath);
     L0 = vantrel::PathOnly(SetupPath);
@@ -544,11 +557,11 @@ bool ZephController::processData(QString *faultText)
     const QStringList lines =
         reportLines(SetupPath, vals, design.hasStackedDie(), !design.EstStitches.empty(), WirePaths);
     QString error;
-    if (!writeTextFile(reportPath(), lines, &error))
+    const QByteArray bytes = tess::joinLinesCrLf(lines);
+    if (!writeTextFile(reportPath(), bytes, &error))
         return fail(QStringLiteral("The report %1 could not be written: %2").arg(reportPath(), error));
-    QString report;
-    if (tess::ReadTextFile(reportPath(), report))
-        Vu = report;
+    // The view shows the report as it reads from the file just written: its bytes, decoded.
+    Vu = tess::DecodeText(bytes);
     return true;
 }
 

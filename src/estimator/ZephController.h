@@ -5,9 +5,11 @@
 #include "estimator/WireProfile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace tess {
 class LineReader;
@@ -97,6 +99,17 @@ public:
     void selectLH(int index);
 
 private:
+    // The KLD file as it was when its design was read: a file unchanged since (same place,
+    // size and times) is not read again, so that Process Data after a load reads it once.
+    struct KldStamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified, changed;
+        bool operator==(const KldStamp &) const = default;
+    };
+    static std::optional<KldStamp> kldStamp(const QString &path);
+    std::optional<KldStamp> kldRead_;
+
     void readSetupLines(tess::LineReader &reader);
     void setInitialStates();
     void processDataClick();

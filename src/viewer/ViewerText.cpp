@@ -1,6 +1,8 @@
 // Text and file helpers shared by the viewer and the estimator.
 #include "viewer/ViewerText.h"
 
+#include "core/WholeNumber.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -176,6 +178,22 @@ float TextToNumber(const QString &text)
     if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return 0.0f;
     return float(v);
+}
+
+float TextToNumber(QStringView text)
+{
+    float whole = 0.0f;
+    if (tess::ReadWholeNumber(text.utf16(), text.size(), whole))
+        return whole;
+    return TextToNumber(text.toString());
+}
+
+float TextToNumber(QLatin1StringView text)
+{
+    float whole = 0.0f;
+    if (tess::ReadWholeNumber(text.latin1(), text.size(), whole))
+        return whole;
+    return TextToNumber(text.toString());
 }
 
 bool FileExists(const QString &path)

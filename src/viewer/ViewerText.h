@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Small text and file helpers shared by the viewer and the estimator.
 namespace vantrel {
@@ -18,6 +19,9 @@ QStringList SplitWords(const QString &line, int count);
 // The leading number of a text, read in double and returned as a single. The first "," counts
 // as the decimal point; blanks are skipped; anything unreadable (or beyond a single's range) gives 0.
 float TextToNumber(const QString &text);
+// The same over a view of a text, or of Latin-1 bytes.
+float TextToNumber(QStringView text);
+float TextToNumber(QLatin1StringView text);
 
 // The general text form of a single: up to 7 significant digits, no trailing zeros,
 // exponent form ("1E+09") where the digits run out.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zeph;
 using namespace zephtest;
 
@@ -148,4 +150,40 @@ TEST(EstimatorKld, SortKeepsNegativeAndFractionalOrder)
         side.push_back(p);
     }
     EXPECT_EQ(names(sortEdgePads(side)), QStringList({"-1000.25", "-3", "0", "5.25", "5.5"}));
+}
+
+// Pads closer together than the key's three decimals tell keep their order, as do pads at the
+// same place; positions too large for the key's width order as their keys' texts do.
+TEST(EstimatorKld, SortOrdersAsTheThreeDecimalKeysDo)
+{
+    const auto keyOrder = [](std::vector<EstPad> side) {
+        std::stable_sort(side.begin(), side.end(), [](const EstPad &a, const EstPad &b) {
+            const auto key = [](const EstPad &p) {
+                const bool alongY = p.Edge == QLatin1String("L") || p.Edge == QLatin1String("R");
+                return QString::number((alongY ? double(p.Y) : double(p.X)) + 1e11, 'f', 3)
+                    .rightJustified(28, QLatin1Char(' '))
+                    .right(28);
+            };
+            return key(a) < key(b);
+        });
+        return side;
+    };
+    const std::vector<std::vector<float>> sides = {
+        {1.0004f, 1.0f, 1.0003f, 0.9996f, 1.0005f, 1.0015f, 1.001f, 0.0625f, 0.1875f, 0.0625f, -0.0005f, 0.0005f},
+        {3.0f, 3.0f, 2.9999f, 3.0001f, -2.0f, -2.0004f, -1.9996f},
+        {1e12f, -1e12f, 5.0f, 1e30f, -1e30f, 0.0f}, // beyond the key's width
+    };
+    for (const std::vector<float> &positions : sides) {
+        for (const char *edge : {"L", "T", "l"}) {
+            std::vector<EstPad> side;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                EstPad p;
+                p.Edge = QString::fromLatin1(edge);
+                p.X = p.Y = positions[i];
+                p.Name = QString::number(i);
+                side.push_back(p);
+            }
+            EXPECT_EQ(names(sortEdgePads(side)), names(keyOrder(side))) << edge << " " << positions.front();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "estimator/ZephController.h"
 #include "EstimatorTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -297,6 +298,29 @@ TEST(ZephController, ProcessDataWritesTheReport)
         EXPECT_EQ(lines.at(at++), QString());
     }
     EXPECT_EQ(f.c.WirePaths.size(), 3u);
+}
+
+// Process Data takes the design the setup's load read, unless the KLD file changed since:
+// then it reads the file again, whether its size or only its time changed.
+TEST(ZephController, ProcessDataReadsAKldFileChangedSinceTheLoad)
+{
+    for (bool sameSize : {false, true}) {
+        Fixture f;
+        ASSERT_TRUE(f.c.startUp({f.setup}));
+        const QString kld = f.path("small.kld");
+        QByteArray text = readAll(kld);
+        const QDateTime written = QFileInfo(kld).lastModified();
+        text.replace("T1 ", sameSize ? "T9 " : "T77 ");
+        writeFile(kld, text);
+        QFile file(kld);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
+        file.close();
+        QString fault;
+        ASSERT_TRUE(f.c.processData(&fault)) << fault.toStdString();
+        ASSERT_FALSE(f.c.WirePaths.empty());
+        EXPECT_EQ(f.c.WirePaths.front().Label, sameSize ? "T9" : "T77");
+    }
 }
 
 TEST(ZephController, ProcessFaultsNameTheirCause)

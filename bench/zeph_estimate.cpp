@@ -171,7 +171,7 @@ void BM_ProcessLargeDesign(benchmark::State &state)
     }
     state.counters["wires"] = double(c.WirePaths.size());
 }
-BENCHMARK(BM_ProcessLargeDesign)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessLargeDesign)->Arg(5000)->Arg(12500)->Unit(benchmark::kMillisecond);
 
 // What zeph --process does: the setup and its KLD file read, the processing run, the report.
 void BM_StartAndProcess(benchmark::State &state)

@@ -1,5 +1,6 @@
 // Drawing a die of 5,000 pads with their labels, substrate bond pads and wires into a view of
-// 1920 x 1080 pixels, and panning it.
+// 1920 x 1080 pixels, and panning it: by the buttons (a whole redraw at each place) and by a
+// drag (the last frame moved along).
 #include "core/ProgramState.h"
 #include "core/Services.h"
 #include "dieview/DieDraw.h"
@@ -12,6 +13,10 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 using namespace tess;
 using namespace tess::testdie;
@@ -176,6 +181,49 @@ void BM_PanAndPaint5000(benchmark::State &st)
     st.counters["late_renders"] = l.renderer.lateRenders();
 }
 BENCHMARK(BM_PanAndPaint5000)->Unit(benchmark::kMillisecond);
+
+// CPU time of this thread in milliseconds.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One step of a pan drag as the view shows it: the last frame moved by the drag so far (a
+// mouse move of 6 pixels right and 4 down per step, 40 steps out and 40 back), drawn only
+// where it comes into view, and copied to the screen. "xFull" is a step's CPU time over that
+// of a whole redraw (paint and copy) in the same run.
+void BM_PanDragStep5000(benchmark::State &st)
+{
+    Large l;
+    QImage screen(kW, kH, QImage::Format_RGB32);
+    QPainter toScreen(&screen);
+    l.renderer.renderFrame(l.image.size());
+    std::vector<double> steps;
+    int k = 0;
+    for (auto _ : st) {
+        const int at = k < 40 ? k : 80 - k; // out and back
+        k = (k + 1) % 80;
+        const double start = threadMs();
+        toScreen.drawImage(0, 0, l.renderer.movedFrame(6 * at, 4 * at));
+        steps.push_back(threadMs() - start);
+    }
+    // The whole redraw the drag steps stand against.
+    std::vector<double> whole;
+    for (int i = 0; i < 9; ++i) {
+        const double start = threadMs();
+        toScreen.drawImage(0, 0, l.renderer.renderFrame(l.image.size()));
+        whole.push_back(threadMs() - start);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    st.counters["xFull"] = median(steps) / median(whole);
+    st.counters["fullMs"] = median(whole);
+}
+BENCHMARK(BM_PanDragStep5000)->Unit(benchmark::kMillisecond);
 
 // Rebuilding the background layer (what a zoom costs on top of the redraw).
 void BM_RebuildBackground(benchmark::State &st)

@@ -46,6 +46,7 @@ DieCanvas::DieCanvas(QPainter &view, ProgramState &state, QPainter *scratch)
 {
     const QRect r = view.viewport();
     m_clip = QRectF(r).adjusted(-2, -2, 2, 2);
+    m_viewWindow = QRectF(0, 0, state.DieView.ViewWidth, state.DieView.ViewHeight);
     m_p.setRenderHint(QPainter::Antialiasing, false);
     m_p.setBrush(Qt::NoBrush);
     QPaintDevice *dev = view.device();

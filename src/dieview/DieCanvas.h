@@ -100,6 +100,13 @@ public:
     // Device rectangle outside which nothing needs drawing.
     void setClip(const QRectF &deviceRect) { m_clip = deviceRect; }
     const QRectF &clip() const { return m_clip; }
+    // Whether anything of a device rectangle lies on the device.
+    bool onDevice(const QRectF &deviceRect) const { return visible(deviceRect); }
+    // The view's rectangle in view units of the transform, by which labels count as in view:
+    // the view's own size from its corner, unless only a piece of the view is drawn (a pan
+    // drag), whose corner lies elsewhere in the view.
+    const QRectF &viewWindow() const { return m_viewWindow; }
+    void setViewWindow(const QRectF &viewUnits) { m_viewWindow = viewUnits; }
 
     int penWidth() const { return m_penWidth; }
     void setPenWidth(int pixels);
@@ -165,6 +172,7 @@ private:
     QPainter *m_scratch;
     ViewTransform m_t;
     QRectF m_clip;
+    QRectF m_viewWindow;
     LabelFont m_viewFont, m_arialFont;
     double m_labelPoints = -1;
     // Direct pixel access for thin lines and fills when the painter draws into a plain

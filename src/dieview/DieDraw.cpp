@@ -227,9 +227,12 @@ void PadTxt(DieCanvas &c, int i)
             const double h = f.text->height() * unit;
             const QPointF anchor = t.pictureToView(ax, ay);
             const double x = anchor.x() - w / 2, y = anchor.y() - h / 2;
-            if (x > 0 && x <= v.ViewWidth && y > 0 && y <= v.ViewHeight) {
+            const QRectF &view = c.viewWindow();
+            if (x > view.left() && x <= view.right() && y > view.top() && y <= view.bottom()) {
                 QPainter &pt = c.painter();
-                if (c.directImage() && f.text->stamps()) {
+                if (!c.onDevice(QRectF(x / unit, y / unit, w / unit, h / unit).adjusted(-1, -1, 1, 1))) {
+                    // Off the device (a piece of the view drawn alone): nothing to show.
+                } else if (c.directImage() && f.text->stamps()) {
                     f.text->draw(*c.directImage(), p.PadName, QPointF(x / unit, y / unit),
                                  rgbFromBgr(DieColor::Magenta));
                 } else {
@@ -313,9 +316,15 @@ void SBPtxt(DieCanvas &c, int i)
         return; // no side: the label has no place
     }
     const QPointF at = tr.pictureToView(sx, sy);
-    if (at.x() < 0 || at.x() > v.ViewWidth || at.y() < 0 || at.y() > v.ViewHeight || size < 1)
+    const QRectF &view = c.viewWindow();
+    if (at.x() < view.left() || at.x() > view.right() || at.y() < view.top() || at.y() > view.bottom() || size < 1)
         return;
-    printAngledText(c, c.painter(), label, size, angle, at.x(), at.y(), unit, colorFromBgr(DieColor::Magenta));
+    // Turned about its corner, the text stays within its length and height of it (in the
+    // size it is printed in, which the view font's only rounds).
+    const double reach = 1.5 * (f.text->width(label) + f.text->height()) + 4;
+    const QPointF corner = at / unit;
+    if (c.onDevice(QRectF(corner.x() - reach, corner.y() - reach, 2 * reach, 2 * reach)))
+        printAngledText(c, c.painter(), label, size, angle, at.x(), at.y(), unit, colorFromBgr(DieColor::Magenta));
     if (c.scratchOn())
         printAngledText(c, *c.scratch(), label, size, angle, at.x() * c.scratchScale(), at.y() * c.scratchScale(),
                         unit, Qt::black);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QSize>
 
@@ -36,6 +37,19 @@ public:
     // wire-bond tab).
     QImage backgroundSnapshot(const QSize &devicePixels);
 
+    // The whole view painted into the kept frame, which a pan drag then moves.
+    QImage &renderFrame(const QSize &devicePixels);
+    // Whether a frame of that size is kept.
+    bool hasFrame(const QSize &devicePixels) const { return !m_frame.isNull() && m_frame.size() == devicePixels; }
+    // The kept frame moved by (dx, dy) whole pixels, as the view shows while a pan drag has
+    // moved the picture that far: what was drawn moves along, and only the strips that come
+    // into view are drawn, at the moved place (what the frame held comes back from it when the
+    // drag turns back). The view's state stays as it was before the drag. The frame after the
+    // drag is painted whole again (renderFrame).
+    const QImage &movedFrame(int dx, int dy);
+    // Pixels drawn anew by movedFrame since the last renderFrame.
+    qint64 stripPixels() const { return m_stripPixels; }
+
     int backgroundBuilds() const { return m_builds; }
     int lateRenders() const { return m_late; }
     // Forgets the kept layer (a new project): the next paint shows an empty one.
@@ -59,6 +73,13 @@ private:
     qint64 m_scaledKey = 0;
     int m_builds = 0;
     int m_late = 0;
+    // The view as renderFrame painted it, and that frame moved by m_movedBy while a pan drag
+    // lasts.
+    QImage m_frame, m_moved;
+    QPoint m_movedBy;
+    QSize m_pieceOf; // the view's size while a piece of it is drawn
+    qint64 m_stripPixels = 0;
+    void drawArea(const QRect &area);
 };
 
 } // namespace tess

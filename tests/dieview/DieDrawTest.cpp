@@ -253,6 +253,28 @@ TEST(DieViewRenderer, APanMovesTheKeptBackgroundWithoutRebuildingIt)
     EXPECT_EQ(QColor(after.pixel(ring - QPoint(250, 0))), kGrey);
 }
 
+// A frame moved by a pan drag keeps what it moves: moved away (beyond the view, even) and
+// back, it is the frame it was, taken from the kept frame; the state is left as it was.
+TEST(DieViewRenderer, AFrameMovedAndBackIsTheFrameItWas)
+{
+    Env env;
+    makeSampleDesign(env.state);
+    DieViewRenderer r(env.state);
+    r.rebuildBackground();
+    const QImage frame = r.renderFrame(QSize(kViewW, kViewH)).copy();
+    const DieViewState before = env.state.DieView;
+    for (const QPoint by : {QPoint(40, -25), QPoint(-3, 7), QPoint(kViewW + 10, 0), QPoint(0, -kViewH)}) {
+        const QImage moved = r.movedFrame(by.x(), by.y()).copy();
+        // Inside both, the pixels moved along.
+        const QPoint inside = QPoint(kViewW / 2, kViewH / 2);
+        if (QRect(QPoint(0, 0), frame.size()).contains(inside - by))
+            EXPECT_EQ(moved.pixel(inside), frame.pixel(inside - by));
+        EXPECT_EQ(r.movedFrame(0, 0), frame) << by.x() << "," << by.y();
+    }
+    EXPECT_EQ(env.state.DieView.PicLeft, before.PicLeft);
+    EXPECT_EQ(env.state.DieView.PicTop, before.PicTop);
+}
+
 TEST(DieDraw, DataSheetCopyGoesToTheScratchPicture)
 {
     ProgramState s;

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace tess {
 
 // The view's own redraws, everything else passed on to the main window.
@@ -96,6 +98,7 @@ void DieViewWidget::drawDieData()
             m_state.DieView.Tab = 0;
     }
     m_padsOver = false;
+    m_frameStale = true;
     update();
     if (m_overview)
         m_overview->update();
@@ -132,37 +135,57 @@ QPointF DieViewWidget::pictureMouse(const QPointF &pos) const
     return {pos.x() * tpp - m_state.DieView.PicLeft, pos.y() * tpp - m_state.DieView.PicTop};
 }
 
+void DieViewWidget::paintMarks(QPainter &p)
+{
+    if (m_padsOver) {
+        DieCanvas c(p, m_state);
+        DrawAllDiePads(c);
+    }
+    // The rubber band of the zoom window or the pan drag.
+    const DieViewState &v = m_state.DieView;
+    const QString &nav = m_state.NavMode;
+    if ((nav == QLatin1String("2") || nav == QLatin1String("22")) && m_state.Zoom != 0) {
+        const int tpp = twipsPerPixel();
+        const QPointF a((m_state.Zoom * v.ZoomBoxX1 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY1 + v.PicTop) / tpp);
+        const QPointF b((m_state.Zoom * v.ZoomBoxX2 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY2 + v.PicTop) / tpp);
+        p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        if (nav.size() == 1)
+            p.drawRect(QRectF(a, b).normalized());
+        else
+            p.drawLine(a, b);
+    }
+    if (paintOverlay)
+        paintOverlay(p);
+}
+
 void DieViewWidget::paintEvent(QPaintEvent *)
 {
-    if (m_frame.size() != size())
-        m_frame = QImage(size(), QImage::Format_RGB32);
     ensureBackground();
-    {
-        QPainter p(&m_frame);
-        m_renderer.paint(p, m_frame.size());
-        if (m_padsOver) {
-            DieCanvas c(p, m_state);
-            DrawAllDiePads(c);
-        }
-        // The rubber band of the zoom window or the pan drag.
-        const DieViewState &v = m_state.DieView;
-        const QString &nav = m_state.NavMode;
-        if ((nav == QLatin1String("2") || nav == QLatin1String("22")) && m_state.Zoom != 0) {
-            const int tpp = twipsPerPixel();
-            const QPointF a((m_state.Zoom * v.ZoomBoxX1 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY1 + v.PicTop) / tpp);
-            const QPointF b((m_state.Zoom * v.ZoomBoxX2 + v.PicLeft) / tpp, (m_state.Zoom * v.ZoomBoxY2 + v.PicTop) / tpp);
-            p.setPen(QPen(Qt::white, 1, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            if (nav.size() == 1)
-                p.drawRect(QRectF(a, b).normalized());
-            else
-                p.drawLine(a, b);
-        }
-        if (paintOverlay)
-            paintOverlay(p);
-    }
     QPainter w(this);
-    w.drawImage(0, 0, m_frame);
+    if (m_state.NavMode == QLatin1String("22") && m_state.Zoom != 0) {
+        // A pan drag: the last frame moved by the drag, drawn anew only where it comes into
+        // view; the marks go over it on the screen, so that the kept frame stays clean for the
+        // next step. A frame that no longer shows the state is drawn whole first.
+        if (m_frameStale || !m_renderer.hasFrame(size())) {
+            m_renderer.renderFrame(size());
+            m_frameStale = false;
+        }
+        const DieViewState &v = m_state.DieView;
+        const int tpp = twipsPerPixel();
+        w.drawImage(0, 0, m_renderer.movedFrame(int(std::lround((v.ZoomBoxX2 - v.ZoomBoxX1) * m_state.Zoom / tpp)),
+                                                int(std::lround((v.ZoomBoxY2 - v.ZoomBoxY1) * m_state.Zoom / tpp))));
+        paintMarks(w);
+        return;
+    }
+    QImage &frame = m_renderer.renderFrame(size());
+    {
+        QPainter p(&frame);
+        paintMarks(p);
+    }
+    // The marks are in the kept frame now: a pan drag draws it again before it moves it.
+    m_frameStale = true;
+    w.drawImage(0, 0, frame);
 }
 
 void DieViewWidget::resizeEvent(QResizeEvent *)

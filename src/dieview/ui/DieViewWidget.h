@@ -101,16 +101,19 @@ private:
     QPointF pictureMouse(const QPointF &widgetPos) const;
     void afterNavigation();
     void releaseNavButtons();
+    // What goes over the view's frame: pads drawn again, the rubber band, the tools' marks.
+    void paintMarks(QPainter &p);
 
     ProgramState &m_state;
     Prompter &m_prompter;
     std::unique_ptr<Hooks> m_hooks;
     DieViewRenderer m_renderer;
-    QImage m_frame;
     QPointer<OverviewWidget> m_overview;
     int m_wheelRest = 0;
     bool m_backgroundPending = false;
     bool m_padsOver = false;
+    // The renderer's kept frame no longer shows the state (a redraw was asked for since).
+    bool m_frameStale = true;
 };
 
 // The overview picture: the whole die (die tab) or the background layer (wire-bond tab),

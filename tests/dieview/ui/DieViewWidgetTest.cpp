@@ -1,10 +1,12 @@
 #include "dieview/DieFixture.h"
 
+#include "core/ScopedValue.h"
 #include "dieview/Navigation.h"
 #include "dieview/ui/DieViewWidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -250,4 +252,58 @@ TEST_F(WidgetFixture, OverviewOnTheWireBondTabShowsTheDiePicture)
     const double f = 200.0 / kViewW;
     EXPECT_EQ(QColor(img.pixel(int(500 * f), int(400 * f))), QColor(0x30, 0x30, 0x30));
     EXPECT_EQ(QColor(img.pixel(int(30 * f), int(400 * f))), QColor(Qt::black)); // beside the picture
+}
+
+// A pan drag shows the last frame moved along, drawing only what comes into view, and what it
+// shows is what a whole redraw at that place shows (but for a stray pixel of a slanted line
+// whose rounding the place changes, and the drag's own rubber band line); the frame after the
+// drag is a whole redraw, pixel for pixel.
+TEST_F(WidgetFixture, APanDragMovesTheLastFrameAndEndsOnAWholeRedraw)
+{
+    env.state.DieView.PanPressed = true;
+    NavTBclk(view->services(), "Pan");
+    ASSERT_EQ(env.state.NavMode, "00");
+    const QPoint start(500, 400);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, start);
+    const auto wholeAt = [&](QPoint by) {
+        QImage whole(view->size(), QImage::Format_RGB32);
+        DieViewState &v = env.state.DieView;
+        ScopedValue<float> left(v.PicLeft, v.PicLeft + float(by.x() * 15));
+        ScopedValue<float> top(v.PicTop, v.PicTop + float(by.y() * 15));
+        QPainter p(&whole);
+        view->renderer().paint(p, whole.size());
+        return whole;
+    };
+    struct Step {
+        QPoint at;
+        qint64 drawn; // pixels drawn anew since the drag began
+    };
+    const Step steps[] = {
+        {{530, 390}, 30 * kViewH + 10 * kViewW - 30 * 10}, // the strips that came into view
+        {{530, 390}, 30 * kViewH + 10 * kViewW - 30 * 10}, // no move, nothing drawn
+        {{500, 400}, 30 * kViewH + 10 * kViewW - 30 * 10}, // back: all from the kept frame
+        {{420, 300}, -1},
+        {{1700, 1500}, -1}, // beyond the view: all of it drawn
+        {{505, 395}, -1},
+    };
+    for (const Step &step : steps) {
+        mouse(QEvent::MouseMove, Qt::LeftButton, step.at);
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = wholeAt(step.at - start);
+        const QRect band = QRect(start, step.at).normalized().adjusted(-2, -2, 2, 2);
+        int differ = 0;
+        for (int y = 0; y < kViewH; ++y)
+            for (int x = 0; x < kViewW; ++x)
+                differ += !band.contains(x, y) && shown.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_LT(differ, 100) << step.at.x() << "," << step.at.y();
+        if (step.drawn >= 0)
+            EXPECT_EQ(view->renderer().stripPixels(), step.drawn);
+    }
+    EXPECT_EQ(env.state.DieView.PicLeft, kPicLeft) << "the view moves when the drag ends";
+
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(505, 395));
+    EXPECT_EQ(env.state.NavMode, "00");
+    EXPECT_EQ(logged().last(), "PAN>Pan=(7.500:7.500");
+    const QImage after = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(after, wholeAt(QPoint(0, 0)));
 }

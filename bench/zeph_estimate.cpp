@@ -123,10 +123,10 @@ double floorMs(const QString &path)
     return median(runs);
 }
 
-void BM_ReadLargeKldFloor(benchmark::State &state)
+void readFloorOf(benchmark::State &state, int wires)
 {
     QTemporaryDir dir;
-    const QString path = writeLargeKld(dir.path(), int(state.range(0)));
+    const QString path = writeLargeKld(dir.path(), wires);
     size_t numbers = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -135,12 +135,10 @@ void BM_ReadLargeKldFloor(benchmark::State &state)
     }
     state.counters["numbers"] = double(numbers);
 }
-BENCHMARK(BM_ReadLargeKldFloor)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
-
-void BM_ReadLargeKld(benchmark::State &state)
+void readOf(benchmark::State &state, int wires)
 {
     QTemporaryDir dir;
-    const QString path = writeLargeKld(dir.path(), int(state.range(0)));
+    const QString path = writeLargeKld(dir.path(), wires);
     zeph::EstDesign d;
     std::vector<double> reads;
     for (auto _ : state) {
@@ -153,12 +151,10 @@ void BM_ReadLargeKld(benchmark::State &state)
     if (!reads.empty())
         state.counters["xFloor"] = median(reads) / floorMs(path);
 }
-BENCHMARK(BM_ReadLargeKld)->Arg(5000)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
-
-void BM_ProcessLargeDesign(benchmark::State &state)
+void processOf(benchmark::State &state, int wires)
 {
     QTemporaryDir dir;
-    writeLargeKld(dir.path(), int(state.range(0)));
+    writeLargeKld(dir.path(), wires);
     tess::ScriptedPrompter prompter;
     zeph::ZephController c(prompter);
     c.startUp({dir.path() + QStringLiteral("/large.zeph")});
@@ -171,7 +167,20 @@ void BM_ProcessLargeDesign(benchmark::State &state)
     }
     state.counters["wires"] = double(c.WirePaths.size());
 }
-BENCHMARK(BM_ProcessLargeDesign)->Arg(5000)->Arg(12500)->Unit(benchmark::kMillisecond);
+
+// 5,000 wires, and the larger designs by their number of wires.
+void BM_ReadLargeKldFloor(benchmark::State &state) { readFloorOf(state, 5000); }
+BENCHMARK(BM_ReadLargeKldFloor)->Unit(benchmark::kMillisecond);
+void BM_ReadLargeKld(benchmark::State &state) { readOf(state, 5000); }
+BENCHMARK(BM_ReadLargeKld)->Unit(benchmark::kMillisecond);
+void BM_ProcessLargeDesign(benchmark::State &state) { processOf(state, 5000); }
+BENCHMARK(BM_ProcessLargeDesign)->Unit(benchmark::kMillisecond);
+void BM_ReadKldFloor(benchmark::State &state) { readFloorOf(state, int(state.range(0))); }
+BENCHMARK(BM_ReadKldFloor)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
+void BM_ReadKld(benchmark::State &state) { readOf(state, int(state.range(0))); }
+BENCHMARK(BM_ReadKld)->Arg(12500)->Arg(200000)->Unit(benchmark::kMillisecond);
+void BM_ProcessDesign(benchmark::State &state) { processOf(state, int(state.range(0))); }
+BENCHMARK(BM_ProcessDesign)->Arg(12500)->Unit(benchmark::kMillisecond);
 
 // What zeph --process does: the setup and its KLD file read, the processing run, the report.
 void BM_StartAndProcess(benchmark::State &state)

@@ -18,7 +18,16 @@ QColor colorFromBgr(quint32 bgr)
 
 quint32 padTypeColor(const DiePad &pad)
 {
-    const QString t = pad.Typ.toUpper();
+    // The usual ASCII type is compared in place; any other upper-cased as ever.
+    const QString &typ = pad.Typ;
+    if (std::all_of(typ.cbegin(), typ.cend(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+        if (typ.compare(QLatin1String("POWER"), Qt::CaseInsensitive) == 0)
+            return DieColor::Red;
+        if (typ.compare(QLatin1String("GROUND"), Qt::CaseInsensitive) == 0)
+            return DieColor::Green;
+        return DieColor::Blue;
+    }
+    const QString t = typ.toUpper();
     if (t == QLatin1String("POWER"))
         return DieColor::Red;
     if (t == QLatin1String("GROUND"))
@@ -28,7 +37,11 @@ quint32 padTypeColor(const DiePad &pad)
 
 bool padDrawnRound(const DiePad &pad, bool flipChip)
 {
-    return flipChip || pad.Shape.left(1).toUpper() == QLatin1String("O");
+    if (flipChip)
+        return true;
+    if (!pad.Shape.isEmpty() && pad.Shape[0].unicode() < 0x80)
+        return pad.Shape[0] == QLatin1Char('O') || pad.Shape[0] == QLatin1Char('o');
+    return pad.Shape.left(1).toUpper() == QLatin1String("O");
 }
 
 ViewTransform ViewTransform::of(const ProgramState &s)
@@ -310,6 +323,9 @@ void DieCanvas::DRFoutline(float x1, float y1, float x2, float y2, quint32 color
 
 void DieCanvas::DRPFoutline(float x1, float y1, float x2, float y2, int pad)
 {
+    // A pad off the device (most of them, when a strip of the view is drawn) needs no colour.
+    if (!scratchOn() && !visible(QRectF(dev(x1, y1), dev(x2, y2)).normalized()))
+        return;
     DRFoutline(x1, y1, x2, y2, padTypeColor(m_state.Pads[size_t(pad)]));
 }
 

@@ -57,9 +57,10 @@ TEST(ViewTransform, PadColoursAndShapes)
     }
     p.Typ = "Ground";
     EXPECT_EQ(padTypeColor(p), DieColor::Green);
-    for (const char *t : {"Signal", "", "Analog"}) {
-        p.Typ = t;
-        EXPECT_EQ(padTypeColor(p), DieColor::Blue);
+    // Types and shapes with letters beyond ASCII are upper-cased whole before they are compared.
+    for (const char *t : {"Signal", "", "Analog", "\u00deower", "Gro\u00fcnd", "POWER\u00df"}) {
+        p.Typ = QString::fromUtf8(t);
+        EXPECT_EQ(padTypeColor(p), DieColor::Blue) << t;
     }
     EXPECT_EQ(colorFromBgr(DieColor::Red), QColor(255, 0, 0));
     EXPECT_EQ(colorFromBgr(DieColor::Blue), QColor(0, 0, 255));
@@ -67,7 +68,9 @@ TEST(ViewTransform, PadColoursAndShapes)
     EXPECT_TRUE(padDrawnRound(p, false));
     p.Shape = "oval";
     EXPECT_TRUE(padDrawnRound(p, false));
-    p.Shape = "Rectangle";
-    EXPECT_FALSE(padDrawnRound(p, false));
+    for (const char *shape : {"Rectangle", "", "\u00d6val", "\u00f6"}) {
+        p.Shape = QString::fromUtf8(shape);
+        EXPECT_FALSE(padDrawnRound(p, false)) << shape;
+    }
     EXPECT_TRUE(padDrawnRound(p, true));
 }

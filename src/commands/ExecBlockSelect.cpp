@@ -101,7 +101,7 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
                 pad.Selected = pad.Selected.isEmpty() ? QStringLiteral("Y") : QString();
         }
         ctx.log((mode == Mode::Add ? QStringLiteral("BS>BlockSelect=Shift ") : QStringLiteral("BS>BlockSelect=CTRL "))
-                + matched.join(QLatin1Char(':')));
+                + CommandArgList(matched));
         ctx.view.drawDieData();
     }
     tools->TakeSelectionAsBlock();

@@ -10,6 +10,7 @@
 #include "editing/DieTools.h"
 #include "editing/PadEdges.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tess {
@@ -35,6 +36,20 @@ bool numbers(const QStringList &tokens)
 }
 
 QString token(const QStringList &list, int i) { return i < list.size() ? list[i] : QString(); }
+
+// An offset as logged: as typed when it reads back as one token, else the number it gave
+// ("1 2" moved by 12), written so that it reads back to the same float.
+QString offsetAsUsed(const QString &typed, float used)
+{
+    if (CommandArg(typed) == typed)
+        return typed;
+    char buf[32];
+    const auto shortest = std::to_chars(buf, buf + sizeof buf, used);
+    QString out = QString::fromLatin1(buf, shortest.ptr - buf);
+    if (TextToNumber(out) != used)
+        out = QString::number(double(used), 'g', 9);
+    return out;
+}
 
 // DPPP, DPN, DPT, DPH, DPW, DPX, DPY: one value of a pad.
 bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
@@ -170,16 +185,17 @@ bool ExecDiePadCopy(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         const QString value = token(cmd.tokens, 1);
         const DiePad &p = s.Pads[size_t(src)];
+        const float offset = TextToNumber(value);
         float x = p.X, y = p.Y;
         QString line;
         if (code == QLatin1String("DPCORX")) {
-            x += TextToNumber(value) * s.ScaleX;
+            x += offset * s.ScaleX;
             line = QStringLiteral("DPCORX>DiePadCopyRelativeX=");
         } else {
-            y -= TextToNumber(value) * s.ScaleY;
+            y -= offset * s.ScaleY;
             line = QStringLiteral("DPCORY>DiePadCopyRelativeY=");
         }
-        at = tools->CopyPadAt(src, x, y, line + CommandArg(p.PadName) + QLatin1Char(' ') + value);
+        at = tools->CopyPadAt(src, x, y, line + CommandArg(p.PadName) + QLatin1Char(' ') + offsetAsUsed(value, offset));
     }
     if (at < 0)
         return false;

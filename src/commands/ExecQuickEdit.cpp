@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/ViewHooks.h"
@@ -122,7 +123,7 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (code == QLatin1String("QESP") && noParen && (t.isEmpty() || t.size() == 2)) {
         const QStringList pads = t.isEmpty() ? d->PL : t;
-        const QString args = t.isEmpty() ? d->PL.join(QLatin1Char(':')) : cmd.args;
+        const QString args = t.isEmpty() ? CommandArgList(d->PL) : cmd.args;
         if (pads.size() == 2) {
             ProgramState &s = ctx.state;
             for (DiePad &p : s.Pads)

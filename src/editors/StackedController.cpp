@@ -1,5 +1,6 @@
 #include "editors/StackedController.h"
 
+#include "core/CommandLog.h"
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
@@ -310,7 +311,7 @@ void StackedController::Pins_MU(int list)
         l.ticked = false;
     lines[size_t(cur)].ticked = true;
     log((list == 0 ? QStringLiteral("SDSL1>StackedDevicesSelectList1=") : QStringLiteral("SDSL2>StackedDevicesSelectList2="))
-        + lines[size_t(cur)].text);
+        + CommandArg(lines[size_t(cur)].text));
     Changed();
 }
 
@@ -335,8 +336,8 @@ void StackedController::PlacePickedPads()
     const QString source = currentLine(0), target = currentLine(1);
     if (source.isEmpty() || target.isEmpty())
         return;
-    log(QStringLiteral("SDSL1>StackedDevicesSelectList1=") + source);
-    log(QStringLiteral("SDSL2>StackedDevicesSelectList2=") + target);
+    log(QStringLiteral("SDSL1>StackedDevicesSelectList1=") + CommandArg(source));
+    log(QStringLiteral("SDSL2>StackedDevicesSelectList2=") + CommandArg(target));
     HandleStackedDeviceButton(Execute);
 }
 

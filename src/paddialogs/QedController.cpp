@@ -1,5 +1,6 @@
 #include "paddialogs/QedController.h"
 
+#include "core/CommandLog.h"
 #include "core/Prompter.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
@@ -191,7 +192,7 @@ QString QedController::ButtonLine(int index) const
 {
     static const char *const edgeWords[4] = {"Top ", "Left ", "Bottom ", "Right "};
     static const char *const typeWords[4] = {"Power ", "Ground ", "Signal ", "None "};
-    const QString rows = PL.join(QLatin1Char(':'));
+    const QString rows = CommandArgList(PL);
     if (index == 12)
         return PL.size() == 2 ? QStringLiteral("QESP>QuickEditSwapPins=") + rows : QString();
     if (PL.isEmpty())

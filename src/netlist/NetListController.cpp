@@ -373,8 +373,12 @@ bool NetListController::PinListLoadable(const QString &path, bool needsDieSize)
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
+    // The load reads the rows into the state as it stands: the separator it will choose, and
+    // a die size the pin list may leave as it was (the die size dialog sets it too).
     ProgramState scratch;
-    scratch.CommaSeparated = s_.CommaSeparated; // the separator the load will choose
+    scratch.CommaSeparated = s_.CommaSeparated;
+    scratch.PinListDieWidth = s_.PinListDieWidth;
+    scratch.PinListDieHeight = s_.PinListDieHeight;
     const PinListReadResult r = LoadPinList(scratch, lines);
     if (!r.ok) {
         sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "

@@ -53,6 +53,9 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".wrl")));
     if (name.isEmpty())
         return false;
+    // Read aside first: a net list that cannot be read changes nothing and logs nothing.
+    if (!nl->NetListLoadable(name))
+        return false;
     s.NLFiln = name;
     s.NLDateTime = fileTime(name);
     s.NetListPath = name;

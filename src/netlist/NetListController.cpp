@@ -136,6 +136,36 @@ bool NetListController::LoadNetListCommand()
     return true;
 }
 
+bool NetListController::readNetList(ProgramState &into, const QString &path)
+{
+    if (!FileExists(path)) {
+        ReportFileNotFound(sv_.prompter, path);
+        return false;
+    }
+    QStringList lines;
+    QString error;
+    if (!ReadTextLines(path, lines, &error)) {
+        sv_.prompter.message(QStringLiteral("The net list ") + path + QStringLiteral(" cannot be read: ") + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    const NetListReadResult r = ReadEdWinXP(into, lines);
+    if (!r.ok) {
+        sv_.prompter.message(QStringLiteral("Format error in line %1 of the net list %2:\r\n%3")
+                                 .arg(r.errorLine)
+                                 .arg(path, r.errorText),
+                             QStringLiteral("Net List"), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool NetListController::NetListLoadable(const QString &path)
+{
+    ProgramState scratch;
+    return readNetList(scratch, path);
+}
+
 bool NetListController::DoDoLoadNetlist()
 {
     s_.Components.clear();
@@ -143,26 +173,8 @@ bool NetListController::DoDoLoadNetlist()
     s_.NetNodes.clear();
     s_.SingleNodeNets.clear();
     s_.NetSection = 0;
-    if (!FileExists(s_.NetListPath)) {
-        ReportFileNotFound(sv_.prompter, s_.NetListPath);
+    if (!readNetList(s_, s_.NetListPath))
         return false;
-    }
-    QStringList lines;
-    QString error;
-    if (!ReadTextLines(s_.NetListPath, lines, &error)) {
-        sv_.prompter.message(QStringLiteral("The net list ") + s_.NetListPath
-                                 + QStringLiteral(" cannot be read: ") + error,
-                             QStringLiteral("File access error"), MsgIcon::Warning);
-        return false;
-    }
-    const NetListReadResult r = ReadEdWinXP(s_, lines);
-    if (!r.ok) {
-        sv_.prompter.message(QStringLiteral("Format error in line %1 of the net list %2:\r\n%3")
-                                 .arg(r.errorLine)
-                                 .arg(s_.NetListPath, r.errorText),
-                             QStringLiteral("Net List"), MsgIcon::Warning);
-        return false;
-    }
     BuildSortData(s_);
     const QDateTime now = QDateTime::currentDateTime();
     s_.NetListDateText = NetListDateText(fileTime(s_.NetListPath));

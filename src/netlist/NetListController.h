@@ -45,6 +45,9 @@ public:
     bool LoadNetListCommand();
     // Reads NetListPath into the net list tables, writes the reports and shows the file.
     bool DoDoLoadNetlist();
+    // Whether DoDoLoadNetlist can read a net list: the file is there, reads and parses. Says
+    // why not, as the load would, and is false then; nothing is changed either way.
+    bool NetListLoadable(const QString &path);
     // The click of a view option (0 Net List .. 4 Target).
     void ShowNetListView(int view);
     // Program code choosing a view option: its click runs when the choice changes.
@@ -94,6 +97,8 @@ public:
 private:
     void changed();
     bool showFileInView(const QString &path);
+    // Reads and parses a net list file into a state's net list tables; says why not.
+    bool readNetList(ProgramState &into, const QString &path);
     bool writeReport(const QString &path, const QStringList &lines);
     bool makePadsFromRows();
     void keepOrRecreatePads(const std::vector<DiePad> &previous);

@@ -768,9 +768,10 @@ bool NetListController::LoadDiePictureCommand()
             return false;
     }
     // In a script only the FLDP line's own load is logged, as FLP's is; the loads other steps
-    // make inside a script (a pin list's blank die) stay silent.
+    // make inside a script (a pin list's blank die) stay silent. The line names the picture
+    // chosen: a blank die's sized copy is made again when the line replays.
     if (!script || s.DiePictureCommand)
-        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + s.DiePicFile);
+        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + file);
     {
         ScopedValue<bool> quiet(s.CalledByCode, true);
         NavTBclk(sv_, QStringLiteral("ZoomAll"));

@@ -345,10 +345,13 @@ TEST_F(Ctl, DieSizeDialogShownForAPinListAndItsOkStoresTheSize)
     EXPECT_TRUE(QFileInfo::exists(path("chip.prj")));
     QStringList h = history();
     EXPECT_TRUE(h.contains("IDOK>InputDataOK"));
-    EXPECT_TRUE(h.contains("FLDP>FileLoadDiePicture=" + s.DiePicFile)) << S(h);
+    // The line names the blank die, which a replay sizes again; the sized copy is this run's.
+    EXPECT_TRUE(s.DiePicFile.contains("/Die_")) << S(s.DiePicFile);
+    const QString fldp = QStringLiteral("FLDP>FileLoadDiePicture=" BIN_DIR "/BlankDie.bmp");
+    EXPECT_TRUE(h.contains(fldp)) << S(h);
     // The dialog's lines follow the load's own: a replay loads the picture, which takes the
     // pin list's size, and then stores what the dialog stored.
-    EXPECT_LT(h.indexOf("FLDP>FileLoadDiePicture=" + s.DiePicFile), h.indexOf("IDOK>InputDataOK")) << S(h);
+    EXPECT_LT(h.indexOf(fldp), h.indexOf("IDOK>InputDataOK")) << S(h);
 }
 
 TEST_F(Ctl, SavedPinListReadsBackAfterAScriptLoad)

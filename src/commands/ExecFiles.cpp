@@ -153,30 +153,33 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
     if (!FileExists(name))
         return false;
-    // Converted and checked before the line is logged, so that an import that cannot happen
-    // (no die size for the blank die the automatic form makes) fails and logs nothing.
-    if (!ex->ConvertKLDToPinList(name, pinList))
+    // Converted and checked before anything is written or logged, so that an import that
+    // cannot happen (no die size or no blank die for the blank die the automatic form makes)
+    // fails, logs nothing and leaves no pin list behind.
+    QStringList lines;
+    if (!ex->ConvertKLDToPinList(name, pinList, lines))
         return false;
     const bool unattended = automatic || s.ScriptRunning;
     // The automatic form starts a new project, so its load always makes a blank die.
-    if (!ex->ConvertedPinListLoadable(pinList, automatic || (unattended && s.DiePicFile.isEmpty())))
+    if (!ex->ConvertedPinListLoadable(lines, pinList, automatic || (unattended && s.DiePicFile.isEmpty()))
+        || !ex->WriteConvertedPinList(pinList, lines))
         return false;
     ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
                        : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
             + name);
     if (automatic)
         DoNewX(svc);
-    bool loaded = false;
     {
+        // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
         ScopedValue<bool> script(s.ScriptRunning, unattended);
-        loaded = ex->LoadConvertedPinList(pinList);
+        ex->LoadConvertedPinList(pinList);
     }
     if (s.Hooks.showOuterTab)
         s.Hooks.showOuterTab(svc, 1);
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(svc, 0);
     ctx.view.updateMenus();
-    return loaded;
+    return true;
 }
 
 bool ExecImportKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd)

@@ -82,15 +82,17 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (name.isEmpty())
         return false;
     // Checked before the line is logged (the load's own lines follow it): a pin list that
-    // cannot be read, or that gives no die size for the blank die a script makes, logs nothing.
+    // cannot be read, or that gives no die size or finds no blank die for the blank die a
+    // script makes, logs nothing.
     if (!nl->PinListLoadable(name, s.ScriptRunning && s.DiePicFile.isEmpty()))
         return false;
     s.PinListFromCommand = true;
     s.FilnFileName = name;
     ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + name);
-    const bool loaded = nl->LoadPinListCommand();
+    // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
+    nl->LoadPinListCommand();
     s.PinListFromCommand = false;
-    return loaded;
+    return true;
 }
 
 // FLPLA: a whole project from a pin list without a question: net list from the pins, a blank
@@ -113,51 +115,42 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
+    // Checked aside before anything changes (the load always makes a blank die): a pin list
+    // that cannot be loaded changes nothing and logs nothing.
+    if (!nl->PinListLinesLoadable(lines, name, true))
+        return false;
     s.PinList = name;
     s.PinListDateTime = fileTime(name);
     s.PinListShown = name;
-    const PinListReadResult r = LoadPinList(s, lines);
-    if (!r.ok) {
-        ctx.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
-                                            "range (-32768 to 32767):\r\n%3")
-                                 .arg(r.errorLine)
-                                 .arg(name, r.errorText),
-                             QStringLiteral("Pin List"), MsgIcon::Warning);
-        return false;
-    }
+    LoadPinList(s, lines);
     ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + name);
+    // Logged, so done from here: a step that fails on its way says so and ends the load.
 
     const QString netList = StripExtension(name) + QStringLiteral("wrl");
     s.NLFiln = netList;
     if (!nl->CreateNetFromPin())
-        return false;
+        return true;
 
-    const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
-    if (!FileExists(blank)) {
-        ReportFileNotFound(ctx.prompter, blank);
-        return false;
-    }
     bool dieLoaded = false;
     {
         ScopedValue<bool> preset(s.DieFileFromCommand, true);
         ScopedValue<bool> script(s.ScriptRunning, true);
-        s.FilnFileName = blank;
+        s.FilnFileName = programFile(QStringLiteral("BlankDie.bmp"));
         dieLoaded = nl->LoadDiePictureCommand();
     }
     nl->ShowSettingsInProperties();
     if (!dieLoaded)
-        return false;
+        return true;
 
     const QString project = StripExtension(netList) + QStringLiteral("prj");
     s.CurrentProjectFile = project;
     s.FilnFileName = project;
     s.ProjectPath = project;
     nl->ShowNetListView(4);
-    bool saved = false;
     {
         ScopedValue<bool> preset(s.SaveAsPreset, true);
         ScopedValue<bool> quiet(s.CalledByCode, true);
-        saved = SaveProjectAsCommand(svc);
+        SaveProjectAsCommand(svc);
     }
     if (s.Hooks.showOuterTab)
         s.Hooks.showOuterTab(svc, 1);
@@ -166,7 +159,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     if (s.Hooks.layOutMainWindow)
         s.Hooks.layOutMainWindow(svc);
     ctx.view.updateMenus();
-    return saved;
+    return true;
 }
 
 // FLDP: the die picture load without its file dialog.

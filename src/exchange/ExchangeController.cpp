@@ -158,28 +158,40 @@ bool ExchangeController::ImportKLDCommand()
     return true;
 }
 
-bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath)
+bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath,
+                                             QStringList &pinListLines)
 {
     QStringList lines;
     QString reason;
-    if (!readLines(kldPath, lines, &reason)
-        || !writeLines(pinListPath, KldToPinListLines(lines, pinListPath), &reason)) {
+    if (!readLines(kldPath, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 could not be converted into the pin list %2.\n%3")
                                  .arg(kldPath, pinListPath, reason),
                              QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
         return false;
     }
+    pinListLines = KldToPinListLines(lines, pinListPath);
     return true;
 }
 
-bool ExchangeController::ConvertedPinListLoadable(const QString &pinListPath, bool makesBlankDie)
+bool ExchangeController::ConvertedPinListLoadable(const QStringList &pinListLines, const QString &pinListPath,
+                                                  bool makesBlankDie)
 {
     if (!netList) {
         sv_.prompter.message(QStringLiteral("The pin list loader is not available."),
                              QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
         return false;
     }
-    return netList->PinListLoadable(pinListPath, makesBlankDie);
+    return netList->PinListLinesLoadable(pinListLines, pinListPath, makesBlankDie);
+}
+
+bool ExchangeController::WriteConvertedPinList(const QString &pinListPath, const QStringList &pinListLines)
+{
+    QString reason;
+    if (writeLines(pinListPath, pinListLines, &reason))
+        return true;
+    sv_.prompter.message(QStringLiteral("The pin list %1 could not be written.\n%2").arg(pinListPath, reason),
+                         QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+    return false;
 }
 
 bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
@@ -203,9 +215,12 @@ void ExchangeController::ImportKLDAsPinListCommand()
     if (path.isEmpty())
         return;
     const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
-    // Converted and checked before the line is logged: an import that cannot happen logs nothing.
-    if (!ConvertKLDToPinList(path, pinList)
-        || !ConvertedPinListLoadable(pinList, s.ScriptRunning && s.DiePicFile.isEmpty()))
+    // Converted and checked before anything is written or logged: an import that cannot
+    // happen leaves no pin list and logs nothing.
+    QStringList lines;
+    if (!ConvertKLDToPinList(path, pinList, lines)
+        || !ConvertedPinListLoadable(lines, pinList, s.ScriptRunning && s.DiePicFile.isEmpty())
+        || !WriteConvertedPinList(pinList, lines))
         return;
     LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + path);
     LoadConvertedPinList(pinList);

@@ -44,12 +44,15 @@ public:
     // File > Import > KLD as Pin List ... : converts a KLD file into a pin list beside it and
     // loads that pin list.
     void ImportKLDAsPinListCommand();
-    // KLD2PL on files: writes the pin list made from the KLD file. A failure is shown; false.
-    bool ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath);
-    // Whether a converted pin list can be loaded as LoadConvertedPinList loads it; a load that
-    // makes a blank die (unattended, without a die picture) needs the pin list's die size.
-    // Says why not; false then.
-    bool ConvertedPinListLoadable(const QString &pinListPath, bool makesBlankDie);
+    // KLD2PL: the lines of the pin list made from the KLD file, nothing written yet. A file
+    // that cannot be read is shown; false then.
+    bool ConvertKLDToPinList(const QString &kldPath, const QString &pinListPath, QStringList &pinListLines);
+    // Whether converted lines can be loaded as LoadConvertedPinList loads them; a load that
+    // makes a blank die (unattended, without a die picture) needs a die size and the blank
+    // die. Says why not; false then.
+    bool ConvertedPinListLoadable(const QStringList &pinListLines, const QString &pinListPath, bool makesBlankDie);
+    // Writes converted lines as the pin list file. A failure is shown, the old file kept; false.
+    bool WriteConvertedPinList(const QString &pinListPath, const QStringList &pinListLines);
     // Loads a converted pin list as if the person had chosen it; the loader's result.
     bool LoadConvertedPinList(const QString &pinListPath);
 

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -376,7 +377,7 @@ bool NetListController::CreateNetFromPin()
     return ok;
 }
 
-bool NetListController::PinListLoadable(const QString &path, bool needsDieSize)
+bool NetListController::PinListLoadable(const QString &path, bool makesBlankDie)
 {
     QStringList lines;
     QString error;
@@ -385,6 +386,11 @@ bool NetListController::PinListLoadable(const QString &path, bool needsDieSize)
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
+    return PinListLinesLoadable(lines, path, makesBlankDie);
+}
+
+bool NetListController::PinListLinesLoadable(const QStringList &lines, const QString &path, bool makesBlankDie)
+{
     // The load reads the rows into the state as it stands: the separator it will choose, and
     // a die size the pin list may leave as it was (the die size dialog sets it too).
     ProgramState scratch;
@@ -400,9 +406,21 @@ bool NetListController::PinListLoadable(const QString &path, bool needsDieSize)
                              QStringLiteral("Pin List"), MsgIcon::Warning);
         return false;
     }
+    if (!makesBlankDie)
+        return true;
     const float w = TextToNumber(scratch.PinListDieWidth), h = TextToNumber(scratch.PinListDieHeight);
-    if (needsDieSize && !(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
         sv_.prompter.message(QStringLiteral("The pin list gives no die size: a blank die cannot be made."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+        return false;
+    }
+    const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
+    if (!FileExists(blank)) {
+        ReportFileNotFound(sv_.prompter, blank);
+        return false;
+    }
+    if (!QImageReader(blank).canRead()) {
+        sv_.prompter.message(QStringLiteral("The file ") + blank + QStringLiteral(" is not a readable picture."),
                              QStringLiteral("Load Die"), MsgIcon::Warning);
         return false;
     }

@@ -64,9 +64,12 @@ public:
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
     bool LoadPinListCommand();
     // Whether LoadPinListCommand can load a pin list without a question: the file reads, its
-    // pin numbers are in range and, when the load must make a blank die, it gives a die size.
-    // Says why not, as the load would, and is false then; nothing is changed either way.
-    bool PinListLoadable(const QString &path, bool needsDieSize);
+    // pin numbers are in range and, when the load must make a blank die, it gives a die size
+    // (or the state holds one) and the blank die picture is there to be sized. Says why not,
+    // as the load would, and is false then; nothing is changed either way.
+    bool PinListLoadable(const QString &path, bool makesBlankDie);
+    // The same for a pin list's lines not written yet (`path` names it in the messages).
+    bool PinListLinesLoadable(const QStringList &lines, const QString &path, bool makesBlankDie);
     // Writes the net list made from the pin rows to NLFiln and loads it.
     bool CreateNetFromPin();
     // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).

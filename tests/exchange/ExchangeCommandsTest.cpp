@@ -3,8 +3,10 @@
 
 #include "core/ScopedValue.h"
 #include "exchange/ExchangeController.h"
+#include "netlist/NetListController.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace tess;
 
@@ -197,18 +199,38 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
     const QString kld = dir.filePath(QStringLiteral("chip.kld"));
-    // Without the pin list loader the conversion is still written and the lack reported; the
-    // import did not happen, so the command fails and logs nothing.
+    const QString pinList = dir.filePath(QStringLiteral("chip.pinlist"));
+    writeFile(QStringLiteral("chip.pinlist"), "kept");
     const int lines = int(history().size());
+    // An import that does not happen fails, logs nothing and leaves the pin list of its name
+    // as it was: without the pin list loader, or in a script without the blank die it makes.
     EXPECT_FALSE(run(QStringLiteral("FIKLDAPL=chip")));
-    const QByteArray pinList = readFile(dir.filePath(QStringLiteral("chip.pinlist")));
-    EXPECT_TRUE(pinList.startsWith("File Path: " + dir.filePath(QStringLiteral("chip.pinlist")).toLatin1()));
-    EXPECT_TRUE(pinList.contains("Component  CHIP\r\n"));
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("The pin list loader is not available."));
+    NetListController loader{Services{state, prompter, view}};
+    exchange.netList = &loader;
+    QTemporaryDir noBlankDie;
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", noBlankDie.path().toLocal8Bit());
+    for (const char *line : {"FIKLDAPL=chip", "FIKLDAPLA=chip"}) {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        EXPECT_FALSE(run(QString::fromLatin1(line))) << line;
+        EXPECT_TRUE(prompter.messages().last().contains(QStringLiteral("BlankDie.bmp"))) << line;
+    }
+    EXPECT_EQ(readFile(pinList), "kept");
     EXPECT_EQ(int(history().size()), lines);
-    EXPECT_FALSE(history().join('\n').contains(QStringLiteral("FIKLDAPL>")));
     EXPECT_FALSE(run(QStringLiteral("FIKLDAPL=missing")));
     EXPECT_FALSE(run(QStringLiteral("FIKLDAPLA")));
+
+    // One that happens writes the conversion beside the file and, logged, succeeds.
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        EXPECT_TRUE(run(QStringLiteral("FIKLDAPL=chip"))) << prompter.messages().join('\n').toStdString();
+    }
+    qputenv("TESSALINE_HOME", home);
+    EXPECT_TRUE(readFile(pinList).startsWith("File Path: " + pinList.toLatin1()));
+    EXPECT_TRUE(readFile(pinList).contains("Component  CHIP\r\n"));
+    EXPECT_EQ(history().last(), QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + dir.filePath(QStringLiteral("chip.kld")));
 }
 
 TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)

@@ -117,6 +117,34 @@ TEST_F(Cmds, FileCommandsFailOnMissingFiles)
     EXPECT_FALSE(interp.ExecuteCommand("NLX>NetListExtract=x"));
 }
 
+// A pin list load whose blank die cannot be made fails before it changes or logs anything;
+// one that is logged succeeds, whatever its questions are answered after (a cancelled Save As).
+TEST_F(Cmds, PinListLoadsFailBeforeTheirLineOrSucceed)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Die Width  2000", "Die Height  1000", "Pin",
+                               "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    QTemporaryDir noBlankDie;
+    qputenv("TESSALINE_HOME", noBlankDie.path().toLocal8Bit());
+    s.ScriptRunning = true;
+    for (const char *line : {"FLPL=chip", "FLPLA=chip"}) {
+        EXPECT_FALSE(interp.ExecuteCommand(line)) << line;
+        EXPECT_TRUE(prompter.messages().last().contains("BlankDie.bmp")) << line;
+    }
+    EXPECT_TRUE(history().isEmpty()) << S(history());
+    EXPECT_TRUE(s.Pads.empty());
+    EXPECT_TRUE(s.PinList.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("chip.wrl")));
+
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    s.ScriptRunning = false;
+    prompter.answers = {Answer::Yes, Answer::No}; // make a net list; blank die; no project name
+    EXPECT_TRUE(interp.ExecuteCommand("FLPL=chip"));
+    EXPECT_EQ(s.Pads.size(), 2u);
+    EXPECT_TRUE(history().contains("FLPL>FileLoadPinList=" + path("chip.PinList"))) << S(history());
+    EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
+}
+
 TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
 {
     s.DiePrecision = "0.000";

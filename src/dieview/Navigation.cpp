@@ -357,12 +357,19 @@ bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, co
 {
     ProgramState &s = sv.state;
     DieViewState &v = s.DieView;
+    if (s.Zoom == 0)
+        return true; // no picture shown: nothing to zoom
+    // A refused box leaves the navigation as it was (a zoom window armed or not).
+    const QString mode = s.NavMode;
     s.NavMode = QStringLiteral("2");
     v.ZoomBoxX1 = TextToX(s, x1);
     v.ZoomBoxY1 = TextToY(s, y1);
     v.ZoomBoxX2 = TextToX(s, x2);
     v.ZoomBoxY2 = TextToY(s, y2);
-    return ZoomPanFinish(sv, v.ZoomBoxX2, v.ZoomBoxY2);
+    if (ZoomPanFinish(sv, v.ZoomBoxX2, v.ZoomBoxY2))
+        return true;
+    s.NavMode = mode;
+    return false;
 }
 
 namespace {

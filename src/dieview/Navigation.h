@@ -47,8 +47,8 @@ bool ZoomPanFinish(const Services &sv, float x, float y);
 // "PAN" line does.
 void MovePictureByUser(ProgramState &state, float dx, float dy);
 // Zooms to the rectangle of two user points, as a replayed "ZW" line does: logs its line
-// and leaves the zoom window armed. False, with nothing done or logged, without a picture
-// (Zoom 0), for a box of no size and past the zoom limit.
+// and leaves the zoom window armed. Without a picture (Zoom 0) it does nothing and is true;
+// a box of no size or past the zoom limit is false, with nothing done or logged.
 bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
                     const QString &y2);
 

@@ -245,6 +245,30 @@ TEST_F(Nav, WheelCentresTheMousePointAndZooms)
     EXPECT_TRUE(env.logged().first().startsWith("PAN>Pan=("));
 }
 
+// A refused ZW line leaves the navigation as it was; without a picture ZW does nothing and
+// succeeds.
+TEST_F(Nav, ZoomWindowLinesRefusedOrWithoutAPictureChangeNothing)
+{
+    const struct {
+        const char *line;
+        float zoom;
+        bool ok;
+    } cases[] = {{"ZW>ZoomWindow=(100:100) (100:300)", 1, false},
+                 {"ZW>ZoomWindow=(100:100) (100.001:100.001)", 1, false},
+                 {"ZW>ZoomWindow=(0:0) (100:50)", 0, true}};
+    for (const auto &c : cases)
+        for (const char *mode : {"", "00", "0"}) {
+            s.Zoom = c.zoom;
+            s.NavMode = mode;
+            s.CommandHistory.clear();
+            const ViewPlace before = placeOf(s);
+            EXPECT_EQ(run(c.line), c.ok) << c.line;
+            EXPECT_EQ(s.NavMode, mode) << c.line;
+            EXPECT_TRUE(env.logged().isEmpty()) << c.line;
+            expectSamePlace(placeOf(s), before);
+        }
+}
+
 TEST_F(Nav, PanCommandsCheckTheirArguments)
 {
     const struct {

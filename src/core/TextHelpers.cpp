@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace tess {
 
@@ -110,6 +111,51 @@ private:
 
 namespace {
 
+// The leading decimal number of the characters, in the form from_chars reads; false when
+// they start with none.
+template <typename Ch>
+bool readDecimal(NumberChars<Ch> &c, NumberBuffer &num)
+{
+    if (c.peek() == '+' || c.peek() == '-') {
+        if (c.peek() == '-')
+            num.push('-');
+        c.next();
+    }
+    bool digits = false;
+    bool dot = false;
+    for (; !c.atEnd(); c.next()) {
+        const char ch = c.peek();
+        if (isDigit(ch)) {
+            digits = true;
+            num.push(ch);
+        } else if (ch == '.' && !dot) {
+            dot = true;
+            num.push('.');
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return false;
+    const char e = c.peek();
+    if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
+        c.next();
+        char sign = 0;
+        if (c.peek() == '+' || c.peek() == '-') {
+            sign = c.peek();
+            c.next();
+        }
+        if (isDigit(c.peek())) {
+            num.push('e');
+            if (sign)
+                num.push(sign);
+            for (; isDigit(c.peek()); c.next())
+                num.push(c.peek());
+        }
+    }
+    return true;
+}
+
 template <typename Ch>
 float textToNumber(const Ch *d, qsizetype n)
 {
@@ -133,46 +179,9 @@ float textToNumber(const Ch *d, qsizetype n)
         return 0.0f;
     }
 
-    // Collect the leading number in the form from_chars reads.
     NumberBuffer num;
-    if (c.peek() == '+' || c.peek() == '-') {
-        if (c.peek() == '-')
-            num.push('-');
-        c.next();
-    }
-    bool digits = false;
-    bool dot = false;
-    for (; !c.atEnd(); c.next()) {
-        const char ch = c.peek();
-        if (isDigit(ch)) {
-            digits = true;
-            num.push(ch);
-        } else if (ch == '.' && !dot) {
-            dot = true;
-            num.push('.');
-        } else {
-            break;
-        }
-    }
-    if (!digits)
+    if (!readDecimal(c, num))
         return 0.0f;
-    const char e = c.peek();
-    if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
-        c.next();
-        char sign = 0;
-        if (c.peek() == '+' || c.peek() == '-') {
-            sign = c.peek();
-            c.next();
-        }
-        if (isDigit(c.peek())) {
-            num.push('e');
-            if (sign)
-                num.push(sign);
-            for (; isDigit(c.peek()); c.next())
-                num.push(c.peek());
-        }
-    }
-
     return NumberValue(num.data(), num.data() + num.size());
 }
 
@@ -180,6 +189,21 @@ float textToNumber(const Ch *d, qsizetype n)
 
 float TextToNumber(QStringView text) { return textToNumber(text.utf16(), text.size()); }
 float TextToNumber(QLatin1StringView text) { return textToNumber(text.latin1(), text.size()); }
+
+bool NumberTextBeyondFloat(QStringView text)
+{
+    NumberChars<char16_t> c(text.utf16(), text.size());
+    NumberBuffer num;
+    if (text.isEmpty() || c.peek() == '&' || !readDecimal(c, num))
+        return false;
+    double value = 0.0;
+    const auto res = std::from_chars(num.data(), num.data() + num.size(), value, std::chars_format::general);
+    if (res.ec == std::errc())
+        return std::fabs(value) > double(std::numeric_limits<float>::max());
+    // Past the double range: too large unless its exponent is negative (too small reads 0).
+    return res.ec == std::errc::result_out_of_range
+           && std::string_view(num.data(), num.size()).find("e-") == std::string_view::npos;
+}
 
 int PrecisionDecimals(const QString &precisionText)
 {

@@ -104,7 +104,8 @@ TierCommitResult CommitTierValue(const Services &sv, int tier, TierField field, 
         if (f.field == field)
             info = &f;
     const float typed = TextToNumber(text);
-    if (!info || (info->mustBePositive ? !(typed > 0) : !(typed >= 0)))
+    // A number too large for a float reads 0: refused rather than stored as 0.
+    if (!info || NumberTextBeyondFloat(text) || (info->mustBePositive ? !(typed > 0) : !(typed >= 0)))
         return {};
     const float width = TextToNumber(s.DieWidth), height = TextToNumber(s.DieHeight);
     if (field == TierField::Dist && (width == 0 || height == 0))

@@ -49,7 +49,7 @@ void UpdateTierRing(ProgramState &state, int tier);
 // Stored: the normalised value is stored, its line logged once with the tier number and the
 // value as shown, and the bond pads re-placed, so the line replays to the same value.
 // Refused, with nothing stored or logged: a tier outside 0..3, a negative value, 0 for the bond
-// pad size or the wire, a distance while the die has no size.
+// pad size or the wire, a number too large for a float, a distance while the die has no size.
 enum class TierCommit { Stored, Unchanged, Refused };
 struct TierCommitResult {
     TierCommit outcome = TierCommit::Refused;

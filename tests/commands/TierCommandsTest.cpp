@@ -156,7 +156,8 @@ TEST_F(TierCommandsTest, TierValuesAreStoredAsLogged)
     // Refused values change nothing and log nothing.
     const int before = lines();
     for (const char *line : {"FOTD=5 150", "FOTD=0 150", "FOTD=2 -1", "FOPW=1 0", "FOWW=1 -2", "FOTD=2.0 150",
-                             "FOTD=2 150 7", "FOTD=2 (1:2)", "FOTB=1 X"})
+                             "FOTD=2 150 7", "FOTD=2 (1:2)", "FOTB=1 X",
+                             "FOTD=1 1000000000000000000000000000000000000000", "FOWW=1 1e39", "FOTB=1 -1e400"})
         EXPECT_FALSE(run(line)) << line;
     EXPECT_EQ(lines(), before);
     EXPECT_FLOAT_EQ(state.Tiers[1].Dist, 150.5f);

@@ -77,6 +77,19 @@ TEST(TextToNumber, ANumberAloneReadsAsWithBlanksAround)
     }
 }
 
+TEST(TextToNumber, TellsANumberTooLargeForAFloat)
+{
+    const struct {
+        const char *text;
+        bool beyond;
+    } cases[] = {{"1000000000000000000000000000000000000000", true}, {"1e39", true}, {"-1e39", true},
+                 {"1e400", true}, {"1 e 400", true}, {"1d39", true}, {"3e38", false}, {"0", false},
+                 {"0e999", false}, {"1e-400", false}, {"1e-39", false}, {"abc", false}, {"", false},
+                 {"&HFFFFFFFFFF", false}, {"150.5", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberTextBeyondFloat(QString::fromLatin1(c.text)), c.beyond) << c.text;
+}
+
 TEST(TextToNumber, IsAlwaysFinite)
 {
     const char *texts[] = {"1e39", "-1e39", "1e400", "1e-400", "nan", "inf", "-inf",

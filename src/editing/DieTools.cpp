@@ -1174,7 +1174,11 @@ int DieToolController::CopyPadAt(int source, float x, float y, const QString &li
     copy.Y2 = y + h;
     copy.PadName = NewPadName(s);
     log(line);
-    return appendCopy(std::move(copy));
+    const int at = appendCopy(std::move(copy));
+    // The bond site offsets are the pad's; the wire's die end is the copy's, on its own side.
+    if (at >= 0 && s.Pads[size_t(at)].CBPUseOffset)
+        PlaceDieBondSite(s, s.Pads[size_t(at)]);
+    return at;
 }
 
 int DieToolController::appendCopy(DiePad &&copy)

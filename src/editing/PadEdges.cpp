@@ -149,4 +149,22 @@ void CkBPData(ProgramState &s)
     }
 }
 
+void PlaceDieBondSite(const ProgramState &s, DiePad &p)
+{
+    const QChar side = p.Edge.isEmpty() ? QChar() : p.Edge.front().toUpper();
+    if (side == QLatin1Char('L')) {
+        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetY;
+        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetX;
+    } else if (side == QLatin1Char('B')) {
+        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetX;
+        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetY;
+    } else if (side == QLatin1Char('R')) {
+        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetY;
+        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetX;
+    } else if (side == QLatin1Char('T')) {
+        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetX;
+        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetY;
+    }
+}
+
 } // namespace tess

@@ -5,6 +5,7 @@
 
 namespace tess {
 
+struct DiePad;
 struct ProgramState;
 
 // Gives every die pad its side of the die picture ("L", "B", "R", "T"), fills the four edge
@@ -18,6 +19,10 @@ void GetEdges(ProgramState &state);
 // number of pads of each side (left, bottom, right, top) at the head of the rebuilt Pads is
 // returned instead. Saves copying every pad into the lists.
 std::array<std::size_t, 4> AssignEdges(ProgramState &state);
+
+// The die end of a pad's wire (CBPSiteX/Y): its centre moved by its bond site offsets, along
+// and across its side. A pad without a side keeps its site.
+void PlaceDieBondSite(const ProgramState &state, DiePad &pad);
 
 // Puts the corners of every pad box in order: X1 <= X2 and Y1 <= Y2.
 void CkBPData(ProgramState &state);

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "dieview/DieDraw.h"
+#include "editing/PadEdges.h"
 
 #include <array>
 #include <cmath>
@@ -399,19 +400,7 @@ void UpdateBondSites(ProgramState &s, int pad)
         UpdateStackedCBPSite(s, pad);
         return;
     }
-    if (side == QLatin1Char('L')) {
-        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetY;
-        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetX;
-    } else if (side == QLatin1Char('B')) {
-        p.CBPSiteX = p.X - s.ScaleX * p.CBPOffsetX;
-        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetY;
-    } else if (side == QLatin1Char('R')) {
-        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetY;
-        p.CBPSiteY = p.Y + s.ScaleY * p.CBPOffsetX;
-    } else if (side == QLatin1Char('T')) {
-        p.CBPSiteX = p.X + s.ScaleX * p.CBPOffsetX;
-        p.CBPSiteY = p.Y - s.ScaleY * p.CBPOffsetY;
-    }
+    PlaceDieBondSite(s, p);
 }
 
 float ClampBondSiteOffset(float v, float boxHalf, float wire)

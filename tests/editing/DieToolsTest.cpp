@@ -288,6 +288,13 @@ TEST_F(DieToolsTest, CopyIsTheHoveredPadAtTheDraggedPlace)
     src.Y2 = 160;
     src.recomputeCentre();
     src.Net = "VDD";
+    // Its wire leaves 3 along and 2 across its left side: the site 20 and 30 units off.
+    src.Edge = "L";
+    src.CBPUseOffset = true;
+    src.CBPOffsetX = 3;
+    src.CBPOffsetY = 2;
+    src.CBPSiteX = 130;
+    src.CBPSiteY = 100;
     s.EditMode = "Copy";
     t.MouseMove(NoButton, 0, 150, 130); // the hover picks pad 1
     EXPECT_EQ(s.PickedPads[0], 0);
@@ -299,6 +306,14 @@ TEST_F(DieToolsTest, CopyIsTheHoveredPadAtTheDraggedPlace)
     EXPECT_FLOAT_EQ(copy->X2, 700);
     EXPECT_FLOAT_EQ(copy->Y, 170);
     EXPECT_EQ(copy->Net, "VDD");
+    // The offsets are the pad's; the wire leaves the copy, along and across its own side (the
+    // top), not the source.
+    ASSERT_EQ(copy->Edge, "T");
+    EXPECT_TRUE(copy->CBPUseOffset);
+    EXPECT_FLOAT_EQ(copy->CBPOffsetX, 3);
+    EXPECT_FLOAT_EQ(copy->CBPOffsetY, 2);
+    EXPECT_FLOAT_EQ(copy->CBPSiteX, 680);
+    EXPECT_FLOAT_EQ(copy->CBPSiteY, 150);
     EXPECT_EQ(selected(), QStringList({"11"}));
     EXPECT_EQ(log().last(), "DPCO>DiePadCopy=1 (65.000:983.000)");
 }

@@ -196,7 +196,7 @@ void MainController::ChooseNetListView(int index)
     // The Target view rebuilds the pads from the component's pins: a run log replays that with
     // the component's line, which runs the same view.
     if (index == 4 && !state_.NetListPath.isEmpty() && !state_.NetListTab.PartsText.isEmpty())
-        log(QStringLiteral("PROPCOMP>PropertiesComponent=") + state_.NetListTab.PartsText);
+        log(QStringLiteral("PROPCOMP>PropertiesComponent=") + CommandArg(state_.NetListTab.PartsText));
     changed();
 }
 

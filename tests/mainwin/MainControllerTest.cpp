@@ -313,6 +313,10 @@ TEST_F(MainControllerTest, TheTargetViewLogsTheLineThatReplaysIt)
     c.ChooseNetListView(4);
     EXPECT_EQ(shown, (QStringList{"0", "1", "2", "3", "4"}));
     EXPECT_EQ(history(), QStringList{"PROPCOMP>PropertiesComponent=U1"});
+    // A name with a blank or parenthesis is one token in quotes.
+    state.NetListTab.PartsText = QStringLiteral("U(1) A");
+    c.ChooseNetListView(4);
+    EXPECT_EQ(history().last(), QStringLiteral("PROPCOMP>PropertiesComponent=\"U(1) A\""));
 }
 
 TEST_F(MainControllerTest, ToolsMenuEnablesByTab)

@@ -149,7 +149,8 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
     const bool isValue = code == QLatin1String("QEE") || code == QLatin1String("QET") || code == QLatin1String("QEV");
     if (!isValue || d->PL.isEmpty())
         return false;
-    const QChar v = t[0].at(0);
+    // A quoted empty value ("") is a token too.
+    const QChar v = t[0].isEmpty() ? QChar() : t[0].at(0);
     static const QString edges = QStringLiteral("TLBR"), tiers = QStringLiteral("1234"), types = QStringLiteral("PGSN");
     int button = -1;
     if (code == QLatin1String("QEE") && edges.contains(v))

@@ -89,7 +89,8 @@ bool ExecSplitRingEditor(CommandContext &ctx, const CommandSplit &cmd)
 
     if (t.size() == 1) {
         const QString &v = t[0];
-        const QChar first = v.at(0);
+        // A quoted empty name ("") is a token too.
+        const QChar first = v.isEmpty() ? QChar() : v.at(0);
         if (move > 0 && move < 5) {
             if (!numberToken(v) || !d->AnySplitSelected())
                 return false;
@@ -161,7 +162,7 @@ bool ExecSplitRingEditor(CommandContext &ctx, const CommandSplit &cmd)
             if (!tier || *tier < 1 || *tier > 4 || !numberToken(t[2]))
                 return false;
             d->TirChosen = int(*tier) - 1;
-            const QChar e = t[1].at(0);
+            const QChar e = t[1].isEmpty() ? QChar() : t[1].at(0);
             if (QStringLiteral("TLBR").contains(e))
                 d->EdgeClick(int(QStringLiteral("TLBR").indexOf(e)));
             d->SRGap = t[2];

@@ -142,6 +142,7 @@ QStringList hostileValues(const Program &p)
     return {
         QString(),
         QStringLiteral("   "),
+        QStringLiteral("\"\""), // a quoted empty name: one token with no letter
         QStringLiteral("1e308"),
         QStringLiteral("-1e308"),
         QStringLiteral("nan"),

@@ -71,9 +71,11 @@ bool execPan(CommandContext &ctx, const CommandSplit &cmd)
     v.ZoomBoxY2 = -dy * s.ScaleY;
     if (v.ZoomBoxX2 == 0 && v.ZoomBoxY2 == 0)
         return false;
+    // A pan that would take the picture out of all reach is refused before it is logged.
+    if (!MovePictureByUser(s, dx, dy))
+        return false;
     const Services sv = servicesOf(ctx);
     LogCommand(sv, line);
-    MovePictureByUser(s, dx, dy);
     sv.view.drawDieData();
     return true;
 }

@@ -33,6 +33,11 @@ bool userScales(const ProgramState &s)
     return f.hasScaleX() && f.hasScaleY();
 }
 
+bool offsetFits(float left, float top)
+{
+    return std::fabs(left) <= kMaxPictureOffset && std::fabs(top) <= kMaxPictureOffset;
+}
+
 float userXOf(const ProgramState &s, float x) { return TextToNumber(XToText(s, x)); }
 float userYOf(const ProgramState &s, float y) { return TextToNumber(YToText(s, y)); }
 
@@ -315,18 +320,21 @@ bool ZoomPanFinish(const Services &sv, float, float)
         const float fh = H / (std::fabs(by1 - by2) * s.Zoom);
         const float fw = W / (std::fabs(bx1 - bx2) * s.Zoom);
         const float q = fh < fw ? fh : fw;
-        // Past the size limit the zoom is refused before anything is logged.
-        if (!std::isfinite(q) || v.PicHeight * q > kMaxPictureSize || v.PicWidth * q > kMaxPictureSize)
+        const float sx1 = bx1 * s.Zoom, sx2 = bx2 * s.Zoom, sy1 = by1 * s.Zoom, sy2 = by2 * s.Zoom;
+        const float mx = (W - q * std::fabs(sx1 - sx2)) / 2, my = (H - q * std::fabs(sy1 - sy2)) / 2;
+        const float left = mx - q * sx1, top = my - q * sy1;
+        // Past the size limit, or with a box far off the picture, the zoom is refused before
+        // anything is logged.
+        if (!std::isfinite(q) || v.PicHeight * q > kMaxPictureSize || v.PicWidth * q > kMaxPictureSize
+            || !offsetFits(left, top))
             return false;
         LogCommand(sv, QStringLiteral("ZW>ZoomWindow=(") + tx1 + QLatin1Char(':') + ty1 + QStringLiteral(") (")
                            + tx2 + QLatin1Char(':') + ty2 + QLatin1Char(')'));
-        const float sx1 = bx1 * s.Zoom, sx2 = bx2 * s.Zoom, sy1 = by1 * s.Zoom, sy2 = by2 * s.Zoom;
         s.Zoom = s.Zoom * q;
         v.PicHeight *= q;
         v.PicWidth *= q;
-        const float mx = (W - q * std::fabs(sx1 - sx2)) / 2, my = (H - q * std::fabs(sy1 - sy2)) / 2;
-        v.PicLeft = mx - q * sx1;
-        v.PicTop = my - q * sy1;
+        v.PicLeft = left;
+        v.PicTop = top;
         redrawAll(sv);
         if (!s.EditMode.isEmpty())
             s.NavMode.clear();
@@ -344,12 +352,16 @@ bool ZoomPanFinish(const Services &sv, float, float)
     return true;
 }
 
-void MovePictureByUser(ProgramState &s, float dx, float dy)
+bool MovePictureByUser(ProgramState &s, float dx, float dy)
 {
     const float zx = s.ScaleX * dx;
     const float zy = -dy * s.ScaleY;
-    s.DieView.PicLeft += zx * s.Zoom;
-    s.DieView.PicTop += zy * s.Zoom;
+    const float left = s.DieView.PicLeft + zx * s.Zoom, top = s.DieView.PicTop + zy * s.Zoom;
+    if (!offsetFits(left, top))
+        return false;
+    s.DieView.PicLeft = left;
+    s.DieView.PicTop = top;
+    return true;
 }
 
 bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,

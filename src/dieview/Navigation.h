@@ -18,6 +18,10 @@ struct Services;
 
 // The largest displayed picture, in view units (16383 screen pixels).
 constexpr float kMaxPictureSize = 245745.0f;
+// The farthest the picture's corner may lie from the view's, in view units. Past it no part
+// of even the largest picture shows in the largest view; the bound keeps the corner a finite
+// number that the drawing can turn into pixels.
+constexpr float kMaxPictureOffset = 2 * kMaxPictureSize;
 
 // The die view's size in view units; called by the widget when it is laid out.
 void SetDieViewSize(ProgramState &state, float width, float height);
@@ -44,11 +48,12 @@ bool ZoomPanFinish(const Services &sv, float x, float y);
 
 // ---- Replay -------------------------------------------------------------------------------
 // Moves the picture by a distance in user units (x to the right, y upwards), as a replayed
-// "PAN" line does.
-void MovePictureByUser(ProgramState &state, float dx, float dy);
+// "PAN" line does. False, with nothing moved, when the corner would pass kMaxPictureOffset.
+bool MovePictureByUser(ProgramState &state, float dx, float dy);
 // Zooms to the rectangle of two user points, as a replayed "ZW" line does: logs its line
 // and leaves the zoom window armed. Without a picture (Zoom 0) it does nothing and is true;
-// a box of no size or past the zoom limit is false, with nothing done or logged.
+// a box of no size, past the zoom limit or taking the picture's corner past
+// kMaxPictureOffset is false, with nothing done or logged.
 bool ZoomWindowUser(const Services &sv, const QString &x1, const QString &y1, const QString &x2,
                     const QString &y2);
 

@@ -283,7 +283,11 @@ TEST_F(Nav, PanCommandsCheckTheirArguments)
                  {"PANX>PanX=abc", false, nullptr},
                  {"PANY>PanY=-2.5", true, "PANY>PanY=-2.5"},
                  {"ZW>ZoomWindow=(0:0) (100:50) (3:3)", false, nullptr},
-                 {"ZW>ZoomWindow=(0:0) (100:5A)", false, nullptr}};
+                 {"ZW>ZoomWindow=(0:0) (100:5A)", false, nullptr},
+                 // Moves that would take the picture out of all reach.
+                 {"PANX>PanX=99999999999999999999", false, nullptr},
+                 {"PAN>Pan=(0:-99999999999999999999)", false, nullptr},
+                 {"ZW>ZoomWindow=(99999990000000000000:0) (100000000000000000000:100)", false, nullptr}};
     for (const auto &c : cases) {
         s.CommandHistory.clear();
         const float left = v.PicLeft;
@@ -292,6 +296,8 @@ TEST_F(Nav, PanCommandsCheckTheirArguments)
             EXPECT_EQ(env.logged(), QStringList{c.logged}) << c.line;
         else
             EXPECT_TRUE(env.logged().isEmpty()) << c.line;
+        if (!c.ok)
+            EXPECT_FLOAT_EQ(v.PicLeft, left) << c.line;
         if (QByteArray(c.line) == "PAN>Pan=(10:0)")
             EXPECT_FLOAT_EQ(v.PicLeft - left, 10 * s.ScaleX * s.Zoom); // right by 10 microns
     }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -33,7 +34,12 @@ int tierIndex(const QString &text)
     return int(v);
 }
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+// Whole units; a value beyond any drawing's reach (a tier value far out of range) saturates
+// before the int conversion.
+int roundEven(double v) { return std::isnan(v) ? 0 : int(std::nearbyint(std::clamp(v, -1.0e9, 1.0e9))); }
+
+// A pen width in whole pixels: at least one, and no wider than a picture can be.
+int penPixels(double w) { return int(std::nearbyint(std::clamp(std::isnan(w) ? 1.0 : w, 1.0, 1.0e6))); }
 
 void putHandle(DieCanvas &c, int box, float x1, float y1, float x2, float y2)
 {
@@ -381,7 +387,7 @@ void DrawWBP(DieCanvas &c, int i)
     const Tier &tier = s.Tiers[size_t(t)];
     const ViewTransform &tr = c.transform();
     const double w = (s.ScaleY + s.ScaleX) / 2.0 * tier.Wire * s.Zoom / tr.twipsPerPixel;
-    c.setPenWidth(std::max(1, roundEven(std::max(1.0, w))));
+    c.setPenWidth(penPixels(w));
     c.DRCline(x0, y0, x1, y1, col);
     c.setPenWidth(1);
 
@@ -463,7 +469,7 @@ void DrawStich(DieCanvas &c)
     if (t < 0)
         return;
     const double w = (s.ScaleY + s.ScaleX) / 2.0 * s.Tiers[size_t(t)].Wire * s.Zoom / c.transform().twipsPerPixel;
-    c.setPenWidth(w >= 1 ? roundEven(w) : 1);
+    c.setPenWidth(penPixels(w));
     if (!s.DieView.Dragging) {
         // Pad indexes by name, in list order: a stitch's ends are the last pads of each name
         // up to the first index at which both names have been seen.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tess;
 using namespace tess::testdie;
 
@@ -346,6 +348,23 @@ TEST(DieDraw, FarAwayGeometryIsClippedNotWalked)
     QPainter p(&img);
     DrawDieData(p, s); // returns: lines are clipped to the view before they are walked
     SUCCEED();
+}
+
+// Wire widths and bond pad sizes far out of range once reached int conversions in the drawing
+// of wires, bond pads and stitches: the drawing saturates its pixel values and finishes.
+TEST(DieDraw, TierValuesFarOutOfRangeDrawWithoutFault)
+{
+    for (const float value : {1e20f, -1e20f, 3e38f, std::numeric_limits<float>::infinity()}) {
+        ProgramState s;
+        makeSampleDesign(s);
+        for (Tier &t : s.Tiers) {
+            t.Wire = value;
+            t.BPW = value;
+        }
+        QImage img(kViewW, kViewH, QImage::Format_RGB32);
+        QPainter p(&img);
+        DrawDieData(p, s);
+    }
 }
 
 TEST(DieDraw, BondPadLabelTextAndTurn)

@@ -52,7 +52,8 @@ void makeLargeDie(ProgramState &s)
     const float x1 = s.DieOutlineSX, x2 = s.DieOutlineEX, y1 = s.DieOutlineSY, y2 = s.DieOutlineEY;
     int n = 0;
     auto add = [&](float cx, float cy, const char *edge, float wx, float wy) {
-        DiePad p = makePad(QString::number(++n), n % 3 ? "Signal" : "Power", "Rectangle", cx, cy, 16, 16,
+        ++n;
+        DiePad p = makePad(QString::number(n), n % 3 ? "Signal" : "Power", "Rectangle", cx, cy, 16, 16,
                            QString::fromLatin1(edge));
         giveBondPad(s, p, n % 4, wx, wy, 0);
         s.Pads.push_back(p);

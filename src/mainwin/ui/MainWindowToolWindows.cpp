@@ -1,0 +1,64 @@
+// The tool windows: made by their factories when first shown, hidden on close, kept till the end.
+
+#include "mainwin/ui/MainWindow.h"
+
+#include "core/ToolWindowController.h"
+#include "core/ui/ToolWindowFrame.h"
+
+#include <QDialog>
+
+namespace tess {
+
+void MainWindow::registerToolWindow(const QString &form, ToolWindowFactory factory)
+{
+    toolFactories_.insert(form, std::move(factory));
+}
+
+bool MainWindow::hasToolWindow(const QString &form) const
+{
+    return toolFactories_.contains(form);
+}
+
+void MainWindow::toolWindowChanged(ToolWindowController &tool)
+{
+    // A tool window is made once and kept until the main window goes: closing only hides it.
+    // Destroyed on close, it could go while Qt still held it as the window last active or
+    // focused (an activation under way, with a nested event loop that runs the deletion).
+    QDialog *d = toolWindows_.value(tool.form());
+    if (!tool.loaded) {
+        if (d && !closedToolWindows_.contains(tool.form())) {
+            closedToolWindows_.insert(tool.form());
+            d->hide();
+        }
+        return;
+    }
+    if (!tool.visible)
+        return;
+    QWidget *const owner = tool.owned ? this : nullptr;
+    if (!d) {
+        const ToolWindowFactory factory = toolFactories_.value(tool.form());
+        if (!factory) {
+            // The window itself is not built yet: nothing to show.
+            beep();
+            return;
+        }
+        d = factory(tool, owner);
+        toolWindows_.insert(tool.form(), d);
+    } else if (closedToolWindows_.remove(tool.form())) {
+        if (d->parentWidget() != owner)
+            d->setParent(owner, d->windowFlags());
+        if (auto *frame = qobject_cast<ToolWindowFrame *>(d))
+            frame->reopen();
+    }
+    d->show();
+    d->raise();
+}
+
+void MainWindow::deleteToolWindows()
+{
+    qDeleteAll(toolWindows_);
+    toolWindows_.clear();
+    closedToolWindows_.clear();
+}
+
+} // namespace tess

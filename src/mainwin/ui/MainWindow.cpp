@@ -105,6 +105,9 @@ MainWindow::MainWindow(MainController &controller, QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // A box losing the focus as the window goes must not refresh a window half destroyed.
+    for (const QMetaObject::Connection &c : std::as_const(catchUps_))
+        disconnect(c);
     controller_.setView(nullptr);
     deleteToolWindows();
 }

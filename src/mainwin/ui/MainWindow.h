@@ -133,6 +133,8 @@ private:
     QWidget *buildDiePage();
     void syncMenus();
     void syncToolbars();
+    // Sets a box's text, except in the box the user is typing in.
+    void showText(QLineEdit *box, const QString &text);
     bool handleKey(QKeyEvent *event, bool press);
 
     MainController &controller_;
@@ -174,6 +176,7 @@ private:
     QPrinter printer_;
     QString printPdf_;
     bool syncing_ = false;
+    QList<QMetaObject::Connection> catchUps_; // boxes that catch up once typing in them ends
     bool syncQueued_ = false;
     int beeps_ = 0;
 };

@@ -18,6 +18,34 @@
 
 namespace tess {
 
+namespace {
+
+// The user is typing in a box while it has the focus and holds an edit not yet entered.
+bool beingTyped(const QLineEdit *box)
+{
+    return box->hasFocus() && !box->isReadOnly() && box->isModified();
+}
+
+} // namespace
+
+void MainWindow::showText(QLineEdit *box, const QString &text)
+{
+    if (box->text() == text)
+        return;
+    if (!beingTyped(box)) {
+        box->setText(text);
+        return;
+    }
+    // Left as typed; the box catches up once the typing ends, with Enter or the focus leaving.
+    if (!box->property("catchesUp").toBool()) {
+        box->setProperty("catchesUp", true);
+        catchUps_ << connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            box->setModified(false);
+            sync();
+        });
+    }
+}
+
 void MainWindow::modelChanged()
 {
     // While a script replays, the window catches up when events are let through, so replay
@@ -67,8 +95,7 @@ void MainWindow::sync()
         quickPick_[size_t(i)]->setText(controller_.quickPick[size_t(i)]);
         quickPick_[size_t(i)]->setVisible(!controller_.quickPick[size_t(i)].isEmpty());
     }
-    if (tlog_->text() != controller_.tlogText)
-        tlog_->setText(controller_.tlogText);
+    showText(tlog_, controller_.tlogText);
     tlog_->setToolTip(controller_.tlogToolTip);
     tcmd_->setToolTip(controller_.tcmdToolTip);
     vsb_->setRange(0, controller_.vsbMax);
@@ -90,8 +117,7 @@ void MainWindow::sync()
     rotVal_->setToolTip(controller_.rotValToolTip);
     if (rot_->value() != controller_.rotValue)
         rot_->setValue(controller_.rotValue);
-    if (rotVal_->text() != controller_.rotValText)
-        rotVal_->setText(controller_.rotValText);
+    showText(rotVal_, controller_.rotValText);
     for (QWidget *r : {static_cast<QWidget *>(rot_), static_cast<QWidget *>(rotBton_[0]),
                        static_cast<QWidget *>(rotBton_[1]), static_cast<QWidget *>(rotVal_)}) {
         r->setVisible(controller_.rotationShown);

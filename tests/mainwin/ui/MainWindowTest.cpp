@@ -640,3 +640,66 @@ TEST(MainWindowSample, FlipDieMarksTheItemAndDisablesOnlyTheWireBondTab)
         EXPECT_EQ(w.toolTabs()->isTabEnabled(1), !flipChip);
     }
 }
+
+#include <QRadioButton>
+#include <QTimer>
+
+// A refresh from elsewhere leaves the box being typed in as typed and brings every other control
+// into line; once the focus leaves the box, it shows the controller's value again.
+TEST(MainWindowSample, ABoxBeingTypedInKeepsItsTextAcrossRefreshesFromElsewhere)
+{
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    MainWindow &w = sample.app->window;
+    MainController &c = sample.app->controller;
+    w.show();
+    w.menuAction(QStringLiteral("DoRotateDie"))->trigger();
+    auto *box = w.findChild<QLineEdit *>(QStringLiteral("RotVal"));
+    auto *slider = w.findChild<QSlider *>(QStringLiteral("Rot"));
+    ASSERT_TRUE(box && slider && box->isVisible());
+    box->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != box)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    box->selectAll();
+    for (const QChar ch : QStringLiteral("12"))
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &e);
+        }
+    ASSERT_EQ(box->text(), QStringLiteral("12"));
+
+    struct Cause {
+        const char *what;
+        std::function<void()> run;
+        std::function<bool()> followed;
+    };
+    const Cause causes[] = {
+        {"a timer turns the die",
+         [&] {
+             QTimer::singleShot(0, &w, [&] { c.RotationSliderChanged(4500); });
+             QApplication::processEvents();
+         },
+         [&] { return slider->value() == 4500; }},
+        {"the history line is stepped back",
+         [&] {
+             c.tlogText = QStringLiteral("0: stepped back");
+             c.Refresh();
+         },
+         [&] { return w.historyBox()->text() == QStringLiteral("0: stepped back"); }},
+        {"another net list view is chosen",
+         [&] { c.ChooseNetListView(2); },
+         [&] { return w.findChild<QRadioButton *>(QStringLiteral("NLopt2"))->isChecked(); }},
+    };
+    for (const Cause &cause : causes) {
+        cause.run();
+        EXPECT_TRUE(cause.followed()) << cause.what;
+        EXPECT_EQ(QApplication::focusWidget(), box) << cause.what;
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << cause.what;
+    }
+    EXPECT_EQ(c.rotValText, QStringLiteral("45"));
+
+    w.commandBox()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), QStringLiteral("45"));
+}

@@ -5,6 +5,8 @@
 // step-and-repeat picks and the two renumbering picks. The die view forwards its presses,
 // moves and releases (view units relative to the die picture's top-left corner) and paints
 // the overlay and pointer that the controller leaves; every commit logs one command line.
+// The controller takes the steps all modes share and hands the rest to the tool of the edit
+// mode (editing/tools/).
 
 #include "core/DiePad.h"
 #include "core/Services.h"
@@ -14,12 +16,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tess {
 
 struct ProgramState;
 struct DiePad;
+class DieTool;
 
 // Mouse pointer shapes the tools show on the die view.
 enum class ToolPointer { Default, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, Cross };
@@ -73,6 +77,9 @@ struct DieToolHost {
 class DieToolController {
 public:
     explicit DieToolController(Services services);
+    ~DieToolController();
+    DieToolController(const DieToolController &) = delete;
+    DieToolController &operator=(const DieToolController &) = delete;
 
     DieToolHost host;
 
@@ -81,7 +88,6 @@ public:
     bool BlockMoved = false;      // the block moved since the last release
     float MeasureFromX = 0, MeasureFromY = 0;
     QString MeasureText;          // "*Distance = ..." of the last measure step
-    float SplitDragX = 0, SplitDragY = 0;
     ToolPointer pointer = ToolPointer::Default;
     ToolOverlay overlay;
     // The stacked-die picks: the pads under the mouse (index in Pads, -1 none) and the rubber
@@ -145,30 +151,12 @@ public:
     bool OutlineScales();
 
 private:
-    void log(const QString &line);
-    void redraw();
-    void pickHover(int button, float px, float py);
-    void handleHover(float px, float py);
-    void stackedHover(float px, float py);
-    void pickPlacePress(float px, float py);
-    void stitchPress(float px, float py);
-    void stitchRestart();
-    bool scalesOrMessage();
-    int appendCopy(DiePad &&copy);
-    bool outlineCommit();
-    void copyCommit();
-    void createCommit();
-    void padEditCommit();
-    void blockMoveLog();
-    void bondPadMoveCommit(int pad);
-    void takeMoveStart();
-    void restoreMoveStart();
-    bool renumberManualPick();
+    struct Tools;
+    DieTool *active() const;
 
-    // The selected pads as they stood when the block move or bond pad drag began (index, record).
-    std::vector<std::pair<int, DiePad>> moveStart_;
     Services sv_;
     ProgramState &s_;
+    std::unique_ptr<Tools> t_;
 };
 
 // The name a new pad gets: the number of pads plus one, or the next number after it that no

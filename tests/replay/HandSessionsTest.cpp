@@ -118,3 +118,34 @@ TEST(HandSessions, BondPadDraggedByTheMouseReplays)
             << r.report().toStdString();
     }
 }
+
+// A Shift band round the ground pads' bond pads on the wire-bond tab, then the block dragged,
+// with Dynamic Snap off and on: the block move's logged distance replays to the same pads.
+TEST(HandSessions, BondPadBlockDraggedByTheMouseReplays)
+{
+    for (const bool snap : {false, true}) {
+        ReplayOptions o;
+        o.byHand = [](TessalineApp &app) {
+            ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("T3")));
+            app.controller.CommonCancel();
+            const ProgramState &s = app.state;
+            const int first = padIndex(s, QStringLiteral("1")), third = padIndex(s, QStringLiteral("3"));
+            ASSERT_GE(first, 0);
+            ASSERT_GE(third, 0);
+            const DiePad &a = s.Pads[size_t(first)], &b = s.Pads[size_t(third)];
+            const float z = s.Zoom, shift = 1;
+            const QPointF from(std::min(a.WBPX, b.WBPX) - 50, std::min(a.WBPY, b.WBPY) - 50);
+            const QPointF to(std::max(a.WBPX, b.WBPX) + 50, std::max(a.WBPY, b.WBPY) + 50);
+            app.dieTools->MouseDown(kLeft, shift, float(from.x()) * z, float(from.y()) * z);
+            app.dieTools->MouseMove(kLeft, shift, float(to.x()) * z, float(to.y()) * z);
+            app.dieTools->MouseUp(kLeft, shift, float(to.x()) * z, float(to.y()) * z);
+            ASSERT_GE(app.dieTools->BlockPads.size(), 2u);
+            const QPointF mid = (from + to) / 2;
+            dragPicture(app, mid, mid + QPointF(-93.7, 58.1));
+        };
+        const ReplayResult r = checkReplay(tieredSample(snap), ReplayDesign::sample(), o);
+        EXPECT_TRUE(r.passed) << "dynamic snap " << snap << "\n" << r.report().toStdString();
+        EXPECT_GE(r.runLog.indexOf(QRegularExpression(QStringLiteral(R"(^BWBPM>BlockWBPMove=\(.*\) 1:.*3)"))), 0)
+            << r.report().toStdString();
+    }
+}

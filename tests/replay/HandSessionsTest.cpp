@@ -149,3 +149,33 @@ TEST(HandSessions, BondPadBlockDraggedByTheMouseReplays)
             << r.report().toStdString();
     }
 }
+
+// The sample's own die stacked on it, two of its pads on tier 1 with the ground pads, and pick
+// and place on: a stacked-die bond pad picked with the mouse and placed before a base-die one.
+TEST(HandSessions, StackedBondPadPickedAndPlacedByTheMouseReplays)
+{
+    QStringList session = tieredSample(false);
+    session << QStringLiteral("FEKLDA=%WORK%/Second.kld") << QStringLiteral("T3") << QStringLiteral("SDE")
+            << QStringLiteral("SDL=%WORK%/Second.kld") << QStringLiteral("WBPMT=1 SD1 SD2")
+            << QStringLiteral("SDPNP=Yes");
+    ReplayOptions o;
+    o.byHand = [](TessalineApp &app) {
+        const ProgramState &s = app.state;
+        ASSERT_EQ(s.PickPlaceStep, 1);
+        const auto click = [&app, &s](const QString &name) {
+            const int i = padIndex(s, name);
+            ASSERT_GE(i, 0) << name.toStdString();
+            const float x = s.Pads[size_t(i)].WBPX * s.Zoom, y = s.Pads[size_t(i)].WBPY * s.Zoom;
+            app.dieTools->MouseMove(kNoButton, 0, x, y);
+            app.dieTools->MouseDown(kLeft, 0, x, y);
+            app.dieTools->MouseUp(kLeft, 0, x, y);
+        };
+        click(QStringLiteral("SD2"));
+        ASSERT_EQ(s.PickPlaceStep, 2);
+        click(QStringLiteral("1"));
+        EXPECT_EQ(s.PickPlaceStep, 1);
+    };
+    const ReplayResult r = checkReplay(session, ReplayDesign::sample(), o);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("SDX>StackDeviceExecute"))) << r.report().toStdString();
+}

@@ -1,0 +1,216 @@
+// The die picture: loading one, or a blank die, and the pads made from the pin list rows.
+
+#include "netlist/NetListController.h"
+#include "netlist/NetListControllerShared.h"
+
+#include "core/CommandLog.h"
+#include "core/NewProject.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/ShownText.h"
+#include "core/ProjectSave.h"
+#include "core/Prompter.h"
+#include "core/SaveFile.h"
+#include "core/ScopedValue.h"
+#include "core/Selection.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "core/LineReader.h"
+#include "netlist/DiePicture.h"
+#include "dieview/Navigation.h"
+#include "netlist/NetListExtract.h"
+#include "netlist/NetListTables.h"
+#include "netlist/PinListFile.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tess {
+
+using namespace netlistfiles;
+
+// ---- Die picture -----------------------------------------------------------------------
+
+bool NetListController::makePadsFromRows()
+{
+    // The scale is needed only to place rows: a pin list without rows needs no die size.
+    if (s_.PinListPins.empty())
+        return true;
+    if (!ComputeDieScale(s_)) {
+        sv_.prompter.message(QStringLiteral("The die size is 0: the pads of the pin list cannot be "
+                                            "placed on the die."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+        return false;
+    }
+    s_.Pads.reserve(s_.PinListPins.size());
+    for (const PinListPin &row : s_.PinListPins)
+        s_.Pads.push_back(PadFromPinRow(s_, row));
+    return true;
+}
+
+QSize BlankDieSize(int blankHeight, float dieWidth, float dieHeight)
+{
+    // The picture keeps the die's aspect as far as a picture can hold it; the die size itself
+    // stays exact in microns (the scales of x and y are set apart).
+    const double height = std::max(1, blankHeight);
+    double width = height * double(dieWidth) / double(dieHeight);
+    double h = height;
+    if (!(width <= kMaxBlankDieSide)) {
+        h = std::max(1.0, std::nearbyint(height * kMaxBlankDieSide / width));
+        width = kMaxBlankDieSide;
+    }
+    return QSize(int(std::clamp(std::nearbyint(width), 1.0, double(kMaxBlankDieSide))), int(h));
+}
+
+bool NetListController::LoadDiePictureCommand()
+{
+    ProgramState &s = s_;
+    if (s.Hooks.showToolTab)
+        s.Hooks.showToolTab(sv_, 0);
+    QString file = s.FilnFileName;
+    if (!s.DieFileFromCommand && !s.ScriptRunning) {
+        const QString start =
+            s.DieFileName.isEmpty() ? s.WorkFolder + QStringLiteral("*.bmp") : s.DieFileName;
+        file = sv_.prompter.openFile(QStringLiteral("Open Project"), start,
+                                     QStringLiteral("Die bmp (*.bmp);;All Files (*.*)"));
+        if (file.isEmpty())
+            return false;
+        s.DieFileName = file;
+        s.DiePicFile = file;
+        s.DieDateTime = fileTime(file);
+    }
+    const bool script = s.ScriptRunning;
+    const bool pinList = !s.PinListShown.isEmpty();
+    // The die size dialog's lines are logged after this command's own line: a replay loads the
+    // picture (a script shows no dialog and takes the pin list's size and origin) and then
+    // replays what the person entered, as the dialog's OK left it.
+    struct DialogLines {
+        const Services &sv;
+        std::vector<QString> lines;
+        ~DialogLines()
+        {
+            for (const QString &line : lines)
+                LogCommand(sv, line);
+        }
+    } dialogLines{sv_, {}};
+    auto showDialog = [&] {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &dialogLines.lines);
+        showInputDatModal();
+    };
+    if (s.PinList.isEmpty() && !script && inputDat && showInputDatModal) {
+        inputDat->Load();
+        showDialog();
+    }
+    if (s.PinList.isEmpty())
+        sv_.view.updateMenus(); // the origin menu item and button follow Center
+
+    auto loadPicture = [&](const QString &path) {
+        QImage img(path);
+        if (img.isNull()) {
+            sv_.prompter.message(QStringLiteral("The file ") + path
+                                     + QStringLiteral(" is not a readable picture."),
+                                 QStringLiteral("Load Die"), MsgIcon::Warning);
+            return false;
+        }
+        TakeDiePicture(s, img, path, true);
+        if (s.Hooks.layOutMainWindow)
+            s.Hooks.layOutMainWindow(sv_);
+        return true;
+    };
+    if (!loadPicture(file))
+        return false;
+
+    if (pinList) {
+        if (inputDat) {
+            inputDat->Load();
+            inputDat->SetText(0, s.PinListDieHeight);
+            inputDat->SetText(1, s.PinListDieWidth);
+        }
+        s.DieHeight = s.PinListDieHeight;
+        s.DieWidth = s.PinListDieWidth;
+        s.DieThickness = s.PinListDieThickness;
+        if (!s.PinListOrigin.isEmpty())
+            s.Center = s.PinListOrigin.compare(QLatin1String("CENTER"), Qt::CaseInsensitive) == 0;
+        if (inputDat) {
+            if (s.PinListOrigin.isEmpty())
+                inputDat->ClearOrigin();
+            else
+                inputDat->Org = s.Center ? 1 : 0;
+            inputDat->LabelRed[2] = s.PinListOrigin.isEmpty();
+            inputDat->CheckDieSizeEntries();
+        }
+        s.DialogCancelled = false;
+        if (!script && inputDat && showInputDatModal)
+            showDialog();
+        sv_.view.updateMenus();
+
+        if (FileNameOnly(file) == QLatin1String("BlankDie.bmp")) {
+            const float w = TextToNumber(s.PinListDieWidth);
+            const float h = TextToNumber(s.PinListDieHeight);
+            if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
+                sv_.prompter.message(QStringLiteral("The pin list gives no die size: a blank die "
+                                                    "cannot be made."),
+                                     QStringLiteral("Load Die"), MsgIcon::Warning);
+                return false;
+            }
+            QImage blank(file);
+            const QSize size = BlankDieSize(blank.height(), w, h);
+            // A plain stretch keeps the picture's colour table, and so its small file.
+            const QImage stretched =
+                blank.scaled(size.width(), size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QString newPath = s.WorkFolder + QStringLiteral("Die_")
+                + QLocale::c().toString(QDateTime::currentDateTime(),
+                                        QStringLiteral("yyMMdd_HHmmss"))
+                + QStringLiteral(".bmp");
+            // Written whole or not at all; a picture that cannot be read back is not left behind.
+            SaveFile out(newPath);
+            if (stretched.isNull() || !out.open(QIODevice::WriteOnly) || !stretched.save(&out, "BMP")
+                || !out.commit()) {
+                sv_.prompter.message(QStringLiteral("The blank die ") + newPath
+                                         + QStringLiteral(" cannot be written."),
+                                     QStringLiteral("File access error"), MsgIcon::Warning);
+                return false;
+            }
+            if (!loadPicture(newPath)) {
+                QFile::remove(newPath);
+                return false;
+            }
+            s.DieFileName = newPath;
+            s.DiePicFile = newPath;
+            s.DieDateTime = fileTime(newPath);
+            s.DieWidth = s.PinListDieWidth;
+            s.DieHeight = s.PinListDieHeight;
+            s.DieThickness = s.PinListDieThickness;
+            s.Bias = s.PinListBias;
+            s.Technology = s.PinListTechnology;
+            s.Center = s.PinListOrigin.compare(QLatin1String("CENTER"), Qt::CaseInsensitive) == 0;
+            ComputeDieScale(s);
+        }
+        if (s.Pads.empty() && !makePadsFromRows())
+            return false;
+    }
+    // In a script only the FLDP line's own load is logged, as FLP's is; the loads other steps
+    // make inside a script (a pin list's blank die) stay silent. The line names the picture
+    // chosen: a blank die's sized copy is made again when the line replays.
+    if (!script || s.DiePictureCommand)
+        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + file);
+    {
+        ScopedValue<bool> quiet(s.CalledByCode, true);
+        NavTBclk(sv_, QStringLiteral("ZoomAll"));
+    }
+    showSettings();
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+    return true;
+}
+
+
+} // namespace tess

@@ -1,0 +1,352 @@
+// Pin lists: loading one (with its checks), a net from a pin, and writing the pin list.
+
+#include "netlist/NetListController.h"
+#include "netlist/NetListControllerShared.h"
+
+#include "core/CommandLog.h"
+#include "core/NewProject.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/ShownText.h"
+#include "core/ProjectSave.h"
+#include "core/Prompter.h"
+#include "core/SaveFile.h"
+#include "core/ScopedValue.h"
+#include "core/Selection.h"
+#include "core/Services.h"
+#include "core/TextHelpers.h"
+#include "core/ViewHooks.h"
+#include "core/LineReader.h"
+#include "netlist/DiePicture.h"
+#include "dieview/Navigation.h"
+#include "netlist/NetListExtract.h"
+#include "netlist/NetListTables.h"
+#include "netlist/PinListFile.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tess {
+
+using namespace netlistfiles;
+
+// ---- Pin list ------------------------------------------------------------------------
+
+bool NetListController::CreateNetFromPin()
+{
+    QString error;
+    if (!WriteTextLines(s_.NLFiln, NetListFromPins(s_), &error)) {
+        sv_.prompter.message(QStringLiteral("The net list ") + s_.NLFiln
+                                 + QStringLiteral(" cannot be written: ") + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    s_.NLDateTime = fileTime(s_.NLFiln);
+    s_.NetListPath = s_.NLFiln;
+    s_.WorkFolder = PathOnly(s_.NLFiln);
+    showFileInView(s_.NLFiln);
+    const bool ok = DoDoLoadNetlist();
+    showSettings();
+    return ok;
+}
+
+bool NetListController::PinListLoadable(const QString &path, bool makesBlankDie)
+{
+    QStringList lines;
+    QString error;
+    if (!ReadTextLines(path, lines, &error)) {
+        sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ") + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    return PinListLinesLoadable(lines, path, makesBlankDie);
+}
+
+bool NetListController::PinListLinesLoadable(const QStringList &lines, const QString &path, bool makesBlankDie)
+{
+    // The load reads the rows into the state as it stands: the separator it will choose, and
+    // a die size the pin list may leave as it was (the die size dialog sets it too).
+    ProgramState scratch;
+    scratch.CommaSeparated = s_.CommaSeparated;
+    scratch.PinListDieWidth = s_.PinListDieWidth;
+    scratch.PinListDieHeight = s_.PinListDieHeight;
+    const PinListReadResult r = LoadPinList(scratch, lines);
+    if (!r.ok) {
+        sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
+                                            "range (-32768 to 32767):\r\n%3")
+                                 .arg(r.errorLine)
+                                 .arg(path, r.errorText),
+                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        return false;
+    }
+    if (!makesBlankDie)
+        return true;
+    const float w = TextToNumber(scratch.PinListDieWidth), h = TextToNumber(scratch.PinListDieHeight);
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0)) {
+        sv_.prompter.message(QStringLiteral("The pin list gives no die size: a blank die cannot be made."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+        return false;
+    }
+    const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
+    if (!FileExists(blank)) {
+        ReportFileNotFound(sv_.prompter, blank);
+        return false;
+    }
+    if (!QImageReader(blank).canRead()) {
+        sv_.prompter.message(QStringLiteral("The file ") + blank + QStringLiteral(" is not a readable picture."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool NetListController::LoadPinListCommand()
+{
+    QString path;
+    if (!s_.PinListFromCommand) {
+        path = sv_.prompter.openFile(QStringLiteral("Open Pin List"),
+                                     s_.WorkFolder + QStringLiteral("*.PinList"), kPinListFilter);
+        if (path.isEmpty())
+            return false;
+        LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + path);
+    } else {
+        path = s_.FilnFileName;
+    }
+    s_.PinListFromCommand = false;
+    const QString project = ProjectNameForPinList(path);
+
+    QStringList lines;
+    QString error;
+    if (!ReadTextLines(path, lines, &error)) {
+        sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ")
+                                 + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    s_.PinListShown = path;
+    s_.PinList = path;
+    s_.PinListDateTime = fileTime(path);
+    s_.WorkFolder = PathOnly(path);
+    const PinListReadResult r = LoadPinList(s_, lines);
+    if (!r.ok) {
+        sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
+                                            "range (-32768 to 32767):\r\n%3")
+                                 .arg(r.errorLine)
+                                 .arg(path, r.errorText),
+                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        return false;
+    }
+
+    const bool script = s_.ScriptRunning;
+    bool readNetList = false;
+    if (s_.NetListPath.isEmpty()) {
+        const Answer make = script ? Answer::Yes
+                                   : sv_.prompter.question(
+                                         QStringLiteral("No Net List loaded. Do you want to make a "
+                                                        "Net List from the Pin List?"),
+                                         QStringLiteral("Net List Generator"), Buttons::YesNo);
+        if (make == Answer::Yes) {
+            const QString netList = StripExtension(path) + QStringLiteral("wrl");
+            bool replace = true;
+            if (FileExists(netList))
+                replace = script
+                    || sv_.prompter.question(QStringLiteral("File exists.  Do you want to replace it?"),
+                                             QStringLiteral("File Exists"), Buttons::YesNo)
+                        == Answer::Yes;
+            if (!replace) {
+                s_.NLFiln = netList;
+                s_.NetListPath = netList;
+                s_.NLDateTime = fileTime(netList);
+                showFileInView(netList);
+                s_.FilnFileName = netList;
+                readNetList = true;
+            } else {
+                s_.NLFiln = netList;
+                CreateNetFromPin();
+            }
+        } else if (sv_.prompter.question(QStringLiteral("Do you want to Load a Net List?"),
+                                         QStringLiteral("Load Net List"), Buttons::YesNo)
+                   == Answer::Yes) {
+            const QString f = sv_.prompter.openFile(QStringLiteral("Load Net List"),
+                                                    QStringLiteral("*.wrl"), kNetListFilter);
+            if (!f.isEmpty()) {
+                s_.NLFiln = f;
+                s_.NetListPath = f;
+                s_.NLDateTime = fileTime(f);
+                s_.WorkFolder = PathOnly(f);
+                showFileInView(f);
+                readNetList = true;
+            }
+        }
+    } else {
+        readNetList = true;
+    }
+    if (readNetList) {
+        DoDoLoadNetlist();
+        showSettings();
+    }
+    if (!s_.NetListPath.isEmpty() && !script)
+        LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + s_.NetListPath);
+
+    // Nets of the net list's pads go onto the pin rows; the pads are then made again.
+    std::vector<DiePad> previous;
+    if (!s_.NetListPath.isEmpty() && !s_.PinListPins.empty() && !s_.Pads.empty()) {
+        if (s_.NetListTab.PartsText != s_.PinListComponent
+            && s_.NetListTab.PartsList.contains(s_.PinListComponent)) {
+            s_.NetListTab.PartsText = s_.PinListComponent;
+            ShowNetListView(4);
+        }
+        QHash<QString, int> padByName;
+        for (int i = int(s_.Pads.size()) - 1; i >= 0; --i)
+            padByName.insert(s_.Pads[std::size_t(i)].PadName, i);
+        for (PinListPin &row : s_.PinListPins) {
+            const int i = padByName.value(PinName(row), -1);
+            if (i >= 0 && !s_.Pads[std::size_t(i)].Net.isEmpty())
+                row.Net = s_.Pads[std::size_t(i)].Net;
+        }
+        previous = std::move(s_.Pads);
+        s_.Pads.clear();
+    }
+
+    if (s_.DiePicFile.isEmpty()) {
+        const Answer die = script
+            ? Answer::No
+            : sv_.prompter.question(QStringLiteral("No Die loaded. Do you want to load the die now?\r\n"
+                                                   "Yes to Load an existing Die\r\n"
+                                                   "No to Load a Blank Die\r\n"
+                                                   "Cancel to Abort Die Loading"),
+                                    QStringLiteral("Load Die"), Buttons::YesNoCancel);
+        if (die == Answer::Yes) {
+            LoadDiePictureCommand();
+        } else if (die == Answer::No) {
+            const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
+            if (!FileExists(blank)) {
+                ReportFileNotFound(sv_.prompter, blank);
+                if (s_.Pads.empty())
+                    s_.Pads = std::move(previous);
+                return false;
+            }
+            ScopedValue<bool> preset(s_.DieFileFromCommand, true);
+            s_.FilnFileName = blank;
+            LoadDiePictureCommand();
+            s_.DiePicFile = s_.DieFileName;
+        }
+    }
+    // Pads are never lost on the way: with a die picture they are kept by name or placed
+    // from the rows; without one the previous pads come back.
+    if (s_.Pads.empty() && !s_.PinListPins.empty()) {
+        if (!s_.DiePicFile.isEmpty())
+            keepOrRecreatePads(previous);
+        else
+            s_.Pads = std::move(previous);
+    }
+
+    s_.CurrentProjectFile = project;
+    ShowNetListView(4);
+    if (script) {
+        ScopedValue<bool> preset(s_.FileFromCommand, true);
+        s_.FilnFileName = project;
+        return SaveProjectAsCommand(sv_);
+    }
+    return SaveProjectAsCommand(sv_);
+}
+
+void NetListController::keepOrRecreatePads(const std::vector<DiePad> &previous)
+{
+    if (TextToNumber(s_.PinListDieWidth) > 0 && TextToNumber(s_.PinListDieHeight) > 0) {
+        s_.DieWidth = s_.PinListDieWidth;
+        s_.DieHeight = s_.PinListDieHeight;
+    }
+    if (!s_.PinListOrigin.isEmpty())
+        s_.Center = s_.PinListOrigin.compare(QLatin1String("CENTER"), Qt::CaseInsensitive) == 0;
+    const bool scaled = ComputeDieScale(s_);
+    QHash<QString, int> byName;
+    for (int i = int(previous.size()) - 1; i >= 0; --i)
+        byName.insert(previous[std::size_t(i)].PadName, i);
+    std::vector<bool> used(previous.size(), false);
+    bool unplaced = false;
+    // A pad placed from a row takes its pin's net in the net list's current component, so
+    // that the Target view that follows keeps it.
+    QHash<QString, QString> netOfPin;
+    for (const NetNode &n : s_.NetNodes)
+        if (n.RefDes == s_.NetListTab.PartsText && !netOfPin.contains(n.Pin))
+            netOfPin.insert(n.Pin, n.Net);
+    for (const PinListPin &row : s_.PinListPins) {
+        const int i = byName.value(PinName(row), -1);
+        if (i >= 0 && !used[std::size_t(i)]) {
+            used[std::size_t(i)] = true;
+            DiePad p = previous[std::size_t(i)];
+            if (p.Net.isEmpty())
+                p.Net = row.Net;
+            s_.Pads.push_back(std::move(p));
+        } else if (scaled) {
+            DiePad p = PadFromPinRow(s_, row);
+            p.Net = netOfPin.value(p.PadName, p.Net);
+            s_.Pads.push_back(std::move(p));
+        } else {
+            unplaced = true;
+        }
+    }
+    // Pads the pin list does not name stay too; the Target view that follows decides by the
+    // net list, as it does for every pad.
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (!used[i])
+            s_.Pads.push_back(previous[i]);
+    if (unplaced)
+        sv_.prompter.message(QStringLiteral("The die size is 0: the pads of the pin list cannot be "
+                                            "placed on the die."),
+                             QStringLiteral("Load Die"), MsgIcon::Warning);
+}
+
+
+// ---- Pin list writer ------------------------------------------------------------------
+
+bool NetListController::SavePinListCommand()
+{
+    QString f;
+    if (!s_.FileFromCommand) {
+        const QString proposal = s_.CurrentProjectFile.isEmpty()
+            ? s_.WorkFolder + QStringLiteral("*.PinList")
+            : s_.CurrentProjectFile.chopped(3) + QStringLiteral("PinList");
+        f = sv_.prompter.saveFile(QStringLiteral("Save Pin List"), proposal, kPinListFilter);
+        if (f.isEmpty()) {
+            ScopedValue<bool> noClear(s_.NoClear[0], true);
+            sv_.view.drawDieData();
+            return false;
+        }
+    } else {
+        f = s_.FilnFileName;
+    }
+    QStringList lines{QStringLiteral("File Path: ") + f,
+                      QStringLiteral("Created: ")
+                          + QLocale::c().toString(QDateTime::currentDateTime(),
+                                                  QStringLiteral("M/d/yyyy h:mm:ss AP"))};
+    bool ok = PinListBody(s_, lines);
+    QString error;
+    if (!ok)
+        sv_.prompter.message(QStringLiteral("The die size is not set: the pads cannot be written "
+                                            "to the pin list."),
+                             QStringLiteral("Save Pin List"), MsgIcon::Warning);
+    else if (!(ok = WriteTextLines(f, lines, &error)))
+        sv_.prompter.message(QStringLiteral("The pin list ") + f + QStringLiteral(" cannot be written: ")
+                                 + error,
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+    // The menu's line names only a pin list that was written (a command logs its own).
+    if (ok && !s_.FileFromCommand)
+        LogCommand(sv_, QStringLiteral("FSPLA>FileSavePinListAs=") + f);
+    {
+        ScopedValue<bool> noClear(s_.NoClear[0], true);
+        sv_.view.drawDieData();
+    }
+    return ok;
+}
+
+
+} // namespace tess

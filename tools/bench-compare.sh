@@ -67,6 +67,11 @@ build_side() { # build_side SOURCE BUILD PROGRAMS...
     fi
     local targets=()
     for p in "$@"; do targets+=(--target "$p"); done
+    # The program folder's files (the language file among them), which some benchmarks read
+    # from build/bin: a side built without them would time less work.
+    if grep -q 'add_custom_target(resources' "$src/CMakeLists.txt"; then
+        targets+=(--target resources)
+    fi
     cmake --build "$out" --parallel "$jobs" "${targets[@]}" >/dev/null
 }
 

@@ -3,6 +3,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "core/WholeNumber.h"
 
 #include <QLocale>
 
@@ -85,8 +86,10 @@ bool readPlainDecimal(View t, double &value)
         if (i != n || i == fraction)
             return false;
     }
-    const auto res = std::from_chars(buf, buf + n, value);
     // "-0" is left to the locale, whose sign of zero counts.
+    if (ExactDecimal(buf, buf + n, value))
+        return !(value == 0 && whole == 1);
+    const auto res = std::from_chars(buf, buf + n, value);
     return res.ec == std::errc() && res.ptr == buf + n && !(value == 0 && whole == 1);
 }
 } // namespace

@@ -455,15 +455,24 @@ const QLatin1String kFileKeys[] = {QLatin1String("NLFiln="), QLatin1String("PinL
                                    QLatin1String("DieFileName")};
 
 // What the reader must know of a project file's lines before it starts: the last copy of each
-// file key and the number of pad rows.
+// file key and the number of rows of each list, so that the lists are made at their size.
 struct LineFacts {
     qsizetype lastCopy[3] = {-1, -1, -1};
     size_t padRows = 0;
+    size_t stitchRows = 0;
+    size_t linkRows = 0;
+    size_t ringRows = 0;
 
     template <typename View>
     void note(View line, qsizetype index)
     {
-        padRows += line.startsWith(QLatin1String("Pad"));
+        if (line.startsWith(QLatin1String("Pad"))) {
+            ++padRows;
+            return;
+        }
+        stitchRows += line.startsWith(QLatin1String("SD_Stich="));
+        linkRows += line.startsWith(QLatin1String("URL="));
+        ringRows += line.startsWith(QLatin1String("SRing="));
         for (int k = 0; k < 3; ++k)
             if (line.startsWith(kFileKeys[k]))
                 lastCopy[k] = index;
@@ -486,6 +495,9 @@ bool readLines(Services &services, const QString &path, const std::vector<View> 
     s.DieAttachRing = QStringLiteral("None");
 
     s.Pads.reserve(facts.padRows);
+    s.Stitches.reserve(facts.stitchRows);
+    s.SplitRings.reserve(facts.ringRows);
+    s.DocLinks.reserve(s.DocLinks.size() + facts.linkRows);
     Loader<View> loader(services);
     loader.padIndex.reserve(qsizetype(facts.padRows));
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {

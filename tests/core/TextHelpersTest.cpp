@@ -1,6 +1,7 @@
 #include "core/LineReader.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
+#include "core/WholeNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
+#include <cstring>
+#include <string>
 
 #include <clocale>
 #include <cmath>
@@ -101,6 +105,28 @@ TEST(TextToNumber, IsAlwaysFinite)
     }
     EXPECT_EQ(TextToNumber("1e39"), 0.0f);
     EXPECT_EQ(TextToNumber("3e38"), 3e38f);
+}
+
+// The short way to a decimal's double gives what from_chars gives, to the bit, or leaves the
+// text to it: at the edges of exact digits and powers of ten, signs of zero, and odd forms.
+TEST(ExactDecimal, GivesFromCharsValueOrDeclines)
+{
+    const char *texts[] = {"0", "-0", "-0.0", "0e5", ".5", "5.", "-.5", "00012.50", "12345.678", "1.25e6",
+                           "1E22", "1e23", "1e-22", "1e-23", "4.4e-22", "123456789012345", "1234567890123456",
+                           "9007199254740993", "0.000000000000000000001", "0.1000000000000000001", "3e38",
+                           "-45.5", "1e+3", "1e-", "e5", ".", "-", "", "1.2.3", "1e5x", "+1"};
+    for (const char *t : texts) {
+        const char *end = t + std::strlen(t);
+        double expected = 0, got = 0;
+        const auto res = std::from_chars(t, end, expected, std::chars_format::general);
+        if (!ExactDecimal(t, end, got))
+            continue;
+        ASSERT_TRUE(res.ec == std::errc() && res.ptr == end) << t;
+        EXPECT_EQ(std::bit_cast<quint64>(got), std::bit_cast<quint64>(expected)) << t;
+    }
+    double v = 0;
+    for (const char *t : {"1234567890123456", "1e23", "1e-23", "1e-", "1.2.3", "+1", ""})
+        EXPECT_FALSE(ExactDecimal(t, t + std::strlen(t), v)) << t;
 }
 
 TEST(FormatNumber, RoundsHalfAwayFromZeroWithPoint)

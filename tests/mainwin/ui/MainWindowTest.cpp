@@ -703,3 +703,28 @@ TEST(MainWindowSample, ABoxBeingTypedInKeepsItsTextAcrossRefreshesFromElsewhere)
     QApplication::processEvents();
     EXPECT_EQ(box->text(), QStringLiteral("45"));
 }
+
+#include "commands/ScriptRunner.h"
+#include "fanout/FanOutController.h"
+
+// Tool windows opened and closed by script lines faster than their activations come: each
+// activation's handler lets events through, among them the deletion of the window that was
+// active before, which Qt still reads as it finishes switching windows.
+TEST(ToolWindowActivation, WindowsOpenedAndClosedByAScriptLeaveNothingBehind)
+{
+    const char *const scripts[] = {
+        "FO\r\nFOCANCEL\r\nQE=83 227\r\n",
+        "QEV=G 180\r\nQECANCEL\r\nQEE=R X 222 192 58\r\n",
+        "AS\r\nASCANCEL\r\nFO\r\nFOCANCEL\r\nBSE\r\nBSECANCEL\r\nSDE\r\nSDCANCEL\r\nDA\r\nDACANCEL\r\nRA\r\n",
+    };
+    for (const char *script : scripts) {
+        test::SampleApp sample;
+        ASSERT_TRUE(sample.start());
+        TessalineApp &app = *sample.app;
+        EXPECT_EQ(RunScriptText(app.interpreter, QStringLiteral("windows"), script, QStringLiteral("*Run .vud File windows")),
+                  ScriptEnd::Finished)
+            << script;
+        QApplication::processEvents();
+        EXPECT_FALSE(app.controller.fanOut().loaded) << script;
+    }
+}

@@ -96,6 +96,9 @@ void AttachController::FillFromSettings()
     V[3] = FormatNumber(s.DieAttachStyleMargin, s.DiePrecision);
     V[4] = FormatNumber(s.DieAttachRingWidth, s.DiePrecision);
     V[5] = QString::number(s.DieAttachRingCount);
+    // A refill is no edit: the box that has the focus takes its new text as the one it had.
+    if (focus >= 0 && focus <= 5)
+        TPdat = displayText(focus, V[size_t(focus)]);
     changed();
 }
 

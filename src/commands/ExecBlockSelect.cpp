@@ -31,17 +31,12 @@ Mode modeOf(const CommandSplit &cmd)
 }
 
 // The pads the name tokens mean (as findPadByName matches a name: every pad of that name).
-QSet<QString> namedPads(const ProgramState &s, const QStringList &names, QStringList *matched = nullptr)
+QSet<QString> namedPads(const ProgramState &s, const QStringList &names)
 {
     QSet<QString> out;
-    for (const QString &n : names) {
-        const int i = findPadByName(s, n);
-        if (i < 0)
-            continue;
-        out.insert(s.Pads[size_t(i)].PadName);
-        if (matched)
-            *matched << n;
-    }
+    for (const QString &n : names)
+        if (const int i = findPadByName(s, n); i >= 0)
+            out.insert(s.Pads[size_t(i)].PadName);
     return out;
 }
 
@@ -78,20 +73,17 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
             tools->BandSelect(mode == Mode::Add ? 1 : 2);
         }
     } else if (mode == Mode::Replace) {
-        QStringList matched;
+        // The lines give the names as typed, those that match no pad too: a line of the
+        // matched names alone can hold one name or none, which a replay reads as a window
+        // select without its window, or begin with a name a replay reads as Shift or Ctrl.
         const QSet<QString> names = namedPads(s, cmd.tokens);
-        QStringList logged;
-        for (DiePad &pad : s.Pads) {
-            const bool in = names.contains(pad.PadName);
-            pad.Selected = in ? QStringLiteral("Y") : QString();
-            if (in)
-                logged << pad.PadName;
-        }
-        ctx.log(QStringLiteral("BS>BlockSelect=") + CommandArgList(logged));
+        for (DiePad &pad : s.Pads)
+            pad.Selected = names.contains(pad.PadName) ? QStringLiteral("Y") : QString();
+        ctx.log(QStringLiteral("BS>BlockSelect=") + CommandArgList(cmd.tokens));
         ctx.view.drawDieData();
     } else {
-        QStringList matched;
-        const QSet<QString> names = namedPads(s, cmd.tokens.mid(1), &matched);
+        const QStringList given = cmd.tokens.mid(1);
+        const QSet<QString> names = namedPads(s, given);
         for (DiePad &pad : s.Pads) {
             if (!names.contains(pad.PadName))
                 continue;
@@ -101,7 +93,7 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
                 pad.Selected = pad.Selected.isEmpty() ? QStringLiteral("Y") : QString();
         }
         ctx.log((mode == Mode::Add ? QStringLiteral("BS>BlockSelect=Shift ") : QStringLiteral("BS>BlockSelect=CTRL "))
-                + CommandArgList(matched));
+                + CommandArgList(given));
         ctx.view.drawDieData();
     }
     tools->TakeSelectionAsBlock();

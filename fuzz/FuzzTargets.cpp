@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -35,6 +35,7 @@ const std::vector<Target> &targets()
         {"dxftemplate", runDxfTemplate},
         {"stackedkld", runStackedKld},
         {"stitchfile", runStitchFile},
+        {"replay", runReplay},
     };
     return all;
 }
@@ -76,7 +77,7 @@ void initFuzzing()
         static int argc = 1;
         static char name[] = "fuzz";
         static char *argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv); // lives as long as the process
+        new QApplication(argc, argv); // lives as long as the process; the replay target opens windows
     }
     if (!fixtures().isEmpty())
         return;

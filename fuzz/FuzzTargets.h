@@ -52,5 +52,6 @@ void runDxfSetup(const QByteArray &data);
 void runDxfTemplate(const QByteArray &data);
 void runStackedKld(const QByteArray &data);
 void runStitchFile(const QByteArray &data);
+void runReplay(const QByteArray &data);
 
 } // namespace tess::fuzz

@@ -1,7 +1,8 @@
 #pragma once
 
-// Running the built tessaline with --run-script in a program folder of its own.
-#include "core/LineReader.h"
+// Running the built tessaline with --run-script in a program folder of its own, and checking
+// what it wrote.
+#include "e2e/ScriptProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,53 +16,6 @@
 #include <cctype>
 
 namespace tess::e2e {
-
-struct ScriptRun {
-    int status = -1;
-    QString err;
-    QStringList log; // the run log's lines after its "*Date=" line
-};
-
-// A fresh program folder: the resources beside the built programs, no settings, no logs.
-inline void makeHome(const QString &home)
-{
-    const QDir bin(QStringLiteral(BIN_DIR));
-    for (const QFileInfo &f : bin.entryInfoList(QDir::Files)) {
-        if (f.isExecutable() || f.fileName().startsWith(QLatin1String("RunLog"))
-            || f.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0
-                && f.fileName() != QLatin1String("English.ini"))
-            continue;
-        QFile::copy(f.filePath(), home + QLatin1Char('/') + f.fileName());
-    }
-}
-
-inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESSALINE_HOME"), home);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
-    ScriptRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
-    if (logs.size() == 1) {
-        QFile f(home + QLatin1Char('/') + logs.first());
-        if (f.open(QIODevice::ReadOnly)) {
-            r.log = tess::splitLinesAnyEol(f.readAll());
-            if (!r.log.isEmpty() && r.log.first().startsWith(QLatin1String("*Date=")))
-                r.log.removeFirst();
-        }
-    }
-    return r;
-}
 
 inline void writeText(const QString &path, const QByteArray &text)
 {

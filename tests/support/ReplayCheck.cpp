@@ -3,7 +3,7 @@
 #include "commands/ScriptRunner.h"
 #include "core/LineReader.h"
 #include "core/TextHelpers.h"
-#include "e2e/ScriptRun.h"
+#include "e2e/ScriptProcess.h"
 #include "mainwin/ui/TessalineApp.h"
 
 #include <QDir>
@@ -210,6 +210,9 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     QStringList lines;
     if (!design.project.isEmpty())
         lines << QStringLiteral("FLP=") + QDir(work).filePath(design.project);
+    for (QString l : design.opening)
+        lines << l.replace(QStringLiteral("%WORK%"), work);
+    const QStringList opening = lines;
     for (QString l : session)
         lines << l.replace(QStringLiteral("%WORK%"), work);
     const QStringList tail = {QStringLiteral("FSPA=") + QDir(work).filePath(kFirstSave),
@@ -237,10 +240,11 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     r.runLog.replaceInStrings(work, QStringLiteral("%WORK%"));
     r.sessionFailures = one.failed;
     r.sessionFailures.replaceInStrings(work, QStringLiteral("%WORK%"));
-    if (!design.project.isEmpty() && one.failed.contains(lines.first())) {
-        r.diff = QStringLiteral("the design did not open: ") + lines.first();
-        return r;
-    }
+    for (const QString &l : opening)
+        if (one.failed.contains(l)) {
+            r.diff = QStringLiteral("the design did not open: ") + l;
+            return r;
+        }
     const Outputs a = outputs(work);
     r.project = a.first;
     r.kld = a.kld;
@@ -285,7 +289,8 @@ QStringList shrink(QStringList session, const ReplayDesign &design, const Replay
         for (qsizetype at = 0; at < session.size();) {
             QStringList fewer = session;
             fewer.remove(at, std::min(chunk, session.size() - at));
-            if (!checkOnce(fewer, design, options).passed)
+            const ReplayResult r = checkOnce(fewer, design, options);
+            if (!r.passed && (!options.sameFailure || options.sameFailure(r)))
                 session = fewer;
             else
                 at += chunk;

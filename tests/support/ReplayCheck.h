@@ -23,9 +23,12 @@ struct ReplayDesign {
     QString folder;
     QString project; // a project of `folder` opened before the session; empty: an empty design
     QStringList alsoCopied; // folders whose files join the design's (pictures, lists, KLD files)
+    QStringList opening;    // lines that open it after the project, if any (%WORK% as in sessions); never shrunk
 
     static ReplayDesign sample(); // examples/Chip328 with its project
 };
+
+struct ReplayResult;
 
 enum class ReplayRunner {
     InProcess, // TessalineApp in this process (TESSALINE_HOME and the current folder set for the run)
@@ -38,6 +41,9 @@ struct ReplayOptions {
     // What the person does by hand (mouse, windows) after the session's lines, in the first run
     // only, before the saves; its logged lines are replayed with the rest. In-process only.
     std::function<void(TessalineApp &)> byHand;
+    // What the shortest session keeps failing with: by default any failure, else the failures
+    // this says yes to (one fault among several that a long session meets).
+    std::function<bool(const ReplayResult &)> sameFailure;
 };
 
 struct ReplayResult {

@@ -1,0 +1,96 @@
+// The generator of random sessions: what it draws, from seeds and from bytes, and the design it
+// writes.
+
+#include "support/RandomSessions.h"
+
+#include "commands/CommandTable.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+using namespace tess::test;
+
+namespace {
+
+const SessionDesign &sample()
+{
+    static const SessionDesign d = sampleSessionDesign();
+    return d;
+}
+
+const SessionDesign &generated()
+{
+    static QTemporaryDir folder;
+    static const SessionDesign d = writeGeneratedDesign(folder.path());
+    return d;
+}
+
+// The generator itself: the same seed or bytes give the same session; every session is of 20 to
+// 200 lines and names files in the work folder or without a folder only.
+TEST(SessionGenerator, DrawsTheSameSessionFromTheSameChoices)
+{
+    Choices a(7), b(7), c(8);
+    const QStringList first = drawSession(a, generated());
+    EXPECT_EQ(first, drawSession(b, generated()));
+    EXPECT_NE(first, drawSession(c, generated()));
+
+    const QByteArray bytes("\x03\x91\x10\xfe\x00\x44replay", 12);
+    Choices x(bytes), y(bytes);
+    EXPECT_EQ(drawSession(x, sample()), drawSession(y, sample()));
+    EXPECT_TRUE(x.exhausted());
+    Choices none{QByteArray()};
+    EXPECT_EQ(drawSession(none, sample()).size(), 20) << "past their end every choice is the first";
+}
+
+TEST(SessionGenerator, SessionsStayInTheWorkFolder)
+{
+    for (quint64 seed = 0; seed < 60; ++seed) {
+        const SessionDesign &d = seed % 2 ? generated() : sample();
+        Choices choices(seed);
+        const QStringList lines = drawSession(choices, d);
+        ASSERT_GE(lines.size(), 20) << seed;
+        EXPECT_LE(lines.size(), 200) << seed;
+        for (const QString &l : lines) {
+            EXPECT_FALSE(l.contains(QLatin1String("/")) && !l.contains(QLatin1String("%WORK%/")))
+                << seed << ": " << l.toStdString();
+            EXPECT_NE(codeOfLine(l), QStringLiteral("EXIT")) << seed;
+            EXPECT_NE(codeOfLine(l), QStringLiteral("STOP")) << seed;
+        }
+    }
+}
+
+// Over a few hundred sessions every code of the table is drawn but the two that end a run.
+TEST(SessionGenerator, ReachesEveryCodeOfTheTable)
+{
+    QSet<QString> drawn;
+    for (quint64 seed = 0; seed < 300; ++seed) {
+        Choices choices(seed);
+        for (const QString &l : drawSession(choices, seed % 2 ? generated() : sample()))
+            drawn.insert(codeOfLine(l));
+    }
+    for (const CommandInfo &c : CommandTable::all()) {
+        const QString code = QString::fromLatin1(c.code);
+        if (code != QLatin1String("EXIT") && code != QLatin1String("STOP"))
+            EXPECT_TRUE(drawn.contains(code)) << code.toStdString();
+    }
+}
+
+// The generated design: its pin list loads, with the names that hold blanks and ":" as rows.
+TEST(SessionGenerator, GeneratedDesignHoldsNamesWithBlanksAndColons)
+{
+    const SessionDesign &d = generated();
+    EXPECT_GE(d.pads.size(), 30);
+    EXPECT_TRUE(d.nets.contains(QStringLiteral("VDD CORE")));
+    EXPECT_TRUE(d.nets.contains(QStringLiteral("BUS:0")));
+    EXPECT_TRUE(d.pkgPins.contains(QStringLiteral("B:3")));
+    EXPECT_TRUE(d.pkgPins.contains(QStringLiteral("P 1")));
+    const ReplayResult r = checkReplay({}, d.design);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+    EXPECT_TRUE(r.project.contains("Pad=BUS:0,")) << r.report().toStdString();
+    EXPECT_TRUE(r.project.contains(",P 1,")) << r.report().toStdString();
+}
+
+} // namespace

@@ -256,8 +256,14 @@ bool PropController::refuse(PropBox box, int index)
         break;
     case PropBox::PD: {
         const int pad = shownPad();
-        if (pad >= 0)
+        if (pad >= 0) {
+            // A refused value changes nothing: showing the values computes the wire angle and
+            // stores it, which a refusal, logged by no line, must not do.
+            DiePad &p = st().Pads[size_t(pad)];
+            const float angle = p.WBPRot;
             PD = ComputePadValues(st(), pad, actions.sdPropMode && actions.sdPropMode());
+            p.WBPRot = angle;
+        }
         break;
     }
     }

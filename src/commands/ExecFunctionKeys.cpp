@@ -3,6 +3,7 @@
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "mainwin/MainController.h"
 
@@ -26,24 +27,48 @@ bool RunFunctionKey(CommandContext &ctx, int keyNumber)
 
 namespace {
 
+// The binding of a key, shown on the RunSelect button (the key it runs) and in its drop-down
+// entry.
+void bindKey(CommandContext &ctx, int key, const QString &line, int image)
+{
+    const int index = key - 2;
+    ctx.state.FKeys[index] = line;
+    if (MainController *mc = ctx.get<MainController>()) {
+        ToolButton &b = mc->bars.TB.button(14);
+        b.image = image;
+        if (index < int(b.items.size()))
+            b.items[size_t(index)].text = runSelectEntryText(ctx.state, key);
+        mc->Refresh();
+    }
+}
+
+// FKEYn: binds the line to the key and runs it. The binding's line is the only one logged:
+// replayed, it binds and runs the line once more, so the line's own lines logged besides would
+// run it twice (a pad copied twice). A line that fails leaves the key as it was; an empty
+// line clears the key.
 bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
 {
     const int key = cmd.code.mid(4).toInt();
     if (key < 2 || key > 12)
         return false;
     const int index = key - 2;
-    ctx.state.FKeys[index] = cmd.args;
-    // The RunSelect button shows the key it runs, and its drop-down entry the binding.
-    if (MainController *mc = ctx.get<MainController>()) {
-        ToolButton &b = mc->bars.TB.button(14);
-        b.image = 97 + index;
-        if (index < int(b.items.size()))
-            b.items[size_t(index)].text = runSelectEntryText(ctx.state, key);
-        mc->Refresh();
-    }
+    const QString before = ctx.state.FKeys[index];
+    int beforeImage = 108;
+    if (MainController *mc = ctx.get<MainController>())
+        beforeImage = mc->bars.TB.button(14).image;
     const QString line = cmd.args;
-    if (!ctx.execute(line))
-        return false;
+    bindKey(ctx, key, line, 97 + index);
+    if (!line.isEmpty()) {
+        bool ran = false;
+        {
+            ScopedValue<bool> held(ctx.state.LogHeld, true);
+            ran = ctx.execute(line);
+        }
+        if (!ran) {
+            bindKey(ctx, key, before, beforeImage);
+            return false;
+        }
+    }
     ctx.log(QStringLiteral("FKey%1>FunctionKey=%2").arg(key).arg(line));
     return true;
 }

@@ -107,6 +107,8 @@ bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &n
 void LogCommand(const Services &services, const QString &line)
 {
     ProgramState &s = services.state;
+    if (s.LogHeld)
+        return;
     if (s.HeldLog) {
         s.HeldLog->push_back(line);
         return;

@@ -79,12 +79,13 @@ TEST_F(InterpreterTest, StopOutsideAScriptStaysSetUntilTheNextRun)
     EXPECT_EQ(history().count("ZA>ZoomAll"), 2);
 }
 
-TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsAfterTheCommand)
+TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsItsBindingAlone)
 {
+    // The binding's line stands for the line it runs: replayed, it runs that line once more.
     EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
     EXPECT_EQ(state.FKeys[3], "ZA");
     EXPECT_EQ(runSelectEntryText(state, 5), "F5 ZA");
-    EXPECT_EQ(history(), (QStringList{"ZA>ZoomAll", "FKey5>FunctionKey=ZA"}));
+    EXPECT_EQ(history(), (QStringList{"FKey5>FunctionKey=ZA"}));
 
     box.setText(QStringLiteral("typed"));
     EXPECT_TRUE(RunFunctionKey(interp.context(), 5));
@@ -95,11 +96,15 @@ TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsAfterTheCommand)
     EXPECT_TRUE(run(QStringLiteral("FKey6>FunctionKey=WAIT=0.001")));
     EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
 
-    // An empty binding beeps and fails, but the key keeps it.
-    EXPECT_FALSE(run(QStringLiteral("FKEY3=")));
-    EXPECT_EQ(state.FKeys[1], "");
-    EXPECT_FALSE(RunFunctionKey(interp.context(), 3));
-    EXPECT_FALSE(history().last().startsWith("FKey3"));
+    // A line that fails leaves the key as it was; an empty line clears the key.
+    const qsizetype logged = history().size();
+    EXPECT_FALSE(run(QStringLiteral("FKEY6=ZZ")));
+    EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
+    EXPECT_EQ(history().size(), logged);
+    EXPECT_TRUE(run(QStringLiteral("FKEY6=")));
+    EXPECT_EQ(state.FKeys[4], "");
+    EXPECT_EQ(history().last(), "FKey6>FunctionKey=");
+    EXPECT_FALSE(RunFunctionKey(interp.context(), 6));
 }
 
 TEST_F(InterpreterTest, HistoryRecallWithUpDownAndBang)

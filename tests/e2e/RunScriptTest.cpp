@@ -35,7 +35,6 @@ TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
                                "OP>OptionPrecision=0.00",
                                "OO>OptionOrigin=Center",
                                "UD>Undo",
-                               "OTT>EnableToolTips=No",
                                "FKey5>FunctionKey=OTT=N",
                                "WAIT=0.01",
                                "*Stop Run .vud File"};

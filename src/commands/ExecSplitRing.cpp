@@ -25,7 +25,7 @@ SplitRingController *editor(CommandContext &ctx)
 // A number in plain form, as the boxes take it from a command.
 QString plain(float v)
 {
-    return QString::number(double(v));
+    return PlainNumber(double(v), 6);
 }
 
 void drawSplits(CommandContext &ctx)

@@ -229,7 +229,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         if (v == 0)
             return false;
         d->load();
-        d->SegmentCount = GeneralNumber(v);
+        d->SegmentCount = PlainNumber(double(v), 7);
         if (d->changed)
             d->changed();
         ctx.log(QStringLiteral("SJSC>SplitJoinSegmentCount=") + d->SegmentCount);

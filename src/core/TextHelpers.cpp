@@ -302,6 +302,24 @@ QString FormatDouble(double value, const QString &precisionText)
     return formatSignificant(value, 15, precisionText);
 }
 
+QString PlainNumber(double value, int significant)
+{
+    const QString g = QString::number(value, 'g', significant);
+    if (!g.contains(QLatin1Char('e')) || !std::isfinite(value))
+        return g;
+    // Written out in full: the digits %g keeps, and as many decimals as they reach.
+    const double rounded = g.toDouble();
+    const int exponent = int(std::floor(std::log10(std::fabs(rounded))));
+    QString text = QString::number(rounded, 'f', std::max(0, significant - 1 - exponent));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
 QStringList SplitLine(const QString &line, const QString &delimiter)
 {
     return SplitLine(line, delimiter.isEmpty() ? QChar() : delimiter.at(0));

@@ -30,6 +30,11 @@ QString FormatNumber(float value, const QString &precisionText);
 // The same for a double, taken at fifteen significant digits.
 QString FormatDouble(double value, const QString &precisionText);
 
+// A value with up to `significant` significant digits and no fixed decimals, as "%g" writes
+// it, but never in exponent form: command lines carry such numbers, and a line's numbers must
+// read back (1e+07 is no number there).
+QString PlainNumber(double value, int significant);
+
 // Number of decimals a precision text such as "0.000" asks for.
 int PrecisionDecimals(const QString &precisionText);
 

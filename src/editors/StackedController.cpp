@@ -179,9 +179,9 @@ void StackedController::centre()
     const float sx = (s.SD_DDSX + s.SD_DDEX) / 2, sy = (s.SD_DDSY + s.SD_DDEY) / 2;
     const float ux = (sx - bx) / s.ScaleX;
     const float uy = (by - sy) / s.ScaleY;
-    Stp = GeneralNumber(uy);
+    Stp = PlainNumber(double(uy), 7);
     HandleStackedDeviceButton(Down);
-    Stp = GeneralNumber(ux);
+    Stp = PlainNumber(double(ux), 7);
     HandleStackedDeviceButton(Left);
     Stp = saved;
     redraw();

@@ -165,7 +165,7 @@ void SplitJoinController::HandleSplitJoinButton(int index)
         --b;
     if (TextToNumber(SegmentCount) == 0)
         SegmentCount = QStringLiteral("1");
-    SegmentCount = QString::number(double(TextToNumber(SegmentCount)));
+    SegmentCount = PlainNumber(double(TextToNumber(SegmentCount)), 6);
 
     if (index == 0) {
         // A count is taken to a whole number before it is judged; a side that is none of the

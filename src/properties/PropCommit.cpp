@@ -30,7 +30,7 @@ const char *const kPrecisions[] = {"0.0", "0.00", "0.000"};
 // The font size in its plain form (up to seven significant digits).
 QString generalNumber(float v)
 {
-    return QString::number(double(v), 'g', 7);
+    return PlainNumber(double(v), 7);
 }
 
 // Tier option buttons 3..54: the option, the tier and the choice within the option.

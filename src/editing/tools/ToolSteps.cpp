@@ -3,11 +3,11 @@
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editing/DieTools.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tess::dietools {
 
@@ -35,22 +35,7 @@ void wbpCentre(DiePad &p)
     p.WBPY = (p.WBPY1 + p.WBPY2) / 2;
 }
 
-QString plain(float v)
-{
-    const QString g = QString::number(double(v), 'g', 7);
-    if (!g.contains(QLatin1Char('e')))
-        return g;
-    const double rounded = g.toDouble();
-    const int exponent = int(std::floor(std::log10(std::fabs(rounded))));
-    QString text = QString::number(rounded, 'f', std::max(0, 6 - exponent));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
+QString plain(float v) { return PlainNumber(double(v), 7); }
 
 int indexOfName(const ProgramState &s, const QString &name)
 {

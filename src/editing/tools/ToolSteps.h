@@ -33,8 +33,7 @@ bool inBox(float px, float py, float x1, float y1, float x2, float y2);
 void centre(DiePad &p);
 void wbpCentre(DiePad &p);
 
-// A picture coordinate as the outline lines write it: no fixed decimals, up to 7 digits, and
-// never in exponent form, which the outline commands do not read.
+// A picture coordinate as the outline lines write it: no fixed decimals, up to 7 digits.
 QString plain(float v);
 
 // The index of the first pad of that name, -1 for none.

@@ -173,6 +173,26 @@ TEST(FormatNumber, IgnoresTheLocale)
     QLocale::setDefault(before);
 }
 
+// The general form of a number in a command line: what %g keeps, never in exponent form, and
+// a command line's number check takes it.
+TEST(PlainNumber, WritesWhatGKeepsWithoutAnExponent)
+{
+    struct Case {
+        double value;
+        int significant;
+        const char *text;
+    } cases[] = {
+        {12.5, 7, "12.5"},          {-300, 6, "-300"},          {0, 7, "0"},
+        {1234567.4, 7, "1234567"},  {10000552, 7, "10000550"},  {10000892, 6, "10000900"},
+        {-10002850, 7, "-10002850"}, {0.00001, 7, "0.00001"},   {0.000001234, 7, "0.000001234"},
+        {123456789012.0, 7, "123456800000"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PlainNumber(c.value, c.significant).toStdString(), c.text) << c.value;
+        EXPECT_EQ(TextToNumber(PlainNumber(c.value, c.significant)), TextToNumber(QString::fromLatin1(c.text)));
+    }
+}
+
 TEST(SplitLine, GivesExactlyTheTokens)
 {
     struct Case {

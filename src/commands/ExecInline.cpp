@@ -65,20 +65,23 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         return false;
 
     DocumentPrinter *printer = nullptr;
+    const QString word = s.WordPath;
     if (cmd.code != QLatin1String("PREVIEW")) {
         printer = ctx.get<DocumentPrinter>();
         if (!printer || !printer->available())
             return false;
-    }
-    ctx.log(cmd.code + QLatin1Char('=') + file);
-
-    if (cmd.code == QLatin1String("PREVIEW")) {
-        const QString word = s.WordPath;
+    } else {
+        // Without a word processor the preview fails before its line is logged: a failed
+        // command logs nothing, and a logged line that fails again on replay is no record.
         if (word.isEmpty() || word.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
             return false;
         // A word processor that a script named starts only once the person agrees.
         if (PropController *prop = ctx.get<PropController>(); prop && !prop->confirmStart(word))
             return false;
+    }
+    ctx.log(cmd.code + QLatin1Char('=') + file);
+
+    if (cmd.code == QLatin1String("PREVIEW")) {
         QProcess::startDetached(word, {file});
         s.PreviewFile = file;
     } else {

@@ -201,12 +201,12 @@ TEST_F(InterpreterTest, DocumentOutputNeedsAnExistingFile)
 
     EXPECT_FALSE(run("PRINT=sheet.doc")); // the name keeps its case
     EXPECT_FALSE(run("PREVIEW=Missing.doc"));
-    // Without a word processor PREVIEW logs, then fails.
+    // Without a word processor PREVIEW fails before it logs: a replay meets no line that fails.
     state.WordPath = "NONE";
-    EXPECT_FALSE(run("PREVIEW=Sheet.doc"));
-    EXPECT_EQ(history().last(), "PREVIEW=" + doc);
-    // A cancelled file dialog: nothing logged.
     const int lines = history().size();
+    EXPECT_FALSE(run("PREVIEW=Sheet.doc"));
+    EXPECT_EQ(history().size(), lines);
+    // A cancelled file dialog: nothing logged.
     EXPECT_FALSE(run("PRINT"));
     EXPECT_EQ(history().size(), lines);
 }

@@ -57,7 +57,7 @@ void choose(QedController &d, int line)
     d.ClickList(line);
 }
 
-bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
+bool RunQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
 {
     const QString &code = cmd.code;
     if (code == QLatin1String("QECANCEL")) {
@@ -165,6 +165,23 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
     d->HandleQuickEditButton(button);
     ctx.log(line);
     return true;
+}
+
+// A line that fails logs nothing, so it leaves the window as it found it: loaded by a failing
+// line, the window's list would hold the pads selected then, where a replay loads it later.
+bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
+{
+    QedController *d = ctx.get<QedController>();
+    if (!d)
+        if (MainController *mc = ctx.get<MainController>())
+            d = &mc->qed();
+    const bool wasLoaded = d && d->loaded;
+    const bool ok = RunQuickEdit(ctx, cmd);
+    if (!ok && d && d->loaded && !wasLoaded) {
+        ScopedValue<bool> quiet(ctx.state.LogHeld, true);
+        d->close();
+    }
+    return ok;
 }
 
 } // namespace

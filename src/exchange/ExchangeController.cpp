@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptPadOrder.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -25,6 +26,9 @@ void ExchangeController::exportFailed(const QString &path, const QString &reason
 void ExchangeController::ExportKLDCommand()
 {
     ProgramState &s = sv_.state;
+    // Only an export that is written puts the pads in edge order: a cancel or a failure logs
+    // nothing.
+    KeptPadOrder order(s);
     GetEdges(s);
     const QString project = s.CurrentProjectFile;
     if (!s.Pads.empty() && project.size() >= 3) {
@@ -33,10 +37,12 @@ void ExchangeController::ExportKLDCommand()
             sv_.prompter.saveFile(QStringLiteral("Export KLD Data"), proposed, QLatin1String(kKldFilter));
         if (!path.isEmpty()) {
             QString reason;
-            if (WriteKldFile(s, path, false, &reason))
+            if (WriteKldFile(s, path, false, &reason)) {
+                order.keep();
                 LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + path);
-            else
+            } else {
                 exportFailed(path, reason);
+            }
         }
     }
     sv_.view.drawBackgroundLayer();
@@ -46,8 +52,11 @@ void ExchangeController::ExportKLDCommand()
 bool ExchangeController::ExportKLDTo(const QString &path)
 {
     QString reason;
+    KeptPadOrder order(sv_.state);
     const bool ok = WriteKldFile(sv_.state, path, true, &reason);
-    if (!ok)
+    if (ok)
+        order.keep();
+    else
         exportFailed(path, reason);
     sv_.view.drawBackgroundLayer();
     sv_.view.drawDieData();

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/KeptPadOrder.h"
 #include "core/LineReader.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -72,6 +73,9 @@ bool ProgramStarts::startVantrel()
     ScopedValue<bool> fromCommand(state.FileFromCommand, true);
     ScopedValue<QString> filn(state.FilnFileName, kldPath);
 
+    // A viewer that does not start logs nothing: the pads keep the order they had.
+    KeptPadOrder order(state);
+
     QString reason;
     const bool exported = hooks_.exportKld ? hooks_.exportKld(services_, kldPath, &reason) : false;
     if (!exported) {
@@ -93,6 +97,7 @@ bool ProgramStarts::startVantrel()
 
     if (!start(folder_ + QLatin1Char('/') + QLatin1String(kViewerProgram), {kldPath}, QStringLiteral("Vantrel")))
         return false; // the files written stay for a later start
+    order.keep();
     LogCommand(services_, QStringLiteral("3D>Vantrel"));
     return true;
 }

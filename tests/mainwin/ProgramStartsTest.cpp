@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tess;
@@ -62,6 +64,9 @@ struct Fixture {
         h.exportKld = [this, exportOk](const Services &s, const QString &path, QString *error) {
             // What the writer sees while it runs.
             exported << path;
+            // The writer puts the pads in edge order as it goes, also when it then fails.
+            std::reverse(s.state.Pads.begin(), s.state.Pads.end());
+            s.state.LeftPads = s.state.Pads;
             EXPECT_TRUE(s.state.FileFromCommand);
             EXPECT_EQ(s.state.FilnFileName, path);
             if (!exportOk) {
@@ -95,7 +100,8 @@ TEST(ProgramStarts, ViewerGetsTheKldWrittenBesideTheProgram)
     EXPECT_TRUE(starts.startVantrel());
     const QString kld = f.dir.path() + "/Chip12.kld";
     EXPECT_EQ(f.exported, QStringList{kld});
-    EXPECT_EQ(readAll(kld + ".vu"), QByteArray("A1 Power\r\nA2 \r\nB 1 Signal\r\n"));
+    EXPECT_EQ(readAll(kld + ".vu"), QByteArray("B 1 Signal\r\nA2 \r\nA1 Power\r\n"));
+    EXPECT_EQ(f.state.Pads.front().PadName, "B 1") << "the started viewer's order stays";
     ASSERT_EQ(f.starter.calls.size(), 1u);
     EXPECT_EQ(f.starter.calls[0].program, f.dir.path() + "/vantrel");
     EXPECT_EQ(f.starter.calls[0].arguments, QStringList{kld});
@@ -132,11 +138,12 @@ TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)
 
 TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
 {
-    // The viewer does not start: the files stay, nothing is logged, the flag is clear.
+    // The viewer does not start: the files stay, nothing is logged, the flag is clear, and the
+    // pads keep the order they had, which is all a replay without the line knows of.
     {
         Fixture f;
         f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
-        f.state.Pads = {pad("1", "Ground")};
+        f.state.Pads = {pad("1", "Ground"), pad("2", "Power")};
         f.starter.succeed = false;
         ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
         EXPECT_FALSE(starts.startVantrel());
@@ -144,13 +151,17 @@ TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
         EXPECT_EQ(f.prompter.count("message"), 1);
         EXPECT_TRUE(f.prompter.shown[0].text.contains("Vantrel could not be started"));
         EXPECT_TRUE(QFile::exists(f.dir.path() + "/Die.kld"));
-        EXPECT_EQ(readAll(f.dir.path() + "/Die.kld.vu"), QByteArray("1 Ground\r\n"));
+        EXPECT_EQ(readAll(f.dir.path() + "/Die.kld.vu"), QByteArray("2 Power\r\n1 Ground\r\n"));
         EXPECT_TRUE(f.logged().isEmpty());
+        ASSERT_EQ(f.state.Pads.size(), 2u);
+        EXPECT_EQ(f.state.Pads[0].PadName, "1");
+        EXPECT_TRUE(f.state.LeftPads.empty());
     }
     // The export fails (or is not there yet): no start, a message, the flag clear.
     for (bool withExporter : {true, false}) {
         Fixture f;
         f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        f.state.Pads = {pad("1", "Ground"), pad("2", "Power")};
         ProgramStarts starts(f.services, f.starter, withExporter ? f.hooks(false) : ProgramStartHooks{},
                              f.dir.path());
         EXPECT_FALSE(starts.startVantrel());
@@ -159,6 +170,7 @@ TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
         ASSERT_EQ(f.prompter.count("message"), 1);
         EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(f.logged().isEmpty());
+        EXPECT_EQ(f.state.Pads[0].PadName, "1");
     }
     // The add-on and a guide that do not start.
     {

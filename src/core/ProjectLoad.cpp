@@ -437,8 +437,9 @@ void prepareOpen(Services &services, const QString &path)
     s.CurrentProjectFile = path;
     s.ProjectPath = path;
     s.DieOutlineEX = s.DieOutlineEY = s.DieOutlineSX = s.DieOutlineSY = 0;
-    s.DieHeight = QStringLiteral("0");
-    s.DieWidth = QStringLiteral("0");
+    // Empty, as a new design has them: a project without its die size saves without it again.
+    s.DieHeight.clear();
+    s.DieWidth.clear();
     s.Zoom = 0;
     s.Pads.clear();
     s.Stitches.clear();

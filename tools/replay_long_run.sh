@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 sessions=${1:-100000}
 processes=${2:-6}
 first=${3:-1000000}
-program=build/tests/random_sessions
+# RANDOM_SESSIONS: a copy of the program to run, so that builds meanwhile do not change it.
+program=${RANDOM_SESSIONS:-build/tests/random_sessions}
 out=build/replay-long
 [ -x "$program" ] || { echo "build $program first (cmake --build build --target random_sessions)" >&2; exit 2; }
 noshrink=""

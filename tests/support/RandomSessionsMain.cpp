@@ -7,6 +7,7 @@
 // whose report still holds TEXT.
 // random_sessions --one FILE sample|generated: runs the session of FILE on that design and
 // prints the check's report.
+// SIGTERM or SIGINT ends a run after the session it is in, with the figures of the sessions run.
 
 #include "commands/CommandTable.h"
 #include "support/RandomSessions.h"
@@ -16,10 +17,22 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
 using namespace tess::test;
+
+namespace {
+
+volatile std::sig_atomic_t stopAsked = 0;
+
+void askStop(int)
+{
+    stopAsked = 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -67,7 +80,10 @@ int main(int argc, char **argv)
     }
     if (print)
         return 0;
-    for (qint64 i = 0; i < count; ++i) {
+    std::signal(SIGTERM, askStop);
+    std::signal(SIGINT, askStop);
+    qint64 run = 0;
+    for (qint64 i = 0; i < count && !stopAsked; ++i, ++run) {
         if (!atFile.isEmpty()) {
             QFile at(atFile);
             if (at.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -100,7 +116,7 @@ int main(int argc, char **argv)
     reached.sort();
     std::printf("seeds %llu to %llu: %lld sessions, %lld lines, %lld failed; codes drawn %lld, reached %lld of %d "
                 "(%d drawable); %.1f s wall, %.1f s CPU\nnot reached: %s\nreached: %s\n",
-                static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + quint64(count) - 1),
+                static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + quint64(run) - 1),
                 static_cast<long long>(figures.sessions), static_cast<long long>(figures.lines),
                 static_cast<long long>(figures.failedSessions), static_cast<long long>(figures.codesDrawn.size()),
                 static_cast<long long>(figures.codesReached.size()), int(tess::CommandTable::all().size()), drawable,

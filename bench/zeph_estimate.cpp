@@ -9,6 +9,7 @@
 #include "estimator/WirePaths.h"
 #include "estimator/ZephController.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -52,6 +53,11 @@ QString writeLargeKld(const QString &folder, int kPads = 5000)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(out + "\r\n" + sbp + "\r\n" + wb);
+    f.close();
+    // Written a while ago, as an exported design is: the estimator re-reads a file written
+    // moments before its read.
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     QFile s(folder + QStringLiteral("/large.zeph"));
     if (s.open(QIODevice::WriteOnly))
         s.write("KLDFile=large.kld\r\nMaterial=Au\r\nWireDiameter=1.000\r\nFrequency=1000000.000\r\n");

@@ -198,10 +198,15 @@ bool ZephController::ReadEstimatorKLD()
     const std::optional<KldStamp> stamp = kldStamp(KLDPath);
     if (!designRead || !stamp || stamp != kldRead_) {
         kldRead_.reset();
+        const QDateTime readAt = QDateTime::currentDateTimeUtc();
         designRead = readEstimatorKld(KLDPath, design);
         if (!designRead)
             return false;
-        kldRead_ = stamp;
+        // A file written just before the read may be written again within the same tick of
+        // the file system's clock, with the same size and times: trust the stamp only for a
+        // file that was already settled when it was read.
+        if (stamp->modified.isValid() && stamp->modified.toUTC().addSecs(kSettledSeconds) < readAt)
+            kldRead_ = stamp;
     }
     EstimateWireDistance();
     Caption = captionFor(SetupPath);

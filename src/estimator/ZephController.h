@@ -108,6 +108,9 @@ private:
         bool operator==(const KldStamp &) const = default;
     };
     static std::optional<KldStamp> kldStamp(const QString &path);
+    // How long before its read a file must have been written last for its stamp to be trusted
+    // (file times are as coarse as two seconds on some file systems).
+    static constexpr int kSettledSeconds = 2;
     std::optional<KldStamp> kldRead_;
 
     void readSetupLines(tess::LineReader &reader);

@@ -3,6 +3,7 @@
 // number in them parsed by from_chars, with nothing stored. The open reports its time as a
 // multiple of that floor ("xFloor": the median CPU time of one open over that of the floor,
 // measured in the same run).
+#include "BenchTiming.h"
 #include "core/ProgramState.h"
 #include "core/ProjectLoad.h"
 #include "core/ProjectSave.h"
@@ -106,20 +107,8 @@ size_t readFloor(const QString &path, double &sum)
     return numbers;
 }
 
-// CPU time of this thread in milliseconds: what the ratio to the floor counts, since a busy
-// machine stretches the real time of both unevenly.
-double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::threadMs;
 
 // The floor's CPU time in milliseconds: the median of a few runs.
 double floorMs(const QString &path)

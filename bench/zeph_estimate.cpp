@@ -3,6 +3,7 @@
 // of the read: the same bytes read, cut into lines and words, and every number in them parsed by
 // from_chars, with nothing stored. The read reports its time as a multiple of that floor
 // ("xFloor": the median CPU time of one read over that of the floor, measured in the same run).
+#include "BenchTiming.h"
 #include "core/Prompter.h"
 #include "estimator/Electrical.h"
 #include "estimator/EstimatorKld.h"
@@ -64,20 +65,8 @@ QString writeLargeKld(const QString &folder, int kPads = 5000)
     return path;
 }
 
-// CPU time of this thread in milliseconds: what the ratio to the floor counts, since a busy
-// machine stretches the real time of both unevenly.
-double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::threadMs;
 
 // The floor: the bytes, their lines, the words of each line (at blanks) and a from_chars of
 // every word; the number of numbers read.

@@ -115,6 +115,8 @@ namespace {
 qsizetype findFrom(QStringView text, char16_t c, qsizetype from) { return text.indexOf(QChar(c), from); }
 qsizetype findFrom(QLatin1StringView text, char16_t c, qsizetype from)
 {
+    if (from >= text.size())
+        return -1; // an empty view may have no data, which memchr must not be given
     const char *d = text.latin1();
     const void *hit = std::memchr(d + from, int(c), size_t(text.size() - from));
     return hit ? static_cast<const char *>(hit) - d : -1;
@@ -153,6 +155,8 @@ void ByteLineCutter::checkAscii(const char *d, qsizetype available)
 
 qsizetype ByteLineCutter::find(const char *d, char c, qsizetype available) const
 {
+    if (pos_ >= available)
+        return -1;
     const void *hit = std::memchr(d + pos_, c, size_t(available - pos_));
     return hit ? static_cast<const char *>(hit) - d : -1;
 }

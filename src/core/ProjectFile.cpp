@@ -396,6 +396,9 @@ QChar RowSeparator(QStringView rowText)
 
 QChar RowSeparator(QLatin1StringView rowText)
 {
+    // An empty view may have no data at all, which memchr must not be given.
+    if (rowText.isEmpty())
+        return QLatin1Char(',');
     return std::memchr(rowText.latin1(), '\t', size_t(rowText.size())) ? QLatin1Char('\t') : QLatin1Char(',');
 }
 

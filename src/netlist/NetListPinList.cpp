@@ -37,6 +37,19 @@ namespace tess {
 
 using namespace netlistfiles;
 
+namespace {
+
+void tellPinNumberOutOfRange(Prompter &prompter, const QString &path, const PinListReadResult &r)
+{
+    prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
+                                    "range (-32768 to 32767):\r\n%3")
+                         .arg(r.errorLine)
+                         .arg(path, r.errorText),
+                     QStringLiteral("Pin List"), MsgIcon::Warning);
+}
+
+} // namespace
+
 // ---- Pin list ------------------------------------------------------------------------
 
 bool NetListController::CreateNetFromPin()
@@ -79,11 +92,7 @@ bool NetListController::PinListLinesLoadable(const QStringList &lines, const QSt
     scratch.PinListDieHeight = s_.PinListDieHeight;
     const PinListReadResult r = LoadPinList(scratch, lines);
     if (!r.ok) {
-        sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
-                                            "range (-32768 to 32767):\r\n%3")
-                                 .arg(r.errorLine)
-                                 .arg(path, r.errorText),
-                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        tellPinNumberOutOfRange(sv_.prompter, path, r);
         return false;
     }
     if (!makesBlankDie)
@@ -136,11 +145,7 @@ bool NetListController::LoadPinListCommand()
     s_.WorkFolder = PathOnly(path);
     const PinListReadResult r = LoadPinList(s_, lines);
     if (!r.ok) {
-        sv_.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
-                                            "range (-32768 to 32767):\r\n%3")
-                                 .arg(r.errorLine)
-                                 .arg(path, r.errorText),
-                             QStringLiteral("Pin List"), MsgIcon::Warning);
+        tellPinNumberOutOfRange(sv_.prompter, path, r);
         return false;
     }
 

@@ -62,7 +62,11 @@ run_one() {
     [ -n "$name" ] || return 0
     local corpus="$out/corpus/$name" artifacts="$out/artifacts/$name"
     mkdir -p "$corpus" "$artifacts" "$out/logs"
-    local args=(-timeout=20 -rss_limit_mb=2560 -max_len=4096 -print_final_stats=1
+    # A replay input runs a whole session, two starts of the program and a replay: seconds of
+    # CPU under the sanitizers, many more on a loaded machine, with no hang.
+    local timeout=20
+    [ "$name" = replay ] && timeout=180
+    local args=(-timeout="$timeout" -rss_limit_mb=2560 -max_len=4096 -print_final_stats=1
                 -artifact_prefix="$artifacts/")
     local dict
     dict="$(cat "$out/fuzz/$name.dict-path" 2>/dev/null || true)"

@@ -98,8 +98,13 @@ void ToolWindowFrame::runActivation()
 {
     if (!tool_.loaded)
         return;
+    const int left = tool_.left, top = tool_.top;
     tool_.Activate();
     toolActivated();
+    // A step that puts the window back at its stored place: the window goes there, kept on
+    // the screen, and the place kept is the one it shows at (not one off the screen).
+    if (tool_.loaded && (tool_.left != left || tool_.top != top))
+        placeAtRememberedPlace();
 }
 
 bool ToolWindowFrame::event(QEvent *event)

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ void settle(const QString &form)
 }
 
 // What the person and a replay see: the run log, the pads selected, and the tool windows'
-// captions, lists, boxes and buttons.
+// captions, lists, box values and buttons.
 std::string snapshot(TessalineApp &app, const QString &work)
 {
     QStringList out;
@@ -95,8 +96,13 @@ std::string snapshot(TessalineApp &app, const QString &work)
                 items << l->item(i)->text() + (l->item(i)->isSelected() ? QStringLiteral("*") : QString());
             out << at + l->objectName() + QStringLiteral(" list ") + items.join(QLatin1Char(','));
         }
-        for (QLineEdit *b : w->findChildren<QLineEdit *>())
-            out << at + b->objectName() + QStringLiteral(" box ") + b->text();
+        // A box's number as a value: the box that takes the focus with the window shows
+        // its number in the window's format from then on ("10" becomes "10.000").
+        for (QLineEdit *b : w->findChildren<QLineEdit *>()) {
+            bool number = false;
+            const double v = b->text().toDouble(&number);
+            out << at + b->objectName() + QStringLiteral(" box ") + (number ? QString::number(v) : b->text());
+        }
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
             out << at + b->objectName() + QStringLiteral(" button ") + b->text()
                     + (b->isChecked() ? QStringLiteral(" on") : QString())
@@ -155,9 +161,14 @@ TEST_P(ShownToolWindow, DoesNotDependOnWhenTheActivationArrives)
     Program late;
     ASSERT_TRUE(late.started());
     settle();
+    // As a script runs: no events between its lines, only once it ends.
+    CommandInterpreter &script = late.app->interpreter;
+    script.scriptEventIntervalMs = std::numeric_limits<int>::max();
+    script.enterScript();
     for (const char *line : s.lines)
         late.run(QLatin1String(line));
     const std::string before = snapshot(*late.app, late.work.path());
+    script.leaveScript();
     settle(form);
     const std::string after = snapshot(*late.app, late.work.path());
 

@@ -9,6 +9,8 @@
 
 namespace tess {
 
+QPointer<ToolWindowFrame> ToolWindowFrame::programActive_;
+
 ToolWindowFrame::ToolWindowFrame(ToolWindowController &tool, QWidget *parent, int twipsPerPixel)
     : QDialog(parent), tool_(tool), tpp_(std::max(1, twipsPerPixel))
 {
@@ -55,11 +57,75 @@ void ToolWindowFrame::bindValueBox(QLineEdit *box, ValueBoxSteps steps)
     boxes_.insert(box, std::move(steps));
 }
 
+void ToolWindowFrame::present()
+{
+    if (isVisible())
+        activateByProgram();
+    else
+        show(); // setVisible activates
+    raise();
+}
+
+void ToolWindowFrame::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    if (!visible) {
+        activationOwed_ = false;
+        if (programActive_ == this)
+            programActive_ = nullptr;
+    }
+    QDialog::setVisible(visible);
+    if (showing && isVisible())
+        activateByProgram();
+}
+
+void ToolWindowFrame::activateByProgram()
+{
+    // Whether the window is the active one is what the program made it, not what the window
+    // system has delivered so far: a window shown and brought forward again before its
+    // activation arrived does not activate twice.
+    if (programActive_ == this)
+        return;
+    programActive_ = this;
+    // Asked for here, so that the window system's activation comes on every display (one
+    // without a window manager too) and is the one owed, not a later one of the user's.
+    activationOwed_ = true;
+    activateWindow();
+    runActivation();
+}
+
+void ToolWindowFrame::runActivation()
+{
+    if (!tool_.loaded)
+        return;
+    const int left = tool_.left, top = tool_.top;
+    tool_.Activate();
+    toolActivated();
+    // A step that puts the window back at its stored place: the window goes there, kept on
+    // the screen, and the place kept is the one it shows at (not one off the screen).
+    if (tool_.loaded && (tool_.left != left || tool_.top != top))
+        placeAtRememberedPlace();
+}
+
 bool ToolWindowFrame::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && tool_.loaded) {
-        tool_.Activate();
-        toolActivated();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (activationOwed_) {
+            activationOwed_ = false;
+        } else {
+            programActive_ = this;
+            runActivation();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        // The user left the window: coming back to it, or the program bringing it forward,
+        // activates it again.
+        if (!activationOwed_ && programActive_ == this)
+            programActive_ = nullptr;
+        break;
+    default:
+        break;
     }
     return QDialog::event(event);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 
@@ -17,7 +18,10 @@ namespace tess {
 // main window: closing hides it and opening it again shows it afresh (reopen), so that no
 // window is destroyed while Qt may still hold it as the active or focus window. Esc goes to the controller
 // (KeyEsc) and never closes the window; activation runs the controller's Activate and then
-// toolActivated; mouse movement over a window whose controller asks for it redraws the die
+// toolActivated. A window the program shows or brings forward runs that step at once, inside
+// the call, so a command that follows sees what it left; the activation the window system
+// delivers later for that same show runs nothing. Only an activation after the window had lost
+// it (the user coming back to it) runs the step again. Mouse movement over a window whose controller asks for it redraws the die
 // view once after a drag. Value boxes commit through bindValueBox.
 class ToolWindowFrame : public QDialog {
     Q_OBJECT
@@ -31,6 +35,12 @@ public:
     // The controller was unloaded and loaded again: the window goes back to its remembered
     // place and shows the fresh values, as a new window would.
     void reopen();
+
+    // Shows the window, or brings it forward when it is shown, as the program does: its
+    // activation step runs inside this call whenever the window is not the active one.
+    void present();
+    // A show (also the one of exec) runs the activation step before it returns.
+    void setVisible(bool visible) override;
 
     // Ties a line edit to the controller's value-box steps: getting the focus runs focusIn,
     // losing it runs focusOut, the release of Enter runs enter. Each step reads and writes the
@@ -50,7 +60,8 @@ protected:
     // own filter on top of that would hand it each of that control's events twice (a key
     // acting twice, a release logging twice).
     void watch(QObject *control);
-    // After the controller's activation step: the window shows its values again.
+    // After the controller's activation step: the window's own (its controller's activation,
+    // its values shown again). Runs only while the controller is loaded.
     virtual void toolActivated() {}
     // What reopen does after the window is placed: by default the values shown again.
     virtual void reopened() { refresh(); }
@@ -65,11 +76,18 @@ protected:
 private:
     void placeAtRememberedPlace();
     void store();
+    void activateByProgram();
+    void runActivation();
 
     ToolWindowController &tool_;
     int tpp_;
     QHash<QObject *, ValueBoxSteps> boxes_;
     bool watchesAll_ = false;
+    // The program ran the activation for a show whose activation the window system has yet to
+    // deliver: that one runs nothing.
+    bool activationOwed_ = false;
+    // The tool window the program (or the user, by the window system) made active last.
+    static QPointer<ToolWindowFrame> programActive_;
 };
 
 } // namespace tess

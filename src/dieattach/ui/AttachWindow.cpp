@@ -191,13 +191,10 @@ void AttachWindow::keyPressEvent(QKeyEvent *event)
     ToolWindowFrame::keyPressEvent(event);
 }
 
-bool AttachWindow::event(QEvent *event)
+void AttachWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.Activate();
-        refresh();
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activate();
+    refresh();
 }
 
 } // namespace tess

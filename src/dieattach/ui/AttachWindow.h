@@ -28,7 +28,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:

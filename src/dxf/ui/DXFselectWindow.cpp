@@ -202,13 +202,10 @@ bool DXFselectWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
-bool DXFselectWindow::event(QEvent *event)
+void DXFselectWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.Activate();
-        refresh();
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activate();
+    refresh();
 }
 
 } // namespace tess

@@ -33,7 +33,7 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
 
 private:
     void press(int button);

@@ -293,11 +293,9 @@ bool BondSiteWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
-bool BondSiteWindow::event(QEvent *event)
+void BondSiteWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        refresh();
-    return ToolWindowFrame::event(event);
+    refresh();
 }
 
 

@@ -31,7 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
 
 private:
     BondSiteController &c_;

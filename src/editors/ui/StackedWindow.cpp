@@ -253,14 +253,11 @@ bool StackedWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
-bool StackedWindow::event(QEvent *event)
+void StackedWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.Activated();
-        refresh();
-        keyBox_->setFocus();
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activated();
+    refresh();
+    keyBox_->setFocus();
 }
 
 } // namespace tess

@@ -28,7 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
 
 private:
     void press(int index);

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tess {
@@ -265,18 +264,10 @@ void FanOutWindow::keyPressEvent(QKeyEvent *event)
     ToolWindowFrame::keyPressEvent(event);
 }
 
-bool FanOutWindow::event(QEvent *event)
+void FanOutWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        // Handled once Qt's own activation is over: the handler lets pending events run, and
-        // one of them may delete the window that was active before, which the activation in
-        // progress still reads.
-        QTimer::singleShot(0, this, [this] {
-            c_.Activate();
-            refresh();
-        });
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activate();
+    refresh();
 }
 
 } // namespace tess

@@ -197,13 +197,10 @@ bool TTmpWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindowFrame::eventFilter(watched, event);
 }
 
-bool TTmpWindow::event(QEvent *event)
+void TTmpWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.Activate();
-        doc_->setToolTip(c_.docToolTip);
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activate();
+    doc_->setToolTip(c_.docToolTip);
 }
 
 void TTmpWindow::keyPressEvent(QKeyEvent *event)

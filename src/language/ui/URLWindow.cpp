@@ -122,13 +122,10 @@ void URLWindow::layoutControls()
     comment_->resize(w, h);
 }
 
-bool URLWindow::event(QEvent *event)
+void URLWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.Activate();
-        refresh();
-    }
-    return ToolWindowFrame::event(event);
+    c_.Activate();
+    refresh();
 }
 
 void URLWindow::keyPressEvent(QKeyEvent *event)

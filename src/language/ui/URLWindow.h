@@ -29,7 +29,7 @@ public:
     QLabel *commentLabel() const { return comment_; }
 
 protected:
-    bool event(QEvent *event) override;
+    void toolActivated() override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -50,6 +50,11 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
         if (auto *frame = qobject_cast<ToolWindowFrame *>(d))
             frame->reopen();
     }
+    // Shown by the program: the window's activation runs before the command goes on.
+    if (auto *frame = qobject_cast<ToolWindowFrame *>(d)) {
+        frame->present();
+        return;
+    }
     d->show();
     d->raise();
 }

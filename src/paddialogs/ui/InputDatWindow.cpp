@@ -187,10 +187,29 @@ bool InputDatWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void InputDatWindow::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    if (!visible)
+        activationOwed_ = false;
+    QDialog::setVisible(visible);
+    if (showing && isVisible()) {
+        activationOwed_ = true;
+        activateWindow();
+        c_.Activate();
+    }
+}
+
 bool InputDatWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        c_.Activate();
+    if (event->type() == QEvent::WindowActivate) {
+        if (activationOwed_)
+            activationOwed_ = false;
+        else
+            c_.Activate();
+    }
+    if (event->type() == QEvent::WindowDeactivate)
+        activationOwed_ = false;
     if (event->type() == QEvent::Hide && place_)
         *place_ = QPoint(x() * 15, y() * 15);
     return QDialog::event(event);

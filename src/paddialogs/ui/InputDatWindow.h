@@ -36,6 +36,10 @@ public:
     // Reads the controller's values into the controls.
     void refresh();
 
+    // A show (also the one of exec) runs the activation step before it returns; the
+    // activation the window system delivers for it later runs nothing.
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -58,6 +62,7 @@ private:
     QPoint *place_ = nullptr;
     bool syncing_ = false;
     bool closing_ = false;
+    bool activationOwed_ = false;
 };
 
 } // namespace tess

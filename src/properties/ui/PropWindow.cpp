@@ -103,13 +103,10 @@ PropWindow::~PropWindow()
     c_.textWidth = nullptr;
 }
 
-bool PropWindow::event(QEvent *event)
+void PropWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate) {
-        c_.FormActivate();
-        setWindowTitle(c_.caption);
-    }
-    return ToolWindowFrame::event(event);
+    c_.FormActivate();
+    setWindowTitle(c_.caption);
 }
 
 void PropWindow::keyPressEvent(QKeyEvent *event)

@@ -38,7 +38,7 @@ public:
 
 protected:
     void reopened() override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -250,11 +250,9 @@ void AssignWindow::onMouseUp(QObject *control)
             return c_.CmdMouseUp(b);
 }
 
-bool AssignWindow::event(QEvent *event)
+void AssignWindow::toolActivated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        c_.Activated();
-    return ToolWindowFrame::event(event);
+    c_.Activated();
 }
 
 void AssignWindow::keyPressEvent(QKeyEvent *event)

@@ -32,7 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
+    void toolActivated() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

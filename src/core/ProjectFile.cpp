@@ -323,7 +323,7 @@ void storeField(DiePad &p, const PadField &f, View text, TextShare *share)
 }
 
 template <typename View>
-void readPadRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
+bool readPadRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
 {
     const auto &table = padFields();
     const size_t n = std::min(fields.size(), table.size());
@@ -337,12 +337,15 @@ void readPadRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
     p.recomputeCentre();
     if (p.X1 > p.X2)
         std::swap(p.X1, p.X2);
-    if (p.Y1 > p.Y2)
+    if (p.Y1 > p.Y2) {
         std::swap(p.Y1, p.Y2);
+        return true;
+    }
+    return false;
 }
 
 template <typename View>
-void applyStackedRow(DiePad &p, const std::vector<View> &fields, TextShare *share)
+void applyStackedRow(DiePad &p, const std::vector<View> &fields, TextShare *share, StackedBoxOrder order)
 {
     // Missing fields read as empty.
     const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : View(); };
@@ -355,8 +358,13 @@ void applyStackedRow(DiePad &p, const std::vector<View> &fields, TextShare *shar
     if (field(19).isEmpty())
         storeText(p.SDSiteEdge, field(18), share);
     // The pad row put its box in order, as for a pad of the base die; a stacked-die pad keeps
-    // the loader's order, Y1 the larger picture y, which its turned corners are the images of.
-    if (p.SDPad && p.Y1 < p.Y2)
+    // the order its row was written in (the loader's is Y1 the larger picture y, an edit of the
+    // pad may have ordered it), which its turned corners are the images of.
+    if (!p.SDPad)
+        return;
+    const bool swap = order == StackedBoxOrder::RowSwapped
+                      || (order == StackedBoxOrder::Unknown && p.Y1 < p.Y2);
+    if (swap)
         std::swap(p.Y1, p.Y2);
 }
 
@@ -411,29 +419,31 @@ DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share
     return p;
 }
 
-void ReadPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
+bool ReadPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
 {
-    readPadRow(p, fields, share);
+    return readPadRow(p, fields, share);
 }
 
-void ReadPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share)
+bool ReadPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share)
 {
-    readPadRow(p, fields, share);
+    return readPadRow(p, fields, share);
 }
 
-void ApplyStackedPadRowFields(DiePad &p, QStringList fields)
+void ApplyStackedPadRowFields(DiePad &p, QStringList fields, StackedBoxOrder order)
 {
-    applyStackedRow(p, views(fields), nullptr);
+    applyStackedRow(p, views(fields), nullptr, order);
 }
 
-void ApplyStackedPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share)
+void ApplyStackedPadRowFields(DiePad &p, const std::vector<QStringView> &fields, TextShare *share,
+                              StackedBoxOrder order)
 {
-    applyStackedRow(p, fields, share);
+    applyStackedRow(p, fields, share, order);
 }
 
-void ApplyStackedPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share)
+void ApplyStackedPadRowFields(DiePad &p, const std::vector<QLatin1StringView> &fields, TextShare *share,
+                              StackedBoxOrder order)
 {
-    applyStackedRow(p, fields, share);
+    applyStackedRow(p, fields, share, order);
 }
 
 void SaveHeadLines(ProgramState &s, QStringList &out)

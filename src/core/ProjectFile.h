@@ -42,9 +42,12 @@ QStringList PadRowFields(const DiePad &pad);
 QStringList StackedPadRowFields(const DiePad &pad);
 // Reading them back: a "Pad=" row gives a new pad (missing fields keep the empty values,
 // Shape "Rectangle" when its field is missing, the box put in order); an "SD_Pad=" row updates
-// a pad, and gives a stacked-die pad its box in the loader's order again (Y1 the larger y).
+// a pad, and gives a stacked-die pad its box in the order of its "Pad=" row again: `order`
+// says whether reading that row swapped Y1 and Y2; not known, the loader's order is taken
+// (Y1 the larger y).
+enum class StackedBoxOrder { Unknown, RowKept, RowSwapped };
 DiePad PadFromRowFields(const QStringList &fields);
-void ApplyStackedPadRowFields(DiePad &pad, QStringList fields);
+void ApplyStackedPadRowFields(DiePad &pad, QStringList fields, StackedBoxOrder order = StackedBoxOrder::Unknown);
 // The record separator of a row read from a file: TAB when it holds one, else ",".
 QChar RowSeparator(QStringView rowText);
 QChar RowSeparator(QLatin1StringView rowText);
@@ -60,14 +63,15 @@ private:
     QString slots_[256];
 };
 // The same readers over the fields as views (SplitLineViews) of a text or of Latin-1 bytes,
-// sharing texts through `share`; ReadPadRowFields reads into a default pad where it stands.
+// sharing texts through `share`; ReadPadRowFields reads into a default pad where it stands and
+// says whether it swapped Y1 and Y2 to put the box in order.
 DiePad PadFromRowFields(const std::vector<QStringView> &fields, TextShare *share = nullptr);
-void ReadPadRowFields(DiePad &pad, const std::vector<QStringView> &fields, TextShare *share = nullptr);
-void ReadPadRowFields(DiePad &pad, const std::vector<QLatin1StringView> &fields, TextShare *share = nullptr);
-void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QStringView> &fields,
-                              TextShare *share = nullptr);
+bool ReadPadRowFields(DiePad &pad, const std::vector<QStringView> &fields, TextShare *share = nullptr);
+bool ReadPadRowFields(DiePad &pad, const std::vector<QLatin1StringView> &fields, TextShare *share = nullptr);
+void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QStringView> &fields, TextShare *share = nullptr,
+                              StackedBoxOrder order = StackedBoxOrder::Unknown);
 void ApplyStackedPadRowFields(DiePad &pad, const std::vector<QLatin1StringView> &fields,
-                              TextShare *share = nullptr);
+                              TextShare *share = nullptr, StackedBoxOrder order = StackedBoxOrder::Unknown);
 
 // Writers. They also store the defaults they write (an empty DieFontSize becomes "8", an
 // empty Net of an active tier "Signal", an empty die attach style or ring "None").

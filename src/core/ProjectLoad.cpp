@@ -36,6 +36,8 @@ struct Loader {
     // The first pad of each name, by the names as the pad rows spell them (views into the
     // file's text, which outlives the loader).
     NameIndexOf<View> padIndex;
+    // Per pad row: reading it swapped Y1 and Y2 (a stacked-die pad gets its row's order back).
+    std::vector<bool> rowSwappedY;
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
@@ -190,8 +192,13 @@ struct Loader {
                 if (s.Pads[i].PadName == name)
                     found = qsizetype(i);
         }
-        if (found >= 0)
-            ApplyStackedPadRowFields(s.Pads[size_t(found)], fields, &share);
+        if (found < 0)
+            return;
+        const StackedBoxOrder order =
+            size_t(found) < rowSwappedY.size() && padIndex.count() == qsizetype(s.Pads.size())
+                ? (rowSwappedY[size_t(found)] ? StackedBoxOrder::RowSwapped : StackedBoxOrder::RowKept)
+                : StackedBoxOrder::Unknown;
+        ApplyStackedPadRowFields(s.Pads[size_t(found)], fields, &share, order);
     }
 
     LineResult line(View line)
@@ -201,7 +208,7 @@ struct Loader {
         if (line.startsWith(QLatin1String("Pad"))) {
             const View rowText = line.mid(4);
             SplitLineViews(rowText, RowSeparator(rowText), fields);
-            ReadPadRowFields(s.Pads.emplace_back(), fields, &share);
+            rowSwappedY.push_back(ReadPadRowFields(s.Pads.emplace_back(), fields, &share));
             padIndex.addView(fields.size() > 1 ? fields[1] : View());
             return LineResult::Next;
         }
@@ -501,6 +508,7 @@ bool readLines(Services &services, const QString &path, const std::vector<View> 
     s.DocLinks.reserve(s.DocLinks.size() + facts.linkRows);
     Loader<View> loader(services);
     loader.padIndex.reserve(qsizetype(facts.padRows));
+    loader.rowSwappedY.reserve(facts.padRows);
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
         const View l = lines[size_t(i)];
         bool earlierCopy = false;

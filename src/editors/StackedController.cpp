@@ -56,19 +56,27 @@ bool StackedController::HandleStackedDeviceButton(int index)
     ProgramState &s = services_.state;
     bool ok = true;
     bool focusKeyBox = true;
+    bool isMove = false;
     for (const MoveButton &m : kMoves) {
         if (m.index != index)
             continue;
         // Without a die scale a step has no size in the picture.
+        isMove = true;
         if (s.ScaleX == 0 || s.ScaleY == 0) {
             services_.prompter.message(QStringLiteral("The die has no size yet: the stacked die cannot be moved."),
                                        QString::fromLatin1(kTitle), MsgIcon::Warning);
+            centreTrace_.presses = 0;
             ok = false;
         } else {
+            traceCentreMove(index);
             MoveStackedDie(QString::fromLatin1(m.h), QString::fromLatin1(m.v));
+            if (centreTrace_.presses > 0)
+                centreTrace_.outline = centreOutline();
             log(QString::fromLatin1(m.line) + Stp);
         }
     }
+    if (!isMove && index != Centre)
+        centreTrace_.presses = 0;
     switch (index) {
     case Browse:
         ok = browse();
@@ -99,6 +107,10 @@ bool StackedController::HandleStackedDeviceButton(int index)
     case RotateCCW:
     case RotateCW:
         SDRotateCW(index == RotateCCW);
+        if (index == RotateCCW && step() == 0) {
+            centreTrace_.presses = 1;
+            centreTrace_.outline = centreOutline();
+        }
         redraw();
         log(index == RotateCCW ? QStringLiteral("SDCCW>StackDeviceRotateCCW=") + Stp
                                : QStringLiteral("SDCW>StackDeviceRotateCW=") + Stp);
@@ -169,20 +181,57 @@ void StackedController::SDRotateCW(bool counterClockwise)
         resetFanOutOptions();
 }
 
+std::array<float, 11> StackedController::centreOutline() const
+{
+    const ProgramState &s = services_.state;
+    return {s.SD_DDSX, s.SD_DDSY,     s.SD_DDEX,      s.SD_DDEY,      s.SD_Rotation, s.ScaleX,
+            s.ScaleY,  s.DieOutlineSX, s.DieOutlineSY, s.DieOutlineEX, s.DieOutlineEY};
+}
+
+QString StackedController::centreStep(bool down) const
+{
+    const ProgramState &s = services_.state;
+    float u;
+    if (down) {
+        const float by = (s.DieOutlineSY + s.DieOutlineEY) / 2, sy = (s.SD_DDSY + s.SD_DDEY) / 2;
+        u = (by - sy) / s.ScaleY;
+    } else {
+        const float bx = (s.DieOutlineSX + s.DieOutlineEX) / 2, sx = (s.SD_DDSX + s.SD_DDEX) / 2;
+        u = (sx - bx) / s.ScaleX;
+    }
+    // Rounded as the step box rounds a typed step, which is what a replayed line moves by.
+    return PlainNumber(double(TextToNumber(FormatNumber(u, s.DiePrecision))), 7);
+}
+
+void StackedController::traceCentreMove(int index)
+{
+    // A move follows the centre's presses when it is the next of them, nothing changed the
+    // outline since the one before, and its step is the one the centre would take now.
+    CentreTrace &t = centreTrace_;
+    const bool next = ((index == Down && t.presses == 1) || (index == Left && t.presses == 2))
+                      && t.outline == centreOutline() && step() == TextToNumber(centreStep(index == Down));
+    t.presses = next ? t.presses + 1 : 0;
+}
+
 void StackedController::centre()
 {
-    ProgramState &s = services_.state;
+    // The centre's own presses, replayed from their lines just now, have centred the die: a
+    // second centre would move it again by what the rounding of the steps left over.
+    if (centreTrace_.presses == 3 && centreTrace_.outline == centreOutline()) {
+        centreTrace_.presses = 0;
+        redraw();
+        log(QStringLiteral("SDMC>StackDeviceMoveCenter"));
+        return;
+    }
     const QString saved = Stp;
     Stp = QStringLiteral("0");
     HandleStackedDeviceButton(RotateCCW);
-    const float bx = (s.DieOutlineSX + s.DieOutlineEX) / 2, by = (s.DieOutlineSY + s.DieOutlineEY) / 2;
-    const float sx = (s.SD_DDSX + s.SD_DDEX) / 2, sy = (s.SD_DDSY + s.SD_DDEY) / 2;
-    const float ux = (sx - bx) / s.ScaleX;
-    const float uy = (by - sy) / s.ScaleY;
-    Stp = PlainNumber(double(uy), 7);
+    // The steps rounded as the box rounds them: the logged lines replay these very moves.
+    Stp = centreStep(true);
     HandleStackedDeviceButton(Down);
-    Stp = PlainNumber(double(ux), 7);
+    Stp = centreStep(false);
     HandleStackedDeviceButton(Left);
+    centreTrace_.presses = 0;
     Stp = saved;
     redraw();
     log(QStringLiteral("SDMC>StackDeviceMoveCenter"));

@@ -159,6 +159,19 @@ private:
     float step() const;
     bool browse();
     void centre();
+    // The centre's three presses, followed so that a centre whose presses were just replayed
+    // from their logged lines does not centre a second time: the step 0 turn, then the move
+    // down and the move left by the steps the centre takes from the outline at that moment.
+    struct CentreTrace {
+        int presses = 0; // 0 none; 1 the turn; 2 and the move down; 3 and the move left
+        std::array<float, 11> outline{};
+    };
+    CentreTrace centreTrace_;
+    std::array<float, 11> centreOutline() const;
+    // The centre's steps from the outline as it is: down (uy) and left (ux), rounded to the
+    // step box's precision, which is the value the logged line moves by when it is replayed.
+    QString centreStep(bool down) const;
+    void traceCentreMove(int index);
     void redraw();
     void switchPropertiesOff();
     void modesOff();

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace tess {
 
@@ -157,6 +158,12 @@ bool StepRepController::HandleStepRepeatButton(int index)
         copy.X2 = src.X2 + dx * float(k) * s.ScaleX;
         copy.Y1 = src.Y1 - dy * float(k) * s.ScaleY;
         copy.Y2 = src.Y2 - dy * float(k) * s.ScaleY;
+        // A copy is a pad of the base die, whose box is kept in order (a stacked-die source
+        // keeps its loader's order, Y1 the larger); a reopen orders it so, too.
+        if (copy.X1 > copy.X2)
+            std::swap(copy.X1, copy.X2);
+        if (copy.Y1 > copy.Y2)
+            std::swap(copy.Y1, copy.Y2);
         copy.recomputeCentre();
         next = std::max(next, int(s.Pads.size()) + 1);
         while (names.contains(QString::number(next)))

@@ -3,6 +3,9 @@
 #include "commands/CommandFixture.h"
 #include "editors/StackedController.h"
 
+#include <array>
+#include <vector>
+
 using namespace tess;
 
 namespace {
@@ -75,6 +78,51 @@ TEST_F(StackedCommands, LoadMoveTurnAndStepReplay)
                              "SDML>StackDeviceMoveLeft=0",
                              "SDMC>StackDeviceMoveCenter",
                          }));
+}
+
+// A centre logs the turn and the moves it presses, rounded as a typed step is; replayed, those
+// lines put the die where the centre did, and the centre's own line after them moves nothing.
+TEST_F(StackedCommands, ACentreReplaysToTheDieItCentred)
+{
+    // An outline whose middle is no round number of microns from the die's.
+    state.DieOutlineEX = 10003.37f;
+    state.DieOutlineEY = 9996.71f;
+    struct Case {
+        const char *name;
+        QStringList before; // what moves the die off the centre
+    };
+    const Case cases[] = {
+        {"near", {"SDS=9.5", "SDML"}},
+        {"far", {"SDS=10000822", "SDMR", "SDMU"}},
+        {"centred twice", {"SDMC"}},
+    };
+    const auto stackedPads = [&] {
+        std::vector<std::array<float, 6>> out;
+        for (const DiePad &p : state.Pads)
+            if (p.SDPad)
+                out.push_back({p.X1, p.Y1, p.X2, p.Y2, p.SDBoxX1, p.SDBoxY1});
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run("SDL=second.kld"));
+        state.CommandHistory.clear();
+        for (const QString &line : c.before)
+            ASSERT_TRUE(run(line));
+        ASSERT_TRUE(run("SDMC"));
+        const QStringList logged = history();
+        ASSERT_GE(logged.size(), 4);
+        EXPECT_EQ(logged.last(), "SDMC>StackDeviceMoveCenter");
+        EXPECT_EQ(logged[logged.size() - 4], "SDCCW>StackDeviceRotateCCW=0");
+        const auto centred = stackedPads();
+        const std::array<float, 4> outline{state.SD_DDSX, state.SD_DDSY, state.SD_DDEX, state.SD_DDEY};
+
+        ASSERT_TRUE(run("SDL=second.kld"));
+        for (const QString &line : logged)
+            ASSERT_TRUE(run(line)) << line.toStdString();
+        EXPECT_EQ(stackedPads(), centred);
+        EXPECT_EQ((std::array<float, 4>{state.SD_DDSX, state.SD_DDSY, state.SD_DDEX, state.SD_DDEY}), outline);
+    }
 }
 
 TEST_F(StackedCommands, StitchesByNameMoveAndDelete)

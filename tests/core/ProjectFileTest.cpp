@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 using namespace tess;
 
@@ -392,6 +393,37 @@ TEST_F(ProjectFileTest, LargeFilesReadBackWhateverTheirEncoding)
         ASSERT_TRUE(WriteProjectFile(b.state, file("again.prj")));
         EXPECT_EQ(readAll(file("again.prj")), first) << net.toStdString();
     }
+}
+
+// A stacked-die pad's box comes back in the order its pad row was written in: the loader's
+// (Y1 the larger y) and the order an edit or an import leaves (Y1 the smaller).
+TEST_F(ProjectFileTest, StackedDiePadsKeepTheOrderOfTheirBox)
+{
+    Session a;
+    fixtures::fillRichDesign(a.state, dir.path());
+    for (int i = 0; i < 4; ++i) {
+        DiePad p = fixtures::samplePad(100 + i);
+        p.SDPad = i < 3;
+        p.PadName = (p.SDPad ? QStringLiteral("SD%1") : QStringLiteral("B%1")).arg(i);
+        p.Y1 = 40;
+        p.Y2 = 80;
+        if (i % 2 == 0)
+            std::swap(p.Y1, p.Y2);
+        a.state.Pads.push_back(p);
+    }
+    ASSERT_TRUE(WriteProjectFile(a.state, file("order.prj")));
+    Session b;
+    ASSERT_TRUE(b.load(file("order.prj")));
+    ASSERT_EQ(b.state.Pads.size(), a.state.Pads.size());
+    const size_t n = b.state.Pads.size();
+    const std::pair<float, float> expected[4] = {{80, 40}, {40, 80}, {80, 40}, {40, 80}}; // the last a base pad
+    for (size_t k = 0; k < 4; ++k) {
+        const DiePad &p = b.state.Pads[n - 4 + k];
+        EXPECT_EQ(std::make_pair(p.Y1, p.Y2), expected[k]) << p.PadName.toStdString();
+        EXPECT_FLOAT_EQ(p.Y, 60);
+    }
+    ASSERT_TRUE(WriteProjectFile(b.state, file("again.prj")));
+    EXPECT_EQ(readAll(file("again.prj")), readAll(file("order.prj")));
 }
 
 // Stacked-die rows find the first pad of their name however pad rows and stacked-die rows

@@ -203,6 +203,48 @@ TEST_F(DieEditCommandsTest, CreateCopyMoveAndEditPads)
     EXPECT_EQ(int(history().size()), lines);
 }
 
+// The lines round a place to the precision and to the seven digits of a float, and a size to the
+// precision: the new pad is where its line puts it, so that the line, run again, makes a pad
+// with the same box and logs itself once more.
+TEST_F(DieEditCommandsTest, NewPadsAreWhereTheirLinesPutThem)
+{
+    const char *commands[] = {
+        "DPCR=(-68.200:3642.0000) (157.036:65.1974000)", // a size finer than the precision
+        "DPCR=(100.00049:200.0004) (80:60)",             // a place finer than the precision
+        "DPCR=(1090.7:10000372.000000) (187.005:126.987)", // past ten million
+        "DPCR=(10000606.00000:+2446) (116.738:+141.71)",
+        "DPCO=A (10000174.0000:1692.9)",
+        "DPCO=12 (-1533.40:10000056.00000)",
+        "DPCO=A (-798.6004:1016.4006)",
+    };
+    for (const char *command : commands) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(run(command));
+        const QString line = history().last();
+        const DiePad made = state.Pads[size_t(std::find_if(state.Pads.begin(), state.Pads.end(),
+                                                           [](const DiePad &p) { return p.Selected == "Y"; })
+                                              - state.Pads.begin())];
+        ASSERT_TRUE(run(line));
+        EXPECT_EQ(history().last(), line);
+        const auto again = std::find_if(state.Pads.begin(), state.Pads.end(), [](const DiePad &p) { return p.Selected == "Y"; });
+        ASSERT_NE(again, state.Pads.end());
+        EXPECT_NE(again->PadName, made.PadName);
+        EXPECT_EQ(std::vector<float>({again->X, again->Y, again->X1, again->X2, again->Y1, again->Y2}),
+                  std::vector<float>({made.X, made.Y, made.X1, made.X2, made.Y1, made.Y2}));
+    }
+
+    // A size that rounds to nothing would log a line that is refused: nothing is made.
+    const size_t pads = state.Pads.size();
+    const int lines = int(history().size());
+    EXPECT_FALSE(run("DPCR=(100:200) (0.0004:60)"));
+    // Without a scale a copy's place cannot be written.
+    state.ScaleY = 0;
+    EXPECT_FALSE(run("DPCO=A (300:50)"));
+    EXPECT_EQ(prompter.messages().last(), "Enter Die Size Information");
+    EXPECT_EQ(state.Pads.size(), pads);
+    EXPECT_EQ(int(history().size()), lines);
+}
+
 TEST_F(DieEditCommandsTest, PadValues)
 {
     // A net or package pin is a name: it keeps its case and, as the pad page logs it, its blanks.

@@ -89,10 +89,25 @@ int CopyTool::copyPad(int source, const QString &x, const QString &y)
     ProgramState &s = t_.s;
     if (source < 0 || source >= int(s.Pads.size()))
         return -1;
-    const float cx = TextToX(s, x), cy = TextToY(s, y);
+    // Without both scales the line could not carry the place.
+    if (!t_.scalesOrMessage())
+        return -1;
+    // The copy goes where its line puts it: the logged place is rounded (to the precision, and
+    // to the seven digits a float holds), so it is read back until it gives itself again.
+    QString xt = x, yt = y;
+    float cx = TextToX(s, xt), cy = TextToY(s, yt);
+    for (int round = 0; round < 4; ++round) {
+        const QString lx = XToText(s, cx), ly = YToText(s, cy);
+        if (lx == xt && ly == yt)
+            break;
+        xt = lx;
+        yt = ly;
+        cx = TextToX(s, xt);
+        cy = TextToY(s, yt);
+    }
     return copyPadAt(source, cx, cy,
                      QStringLiteral("DPCO>DiePadCopy=") + CommandArg(s.Pads[size_t(source)].PadName) + QStringLiteral(" (")
-                         + XToText(s, cx) + QLatin1Char(':') + YToText(s, cy) + QLatin1Char(')'));
+                         + xt + QLatin1Char(':') + yt + QLatin1Char(')'));
 }
 
 int CopyTool::copyPadAt(int source, float x, float y, const QString &line)

@@ -43,6 +43,25 @@ void sizePad(const ProgramState &s, DiePad &p, float w, float h)
     p.Y2 = p.Y + h / 2 * s.ScaleY;
 }
 
+// A pad's place and size as its DPCR line writes them.
+struct PadTexts {
+    QString x, y, width, height;
+    bool operator==(const PadTexts &) const = default;
+};
+
+void buildPad(const ProgramState &s, DiePad &p, const PadTexts &t)
+{
+    p.X = TextToX(s, t.x);
+    p.Y = TextToY(s, t.y);
+    sizePad(s, p, TextToNumber(t.width), TextToNumber(t.height));
+}
+
+PadTexts textsOf(const ProgramState &s, const DiePad &p)
+{
+    return {XToText(s, p.X), YToText(s, p.Y), FormatNumber(std::fabs(p.X2 - p.X1) / s.ScaleX, s.DiePrecision),
+            FormatNumber(std::fabs(p.Y2 - p.Y1) / s.ScaleY, s.DiePrecision)};
+}
+
 // The press of both pad tools: a pick of the pad to edit, the band of a new pad, or the start of
 // a bond pad's drag.
 void padPress(ToolSteps &t, BlockTool &block, const ToolEvent &e)
@@ -79,14 +98,25 @@ int PadEdits::create(const QString &x, const QString &y, const QString &width, c
     ProgramState &s = t_.s;
     if (!t_.scalesOrMessage())
         return -1;
+    // The line rounds the place and size (to the precision, and to the seven digits a float
+    // holds), so the pad is built from the texts it logs, taken again until they read back to
+    // themselves: replaying the line then builds the same pad.
+    PadTexts texts{x, y, width, height};
     DiePad p;
-    p.X = TextToX(s, x);
-    p.Y = TextToY(s, y);
-    sizePad(s, p, TextToNumber(width), TextToNumber(height));
+    buildPad(s, p, texts);
+    for (int round = 0; round < 4; ++round) {
+        const PadTexts logged = textsOf(s, p);
+        if (logged == texts)
+            break;
+        texts = logged;
+        buildPad(s, p, texts);
+    }
+    // A size that rounds to nothing makes a line that would be refused: nothing is made.
+    if (!(TextToNumber(texts.width) > 0) || !(TextToNumber(texts.height) > 0))
+        return -1;
     p.PadName = NewPadName(s);
-    t_.log(QStringLiteral("DPCR>DiePadCreate=(") + XToText(s, p.X) + QLatin1Char(':') + YToText(s, p.Y)
-           + QStringLiteral(") (") + FormatNumber(std::fabs(p.X2 - p.X1) / s.ScaleX, s.DiePrecision) + QLatin1Char(':')
-           + FormatNumber(std::fabs(p.Y2 - p.Y1) / s.ScaleY, s.DiePrecision) + QLatin1Char(')'));
+    t_.log(QStringLiteral("DPCR>DiePadCreate=(") + texts.x + QLatin1Char(':') + texts.y + QStringLiteral(") (")
+           + texts.width + QLatin1Char(':') + texts.height + QLatin1Char(')'));
     const QString name = p.PadName;
     for (DiePad &q : s.Pads)
         q.Selected.clear();

@@ -146,6 +146,12 @@ void EditOutlineTool::move(const ToolEvent &e)
 ReleaseEnd EditOutlineTool::commit(const ToolEvent &)
 {
     ProgramState &s = t_.s;
+    // A handle dragged past the opposite edge leaves the corners the other way round; they
+    // are stored in order, as everything that takes a scale from them expects.
+    if (s.DieOutlineSX > s.DieOutlineEX)
+        std::swap(s.DieOutlineSX, s.DieOutlineEX);
+    if (s.DieOutlineSY > s.DieOutlineEY)
+        std::swap(s.DieOutlineSY, s.DieOutlineEY);
     outline_.roundToText();
     outline_.scales();
     t_.log(QStringLiteral("DOE>DieOutlineEdit=") + OutlineCornersText(s));

@@ -119,8 +119,6 @@ bool ExecMoveToTier(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         markNamedPads(ctx.state, cmd.tokens.mid(1));
     }
-    if (!anySelected(ctx.state))
-        return false;
     mc->MoveToTierCommand(t.toInt());
     return true;
 }

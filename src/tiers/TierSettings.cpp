@@ -8,7 +8,6 @@
 #include "tiers/AssignController.h"
 #include "tiers/Snap.h"
 
-#include <algorithm>
 #include <array>
 
 namespace tess {
@@ -190,10 +189,6 @@ void MoveToTier(const Services &sv, int n)
 {
     ProgramState &s = sv.state;
     const QString tier = QString::number(n - 1);
-    // With no pad selected nothing moves, and no line is logged: one without names would
-    // move the selection of the time it is replayed.
-    if (std::none_of(s.Pads.begin(), s.Pads.end(), [](const DiePad &p) { return !p.Selected.isEmpty(); }))
-        return;
     QStringList names;
     for (int i = 0; i < int(s.Pads.size()); ++i) {
         DiePad &p = s.Pads[size_t(i)];

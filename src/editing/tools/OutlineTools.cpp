@@ -50,7 +50,7 @@ void Outline::roundToText()
 {
     ProgramState &s = t_.s;
     for (float *v : {&s.DieOutlineSX, &s.DieOutlineSY, &s.DieOutlineEX, &s.DieOutlineEY})
-        *v = plain(*v).toFloat();
+        *v = PlainNumber(double(*v), 7).toFloat(); // seven digits, which the line then carries
 }
 
 // ---- Drawing -------------------------------------------------------------------------------

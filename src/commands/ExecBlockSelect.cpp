@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -66,9 +68,14 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
                 ScopedValue<bool> code(s.CalledByCode, true);
                 tools->BandSelect(1);
             }
-            ctx.log(QStringLiteral("BS>BlockSelect=(") + XToText(s, s.BandX1) + QLatin1Char(':') + YToText(s, s.BandY1)
-                    + QStringLiteral(") (") + XToText(s, s.BandX2) + QLatin1Char(':') + YToText(s, s.BandY2)
-                    + QLatin1Char(')'));
+            // Without a scale the corners have no user text: the line keeps them as typed,
+            // which a replay turns into the same band.
+            const CoordFrame f = CoordFrame::of(s);
+            const bool scaled = f.hasScaleX() && f.hasScaleY();
+            auto corner = [&](int k, const QString &text) { return scaled ? text : p[k]; };
+            ctx.log(QStringLiteral("BS>BlockSelect=(") + corner(0, XToText(f, s.BandX1)) + QLatin1Char(':')
+                    + corner(1, YToText(f, s.BandY1)) + QStringLiteral(") (") + corner(2, XToText(f, s.BandX2))
+                    + QLatin1Char(':') + corner(3, YToText(f, s.BandY2)) + QLatin1Char(')'));
         } else {
             tools->BandSelect(mode == Mode::Add ? 1 : 2);
         }
@@ -131,8 +138,14 @@ bool ExecBlockMove(CommandContext &ctx, const CommandSplit &cmd)
                              MsgIcon::Information);
         return false;
     }
+    // A move of no pad changes nothing and logs nothing: its line would carry no names, and
+    // a replay would move whatever is selected then.
+    if (!names.isEmpty() && !anyPadNamed(s, names))
+        return false;
     if (!names.isEmpty())
         markNamedPads(s, names);
+    if (std::none_of(s.Pads.begin(), s.Pads.end(), [](const DiePad &p) { return !p.Selected.isEmpty(); }))
+        return false;
     const float mx = PictureDistance(dx, s.ScaleX);
     const float my = -PictureDistance(dy, s.ScaleY);
     if (bond)

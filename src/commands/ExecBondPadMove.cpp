@@ -113,8 +113,12 @@ bool ExecMoveToTier(CommandContext &ctx, const CommandSplit &cmd)
     const QString &t = cmd.tokens[0];
     if (t != QLatin1String("1") && t != QLatin1String("2") && t != QLatin1String("3") && t != QLatin1String("4"))
         return false;
-    if (cmd.tokens.size() > 1)
+    if (cmd.tokens.size() > 1) {
+        // Names of no pad move nothing: refused before the selection is touched.
+        if (!anyPadNamed(ctx.state, cmd.tokens.mid(1)))
+            return false;
         markNamedPads(ctx.state, cmd.tokens.mid(1));
+    }
     mc->MoveToTierCommand(t.toInt());
     return true;
 }

@@ -9,6 +9,7 @@
 #include "editing/DieTools.h"
 #include "mainwin/MainController.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tess {
@@ -89,10 +90,12 @@ bool ExecDieOutline(CommandContext &ctx, const CommandSplit &cmd)
     // The corners the outline edit ended with: the replay of a mouse edit. Other arguments
     // are passed over, as they always were.
     if (const auto c = code == QLatin1String("DOE") ? corners(cmd) : std::nullopt) {
-        s.DieOutlineSX = (*c)[0];
-        s.DieOutlineSY = (*c)[1];
-        s.DieOutlineEX = (*c)[2];
-        s.DieOutlineEY = (*c)[3];
+        // In order, as the edit tool leaves them: corners given the other way round would
+        // make negative scales, and with them pads of negative size.
+        s.DieOutlineSX = std::min((*c)[0], (*c)[2]);
+        s.DieOutlineEX = std::max((*c)[0], (*c)[2]);
+        s.DieOutlineSY = std::min((*c)[1], (*c)[3]);
+        s.DieOutlineEY = std::max((*c)[1], (*c)[3]);
         tools->OutlineScales();
         ctx.log(QStringLiteral("DOE>DieOutlineEdit=") + OutlineCornersText(s));
         ctx.view.drawBackgroundLayer();

@@ -13,6 +13,7 @@
 #include "paddialogs/StepRepController.h"
 #include "tiers/Snap.h"
 
+#include <array>
 #include <cmath>
 
 namespace tess {
@@ -81,6 +82,9 @@ bool ExecStepRepeatXY(CommandContext &ctx, const CommandSplit &cmd)
 bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
 {
     ProgramState &s = ctx.state;
+    // A pad name of no pad is refused before the tab changes (and with it the selection).
+    if (hasCounts(cmd, 1, 0) && findPadByName(s, cmd.tokens[0]) < 0)
+        return false;
     MainController *mc = ctx.get<MainController>();
     if (mc && mc->sst0() != 0)
         mc->SetSST0(0);
@@ -103,6 +107,10 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (hasCounts(cmd, 2, 2)) {
         // The pad is the one the line names; a position only where no pad has that name.
+        // A line that makes no copies leaves the window's values as they were: a later SR
+        // and OK would otherwise step with values no logged line gave.
+        const std::array<QString, 4> before = d->SnR;
+        const QString beforeName = d->SourceName;
         const int p = findPadByName(s, cmd.tokens[0]);
         if (p >= 0) {
             d->SetSourcePad(p);
@@ -118,8 +126,11 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
             ScopedValue<bool> byCode(s.CalledByCode, true);
             made = d->HandleStepRepeatButton(0);
         }
-        if (!made)
+        if (!made) {
+            d->SnR = before;
+            d->SourceName = beforeName;
             return false;
+        }
         ctx.log(QStringLiteral("SR>StepRepeat=") + cmd.args);
         return true;
     }

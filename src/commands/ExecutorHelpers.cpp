@@ -59,6 +59,15 @@ bool selectNamedPads(ProgramState &state, const QStringList &names)
 
 // Marks exactly the pads whose names the tokens give (each token exact, or failing that
 // ignoring case) and clears every other mark; names no pad has are passed over.
+bool anyPadNamed(const ProgramState &s, const QStringList &names)
+{
+    for (const QString &n : names)
+        for (const DiePad &p : s.Pads)
+            if (p.PadName == n || p.PadName.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 void markNamedPads(ProgramState &s, const QStringList &names)
 {
     QSet<QString> present;

@@ -66,6 +66,9 @@ bool selectNamedPads(ProgramState &state, const QStringList &names);
 // that name) and clears every other mark; names no pad has are passed over.
 void markNamedPads(ProgramState &state, const QStringList &names);
 
+// Whether markNamedPads would mark any pad for these names.
+bool anyPadNamed(const ProgramState &state, const QStringList &names);
+
 // A relative distance in user units as picture units: x right, y up in user units but down
 // in the picture.
 float userDxToPicture(const ProgramState &state, float dx);

@@ -8,9 +8,13 @@ namespace tess {
 
 void RenumController::onLoad()
 {
-    direction = 0;
-    pkgPin = true;
-    services_.state.RenumberDirection.clear();
+    // The choices start as CCW with "PkgPin = Pin" ticked and are kept while the dialog is
+    // closed and opened again ("Select Pin #1" closes it unlogged): set back on a reopen, they
+    // would differ from those a replay of the logged lines makes.
+    if (direction == 1)
+        services_.state.RenumberDirection = QStringLiteral("N");
+    else
+        services_.state.RenumberDirection.clear();
 }
 
 void RenumController::onActivate()

@@ -101,13 +101,19 @@ void AssignController::CleanLst(int source, int destination)
     std::vector<AssignEntry> kept;
     std::vector<AssignEntry> &src = Lst[size_t(source)];
     std::vector<AssignEntry> moved;
-    for (const AssignEntry &e : src) {
-        if (e.selected && !e.text.startsWith(QLatin1Char('*'))) {
-            moved.push_back({e.text, false});
+    // A list holds a net once for every pad of it, and the line names each net once: the
+    // rows of a selected net all move, as a replay of the line (which selects them all) does.
+    QSet<QString> chosen;
+    for (const AssignEntry &e : src)
+        if (e.selected && !e.text.startsWith(QLatin1Char('*')) && !chosen.contains(e.text)) {
+            chosen.insert(e.text);
             names << e.text;
-        } else {
-            kept.push_back(e);
         }
+    for (const AssignEntry &e : src) {
+        if (chosen.contains(e.text))
+            moved.push_back({e.text, false});
+        else
+            kept.push_back(e);
     }
     log(QStringLiteral("ASM>AssignMove=(%1:%2) ").arg(source).arg(destination) + CommandArgList(names));
     src = std::move(kept);

@@ -243,7 +243,7 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
 
     // Net names in lower case: the upper-cased tokens still find them.
     ASSERT_TRUE(run("ASM>AssignMove=(0:1) VDD_CORE"));
-    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:1) vdd_core:vdd_core");
+    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:1) vdd_core"); // once, for both of its pads
     EXPECT_EQ(state.Pads[0].Tier, ""); // Auto is off
     ASSERT_TRUE(run("ASAPPLY"));
     EXPECT_EQ(history().last(), "ASAPPLY>AssignApply");

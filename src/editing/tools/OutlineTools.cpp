@@ -50,7 +50,7 @@ void Outline::roundToText()
 {
     ProgramState &s = t_.s;
     for (float *v : {&s.DieOutlineSX, &s.DieOutlineSY, &s.DieOutlineEX, &s.DieOutlineEY})
-        *v = plain(*v).toFloat();
+        *v = PlainNumber(double(*v), 7).toFloat(); // seven digits, which the line then carries
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -146,6 +146,12 @@ void EditOutlineTool::move(const ToolEvent &e)
 ReleaseEnd EditOutlineTool::commit(const ToolEvent &)
 {
     ProgramState &s = t_.s;
+    // A handle dragged past the opposite edge leaves the corners the other way round; they
+    // are stored in order, as everything that takes a scale from them expects.
+    if (s.DieOutlineSX > s.DieOutlineEX)
+        std::swap(s.DieOutlineSX, s.DieOutlineEX);
+    if (s.DieOutlineSY > s.DieOutlineEY)
+        std::swap(s.DieOutlineSY, s.DieOutlineEY);
     outline_.roundToText();
     outline_.scales();
     t_.log(QStringLiteral("DOE>DieOutlineEdit=") + OutlineCornersText(s));

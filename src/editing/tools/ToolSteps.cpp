@@ -8,6 +8,7 @@
 #include "editing/DieTools.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tess::dietools {
 
@@ -35,7 +36,18 @@ void wbpCentre(DiePad &p)
     p.WBPY = (p.WBPY1 + p.WBPY2) / 2;
 }
 
-QString plain(float v) { return PlainNumber(double(v), 7); }
+QString plain(float v)
+{
+    // Seven digits as a rule; more only where seven would read back as another float, so
+    // that a logged corner replays to the same point.
+    QString text;
+    for (int digits = 7; digits <= 9; ++digits) {
+        text = PlainNumber(double(v), digits);
+        if (!std::isfinite(v) || text.toFloat() == v)
+            break;
+    }
+    return text;
+}
 
 int indexOfName(const ProgramState &s, const QString &name)
 {

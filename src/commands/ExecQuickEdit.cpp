@@ -8,6 +8,9 @@
 #include "mainwin/MainController.h"
 #include "paddialogs/QedController.h"
 
+#include <array>
+#include <vector>
+
 namespace tess {
 
 namespace {
@@ -161,27 +164,97 @@ bool RunQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
         button = 8 + int(types.indexOf(v));
     if (button < 0)
         return false;
+    if (t.size() == 1) {
+        // The line logged names the listed pads, and its replay selects them by name before
+        // the button: so does this line. The list may name pads that moved in Pads since it
+        // was filled, and the selection may have changed since.
+        selectByName(ctx, *d, d->PL);
+        refresh(ctx, *d);
+        if (d->PL.isEmpty())
+            return false;
+    }
     const QString line = d->ButtonLine(button);
     d->HandleQuickEditButton(button);
     ctx.log(line);
     return true;
 }
 
-// A line that fails logs nothing, so it leaves the window as it found it: loaded by a failing
-// line, the window's list would hold the pads selected then, where a replay loads it later.
+// What a failing line may have changed before it failed: the pads' selection marks and the
+// window's list.
+struct QuickEditSnapshot {
+    std::vector<QString> marks;
+    bool loaded = false, visible = false, owned = false;
+    QStringList PL;
+    std::vector<int> PLIndex;
+    int PLCurrent = -1;
+    std::array<bool, QedController::ButtonCount> CmdEnabled{}, CmdBold{};
+};
+
+QuickEditSnapshot takeSnapshot(const ProgramState &s, const QedController *d)
+{
+    QuickEditSnapshot snap;
+    snap.marks.reserve(s.Pads.size());
+    for (const DiePad &p : s.Pads)
+        snap.marks.push_back(p.Selected);
+    if (d) {
+        snap.loaded = d->loaded;
+        snap.visible = d->visible;
+        snap.owned = d->owned;
+        snap.PL = d->PL;
+        snap.PLIndex = d->PLIndex;
+        snap.PLCurrent = d->PLCurrent;
+        snap.CmdEnabled = d->CmdEnabled;
+        snap.CmdBold = d->CmdBold;
+    }
+    return snap;
+}
+
+// A line that fails logs nothing, so it leaves the design and the window as it found them. A
+// line with a value and names selects the named pads before it finds it cannot act: kept, that
+// selection would steer the later lines (a fan-out of the selected pads, a block move) where a
+// replay, without the failed line, has the old one. Loaded by a failing line, the window's list
+// would hold the pads selected then, where a replay loads it later.
 bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
 {
     QedController *d = ctx.get<QedController>();
     if (!d)
         if (MainController *mc = ctx.get<MainController>())
             d = &mc->qed();
-    const bool wasLoaded = d && d->loaded;
+    ProgramState &s = ctx.state;
+    const QuickEditSnapshot before = takeSnapshot(s, d);
     const bool ok = RunQuickEdit(ctx, cmd);
-    if (!ok && d && d->loaded && !wasLoaded) {
-        ScopedValue<bool> quiet(ctx.state.LogHeld, true);
-        d->close();
+    if (ok)
+        return true;
+    bool marksChanged = false;
+    if (s.Pads.size() == before.marks.size()) {
+        for (size_t i = 0; i < s.Pads.size(); ++i) {
+            if (s.Pads[i].Selected != before.marks[i]) {
+                s.Pads[i].Selected = before.marks[i];
+                marksChanged = true;
+            }
+        }
     }
-    return ok;
+    if (d && d->loaded && !before.loaded) {
+        ScopedValue<bool> quiet(s.LogHeld, true);
+        d->close();
+    } else if (d && d->loaded) {
+        d->PL = before.PL;
+        d->PLIndex = before.PLIndex;
+        d->PLCurrent = before.PLCurrent;
+        d->CmdEnabled = before.CmdEnabled;
+        d->CmdBold = before.CmdBold;
+        if (d->visible != before.visible || d->owned != before.owned) {
+            d->visible = before.visible;
+            d->owned = before.owned;
+            if (d->windowChanged)
+                d->windowChanged(*d);
+        }
+        if (d->changed)
+            d->changed();
+    }
+    if (marksChanged)
+        lightRedraw(ctx);
+    return false;
 }
 
 } // namespace

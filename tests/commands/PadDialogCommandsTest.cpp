@@ -266,3 +266,64 @@ TEST_F(PadDialogCommandsTest, QuickEditLinesSelectActAndLogTheirPads)
     EXPECT_TRUE(run("QECANCEL"));
     EXPECT_EQ(history().last(), "QECANCEL>QuickEditCancel");
 }
+
+// A value line without names acts as the line it logs: on the listed pads found by name, which
+// it selects, whatever moved in Pads or changed in the selection since the list was filled.
+TEST_F(PadDialogCommandsTest, QuickEditValueLineActsOnTheListedNamesAsItsReplayDoes)
+{
+    auto selected = [this] {
+        QStringList out;
+        for (const DiePad &p : state.Pads)
+            if (!p.Selected.isEmpty())
+                out << p.PadName;
+        return out;
+    };
+    ASSERT_TRUE(run("QE>QuickEdit=2 5"));
+    // The pads move in Pads (an edit that sorts them), the list keeps its old indexes.
+    std::reverse(state.Pads.begin(), state.Pads.end());
+    EXPECT_TRUE(run("QEV=P"));
+    EXPECT_EQ(history().last(), "QEV>QuickEditValue=Power 5:2");
+    for (const DiePad &p : state.Pads)
+        EXPECT_EQ(p.Typ, p.PadName == "2" || p.PadName == "5" ? "Power" : "") << p.PadName.toStdString();
+    EXPECT_EQ(selected(), (QStringList{"5", "2"}));
+
+    // The selection changed in the die view without a refresh of the list.
+    for (DiePad &p : state.Pads)
+        p.Selected = p.PadName == "7" ? "Y" : "";
+    EXPECT_TRUE(run("QET=2"));
+    EXPECT_EQ(history().last(), "QET>QuickEditTier=2 5:2");
+    for (const DiePad &p : state.Pads)
+        EXPECT_EQ(p.Tier, p.PadName == "2" || p.PadName == "5" ? "1" : "") << p.PadName.toStdString();
+    EXPECT_EQ(selected(), (QStringList{"5", "2"}));
+    EXPECT_EQ(qed.PL, (QStringList{"5", "2"}));
+
+    // A window loaded by a line that does not show it is shown, as by the logged line.
+    ASSERT_TRUE(run("QECANCEL"));
+    ASSERT_TRUE(run("QEF"));
+    ASSERT_FALSE(qed.visible);
+    EXPECT_TRUE(run("QEV=G"));
+    EXPECT_EQ(history().last(), "QEV>QuickEditValue=Ground 5:2");
+    EXPECT_TRUE(qed.visible);
+}
+
+// A line that fails logs nothing and leaves the selection and the window's list as they were,
+// also when it selected pads by name before it failed.
+TEST_F(PadDialogCommandsTest, QuickEditLineThatFailsLeavesSelectionAndList)
+{
+    ASSERT_TRUE(run("QE>QuickEdit=3 4"));
+    ASSERT_TRUE(run("QES=4"));
+    // The die view's selection differs from the list.
+    state.Pads[7].Selected = "Y";
+    const QStringList logged = history();
+    for (const char *line : {"QEV=S NOPE", "QEV=X 6 7", "QET=9 6", "QEE", "QESP=6:NOPE", "QESP=6 7 8",
+                             "QES=6 7", "QEF=6 7", "QE=(1:2)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(run(line));
+        EXPECT_EQ(history(), logged);
+        for (size_t i = 0; i < state.Pads.size(); ++i)
+            EXPECT_EQ(state.Pads[i].Selected.isEmpty(), i != 2 && i != 3 && i != 7) << i;
+        EXPECT_EQ(qed.PL, (QStringList{"3", "4"}));
+        EXPECT_EQ(qed.PLCurrent, 1);
+        EXPECT_TRUE(qed.visible);
+    }
+}

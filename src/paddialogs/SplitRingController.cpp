@@ -223,8 +223,10 @@ void SplitRingController::HandleSplitRingButton(int index)
         r.Pos = alongX(r) ? (s.DieOutlineSX + s.DieOutlineEX) / 2 : (s.DieOutlineSY + s.DieOutlineEY) / 2;
         s.SplitRings.push_back(r);
         LoadList();
-        const QString tier = TirChosen >= 0 ? QString::number(TirChosen + 1) + QLatin1Char(':') : QString();
-        log(QStringLiteral("SREA>SplitRingEditorAdd=") + tier + r.Edge + QLatin1Char(':') + SRGap);
+        // The tier the split went to, also when no tier option was chosen: the replay may find
+        // another tier chosen by then.
+        log(QStringLiteral("SREA>SplitRingEditorAdd=") + QString::number(r.Tier + 1) + QLatin1Char(':') + r.Edge
+            + QLatin1Char(':') + SRGap);
         for (auto &o : s.SplitRings)
             o.Sel = false;
         s.SplitRings.back().Sel = true;

@@ -261,9 +261,9 @@ TEST_F(DxfCommands, AnInteractiveExportReplaysToTheSameDrawing)
     for (const QString &line : session)
         ASSERT_TRUE(run(line)) << line.toStdString();
     EXPECT_FALSE(state.DXF3DView);
-    // The replayed DXFDV loads the window first, whose Default logs the defaults line once more;
-    // the rest is the session's own, with no second OK or defaults line before the export.
-    EXPECT_EQ(history().mid(1), session);
+    // The replayed DXFDV is the load it recorded: the replay writes the session's own lines,
+    // with no second OK or defaults line before the export.
+    EXPECT_EQ(history(), session);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray again = f.readAll();

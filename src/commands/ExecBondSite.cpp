@@ -339,7 +339,7 @@ struct Replay {
     }
 };
 
-bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
+bool RunBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
 {
     const QString &code = cmd.code;
     if (code == QLatin1String("BSE")) {
@@ -387,7 +387,45 @@ bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
     if (n == 1)
         if (const auto done = r.oneTokenTab1(cmd.tokens[0]))
             return *done;
+    // "SU Yes" and "BU Yes" are also the lines the one-word forms write, which work without a
+    // stacked die: their replay must too.
+    const QString &first = cmd.tokens[0];
+    if (n == 2 && (first == QLatin1String("SU") || first == QLatin1String("BU")))
+        return r.useBox(first == QLatin1String("BU") ? 6 : 7, cmd.tokens[1], first == QLatin1String("BU") ? "BU" : "SU");
     return !ctx.state.SD_FileName.isEmpty() && r.stackedTab();
+}
+
+// A line that fails logs nothing, so it leaves the editor and the selection as it found them:
+// loaded by the failing line, the editor's list would hold the pads selected then, where a
+// replay loads it later; a list form that found no name has cleared the selection already.
+bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
+{
+    BC *c = ctx.get<BC>();
+    if (!c)
+        if (MainController *mc = ctx.get<MainController>())
+            c = &mc->bondSite();
+    const bool wasLoaded = c && c->loaded;
+    const int tab = c ? c->APT : 0;
+    const std::vector<BondSiteLine> list = c ? c->PL : std::vector<BondSiteLine>{};
+    std::vector<QString> selected;
+    for (const DiePad &p : ctx.state.Pads)
+        selected.push_back(p.Selected);
+    const bool ok = RunBondSiteEditor(ctx, cmd);
+    if (ok || !c)
+        return ok;
+    if (c->loaded && !wasLoaded) {
+        ScopedValue<bool> quiet(ctx.state.LogHeld, true);
+        c->close();
+    } else if (c->loaded) {
+        c->APT = tab;
+        if (c->PL.size() == list.size())
+            c->PL = list;
+        c->Changed();
+    }
+    if (selected.size() == ctx.state.Pads.size())
+        for (size_t i = 0; i < selected.size(); ++i)
+            ctx.state.Pads[i].Selected = selected[i];
+    return ok;
 }
 
 } // namespace

@@ -41,7 +41,10 @@ bool OpenProjectCommand(Services &svc)
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
     bool loaded = false;
-    if (!path.isEmpty()) {
+    if (path.isEmpty()) {
+        // The design is cleared all the same; the line of the New replays that.
+        LogCommand(svc, QStringLiteral("FN>FileNew"));
+    } else {
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;

@@ -158,24 +158,14 @@ bool DXFselectController::ReadSetup(const QByteArray &bytes)
 
 bool DXFselectController::DefaultWireValues()
 {
-    const ProgramState &s = services_.state;
-    if (s.CurrentProjectFile.isEmpty())
-        return false;
-    load();
-    FileTitle.clear();
-    WBsu.fill(QString());
-    WBsuEnabled.fill(false);
-    WBsuEnabled[0] = WBsuEnabled[1] = true;
-    WBsu[0] = WBsu[1] = formatted(s.DieThickness);
-    if (!s.SD_FileName.isEmpty()) {
-        WBsuEnabled[2] = WBsuEnabled[3] = true;
-        WBsu[2] = WBsu[3] = formatted(s.SD_Thick);
-        if (!s.Stitches.empty()) {
-            WBsuEnabled[4] = true;
-            WBsu[4] = formatted(s.SD_Thick);
-        }
+    // Every load of the window and its Default button write this same line, so its replay has
+    // to do what they did: a load where the window is not loaded, else the Default button. No
+    // project is needed: the window loads after a New too.
+    if (!loaded) {
+        load();
+        return true;
     }
-    log(QStringLiteral("DXFDV>DXFDV>DXFDefaultValues"));
+    HandleDXFOptionsButton(3);
     return true;
 }
 

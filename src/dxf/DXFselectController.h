@@ -63,7 +63,7 @@ public:
     // ---- Handlers ----
     // 0 OK, 1 Cancel, 2 Browse, 3 Default, 4 Save.
     void HandleDXFOptionsButton(int index);
-    // The DXFDV command's default: only the file title and the wire boxes.
+    // The DXFDV command: what its line records, a load or the Default button. Always true.
     bool DefaultWireValues();
     void ChooseView(bool threeD);
     void LayOutDXFselect();

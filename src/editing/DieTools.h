@@ -61,6 +61,9 @@ struct DieToolHost {
     std::function<void()> releaseBlockToolButtons;  // TB2 1-5 and TB3 1 released at a band start
     std::function<bool()> splitRingEditorShown;
     std::function<void()> splitRingListChanged;     // the editor's list follows Sel
+    // The selected gaps picked up, and dropped: the editor logs the moves the drag made.
+    std::function<void()> splitRingDragStarted;
+    std::function<void()> splitRingDragEnded;
     // The stacked device editor's picks: a pad name looked for in one of its two pin lists (the
     // first line of that name is ticked; false when no line bears it), its lists refilled, the
     // pick and place of the two ticked lines, its two prompts, and its stitch mode switched off.

@@ -293,8 +293,13 @@ void BondSiteController::APT_MU()
 {
     SyncList();
     if (APT == 1 && services_.state.SD_FileName.isEmpty()) {
+        // The tab refused without a stacked die changes nothing, the selection included: nothing
+        // is logged that could replay a change.
         APT = 0;
-    } else if (APT == 0) {
+        Changed();
+        return;
+    }
+    if (APT == 0) {
         log(QStringLiteral("BSECS>BondSiteEditorCBP:SBP"));
         FocusDat(0);
     } else {

@@ -62,6 +62,9 @@ void MainController::CommonCancel(bool noClear)
     ScopedValue<bool> nc(s.NoClear[0], noClear ? true : s.NoClear[0]);
     if (renumMan_->visible)
         renumMan_->close();
+    // Gaps still being dragged are dropped where they are, their moves logged.
+    if (s.SplitRingMove == 1 && splitRing_->loaded)
+        splitRing_->DragEnded(true);
     // A selected gap is drawn yellow into the background layer, so the layer is drawn again.
     bool gapSelected = false;
     for (auto &r : s.SplitRings) {

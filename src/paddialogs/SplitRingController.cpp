@@ -8,6 +8,7 @@
 #include "paddialogs/DialogText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tess {
 
@@ -223,8 +224,10 @@ void SplitRingController::HandleSplitRingButton(int index)
         r.Pos = alongX(r) ? (s.DieOutlineSX + s.DieOutlineEX) / 2 : (s.DieOutlineSY + s.DieOutlineEY) / 2;
         s.SplitRings.push_back(r);
         LoadList();
-        const QString tier = TirChosen >= 0 ? QString::number(TirChosen + 1) + QLatin1Char(':') : QString();
-        log(QStringLiteral("SREA>SplitRingEditorAdd=") + tier + r.Edge + QLatin1Char(':') + SRGap);
+        // The tier the split went to, also when no tier option was chosen: the replay may find
+        // another tier chosen by then.
+        log(QStringLiteral("SREA>SplitRingEditorAdd=") + QString::number(r.Tier + 1) + QLatin1Char(':') + r.Edge
+            + QLatin1Char(':') + SRGap);
         for (auto &o : s.SplitRings)
             o.Sel = false;
         s.SplitRings.back().Sel = true;
@@ -360,6 +363,104 @@ void SplitRingController::ListMouseUp()
     notify();
 }
 
+void SplitRingController::DragStarted()
+{
+    dragStart_.clear();
+    for (const RingSplit &r : services_.state.SplitRings)
+        dragStart_.push_back(r.Pos);
+    dragging_ = true;
+}
+
+void SplitRingController::selectExactly(const std::vector<bool> &rows)
+{
+    ProgramState &s = services_.state;
+    const int n = int(s.SplitRings.size());
+    Ticks.resize(size_t(n), false);
+    if (std::vector<bool>(Ticks.begin(), Ticks.begin() + n) == rows)
+        return;
+    QStringList ticked;
+    for (int i = 0; i < n; ++i)
+        if (rows[size_t(i)])
+            ticked << QString::number(i + 1);
+    if (ticked.size() == n) {
+        log(QStringLiteral("SRELS>SplitRingEditorSelectList=All"));
+    } else {
+        if (AnySplitSelected())
+            log(QStringLiteral("SRELS>SplitRingEditorSelectList=None"));
+        if (!ticked.isEmpty())
+            log(QStringLiteral("SRELS>SplitRingEditorSelectList=Y ") + ticked.join(QLatin1Char(':')));
+    }
+    for (int i = 0; i < n; ++i) {
+        Ticks[size_t(i)] = rows[size_t(i)];
+        s.SplitRings[size_t(i)].Sel = rows[size_t(i)];
+    }
+}
+
+void SplitRingController::DragEnded(bool deselect)
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    const std::vector<float> start = std::move(dragStart_);
+    dragStart_.clear();
+    ProgramState &s = services_.state;
+    const int n = int(s.SplitRings.size());
+    if (!loaded || int(start.size()) != n)
+        return;
+    if (int(SplitLst.size()) != n)
+        LoadList();
+    std::vector<float> target(static_cast<size_t>(n));
+    std::vector<bool> pending(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        RingSplit &r = s.SplitRings[size_t(i)];
+        target[size_t(i)] = r.Pos;
+        r.Pos = start[size_t(i)];
+        pending[size_t(i)] = target[size_t(i)] != r.Pos && (alongX(r) || edgeOf(r) == QLatin1Char('L')
+                                                            || edgeOf(r) == QLatin1Char('R'));
+    }
+    const QString step = Stp;
+    bool moved = false;
+    for (int first = 0; first < n; ++first) {
+        if (!pending[size_t(first)])
+            continue;
+        // The gaps of one axis that moved the same distance go with one button press.
+        const bool x = alongX(s.SplitRings[size_t(first)]);
+        const float delta = target[size_t(first)] - s.SplitRings[size_t(first)].Pos;
+        std::vector<bool> rows(size_t(n), false);
+        for (int i = first; i < n; ++i) {
+            const RingSplit &r = s.SplitRings[size_t(i)];
+            if (pending[size_t(i)] && alongX(r) == x && target[size_t(i)] - r.Pos == delta) {
+                rows[size_t(i)] = true;
+                pending[size_t(i)] = false;
+            }
+        }
+        const float scale = x ? s.ScaleX : s.ScaleY;
+        if (scale == 0)
+            continue;
+        const QString distance = PlainNumber(double(std::abs(delta / scale)), 6);
+        if (TextToNumber(distance) == 0)
+            continue;
+        // The press moves every ticked gap of its axis: the ticks of that axis are the group's.
+        std::vector<bool> ticks(size_t(n), false);
+        for (int i = 0; i < n; ++i) {
+            const bool ticked = i < int(Ticks.size()) && Ticks[size_t(i)];
+            ticks[size_t(i)] = rows[size_t(i)] || (ticked && alongX(s.SplitRings[size_t(i)]) != x);
+        }
+        selectExactly(ticks);
+        Stp = distance;
+        HandleSplitRingButton(x ? (delta < 0 ? 1 : 3) : (delta < 0 ? 2 : 4));
+        moved = true;
+    }
+    Stp = step;
+    if (deselect && AnySplitSelected())
+        selectExactly(std::vector<bool>(size_t(n), false));
+    if (!moved) {
+        services_.view.drawBackgroundLayer();
+        services_.view.drawDieData();
+    }
+    notify();
+}
+
 void SplitRingController::ClearTicks()
 {
     std::fill(Ticks.begin(), Ticks.end(), false);
@@ -400,6 +501,11 @@ void SplitRingController::onEsc()
 
 void SplitRingController::onClose(bool)
 {
+    {
+        // Gaps still being dragged are dropped while the buttons can still log their moves.
+        ScopedValue<bool> stillLoaded(loaded, true);
+        DragEnded(false);
+    }
     for (RingSplit &r : services_.state.SplitRings)
         r.Sel = false;
     Ticks.clear();

@@ -76,6 +76,14 @@ public:
     // drawn again.
     void Deactivated();
 
+    // Gaps dragged in the die view: their places when the drag started, and the drop. The drop
+    // puts them back and makes the same moves with the move buttons, with the step box holding
+    // each distance for the while, so that the drag is logged as lines that replay it; the
+    // list selection is logged first where those moves need another one. `deselect`: the drop
+    // comes from a cancel that unselects every gap next, which is logged too.
+    void DragStarted();
+    void DragEnded(bool deselect);
+
     std::function<void()> changed;
 
 protected:
@@ -86,6 +94,9 @@ protected:
 
 private:
     void notify();
+    void selectExactly(const std::vector<bool> &rows);
+    std::vector<float> dragStart_;
+    bool dragging_ = false;
     void moveTicked(int button);
 };
 

@@ -74,6 +74,13 @@ TEST_F(BondSiteCommands, TabBdpSdpNeedsTheStackedDieForItsValues)
 {
     EXPECT_FALSE(run("BSEBS>BondSiteEditorBDP_X=BX 3")); // no stacked die
     ASSERT_TRUE(run("BSEBS>BondSiteEditorUse=SU"));       // works without one
+    // and so do the lines it writes, when they are replayed
+    EXPECT_EQ(history().mid(history().size() - 2),
+              (QStringList{"BSEBS>BondSiteEditorUse=SU Yes", "BSEBS>BondSiteEditorUse=SU Yes"}));
+    for (const char *line : {"BSEBS>BondSiteEditorUse=SU Yes", "BSEBS>BondSiteEditorUse=BU No"})
+        EXPECT_TRUE(run(line)) << line;
+    EXPECT_FALSE(editor.Chk[6]);
+    EXPECT_FALSE(run("BSEBS>BondSiteEditorUse=SU maybe"));
     state.SD_FileName = "second.kld";
     ASSERT_TRUE(run("BSEBS>BondSiteEditorBDP_X=BX"));
     EXPECT_EQ(editor.Dat[4], "0.000");

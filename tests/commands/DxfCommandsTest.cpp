@@ -121,18 +121,49 @@ TEST_F(DxfCommands, BrowseRefusesTheSetupFilesItsCommandRefuses)
                     + dir.filePath(QStringLiteral("good.DXFsu")))); // the line replays
 }
 
-TEST_F(DxfCommands, SetupAndDefaultsNeedAProject)
+TEST_F(DxfCommands, SetupNeedsAProject)
 {
-    EXPECT_FALSE(run(QStringLiteral("DXFDV")));
     EXPECT_FALSE(run(QStringLiteral("DXFSU")));
     state.CurrentProjectFile = dir.filePath(QStringLiteral("chip.prj"));
-    state.DieThickness.clear();
-    ASSERT_TRUE(run(QStringLiteral("DXFDV")));
-    // The command's default formats the thickness: an empty one gives a zero.
-    EXPECT_EQ(dlg.WBsu[0], "0.000");
     ASSERT_TRUE(run(QStringLiteral("DXFSU")));
     EXPECT_TRUE(dlg.visible);
     EXPECT_EQ(history().last(), "DXFSU>DXFSetUp");
+}
+
+// The defaults line is written by every load of the window and by its Default button, also
+// without a project (a New empties it): replayed, it does what they did.
+TEST_F(DxfCommands, TheDefaultsLineReplaysWhatALoadOrDefaultDid)
+{
+    ASSERT_TRUE(run(QStringLiteral("DXFDV")));
+    EXPECT_EQ(history(), QStringList{kDefaults});
+    EXPECT_TRUE(dlg.loaded);
+    EXPECT_FALSE(dlg.visible);
+
+    // The window changed behind the defaults: the line puts back all of them, the check boxes,
+    // the view and the label height too, and copies the thickness as it stands.
+    state.DieThickness = QStringLiteral("412.055");
+    ASSERT_TRUE(run(QStringLiteral("DXFT=N")));
+    ASSERT_TRUE(run(QStringLiteral("DXF2D")));
+    ASSERT_TRUE(run(QStringLiteral("DXFTH=3")));
+    ASSERT_TRUE(run(QStringLiteral("DXFDV")));
+    EXPECT_EQ(history().last(), kDefaults);
+    EXPECT_TRUE(dlg.Chk[7]);
+    EXPECT_TRUE(dlg.View3D);
+    EXPECT_EQ(dlg.TH, "0.576");
+    EXPECT_EQ(dlg.WBsu[0], "412.055");
+
+    // A session that loaded the window after a New replays line for line to the same window.
+    const QStringList session = history();
+    DXFselectController again{Services{state, prompter, view}};
+    again.programFolder = dlg.programFolder;
+    interp.context().provide<DXFselectController>(&again);
+    state.CommandHistory.clear();
+    for (const QString &line : session)
+        ASSERT_TRUE(run(line)) << line.toStdString();
+    EXPECT_EQ(again.Chk, dlg.Chk);
+    EXPECT_EQ(again.View3D, dlg.View3D);
+    EXPECT_EQ(again.TH, dlg.TH);
+    EXPECT_EQ(again.WBsu, dlg.WBsu);
 }
 
 TEST_F(DxfCommands, ExportByCommandWritesTheFileOrNothing)
@@ -230,9 +261,9 @@ TEST_F(DxfCommands, AnInteractiveExportReplaysToTheSameDrawing)
     for (const QString &line : session)
         ASSERT_TRUE(run(line)) << line.toStdString();
     EXPECT_FALSE(state.DXF3DView);
-    // The replayed DXFDV loads the window first, whose Default logs the defaults line once more;
-    // the rest is the session's own, with no second OK or defaults line before the export.
-    EXPECT_EQ(history().mid(1), session);
+    // The replayed DXFDV is the load it recorded: the replay writes the session's own lines,
+    // with no second OK or defaults line before the export.
+    EXPECT_EQ(history(), session);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray again = f.readAll();

@@ -248,7 +248,8 @@ TEST_F(ProjectCommands, OpenAsksFirstAndACancelLeavesAnEmptyDesign)
     OpenProjectCommand(svc); // Yes, then Cancel in the file dialog
     EXPECT_TRUE(state.DieWidth.isEmpty());
     EXPECT_FALSE(state.SuppressRedraw);
-    EXPECT_TRUE(logged().isEmpty());
+    // The clearing is logged as the New it was, so that the run log replays it.
+    EXPECT_EQ(logged(), QStringList{"FN>FileNew"});
 }
 
 // A recent entry whose file is gone says so and leaves the design on screen.

@@ -402,12 +402,14 @@ TEST(BondSiteActions, ButtonsBoxesAndTabs)
     e.c.HandleBondSiteButton(11);
     EXPECT_TRUE(e.c.PL[3].checked);
     EXPECT_EQ(e.s.Pads[0].Selected, "Y"); // its partner, by the read-out
-    // Tab BDP:SDP without a stacked die turns back, logs nothing and unselects.
+    // Tab BDP:SDP without a stacked die turns back, logs nothing and changes nothing: the
+    // selection stays for what comes next (a block move, say), as it does in a replay.
     e.c.APT = 1;
     const auto before = e.logged().size();
     e.c.APT_MU();
     EXPECT_EQ(e.c.APT, 0);
-    EXPECT_FALSE(e.c.PL[3].checked);
+    EXPECT_TRUE(e.c.PL[3].checked);
+    EXPECT_EQ(e.s.Pads[0].Selected, "Y");
     EXPECT_EQ(e.logged().size(), before);
     e.c.APT_MU(); // the tab that is current logs again
     EXPECT_EQ(e.logged().last(), "BSECS>BondSiteEditorCBP:SBP");

@@ -8,10 +8,14 @@
 #include "editing/PadEdges.h"
 #include "mainwin/ui/TessalineApp.h"
 #include "paddialogs/RenumController.h"
+#include "paddialogs/SplitRingController.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace tess;
 using namespace tess::test;
@@ -178,4 +182,75 @@ TEST(HandSessions, StackedBondPadPickedAndPlacedByTheMouseReplays)
     const ReplayResult r = checkReplay(session, ReplayDesign::sample(), o);
     EXPECT_TRUE(r.passed) << r.report().toStdString();
     EXPECT_TRUE(r.runLog.contains(QStringLiteral("SDX>StackDeviceExecute"))) << r.report().toStdString();
+}
+
+// Split-ring gaps dragged along their ring edges in the die view: the drop logs the editor's
+// move lines (and the list selection they need), so the drag replays. The gaps are picked up by
+// a press, follow the mouse with the button held, and are dropped by the next press, or by a
+// cancel or the editor's closing while still picked up.
+TEST(HandSessions, SplitRingGapsDraggedByTheMouseReplay)
+{
+    enum class Drop { Press, Cancel, CloseEditor };
+    struct Case {
+        const char *name;
+        std::vector<int> picked; // the gaps selected (as the hover does, without the list's ticks)
+        float dx, dy;            // the drag, user units
+        Drop drop;
+        QStringList logged;      // lines the run log holds
+    };
+    const Case cases[] = {
+        {"one gap along the top", {0}, 125.5f, 40, Drop::Press, {"SREMR>SplitRingEditorMoveRight=125.5"}},
+        {"one gap along the left", {1}, 10, -60.25f, Drop::Press, {"SREMU>SplitRingEditorMoveUp=60.25"}},
+        // The top gap stops at the ring's end, the left one goes the whole way: each moves by
+        // its own distance; both picked while only the last added one is ticked.
+        {"two gaps, one stopped", {0, 1}, 1.0e6f, 75, Drop::Press,
+         {"SRELS>SplitRingEditorSelectList=All", "SREMD>SplitRingEditorMoveDown=75"}},
+        {"dropped by a cancel", {0}, -90, 0, Drop::Cancel, {"SREML>SplitRingEditorMoveLeft=90"}},
+        {"dropped by closing the editor", {1}, 0, 33, Drop::CloseEditor, {"SREMD>SplitRingEditorMoveDown=33"}},
+    };
+    for (const Case &k : cases) {
+        ReplayOptions o;
+        o.byHand = [&k](TessalineApp &app) {
+            ProgramState &s = app.state;
+            ASSERT_EQ(s.SplitRings.size(), 2u);
+            ASSERT_TRUE(app.controller.splitRing().visible);
+            for (size_t i = 0; i < s.SplitRings.size(); ++i)
+                s.SplitRings[i].Sel = std::find(k.picked.begin(), k.picked.end(), int(i)) != k.picked.end();
+            const std::vector<float> before{s.SplitRings[0].Pos, s.SplitRings[1].Pos};
+            const float x = 100 * s.Zoom, y = 100 * s.Zoom;
+            app.dieTools->MouseDown(kLeft, 0, x, y);
+            app.dieTools->MouseMove(kLeft, 0, x + k.dx * s.ScaleX * s.Zoom, y + k.dy * s.ScaleY * s.Zoom);
+            app.dieTools->MouseUp(kLeft, 0, x + k.dx * s.ScaleX * s.Zoom, y + k.dy * s.ScaleY * s.Zoom);
+            for (int i : k.picked)
+                EXPECT_NE(s.SplitRings[size_t(i)].Pos, before[size_t(i)]) << k.name << " gap " << i;
+            if (k.drop == Drop::Press) {
+                app.dieTools->MouseDown(kLeft, 0, x, y);
+                app.dieTools->MouseUp(kLeft, 0, x, y);
+            } else if (k.drop == Drop::Cancel) {
+                app.controller.CommonCancel();
+            } else {
+                app.controller.splitRing().close(true);
+            }
+            EXPECT_EQ(s.SplitRingMove, k.drop == Drop::CloseEditor ? s.SplitRingMove : 0) << k.name;
+        };
+        const QStringList session{QStringLiteral("FOTA=2 Yes"), QStringLiteral("FOTST=2 Ring"),
+                                  QStringLiteral("FOTD=2 300"), QStringLiteral("SRE"),
+                                  QStringLiteral("SREA=2:T:50"), QStringLiteral("SREA=2:L:50")};
+        const ReplayResult r = checkReplay(session, ReplayDesign::sample(), o);
+        EXPECT_TRUE(r.passed) << k.name << "\n" << r.report().toStdString();
+        // The distances as the mouse made them, to a few decimals (the view's places are floats).
+        for (const QString &line : k.logged) {
+            const QString head = line.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+            const double want = line.section(QLatin1Char('='), 1).toDouble();
+            bool found = false;
+            for (const QString &logged : r.runLog) {
+                if (!logged.startsWith(head))
+                    continue;
+                bool number = false;
+                const double got = logged.mid(head.size()).toDouble(&number);
+                found = found || (number ? std::abs(got - want) < 0.01 : logged == line);
+            }
+            EXPECT_TRUE(found) << k.name << ": " << line.toStdString() << "\n" << r.report().toStdString();
+        }
+    }
 }

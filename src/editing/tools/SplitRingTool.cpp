@@ -15,6 +15,8 @@ bool SplitRingTool::press(const ToolEvent &e)
         return false;
     if (s.SplitRingMove == 1) {
         s.SplitRingMove = 0;
+        if (t_.host.splitRingDragEnded)
+            t_.host.splitRingDragEnded();
         v.FirstPointTaken = false;
         t_.sv.view.drawBackgroundLayer();
         t_.redraw();
@@ -23,6 +25,8 @@ bool SplitRingTool::press(const ToolEvent &e)
             if (!r.Sel)
                 continue;
             s.SplitRingMove = 1;
+            if (t_.host.splitRingDragStarted)
+                t_.host.splitRingDragStarted();
             dragX_ = e.px;
             dragY_ = e.py;
             if (s.ClickDrag) {

@@ -99,6 +99,8 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         mc.Refresh();
     };
     h.splitRingEditorShown = [&mc] { return mc.splitRing().visible; };
+    h.splitRingDragStarted = [&mc] { mc.splitRing().DragStarted(); };
+    h.splitRingDragEnded = [&mc] { mc.splitRing().DragEnded(false); };
     h.cleanMerge = [&s] { CleanMerge(s); };
     h.stepRepeatPick = [&mc] { mc.stepRep().PickSelectedPads(); };
     ConnectStackedPicks(h, mc.stacked());

@@ -257,7 +257,11 @@ bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (!FileExists(cmd.args))
         return false;
     ctx.state.NLFiln = cmd.args;
-    return nl->CreateNetFromPin();
+    if (!nl->CreateNetFromPin())
+        return false;
+    // The net list it writes becomes the design's: without its line a replay would not load it.
+    ctx.log(QStringLiteral("FCNP=") + cmd.args);
+    return true;
 }
 
 // IDW, IDH: a value into the height (IDW) or width (IDH) box of the die size dialog.

@@ -96,13 +96,14 @@ TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
     EXPECT_TRUE(interp.ExecuteCommand("NLX"));
     EXPECT_EQ(int(s.CommandHistory.size()), lines);
 
-    // FCNP writes the net list of the pin rows over an existing file and logs nothing.
+    // FCNP writes the net list of the pin rows over an existing file, loads it and logs itself.
     ASSERT_TRUE(NetListController::WriteTextLines(path("other.wrl"), {"old"}));
     ASSERT_TRUE(interp.ExecuteCommand("FCNP=" + path("other.wrl")));
     QStringList text;
     ASSERT_TRUE(NetListController::ReadTextLines(path("other.wrl"), text));
     EXPECT_EQ(S(text.first()), "PATH,ABC(MAINHIER)");
-    EXPECT_EQ(int(s.CommandHistory.size()), lines);
+    ASSERT_EQ(int(s.CommandHistory.size()), lines + 1);
+    EXPECT_EQ(S(history().last()), S("FCNP=" + path("other.wrl")));
     EXPECT_EQ(S(s.NetListPath), S(path("other.wrl")));
 }
 

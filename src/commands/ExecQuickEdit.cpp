@@ -40,8 +40,9 @@ void refresh(CommandContext &ctx, QedController &d)
         d.changed();
 }
 
-// Clears every mark, shows the window, then marks the first pad of each name.
-void selectByName(CommandContext &ctx, QedController &d, const QStringList &names)
+// Clears every mark, shows the window, then marks the first pad of each name. The names are
+// taken by value: showing the window refills its list, which may be where they came from.
+void selectByName(CommandContext &ctx, QedController &d, const QStringList names)
 {
     ProgramState &s = ctx.state;
     for (DiePad &p : s.Pads)

@@ -24,7 +24,8 @@ void showViews(Services &svc, bool visible)
 bool OpenProjectCommand(Services &svc)
 {
     ProgramState &s = svc.state;
-    if (!s.WorkFolder.isEmpty()) {
+    const bool hadDesign = !s.WorkFolder.isEmpty();
+    if (hadDesign) {
         const Answer a = svc.prompter.question(
             QStringLiteral("This will clear the current project.  Do you want to continue?"),
             QStringLiteral("Load Project"), Buttons::YesNo, MsgIcon::Question);
@@ -40,17 +41,21 @@ bool OpenProjectCommand(Services &svc)
 
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
-    bool loaded = false;
+    bool done = false;
     if (path.isEmpty()) {
-        // The design is cleared all the same; the line of the New replays that.
-        LogCommand(svc, QStringLiteral("FN>FileNew"));
+        // A design there was is cleared all the same; the line of the New replays that, and a
+        // line that logged something has done something: it succeeds.
+        if (hadDesign) {
+            LogCommand(svc, QStringLiteral("FN>FileNew"));
+            done = true;
+        }
     } else {
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;
             CheckFileList(svc);
             s.ProjectPath = path;
-            loaded = true;
+            done = true;
         }
     }
 
@@ -59,7 +64,7 @@ bool OpenProjectCommand(Services &svc)
     svc.view.updateMenus();
     showViews(svc, true);
     s.SuppressRedraw = false;
-    return loaded;
+    return done;
 }
 
 bool OpenRecentProjectCommand(Services &svc, int n)

@@ -9,7 +9,8 @@ struct Services;
 
 // File > "Open Project ...": asks before clearing a loaded design, resets, asks for the file,
 // reads it and puts it on top of the recent list (reading it once more through that list).
-// False when nothing was loaded (the question or the file choice cancelled, or the load failed).
+// False when the question was answered No, the load failed or nothing was chosen on an empty
+// start; a cancelled file choice that cleared a design logs that as a New and is true.
 bool OpenProjectCommand(Services &services);
 
 // Recent entry n (0 = most recent; Ctrl+F1..F4, the quick-pick labels): opens that project

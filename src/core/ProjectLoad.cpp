@@ -36,6 +36,11 @@ struct Loader {
     // The first pad of each name, by the names as the pad rows spell them (views into the
     // file's text, which outlives the loader).
     NameIndexOf<View> padIndex;
+    // The same over the pads whose row gives them a stacked-die side, with their places in
+    // the pads: renumbering may give a stacked-die pad the name of a base-die pad, and its
+    // stacked-die row belongs to it, not to the base-die pad that comes first.
+    NameIndexOf<View> stackedIndex;
+    std::vector<qsizetype> stackedPlace;
     // Per pad row: reading it swapped Y1 and Y2 (a stacked-die pad gets its row's order back).
     std::vector<bool> rowSwappedY;
 
@@ -185,12 +190,21 @@ struct Loader {
         const View name = fields[0];
         qsizetype found = -1;
         if (padIndex.count() == qsizetype(s.Pads.size())) {
-            found = padIndex.find(name);
+            const qsizetype stacked = stackedIndex.find(name);
+            found = stacked >= 0 ? stackedPlace[size_t(stacked)] : padIndex.find(name);
         } else {
             // The pads were changed by other than their rows: look the name up in them.
-            for (size_t i = 0; i < s.Pads.size() && found < 0; ++i)
-                if (s.Pads[i].PadName == name)
+            qsizetype first = -1;
+            for (size_t i = 0; i < s.Pads.size() && found < 0; ++i) {
+                if (s.Pads[i].PadName != name)
+                    continue;
+                if (first < 0)
+                    first = qsizetype(i);
+                if (!s.Pads[i].SDEdge.isEmpty())
                     found = qsizetype(i);
+            }
+            if (found < 0)
+                found = first;
         }
         if (found < 0)
             return;
@@ -208,8 +222,14 @@ struct Loader {
         if (line.startsWith(QLatin1String("Pad"))) {
             const View rowText = line.mid(4);
             SplitLineViews(rowText, RowSeparator(rowText), fields);
-            rowSwappedY.push_back(ReadPadRowFields(s.Pads.emplace_back(), fields, &share));
-            padIndex.addView(fields.size() > 1 ? fields[1] : View());
+            DiePad &pad = s.Pads.emplace_back();
+            rowSwappedY.push_back(ReadPadRowFields(pad, fields, &share));
+            const View name = fields.size() > 1 ? fields[1] : View();
+            padIndex.addView(name);
+            if (!pad.SDEdge.isEmpty()) {
+                stackedIndex.addView(name);
+                stackedPlace.push_back(qsizetype(s.Pads.size()) - 1);
+            }
             return LineResult::Next;
         }
         if (line.startsWith(QLatin1String("SD_Pad="))) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -451,6 +452,57 @@ TEST_F(ProjectFileTest, StackedDieRowsFindTheirPadBetweenPadRows)
     EXPECT_FLOAT_EQ(pads[2].SDX, 0);
     EXPECT_FLOAT_EQ(pads[3].SDX, 33);
     EXPECT_EQ(pads[3].Placed, "Y");
+}
+
+// Renumbering can give a stacked-die pad the name of a base-die pad. Its stacked-die row goes
+// to the pad whose row gives it a stacked-die side, wherever the base-die pad stands; with
+// no such pad of the name, to the first pad of the name.
+TEST_F(ProjectFileTest, StackedDieRowsPreferTheStackedPadOfTheirName)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> stacked; // which of the pads named "7" are stacked-die pads
+        int count;                // pads named "7"
+    };
+    const Case cases[] = {
+        {"base pad first", {1}, 2},
+        {"stacked pad first", {0}, 2},
+        {"stacked pad between base pads", {1}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Session a;
+        fixtures::fillRichDesign(a.state, dir.path());
+        const size_t base = a.state.Pads.size();
+        for (int i = 0; i < c.count; ++i) {
+            DiePad p = fixtures::samplePad(200 + i);
+            p.PadName = QStringLiteral("7");
+            if (std::find(c.stacked.begin(), c.stacked.end(), i) != c.stacked.end()) {
+                p.SDPad = true;
+                p.SDEdge = p.SDSiteEdge = QStringLiteral("L");
+                p.SDX = float(300 + i);
+                p.Placed = QStringLiteral("Y");
+                std::swap(p.Y1, p.Y2);
+            }
+            a.state.Pads.push_back(p);
+        }
+        ASSERT_TRUE(WriteProjectFile(a.state, file("same.prj")));
+        Session b;
+        ASSERT_TRUE(b.load(file("same.prj")));
+        ASSERT_EQ(b.state.Pads.size(), a.state.Pads.size());
+        for (size_t k = base; k < a.state.Pads.size(); ++k) {
+            const DiePad &want = a.state.Pads[k];
+            const DiePad &got = b.state.Pads[k];
+            EXPECT_EQ(got.SDPad, want.SDPad) << "pad " << k - base;
+            EXPECT_EQ(got.Placed, want.Placed) << "pad " << k - base;
+            EXPECT_EQ(std::make_pair(got.Y1, got.Y2), std::make_pair(want.Y1, want.Y2)) << "pad " << k - base;
+        }
+        {
+            EXPECT_FLOAT_EQ(b.state.Pads[base + size_t(c.stacked[0])].SDX, float(300 + c.stacked[0]));
+            ASSERT_TRUE(WriteProjectFile(b.state, file("again.prj")));
+            EXPECT_EQ(readAll(file("again.prj")), readAll(file("same.prj")));
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, MissingDiePictureEndsWithAnEmptyDesign)

@@ -407,9 +407,7 @@ bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
     const bool wasLoaded = c && c->loaded;
     const int tab = c ? c->APT : 0;
     const std::vector<BondSiteLine> list = c ? c->PL : std::vector<BondSiteLine>{};
-    std::vector<QString> selected;
-    for (const DiePad &p : ctx.state.Pads)
-        selected.push_back(p.Selected);
+    const std::vector<QString> selected = selectionMarks(ctx.state);
     const bool ok = RunBondSiteEditor(ctx, cmd);
     if (ok || !c)
         return ok;
@@ -422,9 +420,7 @@ bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
             c->PL = list;
         c->Changed();
     }
-    if (selected.size() == ctx.state.Pads.size())
-        for (size_t i = 0; i < selected.size(); ++i)
-            ctx.state.Pads[i].Selected = selected[i];
+    restoreSelectionMarks(ctx.state, selected);
     return ok;
 }
 

@@ -194,9 +194,7 @@ struct QuickEditSnapshot {
 QuickEditSnapshot takeSnapshot(const ProgramState &s, const QedController *d)
 {
     QuickEditSnapshot snap;
-    snap.marks.reserve(s.Pads.size());
-    for (const DiePad &p : s.Pads)
-        snap.marks.push_back(p.Selected);
+    snap.marks = selectionMarks(s);
     if (d) {
         snap.loaded = d->loaded;
         snap.visible = d->visible;
@@ -226,15 +224,7 @@ bool ExecQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
     const bool ok = RunQuickEdit(ctx, cmd);
     if (ok)
         return true;
-    bool marksChanged = false;
-    if (s.Pads.size() == before.marks.size()) {
-        for (size_t i = 0; i < s.Pads.size(); ++i) {
-            if (s.Pads[i].Selected != before.marks[i]) {
-                s.Pads[i].Selected = before.marks[i];
-                marksChanged = true;
-            }
-        }
-    }
+    const bool marksChanged = restoreSelectionMarks(s, before.marks);
     if (d && d->loaded && !before.loaded) {
         ScopedValue<bool> quiet(s.LogHeld, true);
         d->close();

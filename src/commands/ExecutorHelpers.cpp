@@ -162,4 +162,27 @@ QString firstWordAsTyped(const QString &args)
     return takeWord(args, i);
 }
 
+std::vector<QString> selectionMarks(const ProgramState &s)
+{
+    std::vector<QString> marks;
+    marks.reserve(s.Pads.size());
+    for (const DiePad &p : s.Pads)
+        marks.push_back(p.Selected);
+    return marks;
+}
+
+bool restoreSelectionMarks(ProgramState &s, const std::vector<QString> &marks)
+{
+    if (marks.size() != s.Pads.size())
+        return false;
+    bool changed = false;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (s.Pads[i].Selected != marks[i]) {
+            s.Pads[i].Selected = marks[i];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace tess

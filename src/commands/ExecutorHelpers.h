@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tess {
 
@@ -21,6 +22,13 @@ inline bool hasCounts(const CommandSplit &cmd, int plain, int paren)
 
 // A numeric token: it must pass the number check, then its value is read. Empty when not a
 // number (an empty token reads 0, as the number check lets it through).
+struct ProgramState;
+
+// The pads' selection marks, taken before a line that may fail, and put back after it: a failed
+// line logs nothing, so it must not leave another selection. True when a mark changed back.
+std::vector<QString> selectionMarks(const ProgramState &s);
+bool restoreSelectionMarks(ProgramState &s, const std::vector<QString> &marks);
+
 std::optional<float> numberToken(const QString &token, bool integerOnly = false);
 
 // A yes/no argument: one plain token judged by its first letter ("Y" yes, "N" no), or, when

@@ -19,7 +19,8 @@ noshrink=""
 [ "${SHRINK:-1}" = 0 ] && noshrink=--no-shrink
 rm -rf "$out"
 mkdir -p "$out"
-export QT_QPA_PLATFORM=offscreen
+# The minimal platform: half the time of the offscreen one for the same sessions.
+export QT_QPA_PLATFORM=minimal
 # On disk every saved file is synced; the sessions' folders go to memory where there is some.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm

@@ -36,8 +36,10 @@ void askStop(int)
 
 int main(int argc, char **argv)
 {
+    // The minimal platform paints into memory without the offscreen one's threaded fills and
+    // runs a session in half the time; both runs of the check see the same platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--one")) {

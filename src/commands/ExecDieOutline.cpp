@@ -73,8 +73,14 @@ bool ExecDieOutline(CommandContext &ctx, const CommandSplit &cmd)
     // DOD and the lines with corners log a line that brings the die tab forward on replay; the
     // others log none, so a change of tab, and the cancel it runs, is logged as the tab's click.
     const bool logsItsLine = code == QLatin1String("DOD") || c;
-    if (!logsItsLine && mc->sst0() != 0 && mc->sst1() == 1)
-        ctx.log(QStringLiteral("T2>DieTab"));
+    if (!logsItsLine && mc->sst0() != 0) {
+        // Behind the net list page the tab changes without the die tab's cancel, which no tab
+        // line replays: the line is logged as typed.
+        if (mc->sst1() == 1)
+            ctx.log(QStringLiteral("T2>DieTab"));
+        else
+            ctx.log(code == QLatin1String("DOC") ? QStringLiteral("DOC>DieOutlineCreate") : QStringLiteral("DOE>DieOutlineEdit"));
+    }
     showOutlineTools(*mc);
     if (create) {
         // As the drawing tool commits: the corners in order, the line, then the scales.

@@ -148,19 +148,45 @@ void DrawOriginCross(DieCanvas &c)
     c.DRCline(cx, cy - 400, cx, cy + 400, DieColor::Red);
 }
 
+namespace {
+
+// The scales a tier ring is drawn with, stored program-wide first: from the die outline and
+// the die size. False when a die size of 0 leaves the ring undrawn.
+bool storeRingScales(ProgramState &s)
+{
+    const float H = TextToNumber(s.DieHeight), W = TextToNumber(s.DieWidth);
+    if (H == 0)
+        return false;
+    s.ScaleY = std::fabs(s.DieOutlineSY - s.DieOutlineEY) / H;
+    if (W == 0)
+        return false;
+    s.ScaleX = std::fabs(s.DieOutlineSX - s.DieOutlineEX) / W;
+    return true;
+}
+
+} // namespace
+
+void StoreBackgroundLayerScales(ProgramState &s)
+{
+    bool drawsARing = false;
+    if (s.DieView.Tab == 1 && !s.DieView.Dragging)
+        for (const Tier &t : s.Tiers)
+            drawsARing = drawsARing || t.isActive();
+    if (!s.SplitRings.empty())
+        for (const Tier &t : s.Tiers)
+            drawsARing = drawsARing || (t.PadRing == QLatin1String("Ring") && t.isActive());
+    if (drawsARing)
+        storeRingScales(s);
+}
+
 void DrawTierRing(DieCanvas &c, int t)
 {
     ProgramState &s = c.state();
     Tier &tier = s.Tiers[size_t(t)];
     if (!tier.isActive())
         return;
-    const float H = TextToNumber(s.DieHeight), W = TextToNumber(s.DieWidth);
-    if (H == 0)
+    if (!storeRingScales(s))
         return;
-    s.ScaleY = std::fabs(s.DieOutlineSY - s.DieOutlineEY) / H;
-    if (W == 0)
-        return;
-    s.ScaleX = std::fabs(s.DieOutlineSX - s.DieOutlineEX) / W;
 
     const ViewTransform &tr = c.transform();
     const bool ring = ringStyle(tier);

@@ -42,6 +42,11 @@ void DrawPadShape(DieCanvas &c, int pad);
 // Clears the painter's device to black and draws the layer. writeFlag is handed to the die
 // attach pad drawing (the KLD writer's section).
 void DrawBackgroundLayer(DieCanvas &c, bool writeFlag = false);
+// The scales that DrawBackgroundLayer's ring drawing stores program-wide (DrawTierRing
+// recomputes them from the die outline and the die size), stored without drawing. The die
+// view stores them when the layer is asked for and paints the layer later without them, so
+// that the design never depends on when the window system lets it paint.
+void StoreBackgroundLayerScales(ProgramState &s);
 void DrawOriginCross(DieCanvas &c);
 void DrawTierRing(DieCanvas &c, int tier);
 void DrawSplitRings(DieCanvas &c);

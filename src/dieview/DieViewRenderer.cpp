@@ -46,6 +46,10 @@ void DieViewRenderer::render(bool writeFlag)
     QPainter p(&m_layer);
     DieCanvas c(p, m_state);
     c.setPictureOrigin(v.PicLeft + float(mx * tpp), v.PicTop + float(my * tpp));
+    // The layer is drawn whenever a paint comes, so the scales the ring drawing stores must
+    // not outlive it: the request stored them already (StoreBackgroundLayerScales).
+    const ScopedValue<float> keepScaleX(m_state.ScaleX, m_state.ScaleX);
+    const ScopedValue<float> keepScaleY(m_state.ScaleY, m_state.ScaleY);
     DrawBackgroundLayer(c, writeFlag);
 }
 

@@ -8,6 +8,9 @@
 //   * Expect: <text>                          the saved project holds that text (any number of these)
 //   * Refused: <line>                         that session line fails and logs nothing (any number)
 //   * Logged: <line>                          the run log holds that line (any number)
+//   * Events: <first>,<replay>                 it replays also when window events get through
+//                                              that often (milliseconds, or never: only at the
+//                                              end) in the first run and in the replay (any number)
 
 #include "support/ReplayCheck.h"
 
@@ -83,6 +86,20 @@ TEST_P(RegressionSession, Replays)
         EXPECT_TRUE(r.runLog.contains(line)) << "the run log holds no " << line.toStdString();
     for (const QString &text : commentValues(lines, QStringLiteral("Expect")))
         EXPECT_TRUE(QString::fromLatin1(r.project).contains(text)) << "the project holds no " << text.toStdString();
+    // The same session with the window events let through at other moments: a design that
+    // depends on when the view painted or a window activated shows here without a loaded machine.
+    for (const QString &pace : commentValues(lines, QStringLiteral("Events"))) {
+        const QStringList two = pace.split(QLatin1Char(','));
+        ASSERT_EQ(two.size(), 2) << "Events: " << pace.toStdString();
+        auto ms = [](const QString &t) { return t.trimmed() == QLatin1String("never") ? ReplayOptions::kNever : t.toInt(); };
+        ReplayOptions paced;
+        paced.shrink = false;
+        paced.firstRunEventsMs = ms(two[0]);
+        paced.replayEventsMs = ms(two[1]);
+        const ReplayResult p = checkReplay(lines, designOf(lines), paced);
+        EXPECT_TRUE(p.passed) << "events " << pace.toStdString() << ": " << p.report().toStdString();
+        EXPECT_EQ(p.sessionFailures, r.sessionFailures) << "events " << pace.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RegressionSession, testing::ValuesIn(sessionFiles()),

@@ -7,6 +7,9 @@
 // whose report still holds TEXT.
 // random_sessions --one FILE sample|generated: runs the session of FILE on that design and
 // prints the check's report.
+// --events FIRST,REPLAY (either run: milliseconds, or "never") sets how often window events get
+// through while the lines run, in the first run and in the replay: "0,never" against "never,0"
+// finds sessions whose design depends on when events are processed, without a loaded machine.
 // SIGTERM or SIGINT ends a run after the session it is in, with the figures of the sessions run.
 
 #include "commands/CommandTable.h"
@@ -24,6 +27,27 @@
 using namespace tess::test;
 
 namespace {
+
+// "--events FIRST,REPLAY" into the options; false when it is malformed.
+bool readEventsPace(const QStringList &args, ReplayOptions &options)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--events"));
+    if (at < 0)
+        return true;
+    const QStringList two = args.value(at + 1).split(QLatin1Char(','));
+    if (two.size() != 2)
+        return false;
+    int ms[2];
+    for (int i = 0; i < 2; ++i) {
+        bool ok = true;
+        ms[i] = two[i] == QLatin1String("never") ? ReplayOptions::kNever : two[i].toInt(&ok);
+        if (!ok || ms[i] < 0)
+            return false;
+    }
+    options.firstRunEventsMs = ms[0];
+    options.replayEventsMs = ms[1];
+    return true;
+}
 
 volatile std::sig_atomic_t stopAsked = 0;
 
@@ -48,6 +72,10 @@ int main(int argc, char **argv)
             args.value(3) == QLatin1String("generated") ? writeGeneratedDesign(folder.path()) : sampleSessionDesign();
         ReplayOptions options;
         options.shrink = false;
+        if (!readEventsPace(args, options)) {
+            std::fprintf(stderr, "--events FIRST,REPLAY: milliseconds or never\n");
+            return 2;
+        }
         const ReplayResult r = checkReplay(readSession(args.value(2)), d.design, options);
         std::printf("%s", qPrintable(r.report()));
         return r.passed ? 0 : 1;
@@ -55,8 +83,10 @@ int main(int argc, char **argv)
     bool okFirst = false, okCount = false;
     const quint64 first = args.value(1).toULongLong(&okFirst);
     const qint64 count = args.value(2).toLongLong(&okCount);
-    if (!okFirst || !okCount || count < 0) {
-        std::fprintf(stderr, "usage: random_sessions FIRST COUNT [--no-shrink] [--print] [--at FILE] [--shrink-on TEXT]\n");
+    ReplayOptions paced;
+    if (!okFirst || !okCount || count < 0 || !readEventsPace(args, paced)) {
+        std::fprintf(stderr, "usage: random_sessions FIRST COUNT [--no-shrink] [--print] [--at FILE] [--shrink-on TEXT] "
+                             "[--events FIRST,REPLAY]\n");
         return 2;
     }
     const bool shrink = !args.contains(QStringLiteral("--no-shrink"));
@@ -91,7 +121,7 @@ int main(int argc, char **argv)
             if (at.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 at.write(QByteArray::number(first + quint64(i)) + '\n');
         }
-        ReplayOptions options;
+        ReplayOptions options = paced;
         options.shrink = shrink;
         if (!shrinkOn.isEmpty())
             options.sameFailure = [&](const ReplayResult &r) { return r.diff.contains(shrinkOn); };

@@ -82,7 +82,7 @@ private:
 // What --run-script does, in this process: the scripts one after the other, what is done by
 // hand after the first, then the program closes as EXIT does.
 RunOutcome runInProcess(const QString &home, const QStringList &scripts, const QString &cwd,
-                        const std::function<void(TessalineApp &)> &byHand)
+                        const std::function<void(TessalineApp &)> &byHand, int eventsMs)
 {
     RunOutcome out;
     {
@@ -95,6 +95,8 @@ RunOutcome runInProcess(const QString &home, const QStringList &scripts, const Q
             out.problem = QStringLiteral("the program ended at its start");
             return out;
         }
+        if (eventsMs >= 0)
+            app->interpreter.scriptEventIntervalMs = eventsMs;
         for (qsizetype i = 0; i < scripts.size() && !app->controller.unloaded(); ++i) {
             RunScriptForAutomation(app->interpreter, scripts[i], [&](const QString &line) { out.failed << line; });
             if (i == 0 && byHand && !app->controller.unloaded())
@@ -128,10 +130,13 @@ RunOutcome run(const ReplayOptions &options, const QString &home, const QStringL
     QDir().mkpath(home);
     e2e::makeHome(home);
     if (options.runner == ReplayRunner::InProcess)
-        return runInProcess(home, scripts, cwd, firstRun ? options.byHand : nullptr);
+        return runInProcess(home, scripts, cwd, firstRun ? options.byHand : nullptr,
+                            firstRun ? options.firstRunEventsMs : options.replayEventsMs);
     RunOutcome out;
     if (firstRun && options.byHand)
         out.problem = QStringLiteral("what is done by hand runs in-process only");
+    else if (options.firstRunEventsMs >= 0 || options.replayEventsMs >= 0)
+        out.problem = QStringLiteral("the events' pace is set in-process only");
     else if (scripts.size() != 1)
         out.problem = QStringLiteral("the program runs one script");
     else

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 namespace tess {
 class TessalineApp;
@@ -44,6 +45,13 @@ struct ReplayOptions {
     // What the shortest session keeps failing with: by default any failure, else the failures
     // this says yes to (one fault among several that a long session meets).
     std::function<bool(const ReplayResult &)> sameFailure;
+    // How often window events get through while the lines run (the interpreter's
+    // scriptEventIntervalMs), in the first run and in the replay: 0 after every line, kNever
+    // only at the end of the script, -1 the program's own. In-process only. A session that
+    // replays only for some of these depends on when events are processed.
+    static constexpr int kNever = std::numeric_limits<int>::max();
+    int firstRunEventsMs = -1;
+    int replayEventsMs = -1;
 };
 
 struct ReplayResult {

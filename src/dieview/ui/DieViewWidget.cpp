@@ -112,6 +112,14 @@ void DieViewWidget::drawAllDiePads()
 
 void DieViewWidget::drawBackgroundLayer(bool writeFlag)
 {
+    // What the layer stores it stores now, as a layer drawn at once would; its picture may
+    // wait for the next paint, which changes nothing.
+    StoreBackgroundLayerScales(m_state);
+    renderBackground(writeFlag);
+}
+
+void DieViewWidget::renderBackground(bool writeFlag)
+{
     if (writeFlag) {
         m_backgroundPending = false;
         m_renderer.rebuildBackground(true);
@@ -193,7 +201,9 @@ void DieViewWidget::resizeEvent(QResizeEvent *)
     const int tpp = twipsPerPixel();
     SetDieViewSize(m_state, float(width() * tpp), float(height() * tpp));
     ScaleWorld(m_state, m_state.DiePicFile);
-    drawBackgroundLayer();
+    // A new size comes from the window system, at no fixed point of a session: the layer is
+    // drawn again for it, and the program's scales stay as the requests left them.
+    renderBackground(false);
 }
 
 void DieViewWidget::afterNavigation()

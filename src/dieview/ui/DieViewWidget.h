@@ -54,7 +54,8 @@ public:
 
     // The redraw requests of the program (ViewHooks of the main window). The background
     // layer is rebuilt at the next paint, so a run of requests (a replayed script) costs one
-    // rebuild; with the write flag (the KLD writer) it is rebuilt at once.
+    // rebuild; with the write flag (the KLD writer) it is rebuilt at once. The scales the
+    // layer's ring drawing stores are stored at the request, never by a paint.
     void drawDieData();
     void drawBackgroundLayer(bool writeFlag = false);
     // DrawAllDiePads: every pad drawn again over the view as it is (rectangles filled, the
@@ -101,6 +102,9 @@ private:
     QPointF pictureMouse(const QPointF &widgetPos) const;
     void afterNavigation();
     void releaseNavButtons();
+    // The background layer drawn again, at once with the write flag or at the next paint;
+    // unlike a request of the program it stores nothing.
+    void renderBackground(bool writeFlag);
     // What goes over the view's frame: pads drawn again, the rubber band, the tools' marks.
     void paintMarks(QPainter &p);
 

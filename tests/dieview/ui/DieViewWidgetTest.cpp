@@ -307,3 +307,35 @@ TEST_F(WidgetFixture, APanDragMovesTheLastFrameAndEndsOnAWholeRedraw)
     const QImage after = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(after, wholeAt(QPoint(0, 0)));
 }
+
+// The ring drawing stores the scales it takes from the outline and the die size. A request for
+// the layer stores them at once; the paint that draws it, whenever the window system lets it
+// come, and a new view size change nothing: a session's design does not depend on when its
+// view was painted.
+TEST_F(WidgetFixture, TheRingScalesAreStoredByTheRequestNotByAPaint)
+{
+    ProgramState &s = env.state;
+    ASSERT_EQ(s.DieView.Tab, 1);
+    s.DieWidth = QStringLiteral("585"); // half the width: twice the scale across
+    view->drawBackgroundLayer();
+    EXPECT_FLOAT_EQ(s.ScaleX, 20);
+    EXPECT_FLOAT_EQ(s.ScaleY, 10);
+
+    // The outline goes, with a redraw of the pads only, and a layer asked for earlier is painted
+    // late; then the view gets a new size and paints again.
+    s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
+    view->drawDieData();
+    const int builds = view->renderer().backgroundBuilds();
+    view->grab();
+    view->resize(kViewW - 40, kViewH - 30);
+    QApplication::processEvents();
+    view->grab();
+    EXPECT_GT(view->renderer().backgroundBuilds(), builds);
+    EXPECT_FLOAT_EQ(s.ScaleX, 20);
+    EXPECT_FLOAT_EQ(s.ScaleY, 10);
+
+    // The next request stores what the outline gives now: no scale.
+    view->drawBackgroundLayer();
+    EXPECT_FLOAT_EQ(s.ScaleX, 0);
+    EXPECT_FLOAT_EQ(s.ScaleY, 0);
+}

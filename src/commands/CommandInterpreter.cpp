@@ -4,7 +4,11 @@
 #include "core/CommandLog.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
+#include "core/ToolWindowController.h"
 #include "core/ViewHooks.h"
+#include "mainwin/MainController.h"
+
+#include <vector>
 
 namespace tess {
 
@@ -50,6 +54,14 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
     }
     // The executor is copied: a nested command may register or replace executors.
     const Executor fn = *exec;
+    // A failed line changes nothing, and that includes a window it loaded: left loaded, the
+    // window keeps lists from before later lines, which a replay without the failed line fills
+    // afresh when it first loads the window.
+    std::vector<ToolWindowController *> notLoaded;
+    if (const MainController *mc = ctx_.get<MainController>())
+        for (ToolWindowController *w : mc->toolWindows())
+            if (!w->loaded)
+                notLoaded.push_back(w);
     bool ok = false;
     try {
         ok = fn(ctx_, cmd);
@@ -59,10 +71,14 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
     }
     if (cmd.code == QLatin1String("DA"))
         ok = true;
-    if (ok)
+    if (ok) {
         succeeded();
-    else
+    } else {
+        for (ToolWindowController *w : notLoaded)
+            if (w->loaded)
+                w->unloadQuietly();
         failed(true);
+    }
     return ok;
 }
 

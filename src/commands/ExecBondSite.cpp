@@ -49,6 +49,15 @@ struct Replay {
             s().Pads[size_t(i)].Selected.clear();
         }
     }
+    // CLEAR: the selection and the strip emptied. It logs the Clear button's line of its tab,
+    // which replays as this form: unlogged, a replay would keep the pads selected.
+    void clear()
+    {
+        clearSelection();
+        c.Pic.clear();
+        c.Changed();
+        log(QStringLiteral("BondSiteEditorClear=CLEAR"));
+    }
     void mark(int i, bool on)
     {
         c.PL[size_t(i)].checked = on;
@@ -167,11 +176,9 @@ struct Replay {
             button(6, {1, 0}, QStringLiteral("BondSiteEditorApply=") + cmd.args);
         else if (t == QLatin1String("RESET"))
             button(7, {}, QStringLiteral("BondSiteEditorReset=") + cmd.args);
-        else if (t == QLatin1String("CLEAR")) {
-            clearSelection();
-            c.Pic.clear();
-            c.Changed();
-        } else if (t == QLatin1String("LA") || t == QLatin1String("SLA") || t == QLatin1String("CLA")) {
+        else if (t == QLatin1String("CLEAR"))
+            clear();
+        else if (t == QLatin1String("LA") || t == QLatin1String("SLA") || t == QLatin1String("CLA")) {
             clearSelection();
             if (t == QLatin1String("LA"))
                 selectWhere([](const DiePad &p) { return !p.SDPad || !p.Tier.isEmpty(); });
@@ -261,11 +268,9 @@ struct Replay {
             button(10, {6, 7}, QStringLiteral("BondSiteEditorApply=") + cmd.args);
         else if (t == QLatin1String("RESET"))
             button(9, {}, QStringLiteral("BondSiteEditorReset=") + cmd.args);
-        else if (t == QLatin1String("CLEAR")) {
-            clearSelection();
-            c.Pic.clear();
-            c.Changed();
-        } else if (t == QLatin1String("SLA") || t == QLatin1String("BLA")) {
+        else if (t == QLatin1String("CLEAR"))
+            clear();
+        else if (t == QLatin1String("SLA") || t == QLatin1String("BLA")) {
             const bool stacked = t == QLatin1String("SLA");
             selectWhere([&](const DiePad &p) { return p.SDPad == stacked && stitchName(p.PadName, stacked); });
             finish(false);

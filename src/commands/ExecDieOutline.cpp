@@ -61,15 +61,28 @@ bool ExecDieOutline(CommandContext &ctx, const CommandSplit &cmd)
     if (!mc || !tools)
         return false;
     ProgramState &s = ctx.state;
-    showOutlineTools(*mc);
     auto noOutline = [&] {
         return s.DieOutlineSX == 0 && s.DieOutlineSY == 0 && s.DieOutlineEX == 0 && s.DieOutlineEY == 0;
     };
     const QString &code = cmd.code;
-    if (code == QLatin1String("DOC") && cmd.parenTokens.size() == 4 && cmd.tokens.isEmpty()) {
-        const auto c = corners(cmd);
-        if (!c)
-            return false;
+    const bool create = code == QLatin1String("DOC") && cmd.parenTokens.size() == 4 && cmd.tokens.isEmpty();
+    const auto c = create || code == QLatin1String("DOE") ? corners(cmd) : std::nullopt;
+    // Refused before the die tab comes forward, which cancels the tool in hand.
+    if (create && !c)
+        return false;
+    // DOD and the lines with corners log a line that brings the die tab forward on replay; the
+    // others log none, so a change of tab, and the cancel it runs, is logged as the tab's click.
+    const bool logsItsLine = code == QLatin1String("DOD") || c;
+    if (!logsItsLine && mc->sst0() != 0) {
+        // Behind the net list page the tab changes without the die tab's cancel, which no tab
+        // line replays: the line is logged as typed.
+        if (mc->sst1() == 1)
+            ctx.log(QStringLiteral("T2>DieTab"));
+        else
+            ctx.log(code == QLatin1String("DOC") ? QStringLiteral("DOC>DieOutlineCreate") : QStringLiteral("DOE>DieOutlineEdit"));
+    }
+    showOutlineTools(*mc);
+    if (create) {
         // As the drawing tool commits: the corners in order, the line, then the scales.
         s.DieOutlineSX = std::min((*c)[0], (*c)[2]);
         s.DieOutlineEX = std::max((*c)[0], (*c)[2]);
@@ -89,7 +102,7 @@ bool ExecDieOutline(CommandContext &ctx, const CommandSplit &cmd)
     }
     // The corners the outline edit ended with: the replay of a mouse edit. Other arguments
     // are passed over, as they always were.
-    if (const auto c = code == QLatin1String("DOE") ? corners(cmd) : std::nullopt) {
+    if (code == QLatin1String("DOE") && c) {
         // In order, as the edit tool leaves them: corners given the other way round would
         // make negative scales, and with them pads of negative size.
         s.DieOutlineSX = std::min((*c)[0], (*c)[2]);

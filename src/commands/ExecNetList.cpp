@@ -304,9 +304,17 @@ bool ExecInputDataButton(CommandContext &ctx, const CommandSplit &cmd)
     InputDatController *dlg = ctx.get<InputDatController>();
     if (!dlg)
         return false;
+    const bool wasLoaded = dlg->Loaded;
     dlg->EnsureLoaded();
     if (cmd.code == QLatin1String("IDOK")) {
         dlg->HandleDieSizeButton(0);
+        if (dlg->Loaded) {
+            // A size box reads 0: OK stored nothing and left the dialog open. The line fails
+            // and leaves no dialog behind that it loaded, nor a view it fitted.
+            if (!wasLoaded)
+                dlg->Loaded = false;
+            return false;
+        }
         Services svc = ctx.services();
         if (ctx.state.Hooks.fitView)
             ctx.state.Hooks.fitView(svc);

@@ -14,7 +14,6 @@
 #include "tiers/Snap.h"
 
 #include <array>
-#include <cmath>
 
 namespace tess {
 
@@ -177,7 +176,8 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     if (code == QLatin1String("SJS")) {
         if (hasCounts(cmd, 0, 0)) {
             // A dialog not loaded has no pad chosen.
-            if (!d->loaded || TextToNumber(d->SegmentCount) <= 1 || d->PinLstText.isEmpty())
+            if (!d->loaded || TextToNumber(d->SegmentCount) <= 1
+                || !d->SplitCuts(int(TextToNumber(d->Indx)), d->PinLstText, d->SegmentCount))
                 return false;
             d->HandleSplitJoinButton(0);
             return true;
@@ -193,9 +193,9 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
             }
         if (p < 0 || s.Pads[size_t(p)].SDPad)
             return false;
-        // What the dialog's split refuses: more segments than letters, a pad on no side.
-        if (RoundHalfEven(TextToNumber(cmd.tokens[1])) > MaxSegments
-            || !QStringLiteral("LBRT").contains(PadSideLetter(s, p)))
+        // A split that cuts nothing fails before it touches the dialog: too many segments, a pad
+        // on no side, or a count below 2, which would only join a split pad back, unlogged.
+        if (!d->SplitCuts(p, cmd.tokens[0], cmd.tokens[1]))
             return false;
         d->load();
         d->Indx = QString::number(p);
@@ -203,19 +203,20 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         d->PinLstText = cmd.tokens[0];
         d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
         d->SegmentCount = cmd.tokens[1];
-        const size_t logged = s.CommandHistory.size();
         d->HandleSplitJoinButton(0);
-        // A split the dialog refused (too many segments, a pad without side) fails; a count
-        // below 2 only joins, as the dialog does.
-        return s.CommandHistory.size() > logged || std::nearbyint(TextToNumber(cmd.tokens[1])) < 2;
+        return true;
     }
     if (code == QLatin1String("SJJ")) {
+        // A join of a pad that is no segment joins nothing and logs nothing: it fails before the
+        // list's click marks the pads, so the selection and the dialog stay as they were.
         if (hasCounts(cmd, 1, 0)) {
+            if (!d->JoinJoins(d->PadChosenBy(cmd.tokens[0]), cmd.tokens[0]))
+                return false;
             d->load();
             d->PinLstText = cmd.tokens[0];
             d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
             d->SelectSplitJoinPad();
-        } else if (!hasCounts(cmd, 0, 0) || !d->loaded || d->PinLstText.isEmpty()) {
+        } else if (!hasCounts(cmd, 0, 0) || !d->loaded || !d->JoinJoins(int(TextToNumber(d->Indx)), d->PinLstText)) {
             return false;
         }
         d->HandleSplitJoinButton(1);

@@ -39,8 +39,16 @@ struct Loader {
     // The same over the pads whose row gives them a stacked-die side, with their places in
     // the pads: renumbering may give a stacked-die pad the name of a base-die pad, and its
     // stacked-die row belongs to it, not to the base-die pad that comes first.
+    // Stacked-die rows are written in the order of their pads, so the k-th row of a name
+    // belongs to the k-th of these pads of that name (two may share a name).
     NameIndexOf<View> stackedIndex;
     std::vector<qsizetype> stackedPlace;
+    std::vector<View> stackedName;
+    std::vector<qsizetype> stackedNext; // by entry: the next entry of its name, or -1
+    std::vector<qsizetype> stackedLast; // by an entry that comes first for its name: the last so far
+    std::vector<qsizetype> stackedTurn; // by the same: the entry the next row of the name goes to
+    // Without the index: the pads a stacked-die row has gone to.
+    std::vector<char> stackedGiven;
     // Per pad row: reading it swapped Y1 and Y2 (a stacked-die pad gets its row's order back).
     std::vector<bool> rowSwappedY;
 
@@ -182,29 +190,65 @@ struct Loader {
         return true;
     }
 
-    // Stacked-die rows name their pad: found through an index of the first pad of each name
-    // (a scan of the pads for every row took minutes on a die of 100,000 pads).
+    // Links the entries added since to the earlier entries of their name.
+    void chainStacked()
+    {
+        for (size_t i = stackedNext.size(); i < stackedName.size(); ++i) {
+            stackedNext.push_back(-1);
+            stackedLast.push_back(qsizetype(i));
+            stackedTurn.push_back(qsizetype(i));
+            const size_t head = size_t(stackedIndex.find(stackedName[i]));
+            if (head == i)
+                continue;
+            stackedNext[size_t(stackedLast[head])] = qsizetype(i);
+            stackedLast[head] = qsizetype(i);
+            if (stackedTurn[head] < 0)
+                stackedTurn[head] = qsizetype(i);
+        }
+    }
+
+    // The pad the next stacked-die row of that name goes to, or -1 when every pad of the name
+    // that holds a stacked-die side has had its row.
+    qsizetype nextStacked(View name)
+    {
+        chainStacked();
+        const qsizetype head = stackedIndex.find(name);
+        if (head < 0)
+            return -1;
+        const qsizetype entry = stackedTurn[size_t(head)];
+        if (entry < 0)
+            return -1;
+        stackedTurn[size_t(head)] = stackedNext[size_t(entry)];
+        return stackedPlace[size_t(entry)];
+    }
+
+    // Stacked-die rows name their pad: found through an index of the pads of each name (a scan
+    // of the pads for every row took minutes on a die of 100,000 pads).
     void stackedPad(View rowText)
     {
         SplitLineViews(rowText, RowSeparator(rowText), fields);
         const View name = fields[0];
         qsizetype found = -1;
         if (padIndex.count() == qsizetype(s.Pads.size())) {
-            const qsizetype stacked = stackedIndex.find(name);
-            found = stacked >= 0 ? stackedPlace[size_t(stacked)] : padIndex.find(name);
+            found = nextStacked(name);
+            if (found < 0)
+                found = padIndex.find(name);
         } else {
             // The pads were changed by other than their rows: look the name up in them.
+            stackedGiven.resize(s.Pads.size(), 0);
             qsizetype first = -1;
             for (size_t i = 0; i < s.Pads.size() && found < 0; ++i) {
                 if (s.Pads[i].PadName != name)
                     continue;
                 if (first < 0)
                     first = qsizetype(i);
-                if (!s.Pads[i].SDEdge.isEmpty())
+                if (!s.Pads[i].SDEdge.isEmpty() && !stackedGiven[i])
                     found = qsizetype(i);
             }
             if (found < 0)
                 found = first;
+            if (found >= 0)
+                stackedGiven[size_t(found)] = 1;
         }
         if (found < 0)
             return;
@@ -228,6 +272,7 @@ struct Loader {
             padIndex.addView(name);
             if (!pad.SDEdge.isEmpty()) {
                 stackedIndex.addView(name);
+                stackedName.push_back(name);
                 stackedPlace.push_back(qsizetype(s.Pads.size()) - 1);
             }
             return LineResult::Next;

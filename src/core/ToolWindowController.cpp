@@ -45,6 +45,17 @@ void ToolWindowController::close(bool byUser)
         windowChanged(*this);
 }
 
+void ToolWindowController::unloadQuietly()
+{
+    if (!loaded)
+        return;
+    const bool wasVisible = visible;
+    loaded = false;
+    visible = false;
+    if (wasVisible && windowChanged)
+        windowChanged(*this);
+}
+
 void ToolWindowController::MouseMoved(int leftTwips, int topTwips)
 {
     if (leftTwips == FrmL && topTwips == FrmT)

@@ -36,6 +36,9 @@ public:
     // Closes a loaded window: runs its own close steps, then unloads it. A window that is
     // not loaded is left alone. byUser: closed by its close box or its own buttons.
     void close(bool byUser = false);
+    // Unloads it without its close steps and without a log line: the undo of a load made by a
+    // command line that then failed.
+    void unloadQuietly();
 
     // The place the frame last saw the window at (twips); set at load and after each redraw
     // on drag.

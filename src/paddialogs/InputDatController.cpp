@@ -24,7 +24,7 @@ void InputDatController::Load()
     Org = 1;
     TD.clear();
     Loaded = true;
-    centerAtLoad_ = sv_.state.Center;
+    centerBeforeClick_.reset();
     accepted_ = false;
     CheckDieSizeEntries();
 }
@@ -119,7 +119,10 @@ void InputDatController::ChooseOrigin(int org)
         return;
     Org = org;
     LabelRed[2] = false;
-    sv_.state.Center = org == 1;
+    if (!centerBeforeClick_)
+        centerBeforeClick_ = sv_.state.Center;
+    centerByClick_ = org == 1;
+    sv_.state.Center = centerByClick_;
     LogCommand(sv_, org == 1 ? QStringLiteral("IDO>InputDataOrigin=Center")
                              : QStringLiteral("IDO>InputDataOrigin=LLC"));
     CheckDieSizeEntries();
@@ -175,8 +178,9 @@ void InputDatController::Close()
     if (!Loaded)
         return;
     Loaded = false;
-    if (!accepted_ && sv_.state.Center != centerAtLoad_) {
-        sv_.state.Center = centerAtLoad_;
+    bool &center = sv_.state.Center;
+    if (!accepted_ && centerBeforeClick_ && center == centerByClick_ && center != *centerBeforeClick_) {
+        center = *centerBeforeClick_;
         sv_.view.updateMenus();
         sv_.view.drawDieData();
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace tess {
 
@@ -74,9 +75,11 @@ public:
 private:
     void notify();
     Services sv_;
-    // The origin as it stood when the dialog loaded; a close without OK puts it back, since an
-    // option click applies the origin at once.
-    bool centerAtLoad_ = false;
+    // An option click applies the origin at once; a close without OK takes back what the clicks
+    // did: the origin before the first click, and the one the last click chose. A change made
+    // elsewhere meanwhile (the Options menu, a pin list's origin) is not the dialog's to undo.
+    std::optional<bool> centerBeforeClick_;
+    bool centerByClick_ = false;
     bool accepted_ = false;
 };
 

@@ -149,6 +149,41 @@ void SplitJoinController::MergeMouseUp()
     log(Merge ? QStringLiteral("SJM>SplitJoinMerge=Yes") : QStringLiteral("SJM>SplitJoinMerge=No"));
 }
 
+QString SplitJoinController::buttonCount(const QString &text)
+{
+    const QString t = TextToNumber(text) == 0 ? QStringLiteral("1") : text;
+    return PlainNumber(double(TextToNumber(t)), 6);
+}
+
+bool SplitJoinController::namesPad(int pad, const QString &listText) const
+{
+    const ProgramState &s = services_.state;
+    return !listText.isEmpty() && pad >= 0 && pad < int(s.Pads.size())
+           && SameSplitPad(s.Pads[size_t(pad)].PadName, listText);
+}
+
+bool SplitJoinController::SplitCuts(int pad, const QString &listText, const QString &count) const
+{
+    if (!namesPad(pad, listText))
+        return false;
+    const int n = RoundHalfEven(TextToNumber(buttonCount(count)));
+    return n >= 2 && n <= MaxSegments && QStringLiteral("LBRT").contains(PadSideLetter(services_.state, pad));
+}
+
+bool SplitJoinController::JoinJoins(int pad, const QString &listText) const
+{
+    return namesPad(pad, listText) && !services_.state.Pads[size_t(pad)].SplitSuffix.isEmpty();
+}
+
+int SplitJoinController::PadChosenBy(const QString &listText) const
+{
+    const ProgramState &s = services_.state;
+    for (int i = 0; i < int(s.Pads.size()); ++i)
+        if (SameSplitPad(s.Pads[size_t(i)].PadName, listText))
+            return i;
+    return int(TextToNumber(Indx));
+}
+
 void SplitJoinController::HandleSplitJoinButton(int index)
 {
     load();
@@ -158,14 +193,12 @@ void SplitJoinController::HandleSplitJoinButton(int index)
     // The pad Split and Join act on must be the one the list names; an entry without a pad
     // number, or one no pad carries, would otherwise leave an earlier choice in Indx.
     const int pad = int(TextToNumber(Indx));
-    if (pad < 0 || pad >= int(s.Pads.size()) || !SameSplitPad(s.Pads[size_t(pad)].PadName, PinLstText))
+    if (!namesPad(pad, PinLstText))
         return;
     int b = PinLstIndex;
     while (b > 0 && SameSplitPad(PinLst[b - 1], PinLst[b]))
         --b;
-    if (TextToNumber(SegmentCount) == 0)
-        SegmentCount = QStringLiteral("1");
-    SegmentCount = PlainNumber(double(TextToNumber(SegmentCount)), 6);
+    SegmentCount = buttonCount(SegmentCount);
 
     if (index == 0) {
         // A count is taken to a whole number before it is judged; a side that is none of the

@@ -32,6 +32,15 @@ public:
     void ListEnter();
     // 0 Split, 1 Join.
     void HandleSplitJoinButton(int index);
+    // Whether Split, with the list text, the pad at `pad` and the count text given, cuts a pad
+    // (and logs), and whether Join joins one: what the buttons act on, asked before a command
+    // line sets the controls, so that a line that would cut or join nothing can be refused
+    // before it changes anything.
+    bool SplitCuts(int pad, const QString &listText, const QString &count) const;
+    bool JoinJoins(int pad, const QString &listText) const;
+    // The pad the list's click chooses for a list text: the first whose name names the same
+    // pad, else the pad chosen before (Indx).
+    int PadChosenBy(const QString &listText) const;
     // The segment count box.
     void SegmentCountFocusIn();
     void SegmentCountFocusOut();
@@ -51,6 +60,9 @@ protected:
 private:
     void notify();
     static QString normaliseCount(const QString &text);
+    // The segment count box as the buttons rewrite it: empty or 0 becomes 1.
+    static QString buttonCount(const QString &text);
+    bool namesPad(int pad, const QString &listText) const;
 };
 
 } // namespace tess

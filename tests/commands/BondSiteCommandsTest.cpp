@@ -122,7 +122,9 @@ TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
         {"BSECS>BondSiteEditorList=cl", {"BSECS>BondSiteEditorList=cl"}},
         {"BSECS>BondSiteEditorApply=apply", {"BSECS>BondSiteEditorApply=apply"}},
         {"BSECS>BondSiteEditorReset=CRESET", {"BSECS>BondSiteEditorReset=CRESET"}},
-        {"BSECS>BondSiteEditorClear=CLEAR", {}},
+        // CLEAR logs the Clear button's line, which replays it.
+        {"BSECS>BondSiteEditorClear=CLEAR", {"BSECS>BondSiteEditorClear=CLEAR"}},
+        {"BSECS>BondSiteEditorCBP:SBP=clear", {"BSECS>BondSiteEditorClear=CLEAR"}},
         {"BSECS>BondSiteEditorList=SL nothing", {"BSECS>BondSiteEditorList=SL "}},
         // The list handler names the pad; the executor the name as the command gave it.
         {"BSECS>BondSiteEditorList=SL vdd", {"BSECS>BondSiteEditor=L vdd", "BSECS>BondSiteEditorList=SL VDD"}},
@@ -132,6 +134,7 @@ TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
         {"BSEBS>BondSiteEditorListAll=bla", {"BSEBS>BondSiteEditorListAll=bla"}},
         {"BSEBS>BondSiteEditorList=bl", {"BSEBS>BondSiteEditorList=bl"}},
         {"BSEBS>BondSiteEditorReset=reset", {"BSEBS>BondSiteEditorReset=reset"}},
+        {"BSEBS>BondSiteEditorClear=CLEAR", {"BSEBS>BondSiteEditorClear=CLEAR"}},
         {"BSEBS>BondSiteEditorUse=BU No", {"BSEBS>BondSiteEditorUse=BU No", "BSEBS>BondSiteEditorUse=BU No"}},
         {"BSEBS>BondSiteEditorList=BL 1", {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=BL 1"}},
         {"BSEBS>BondSiteEditorList=SL sd1", {"BSEBS>BondSiteEditor=L 1:SD1", "BSEBS>BondSiteEditorList=SL SD1"}},
@@ -153,4 +156,28 @@ TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
         EXPECT_FALSE(run(line)) << line.toStdString();
     EXPECT_EQ(history().size(), before);
     EXPECT_TRUE(editor.Chk[2] && editor.Chk[4]);
+}
+
+// A clear empties the selection that a later Apply works on; its logged line does the same on
+// replay, so the Apply after it changes no pad there either.
+TEST_F(BondSiteCommands, ClearReplaysFromItsLoggedLine)
+{
+    for (const char *clear : {"BSECS>BondSiteEditorCBP:SBP=CLEAR", "BSEBS>BondSiteEditorBDP:SDP=CLEAR"}) {
+        state.CommandHistory.clear();
+        ASSERT_TRUE(run("BSECS>BondSiteEditorListAll=LA"));
+        ASSERT_TRUE(run(clear)) << clear;
+        for (const DiePad &p : state.Pads)
+            EXPECT_TRUE(p.Selected.isEmpty()) << clear;
+        const QStringList logged = history();
+        ASSERT_FALSE(logged.isEmpty());
+
+        // Replayed from the history on the same pads, selected again first.
+        ASSERT_TRUE(run("BSECS>BondSiteEditorListAll=LA"));
+        state.CommandHistory.clear();
+        for (const QString &line : logged.mid(logged.indexOf("BSECS>BondSiteEditorListAll=LA") + 1))
+            ASSERT_TRUE(run(line)) << line.toStdString();
+        for (const DiePad &p : state.Pads)
+            EXPECT_TRUE(p.Selected.isEmpty()) << clear;
+        EXPECT_TRUE(editor.Pic.empty());
+    }
 }

@@ -301,6 +301,44 @@ TEST_F(DieEditCommandsTest, OutlineCommandsSetWhatTheMouseDid)
     EXPECT_FLOAT_EQ(state.DieOutlineEX, 0);
 }
 
+// The outline lines bring the die tab forward, which cancels the tool in hand and clears the
+// selection. A line that logs no line of its own logs the tab's instead, so that its replay
+// changes the tab too; a refused line leaves the tab as it was.
+TEST_F(DieEditCommandsTest, OutlineLinesFromTheWireBondTabLogTheTabTheyBringForward)
+{
+    const struct {
+        const char *line;
+        bool ok;
+        QStringList logged;
+    } cases[] = {
+        {"DOE", true, {"T2>DieTab"}},
+        {"DOE>DieOutlineEdit", true, {"T2>DieTab"}},
+        {"DOE=(1200:900) (14400:abc)", true, {"T2>DieTab"}},
+        {"DOC", true, {"T2>DieTab"}}, // answered No: the edit tool
+        {"DOE=(0:0) (10000:10000)", true, {"DOE>DieOutlineEdit=(0:0) (10000:10000)"}},
+        {"DOD", true, {"DOD>DieOutlineDelete"}},
+        {"DOC=(1200:900) (14400:abc)", false, {}},
+    };
+    state.Zoom = 1; // a shown die view, whose cancel acts
+    for (const auto &c : cases) {
+        state.DieOutlineEX = state.DieOutlineEY = 10000;
+        mc.SetSST0(1);
+        state.Pads[0].Selected = "Y";
+        state.CommandHistory.clear();
+        prompter.answers = {Answer::No};
+        EXPECT_EQ(run(c.line), c.ok) << c.line;
+        EXPECT_EQ(history().join(" | ").toStdString(), c.logged.join(" | ").toStdString()) << c.line;
+        EXPECT_EQ(mc.sst0(), c.ok ? 0 : 1) << c.line;
+        EXPECT_EQ(selected().isEmpty(), c.ok) << c.line;
+    }
+    // Already on the die tab: nothing changes that a replay would miss, and DOE logs nothing.
+    mc.SetSST0(0);
+    state.CommandHistory.clear();
+    ASSERT_TRUE(run("DOE"));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(state.EditMode, "EditDieOutline");
+}
+
 TEST_F(DieEditCommandsTest, RenumberCommands)
 {
     ASSERT_TRUE(run("RASP1=B"));

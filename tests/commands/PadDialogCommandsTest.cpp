@@ -217,6 +217,54 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatFailLeaveTheDialogUnloadedAnd
     EXPECT_TRUE(history().isEmpty());
 }
 
+// A split that cuts nothing and a join that joins nothing log nothing, so they fail and leave
+// the pads, their selection and the dialog's list and boxes as they were: a replay, which does
+// not run them, goes on from the same state.
+TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatCutOrJoinNothingChangeNothing)
+{
+    const struct {
+        const char *before; // lines run first (each must succeed)
+        const char *line;
+    } cases[] = {
+        {"SJCBP=2", "SJJ>SplitJoinJoin=7"},             // not a segment
+        {"SJCBP=2", "SJJ>SplitJoinJoin=X"},             // no pad of that name
+        {"SJCBP=2", "SJJ"},                             // the chosen pad is not a segment
+        {"SJS=4 3|SJCBP=2", "SJS>SplitJoinSplit=4:1"},  // would only join 4a..4c back
+        {"SJS=4 3|SJCBP=2", "SJS>SplitJoinSplit=4:1.4"},
+        {"SJS=4 3|SJCBP=2", "SJS>SplitJoinSplit=4:0"},
+        {"SJS=4 3|SJCBP=4|SJSC=1.4", "SJS"},           // rounds to 1: only a join
+        {"SJCBP=2|SJSC=30", "SJS"},                     // more segments than letters
+    };
+    const std::vector<DiePad> start = state.Pads;
+    for (const auto &c : cases) {
+        state.Pads = start;
+        splitJoin.close();
+        state.CommandHistory.clear();
+        for (const QString &line : QString::fromLatin1(c.before).split(QLatin1Char('|')))
+            ASSERT_TRUE(run(line)) << c.line << " after " << line.toStdString();
+        state.Pads[0].Selected = "Y"; // a mark the dialog did not make stays too
+        const QStringList rows = padRows();
+        std::vector<QString> marks;
+        for (const DiePad &p : state.Pads)
+            marks.push_back(p.Selected);
+        const auto dialog = [this] {
+            return QStringList{splitJoin.PinLst.join(','), splitJoin.PinLstText, QString::number(splitJoin.PinLstIndex),
+                               splitJoin.SegmentCount, QString::number(splitJoin.Merge), splitJoin.Indx};
+        };
+        const QStringList shown = dialog();
+        const qsizetype logged = history().size();
+
+        EXPECT_FALSE(run(c.line)) << c.line;
+        EXPECT_EQ(padRows(), rows) << c.line;
+        std::vector<QString> after;
+        for (const DiePad &p : state.Pads)
+            after.push_back(p.Selected);
+        EXPECT_EQ(after, marks) << c.line;
+        EXPECT_EQ(dialog(), shown) << c.line;
+        EXPECT_EQ(history().size(), logged) << c.line;
+    }
+}
+
 TEST_F(PadDialogCommandsTest, SplitRingLinesReplayTheEditor)
 {
     EXPECT_FALSE(run("SRET>SplitRingEditorTier=3")); // not an active ring tier

@@ -456,7 +456,8 @@ TEST_F(ProjectFileTest, StackedDieRowsFindTheirPadBetweenPadRows)
 
 // Renumbering can give a stacked-die pad the name of a base-die pad. Its stacked-die row goes
 // to the pad whose row gives it a stacked-die side, wherever the base-die pad stands; with
-// no such pad of the name, to the first pad of the name.
+// no such pad of the name, to the first pad of the name. A stacked die loaded from such a
+// design's KLD file has two stacked-die pads of one name: each keeps its own row, in order.
 TEST_F(ProjectFileTest, StackedDieRowsPreferTheStackedPadOfTheirName)
 {
     struct Case {
@@ -468,6 +469,9 @@ TEST_F(ProjectFileTest, StackedDieRowsPreferTheStackedPadOfTheirName)
         {"base pad first", {1}, 2},
         {"stacked pad first", {0}, 2},
         {"stacked pad between base pads", {1}, 3},
+        {"two stacked pads", {0, 1}, 2},
+        {"two stacked pads around a base pad", {0, 2}, 3},
+        {"base pad before three stacked pads", {1, 2, 3}, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,7 +483,8 @@ TEST_F(ProjectFileTest, StackedDieRowsPreferTheStackedPadOfTheirName)
             p.PadName = QStringLiteral("7");
             if (std::find(c.stacked.begin(), c.stacked.end(), i) != c.stacked.end()) {
                 p.SDPad = true;
-                p.SDEdge = p.SDSiteEdge = QStringLiteral("L");
+                // Each on a side of its own, as the rows of one name need not agree.
+                p.SDEdge = p.SDSiteEdge = QString(QLatin1Char("LTRB"[i % 4]));
                 p.SDX = float(300 + i);
                 p.Placed = QStringLiteral("Y");
                 std::swap(p.Y1, p.Y2);
@@ -496,9 +501,11 @@ TEST_F(ProjectFileTest, StackedDieRowsPreferTheStackedPadOfTheirName)
             EXPECT_EQ(got.SDPad, want.SDPad) << "pad " << k - base;
             EXPECT_EQ(got.Placed, want.Placed) << "pad " << k - base;
             EXPECT_EQ(std::make_pair(got.Y1, got.Y2), std::make_pair(want.Y1, want.Y2)) << "pad " << k - base;
+            EXPECT_EQ(got.SDEdge, want.SDEdge) << "pad " << k - base;
         }
         {
-            EXPECT_FLOAT_EQ(b.state.Pads[base + size_t(c.stacked[0])].SDX, float(300 + c.stacked[0]));
+            for (const int i : c.stacked)
+                EXPECT_FLOAT_EQ(b.state.Pads[base + size_t(i)].SDX, float(300 + i)) << "pad " << i;
             ASSERT_TRUE(WriteProjectFile(b.state, file("again.prj")));
             EXPECT_EQ(readAll(file("again.prj")), readAll(file("same.prj")));
         }

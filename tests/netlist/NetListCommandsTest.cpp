@@ -172,6 +172,30 @@ TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
     EXPECT_TRUE(s.DialogCancelled);
 }
 
+// OK with a size box at 0 stores nothing: the line fails, logs nothing, and leaves neither a
+// dialog it loaded (whose Cancel would then undo an origin set meanwhile) nor a fitted view.
+TEST_F(Cmds, DieSizeOkThatStoresNothingFailsAndLeavesNoDialog)
+{
+    s.DiePrecision = "0.000";
+    s.Center = true;
+    int fits = 0;
+    s.Hooks.fitView = [&](Services &) { ++fits; };
+    EXPECT_FALSE(interp.ExecuteCommand("IDOK"));
+    EXPECT_FALSE(dlg.Loaded);
+    ASSERT_TRUE(interp.ExecuteCommand("IDW=5000"));
+    EXPECT_FALSE(interp.ExecuteCommand("IDOK=")); // the width box is still empty
+    EXPECT_TRUE(dlg.Loaded);                      // loaded by IDW: it stays, with its box
+    EXPECT_EQ(S(dlg.T[0]), "5000.000");
+    EXPECT_EQ(fits, 0);
+    EXPECT_TRUE(s.DieHeight.isEmpty());
+    EXPECT_EQ(S(history()), S(QStringList({"IDW=5000.000"})));
+    // The origin changed outside the dialog survives its Cancel.
+    s.Center = false;
+    ASSERT_TRUE(interp.ExecuteCommand("IDCANCEL"));
+    EXPECT_FALSE(s.Center);
+    EXPECT_FALSE(dlg.Loaded);
+}
+
 // A die far longer than wide once made a blank picture gigabytes wide (or converted an
 // out-of-range value to int): the picture's longest side is bounded while the die size stays
 // exact in microns.

@@ -108,6 +108,34 @@ TEST_F(DieSizeDialog, CancelRestoresTheOriginTheDialogOpenedWith)
                                       "IDCANCEL>InputDataCancel"}));
 }
 
+// Cancel takes back only what the dialog's own clicks did: an origin set elsewhere while it
+// was open (the Options menu, the pin list's origin before the loader shows it) stays.
+TEST_F(DieSizeDialog, CancelKeepsAnOriginTheDialogDidNotChoose)
+{
+    const struct {
+        const char *name;
+        bool atLoad;
+        int click;     // -1: none
+        bool elsewhere; // Center set outside the dialog after the click
+        bool after;
+    } cases[] = {
+        {"no click, set to Center elsewhere", false, -1, true, true},
+        {"no click, set to LLC elsewhere", true, -1, false, false},
+        {"click LLC, then Center elsewhere", true, 0, true, true},
+        {"click Center (no change), then LLC elsewhere", true, 1, false, false},
+        {"click LLC from LLC, then Center elsewhere", false, 0, true, true},
+    };
+    for (const auto &c : cases) {
+        s.Center = c.atLoad;
+        d.Load();
+        if (c.click >= 0)
+            d.ChooseOrigin(c.click);
+        s.Center = c.elsewhere;
+        d.HandleDieSizeButton(1);
+        EXPECT_EQ(s.Center, c.after) << c.name;
+    }
+}
+
 TEST_F(DieSizeDialog, NoOriginKeepsOkDisabledUntilOneIsChosen)
 {
     d.SetText(0, "1");

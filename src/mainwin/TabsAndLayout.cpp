@@ -52,11 +52,9 @@ void MainController::SetSST1(int tab, bool byUser)
     Q_UNUSED(byUser)
     if (tab == sst1_)
         return;
-    sst1_ = tab;
-    if (tab == 1) {
-        menus.item(QStringLiteral("DoTools")).enabled = true;
-        menus.item(QStringLiteral("DoAddOns")).enabled = true;
-    } else {
+    if (tab != 1) {
+        // The tool windows close while the die view is still shown: the cancel their closing
+        // runs (and logs) then acts as their logged close line does on its own.
         for (ToolWindowController *w : {static_cast<ToolWindowController *>(attach_.get()), dxfSelect,
                                         static_cast<ToolWindowController *>(fanOut_.get()),
                                         static_cast<ToolWindowController *>(inputDat_.get()),
@@ -65,6 +63,12 @@ void MainController::SetSST1(int tab, bool byUser)
                                         static_cast<ToolWindowController *>(stepRep_.get())})
             if (w && w->visible)
                 w->close();
+    }
+    sst1_ = tab;
+    if (tab == 1) {
+        menus.item(QStringLiteral("DoTools")).enabled = true;
+        menus.item(QStringLiteral("DoAddOns")).enabled = true;
+    } else {
         menus.item(QStringLiteral("DoTools")).enabled = false;
         menus.item(QStringLiteral("DoAddOns")).enabled = false;
         if (!state_.NetListPath.right(4).toUpper().startsWith(QLatin1String("XWRL"))

@@ -299,6 +299,12 @@ bool PropController::commitDieData(int i, const QString &text)
     if (shown == FormatNumber(TextToNumber(*fields[i]), s.DiePrecision))
         return true;
     *fields[i] = shown;
+    // The scale follows the new size at once; left to the next drawing of a tier ring, it
+    // would change at a moment no logged line marks.
+    if (i == 0 && s.DieOutlineSX != s.DieOutlineEX)
+        s.ScaleX = ScaleFor(std::fabs(s.DieOutlineSX - s.DieOutlineEX), TextToNumber(shown));
+    if (i == 1 && s.DieOutlineSY != s.DieOutlineEY)
+        s.ScaleY = ScaleFor(std::fabs(s.DieOutlineSY - s.DieOutlineEY), TextToNumber(shown));
     if (PropNodeKey == QLatin1String("DieDat"))
         setCell(i + 1, 1, shown);
     log(QLatin1String(lines[i]) + shown);

@@ -312,11 +312,15 @@ void MainController::StepAndRepeatCommand()
     changed();
     const Answer a = prompter_.question(QStringLiteral("Select Source Die Pad"), QStringLiteral("Step and Repeat"),
                                         Buttons::OkCancel, MsgIcon::Warning);
+    // The cancel of the tool in hand clears the selection: logged, so that a replay clears it
+    // too, as the bare step and repeat line or, when the person declined, as the cancel.
     if (a == Answer::Ok) {
         state_.EditMode = QStringLiteral("StepRepeat");
+        log(QStringLiteral("SR>StepRepeat"));
         view_->focusDieView();
     } else {
         CommonCancel();
+        log(QStringLiteral("CANCEL>Cancel"));
     }
     changed();
 }

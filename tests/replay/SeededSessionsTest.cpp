@@ -13,12 +13,11 @@ using namespace tess::test;
 
 namespace {
 
-// Even seeds run on the sample design, odd ones on the generated design. Seed 15 is left out:
-// a Quick Edit swap, a step and repeat and a bond site apply that do not replay yet.
+// Even seeds run on the sample design, odd ones on the generated design.
 const std::vector<std::vector<quint64>> kShares{
     {0, 1, 2, 3, 4, 5, 6, 8},
-    {7, 9, 10, 11, 12, 13, 14},
-    {16, 17, 18, 19, 20, 21, 22},
+    {7, 9, 10, 11, 12, 13, 14, 15},
+    {16, 17, 18, 19, 20, 21, 22, 46},
     {23, 24, 25, 26, 27, 28, 29},
     {30, 31, 32, 33, 34, 35, 36, 45, 47},
     {37, 38, 39, 40, 41, 42, 43, 44},

@@ -53,6 +53,7 @@ void runZephSetup(const QByteArray &data)
     ScriptedPrompter prompter;
     zeph::ZephController c(prompter);
     c.SetupPath = FuzzFolder() + QStringLiteral("fuzz.zeph");
+    c.PointLimit = HarnessPointLimit;
     c.ReadLCRText(data);
     c.UpdateVals();
     QString fault;

@@ -548,7 +548,7 @@ bool ZephController::processData(QString *faultText)
     if (SetupPath.isEmpty())
         return fail(QStringLiteral("No setup file is loaded, so the report has no name."));
     try {
-        WirePaths = buildWirePaths(design, vals);
+        WirePaths = buildWirePaths(design, vals, PointLimit);
         calcResistance(WirePaths, vals);
         calcInductance(WirePaths, vals, design);
     } catch (const RunFault &f) {

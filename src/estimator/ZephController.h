@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "estimator/EstimatorTypes.h"
+#include "estimator/WirePaths.h"
 #include "estimator/WireProfile.h"
 
 #include <QByteArray>
@@ -91,6 +92,8 @@ public:
     // The Process Data sequence. On a fault returns false and sets faultText to its cause;
     // no report is written then.
     bool processData(QString *faultText);
+    // The points the wire paths of one run may take in all (a test harness takes fewer).
+    size_t PointLimit = DesignPointLimit;
     // What keeps Process Data from running, or an empty text when nothing does.
     QString processBlocker() const;
     QString reportPath() const { return SetupPath + QStringLiteral(".doc"); }

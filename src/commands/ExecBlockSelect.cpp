@@ -173,6 +173,10 @@ bool ExecBlockDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
     DieToolController *tools = ctx.get<DieToolController>();
     if (!tools)
         return false;
+    // Names of no pad delete nothing and fail: the bare line a replay would get deletes
+    // whatever is selected then.
+    if (!cmd.tokens.isEmpty() && !anyPadNamed(ctx.state, cmd.tokens))
+        return false;
     if (!cmd.tokens.isEmpty())
         markNamedPads(ctx.state, cmd.tokens);
     const QStringList gone = tools->RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });

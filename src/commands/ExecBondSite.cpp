@@ -412,6 +412,7 @@ bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
     const bool wasLoaded = c && c->loaded;
     const int tab = c ? c->APT : 0;
     const std::vector<BondSiteLine> list = c ? c->PL : std::vector<BondSiteLine>{};
+    const int current = c ? c->PLCurrent : -1;
     const std::vector<QString> selected = selectionMarks(ctx.state);
     const bool ok = RunBondSiteEditor(ctx, cmd);
     if (ok || !c)
@@ -420,9 +421,11 @@ bool ExecBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
         ScopedValue<bool> quiet(ctx.state.LogHeld, true);
         c->close();
     } else if (c->loaded) {
+        // The list goes back as it was, also when the failing line refilled it for pads made
+        // since: the next line syncs it then, with the marks of its own time, as a replay does.
         c->APT = tab;
-        if (c->PL.size() == list.size())
-            c->PL = list;
+        c->PL = list;
+        c->PLCurrent = current;
         c->Changed();
     }
     restoreSelectionMarks(ctx.state, selected);

@@ -134,9 +134,13 @@ TEST_F(DieEditCommandsTest, BlockDeleteEndsTheBlockAndItsStitches)
     EXPECT_TRUE(tools.BlockPads.empty());
     EXPECT_FALSE(state.DieView.BlockSelect);
     ASSERT_EQ(state.Stitches.size(), 1u);
-    ASSERT_TRUE(run("BDPD=ZZZ"));
-    EXPECT_EQ(history().last(), "BDPD>BlockDiePadDelete");
+    // Names of no pad fail and leave the selection: the bare line would delete it on replay.
+    ASSERT_TRUE(run("BS=B C"));
+    const int lines = int(history().size());
+    EXPECT_FALSE(run("BDPD=ZZZ"));
+    EXPECT_EQ(int(history().size()), lines);
     EXPECT_EQ(state.Pads.size(), 3u);
+    EXPECT_EQ(selected(), (QStringList{"B", "C"}));
     ASSERT_TRUE(run("DPD=C"));
     EXPECT_EQ(history().last(), "DPD>DiePadDelete=C");
     EXPECT_TRUE(state.Stitches.empty());

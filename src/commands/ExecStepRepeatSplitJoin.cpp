@@ -184,14 +184,15 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         }
         if (!cmd.parenTokens.isEmpty() || (cmd.tokens.size() != 2 && cmd.tokens.size() != 3))
             return false;
-        const float number = TextToNumber(cmd.tokens[0]);
+        // The pad the dialog's list chooses for that text: a pad number, or SD and a number for
+        // a pad of the stacked die, which the dialog splits too and logs by its list text.
         int p = -1;
-        for (int i = 0; i < int(s.Pads.size()) && number > 0; ++i)
-            if (TextToNumber(s.Pads[size_t(i)].PadName) == number) {
+        for (int i = 0; i < int(s.Pads.size()); ++i)
+            if (SameSplitPad(s.Pads[size_t(i)].PadName, cmd.tokens[0])) {
                 p = i;
                 break;
             }
-        if (p < 0 || s.Pads[size_t(p)].SDPad)
+        if (p < 0)
             return false;
         // A split that cuts nothing fails before it touches the dialog: too many segments, a pad
         // on no side, or a count below 2, which would only join a split pad back, unlogged.

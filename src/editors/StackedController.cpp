@@ -68,6 +68,7 @@ bool StackedController::HandleStackedDeviceButton(int index)
             centreTrace_.presses = 0;
             ok = false;
         } else {
+            normaliseStep();
             traceCentreMove(index);
             MoveStackedDie(QString::fromLatin1(m.h), QString::fromLatin1(m.v));
             if (centreTrace_.presses > 0)
@@ -106,6 +107,7 @@ bool StackedController::HandleStackedDeviceButton(int index)
         break;
     case RotateCCW:
     case RotateCW:
+        normaliseStep();
         SDRotateCW(index == RotateCCW);
         if (index == RotateCCW && step() == 0) {
             centreTrace_.presses = 1;
@@ -159,6 +161,17 @@ bool StackedController::HandleStackedDeviceButton(int index)
         keyBoxFocus = true;
     Changed();
     return ok;
+}
+
+void StackedController::normaliseStep()
+{
+    // The box may hold a step typed under a finer precision than the present one; its logged
+    // line is read back in the precision of the replay, so the press moves by that value and
+    // logs it. A step the present precision holds keeps its text.
+    const float v = step();
+    const QString inPrecision = FormatNumber(v, services_.state.DiePrecision);
+    if (TextToNumber(inPrecision) != v)
+        Stp = inPrecision;
 }
 
 void StackedController::MoveStackedDie(const QString &h, const QString &v)

@@ -172,6 +172,9 @@ private:
     // step box's precision, which is the value the logged line moves by when it is replayed.
     QString centreStep(bool down) const;
     void traceCentreMove(int index);
+    // The step box's text rounded to the present precision when it holds finer digits, before
+    // a move or turn reads and logs it.
+    void normaliseStep();
     void redraw();
     void switchPropertiesOff();
     void modesOff();

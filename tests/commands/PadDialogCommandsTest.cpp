@@ -196,7 +196,7 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
     EXPECT_TRUE(splitJoin.Merge);
     EXPECT_TRUE(run("SJM>SplitJoinMerge=no"));
     EXPECT_FALSE(splitJoin.Merge);
-    state.Pads[0].SDPad = true;
+    state.Pads[0].SDPad = true; // a stacked-die pad without its side letter is on no side
     EXPECT_FALSE(run("SJS>SplitJoinSplit=1:2"));
     EXPECT_TRUE(run("SJCBP>SplitJoinCBP=7"));
     EXPECT_EQ(splitJoin.PinLstText, "7");
@@ -205,6 +205,35 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
     EXPECT_TRUE(log.contains("SJS>SplitJoinSplit=4:3:M"));
     EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=4a"));
     EXPECT_EQ(log.last(), "SJCBP>SplitJoinCBP=7");
+}
+
+// The dialog splits a pad of the stacked die chosen in its list and logs the list text, SD and
+// the pad's number; that line splits the same pad again on replay.
+TEST_F(PadDialogCommandsTest, ASplitOfAStackedDiePadReplays)
+{
+    for (int i : {2, 3}) {
+        DiePad &p = state.Pads[size_t(i)];
+        p.PadName = QStringLiteral("SD%1").arg(i == 2 ? 5 : 6);
+        p.SDPad = true;
+        p.SDSiteEdge = "L";
+    }
+    const std::vector<DiePad> start = state.Pads;
+    splitJoin.load();
+    splitJoin.SetChosenEntry(int(splitJoin.PinLst.indexOf("SD6")));
+    splitJoin.SegmentCount = "3";
+    splitJoin.HandleSplitJoinButton(0);
+    EXPECT_EQ(names().mid(2, 4), (QStringList{"SD5", "SD6a", "SD6b", "SD6c"}));
+    const QStringList log = history();
+    ASSERT_TRUE(log.contains("SJS>SplitJoinSplit=SD6:3"));
+    const QStringList made = padRows();
+
+    splitJoin.close(true);
+    state.Pads = start;
+    EXPECT_TRUE(run("SJS>SplitJoinSplit=SD6:3"));
+    EXPECT_EQ(padRows(), made);
+    EXPECT_TRUE(run("SJS=SD6a 2")); // a segment's name cuts the whole pad again
+    EXPECT_EQ(names().mid(2, 3), (QStringList{"SD5", "SD6a", "SD6b"}));
+    EXPECT_FALSE(run("SJS=SD9 2")); // no such pad
 }
 
 TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatFailLeaveTheDialogUnloadedAndLogNothing)

@@ -125,6 +125,52 @@ TEST_F(StackedCommands, ACentreReplaysToTheDieItCentred)
     }
 }
 
+// A step typed under one precision and pressed under another moves by the text the press logs,
+// in the precision of the press, which is what that line does when it is replayed.
+TEST_F(StackedCommands, AStepFromAnEarlierPrecisionMovesAsItsLineReplays)
+{
+    struct Case {
+        const char *name;
+        const char *set;   // run under the precision 0.000
+        const char *press; // run under the precision 0.0
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"turn after a move", "SDMDL=193.751", "SDCW", "SDCW>StackDeviceRotateCW=193.8"},
+        {"move after a step", "SDS=46.809800", "SDML", "SDML>StackDeviceMoveLeft=46.8"},
+        {"move after a move", "SDMU=0.06", "SDMUR", "SDMUR>StackDeviceMoveUpRight=0.1"},
+    };
+    const auto geometry = [&] {
+        std::vector<float> out{state.SD_Rotation, state.SD_DDSX, state.SD_DDSY};
+        for (const DiePad &p : state.Pads)
+            if (p.SDPad)
+                out.insert(out.end(), {p.X, p.Y, p.SDX, p.SDY, p.SDCornerX1, p.SDCornerY1});
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        state.DiePrecision = "0.000";
+        ASSERT_TRUE(run("SDL=second.kld"));
+        state.CommandHistory.clear();
+        ASSERT_TRUE(run(c.set));
+        state.DiePrecision = "0.0";
+        ASSERT_TRUE(run(c.press));
+        const QStringList logged = history();
+        ASSERT_EQ(logged.size(), 2);
+        EXPECT_EQ(logged[1], c.logged);
+        const auto made = geometry();
+
+        state.DiePrecision = "0.000";
+        ASSERT_TRUE(run("SDL=second.kld"));
+        state.CommandHistory.clear();
+        ASSERT_TRUE(run(logged[0]));
+        state.DiePrecision = "0.0";
+        ASSERT_TRUE(run(logged[1]));
+        EXPECT_EQ(history(), logged);
+        EXPECT_EQ(geometry(), made);
+    }
+}
+
 TEST_F(StackedCommands, StitchesByNameMoveAndDelete)
 {
     ASSERT_TRUE(run("SDL=second.kld"));

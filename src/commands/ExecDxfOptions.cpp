@@ -2,6 +2,7 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
@@ -9,7 +10,9 @@
 #include "dxf/DXFselectController.h"
 #include "dxf/DxfSetupFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tess {
 
@@ -60,23 +63,46 @@ Executor box(int index)
     };
 }
 
+// The folder a bare name lies in: the work folder, the program folder while there is none.
+// Only read, so that a line that fails leaves the work folder as it was.
+QString bareNameFolder(const ProgramState &s)
+{
+    return s.WorkFolder.isEmpty() ? programFolder() + QLatin1Char('/') : s.WorkFolder;
+}
+
 // The setup file a command names: a bare name lies in the work folder, a name without an
 // extension gets ".DXFsu".
-QString setupPath(CommandContext &ctx, const QString &arg)
+QString setupPath(const ProgramState &s, const QString &arg)
 {
     QString path = arg;
     if (FileNameOnly(arg).compare(arg, Qt::CaseInsensitive) == 0)
-        path = CommandWorkFolder(ctx.state) + arg;
+        path = bareNameFolder(s) + arg;
     if (!FileNameOnly(path).contains(QLatin1Char('.')))
         path += QStringLiteral(".DXFsu");
     return path;
+}
+
+QString sameFolderKey(const QString &folder)
+{
+    const QString canonical = QDir(folder).canonicalPath();
+    return canonical.isEmpty() ? QDir(folder).absolutePath() : canonical;
+}
+
+// The name a setup file line logs: without its folder when it lies in the folder a bare name
+// is looked for in; elsewhere its full path, as the Browse and Save buttons log it, since a
+// bare name would make the replay read or write another file.
+QString loggedSetupName(const ProgramState &s, const QString &path)
+{
+    if (sameFolderKey(PathOnly(path)) == sameFolderKey(bareNameFolder(s)))
+        return FileNameOnly(path);
+    return QFileInfo(path).absoluteFilePath();
 }
 
 bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
 {
     if (!hasCounts(cmd, 1, 0) || !ctx.get<DXFselectController>())
         return false;
-    const QString path = setupPath(ctx, cmd.args);
+    const QString path = setupPath(ctx.state, cmd.args);
     QFile f(path);
     if (!FileExists(path) || !f.open(QIODevice::ReadOnly))
         return false;
@@ -89,7 +115,7 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     for (int k = 0; k < 5; ++k)
         if (v.values[size_t(k)])
             d->WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], ctx.state.DiePrecision);
-    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + FileNameOnly(path));
+    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + loggedSetupName(ctx.state, path));
     d->changed();
     return true;
 }
@@ -101,13 +127,13 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     DXFselectController *d = dxfWindow(ctx);
     if (!d)
         return false;
-    const QString path = setupPath(ctx, cmd.args);
+    const QString path = setupPath(ctx.state, cmd.args);
     const QByteArray bytes = DxfSetupBytes(d->WBsu);
     SaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return false;
     d->FileTitle = FileNameOnly(path);
-    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + FileNameOnly(path));
+    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + loggedSetupName(ctx.state, path));
     d->changed();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "mainwin/MainController.h"
+#include "tiers/Snap.h"
 #include "paddialogs/PadSplit.h"
 #include "paddialogs/SplitJoinController.h"
 #include "paddialogs/StepRepController.h"
@@ -84,6 +85,13 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
     // A pad name of no pad is refused before the tab changes (and with it the selection).
     if (hasCounts(cmd, 1, 0) && findPadByName(s, cmd.tokens[0]) < 0)
         return false;
+    // So is a stepping line whose pad is neither named nor at the place it gives: the tab
+    // change cancels the split and pad selections a replay, without the line, would keep.
+    if (hasCounts(cmd, 2, 2) && findPadByName(s, cmd.tokens[0]) < 0) {
+        const int at = RoundHalfEven(TextToNumber(cmd.tokens[0]) - 1);
+        if (at < 0 || at >= int(s.Pads.size()))
+            return false;
+    }
     MainController *mc = ctx.get<MainController>();
     if (mc && mc->sst0() != 0)
         mc->SetSST0(0);

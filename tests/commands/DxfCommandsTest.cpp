@@ -93,6 +93,42 @@ TEST_F(DxfCommands, SetupFilesSavedAndReadBack)
     EXPECT_EQ(int(history().size()), before);
 }
 
+// A setup file outside the work folder is logged with its folder, so that the line names the
+// same file on replay; one in the work folder keeps the bare name however it was given. A line
+// that fails leaves an empty work folder empty.
+TEST_F(DxfCommands, SetupFileLinesNameTheFileTheReplayFinds)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString elsewhere = other.filePath(QStringLiteral("far.DXFsu"));
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BaseLoopHeight=4\r\n");
+    f.close();
+    writeFile(QStringLiteral("near.DXFsu"), "BaseLoopHeight=5\r\n");
+
+    const struct {
+        QString line, logged;
+    } cases[] = {
+        {"DXFBSF=" + elsewhere, "DXFBSF>DXFBrowseSetupFile=" + elsewhere},
+        {"DXFBSF=" + dir.filePath(QStringLiteral("near")), "DXFBSF>DXFBrowseSetupFile=near.DXFsu"},
+        {"DXFBSF=" + dir.path() + "//near.DXFsu", "DXFBSF>DXFBrowseSetupFile=near.DXFsu"},
+        {"DXFSSF=" + other.filePath(QStringLiteral("out")), "DXFSSF>DXFSaveSetupFile=" + other.filePath("out.DXFsu")},
+        {"DXFSSF=" + dir.filePath(QStringLiteral("out")), "DXFSSF>DXFSaveSetupFile=out.DXFsu"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(run(c.line)) << c.line.toStdString();
+        EXPECT_EQ(history().last(), c.logged);
+    }
+    EXPECT_TRUE(QFile::exists(other.filePath(QStringLiteral("out.DXFsu"))));
+
+    state.WorkFolder.clear();
+    EXPECT_FALSE(run(QStringLiteral("DXFBSF=absent")));
+    EXPECT_TRUE(state.WorkFolder.isEmpty());
+    ASSERT_TRUE(run("DXFBSF=" + dir.filePath(QStringLiteral("near.DXFsu"))));
+    EXPECT_EQ(history().last(), "DXFBSF>DXFBrowseSetupFile=" + dir.filePath(QStringLiteral("near.DXFsu")));
+}
+
 // The Browse button reads what the command of its line reads, and refuses what the command
 // refuses (a file that is not there, a key line without "="), saying so: its line would not
 // replay.

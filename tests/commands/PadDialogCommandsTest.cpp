@@ -98,6 +98,7 @@ TEST_F(PadDialogCommandsTest, AStepRepeatOfAPadThatDoesNotExistFails)
     for (const char *line : {"SR>StepRepeat=99 2 (10:0)", "SR>StepRepeat=0 2 (10:0)", "SR>StepRepeat=NOPAD"}) {
         EXPECT_FALSE(run(line)) << line;
     }
+    stepRep.load();
     stepRep.SnR = {"42", "10", "0", "2"};
     EXPECT_FALSE(run("SRAPPLY"));
     EXPECT_FALSE(run("SROK"));

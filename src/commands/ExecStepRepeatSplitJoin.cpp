@@ -146,10 +146,12 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
         p = findPadByName(s, cmd.tokens[0]);
         if (p < 0)
             return false;
-        s.Pads[size_t(p)].Selected = QStringLiteral("Y");
     } else if (s.Pads.empty()) {
         return false;
     }
+    // Other token shapes take the first pad; they log the one-name line, which marks it on
+    // replay, so they mark it too.
+    s.Pads[size_t(p)].Selected = QStringLiteral("Y");
     d->SetSourcePad(p);
     zeroEmpty();
     s.PickArmed = QStringLiteral("Y");

@@ -97,6 +97,9 @@ bool ExecSnapToTier(CommandContext &ctx, const CommandSplit &cmd)
         if (!anySelected(ctx.state))
             return false;
     } else {
+        // Names of no pad snap nothing: refused before the selection is touched.
+        if (!anyPadNamed(ctx.state, cmd.tokens))
+            return false;
         markNamedPads(ctx.state, cmd.tokens);
     }
     mc->SnapSelectedCommand();

@@ -196,16 +196,10 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         // The pad the dialog's list chooses for that text: a pad number, or SD and a number for
         // a pad of the stacked die, which the dialog splits too and logs by its list text.
-        int p = -1;
-        for (int i = 0; i < int(s.Pads.size()); ++i)
-            if (SameSplitPad(s.Pads[size_t(i)].PadName, cmd.tokens[0])) {
-                p = i;
-                break;
-            }
-        if (p < 0)
-            return false;
-        // A split that cuts nothing fails before it touches the dialog: too many segments, a pad
-        // on no side, or a count below 2, which would only join a split pad back, unlogged.
+        // A split that cuts nothing fails before it touches the dialog: no pad of that text, too
+        // many segments, a pad on no side, or a count below 2, which would only join a split pad
+        // back, unlogged.
+        const int p = d->PadChosenBy(cmd.tokens[0]);
         if (!d->SplitCuts(p, cmd.tokens[0], cmd.tokens[1]))
             return false;
         d->load();

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace tess {
 
@@ -77,7 +78,27 @@ bool ExecBlockSelect(CommandContext &ctx, const CommandSplit &cmd)
                     + corner(1, YToText(f, s.BandY1)) + QStringLiteral(") (") + corner(2, XToText(f, s.BandX2))
                     + QLatin1Char(':') + corner(3, YToText(f, s.BandY2)) + QLatin1Char(')'));
         } else {
-            tools->BandSelect(mode == Mode::Add ? 1 : 2);
+            const std::vector<int> blockBefore = tools->BlockPads;
+            std::vector<bool> before(s.Pads.size());
+            for (size_t i = 0; i < s.Pads.size(); ++i)
+                before[i] = !s.Pads[i].Selected.isEmpty();
+            {
+                ScopedValue<bool> code(s.CalledByCode, true);
+                tools->BandSelect(mode == Mode::Add ? 1 : 2);
+            }
+            bool changed = false;
+            for (size_t i = 0; i < s.Pads.size() && !changed; ++i)
+                changed = before[i] != !s.Pads[i].Selected.isEmpty();
+            // A band that changes no selection logs nothing: without a scale its corners have
+            // no text, and its line would not read back.
+            if (!changed) {
+                tools->BlockPads = blockBefore;
+                return false;
+            }
+            const CoordFrame f = CoordFrame::of(s);
+            ctx.log((mode == Mode::Add ? QStringLiteral("BS>BlockSelect=Shift (") : QStringLiteral("BS>BlockSelect=Ctrl ("))
+                    + XToText(f, s.BandX1) + QLatin1Char(':') + YToText(f, s.BandY1) + QStringLiteral(") (")
+                    + XToText(f, s.BandX2) + QLatin1Char(':') + YToText(f, s.BandY2) + QLatin1Char(')'));
         }
     } else if (mode == Mode::Replace) {
         // The lines give the names as typed, those that match no pad too: a line of the

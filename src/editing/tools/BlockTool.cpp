@@ -133,7 +133,7 @@ void BlockTool::bandSelect(int shift)
     if (!blockPads.empty()) {
         if (shift == 1 && !s.CalledByCode)
             t_.log(QStringLiteral("BS>BlockSelect=Shift") + corners);
-        else if (shift == 2)
+        else if (shift == 2 && !s.CalledByCode)
             t_.log(QStringLiteral("BS>BlockSelect=Ctrl") + corners);
     }
     t_.redraw();

@@ -35,8 +35,6 @@ bool OpenProjectCommand(Services &svc)
 
     s.SuppressRedraw = true;
     showViews(svc, false);
-    if (s.Hooks.showToolTab)
-        s.Hooks.showToolTab(svc, 0);
     DoNewX(svc);
 
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
@@ -50,6 +48,10 @@ bool OpenProjectCommand(Services &svc)
             done = true;
         }
     } else {
+        // The die tools come forward only for a file to open: a cancel leaves the tool tab as
+        // it was, since the New its line replays does not change it.
+        if (s.Hooks.showToolTab)
+            s.Hooks.showToolTab(svc, 0);
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;

@@ -177,13 +177,22 @@ bool ExecBlockMove(CommandContext &ctx, const CommandSplit &cmd)
     for (const DiePad &p : s.Pads)
         if (!p.Selected.isEmpty())
             moved << p.PadName;
+    // A name a pad left in place shares (a manual renumbering under way gives two pads one
+    // number) would move that pad too on replay: the line then names none and moves the
+    // selection, which the lines before it rebuilt.
+    const QSet<QString> movedNames(moved.begin(), moved.end());
+    for (const DiePad &p : s.Pads)
+        if (p.Selected.isEmpty() && movedNames.contains(p.PadName)) {
+            moved.clear();
+            break;
+        }
     const QString longName = bond ? QStringLiteral("BlockWBPMove") : QStringLiteral("BlockDiePadMove");
     QString line;
     if (suffix.isEmpty())
         line = code + QLatin1Char('>') + longName + QStringLiteral("=(") + dx + QLatin1Char(':') + dy + QStringLiteral(") ");
     else
         line = code + QLatin1Char('>') + longName + suffix + QLatin1Char('=') + cmd.tokens[0] + QLatin1Char(' ');
-    ctx.log(line + CommandArgList(moved));
+    ctx.log(moved.isEmpty() ? line.trimmed() : line + CommandArgList(moved));
     ctx.view.drawDieData();
     tools->TakeSelectionAsBlock();
     return true;

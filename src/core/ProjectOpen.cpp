@@ -37,7 +37,10 @@ bool OpenProjectCommand(Services &svc)
     showViews(svc, false);
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(svc, 0);
-    DoNewX(svc);
+    // Without a work folder nothing was asked: the settings made on the empty design (a back
+    // bias, the tiers) are cleared only once a file is chosen, so a cancel changes nothing.
+    if (hadDesign)
+        DoNewX(svc);
 
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
@@ -50,6 +53,8 @@ bool OpenProjectCommand(Services &svc)
             done = true;
         }
     } else {
+        if (!hadDesign)
+            DoNewX(svc);
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;

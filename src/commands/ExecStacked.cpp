@@ -192,13 +192,20 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
     if (button != moveButtons().constEnd()) {
         const bool takesStep = code != QLatin1String("SDMC") && code != QLatin1String("SDR")
                                && code != QLatin1String("SDPROP");
+        const QString before = c->Stp;
         if (n == 1 && takesStep) {
             if (!setStep(ctx, *c, cmd.tokens[0]))
                 return false;
         } else if (n != 0) {
             return false;
         }
-        return c->HandleStackedDeviceButton(*button);
+        if (c->HandleStackedDeviceButton(*button, before))
+            return true;
+        // A press that failed logged nothing: its step leaves the box too, or a key's line
+        // moving by the box's step would move by it in the session only.
+        c->Stp = before;
+        c->Changed();
+        return false;
     }
     if (code == QLatin1String("SDPNP") || code == QLatin1String("SDP2P")) {
         const auto yes = yesNoArgument(cmd, true);

@@ -35,7 +35,10 @@ bool OpenProjectCommand(Services &svc)
 
     s.SuppressRedraw = true;
     showViews(svc, false);
-    DoNewX(svc);
+    // Without a work folder nothing was asked: the settings made on the empty design (a back
+    // bias, the tiers) are cleared only once a file is chosen, so a cancel changes nothing.
+    if (hadDesign)
+        DoNewX(svc);
 
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
@@ -52,6 +55,8 @@ bool OpenProjectCommand(Services &svc)
         // it was, since the New its line replays does not change it.
         if (s.Hooks.showToolTab)
             s.Hooks.showToolTab(svc, 0);
+        if (!hadDesign)
+            DoNewX(svc);
         s.FilnFileName = path;
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;

@@ -51,7 +51,7 @@ void StackedController::redraw()
     services_.view.drawDieData();
 }
 
-bool StackedController::HandleStackedDeviceButton(int index)
+bool StackedController::HandleStackedDeviceButton(int index, const QString &stepBefore)
 {
     ProgramState &s = services_.state;
     bool ok = true;
@@ -112,6 +112,7 @@ bool StackedController::HandleStackedDeviceButton(int index)
         if (index == RotateCCW && step() == 0) {
             centreTrace_.presses = 1;
             centreTrace_.outline = centreOutline();
+            centreTrace_.stepBefore = stepBefore;
         }
         redraw();
         log(index == RotateCCW ? QStringLiteral("SDCCW>StackDeviceRotateCCW=") + Stp
@@ -232,6 +233,9 @@ void StackedController::centre()
     // second centre would move it again by what the rounding of the steps left over.
     if (centreTrace_.presses == 3 && centreTrace_.outline == centreOutline()) {
         centreTrace_.presses = 0;
+        // The centre gives the box its step back; its lines replayed put theirs in, so the
+        // step from before them goes back (a key's line moving by the box's step after it).
+        Stp = centreTrace_.stepBefore;
         redraw();
         log(QStringLiteral("SDMC>StackDeviceMoveCenter"));
         return;

@@ -69,7 +69,10 @@ public:
 
     // ---- Handlers -------------------------------------------------------------------------
     // A button of the window. False when the button's work failed or was cancelled.
-    bool HandleStackedDeviceButton(int index);
+    bool HandleStackedDeviceButton(int index) { return HandleStackedDeviceButton(index, Stp); }
+    // The same, pressed by a command line that put its own step into the box: `stepBefore` is
+    // the box's text before it, which a centre replayed from its lines puts back.
+    bool HandleStackedDeviceButton(int index, const QString &stepBefore);
     // The moves and the turn, on the step box's value.
     void MoveStackedDie(const QString &h, const QString &v);
     void SDRotateCW(bool counterClockwise);
@@ -165,6 +168,7 @@ private:
     struct CentreTrace {
         int presses = 0; // 0 none; 1 the turn; 2 and the move down; 3 and the move left
         std::array<float, 11> outline{};
+        QString stepBefore; // the box's text before the turn's line
     };
     CentreTrace centreTrace_;
     std::array<float, 11> centreOutline() const;

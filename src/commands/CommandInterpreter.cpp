@@ -2,6 +2,7 @@
 
 #include "commands/CommandBoxController.h"
 #include "core/CommandLog.h"
+#include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/ToolWindowController.h"
@@ -62,6 +63,12 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
         for (ToolWindowController *w : mc->toolWindows())
             if (!w->loaded)
                 notLoaded.push_back(w);
+    // A file command makes the program folder the work folder when there is none before it
+    // knows whether it can read or write its file. A failed line must not leave it so (a net
+    // list extraction needs a work folder): a replay without that line would have none. Lines
+    // run inside this one that succeeded keep what they did.
+    const QString workFolder = ctx_.state.WorkFolder;
+    const long long succeededBefore = succeededLines_;
     bool ok = false;
     try {
         ok = fn(ctx_, cmd);
@@ -77,6 +84,8 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
         for (ToolWindowController *w : notLoaded)
             if (w->loaded)
                 w->unloadQuietly();
+        if (succeededLines_ == succeededBefore)
+            ctx_.state.WorkFolder = workFolder;
         failed(true);
     }
     return ok;
@@ -84,6 +93,7 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
 
 void CommandInterpreter::succeeded()
 {
+    ++succeededLines_;
     if (scriptDepth_ == 0 || scriptEventIntervalMs <= 0
         || sinceEvents_.elapsed() >= scriptEventIntervalMs)
         letEventsThrough();

@@ -63,6 +63,8 @@ private:
     CommandBoxController *box_ = nullptr;
     int scriptDepth_ = 0;
     int nesting_ = 0;
+    // Lines that succeeded so far, nested ones included.
+    long long succeededLines_ = 0;
     QElapsedTimer sinceEvents_;
 };
 

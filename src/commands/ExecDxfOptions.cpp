@@ -183,7 +183,10 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
             d->HandleDXFOptionsButton(0);
         } else if (!d->loaded && d->optionsConfirmed) {
             // The options the last OK stored: an interactive export logs its OK line just before
-            // this one, so its replay draws what the person chose, not the defaults.
+            // this one, so its replay draws what the person chose, not the defaults. That OK
+            // stands for the one pressed here, so a Cancel of another dialog since (the die size
+            // dialog's close line replays as one) does not stop the export.
+            s.DialogCancelled = false;
         } else {
             if (d->loaded)
                 d->HandleDXFOptionsButton(3);

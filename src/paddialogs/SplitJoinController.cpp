@@ -195,9 +195,6 @@ void SplitJoinController::HandleSplitJoinButton(int index)
     const int pad = int(TextToNumber(Indx));
     if (!namesPad(pad, PinLstText))
         return;
-    int b = PinLstIndex;
-    while (b > 0 && SameSplitPad(PinLst[b - 1], PinLst[b]))
-        --b;
     SegmentCount = buttonCount(SegmentCount);
 
     if (index == 0) {
@@ -232,6 +229,13 @@ void SplitJoinController::HandleSplitJoinButton(int index)
     Merge = false;
     SegmentCount.clear();
     services_.view.drawDieData();
+    // The pad cut or joined stays chosen: its first entry in the list refilled now. An index
+    // kept from before is no guide, as the list shown may be older than the pads' order (a
+    // move since), and the logged line, replayed, finds the entry by its text.
+    int b = -1;
+    for (int k = 0; k < int(PinLst.size()) && b < 0; ++k)
+        if (SameSplitPad(PinLst[k], PinLstText))
+            b = k;
     SetChosenEntry(b);
     notify();
 }

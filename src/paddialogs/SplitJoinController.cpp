@@ -92,6 +92,14 @@ void SplitJoinController::SetChosenEntry(int index)
     SelectSplitJoinPad();
 }
 
+void SplitJoinController::ListClick(int index)
+{
+    load();
+    SetChosenEntry(index);
+    if (PinLstIndex >= 0)
+        log(QStringLiteral("SJCBP>SplitJoinCBP=") + CommandArg(PinLstText));
+}
+
 void SplitJoinController::ListEnter()
 {
     load();
@@ -195,26 +203,26 @@ void SplitJoinController::HandleSplitJoinButton(int index)
     const int pad = int(TextToNumber(Indx));
     if (!namesPad(pad, PinLstText))
         return;
-    int b = PinLstIndex;
-    while (b > 0 && SameSplitPad(PinLst[b - 1], PinLst[b]))
-        --b;
     SegmentCount = buttonCount(SegmentCount);
+    // A count is taken to a whole number before it is judged; a side that is none of the
+    // four, or more segments than letters, splits nothing and logs nothing.
+    const int n = RoundHalfEven(TextToNumber(SegmentCount));
+    if (index == 0 && (n > MaxSegments || !QStringLiteral("LBRT").contains(PadSideLetter(s, pad))))
+        return;
+    // One segment is the pad joined back: the Join button's work, logged as its line, as an
+    // unlogged join was lost on replay.
+    if (index == 0 && n < 2 && !s.Pads[size_t(pad)].SplitSuffix.isEmpty())
+        index = 1;
 
     if (index == 0) {
-        // A count is taken to a whole number before it is judged; a side that is none of the
-        // four, or more segments than letters, splits nothing and logs nothing.
-        const int n = RoundHalfEven(TextToNumber(SegmentCount));
-        const QChar side = PadSideLetter(s, pad);
-        if (n > MaxSegments || !QStringLiteral("LBRT").contains(side))
-            return;
-        int at = pad;
-        if (!s.Pads[size_t(pad)].SplitSuffix.isEmpty())
-            at = JoinPad(s, pad);
         if (n < 2) {
             services_.view.drawDieData();
             notify();
             return;
         }
+        int at = pad;
+        if (!s.Pads[size_t(pad)].SplitSuffix.isEmpty())
+            at = JoinPad(s, pad);
         SplitPad(s, at, n, Merge);
         log(QStringLiteral("SJS>SplitJoinSplit=") + CommandArg(PinLstText) + QLatin1Char(':') + SegmentCount
             + (Merge ? QStringLiteral(":M") : QString()));
@@ -232,6 +240,13 @@ void SplitJoinController::HandleSplitJoinButton(int index)
     Merge = false;
     SegmentCount.clear();
     services_.view.drawDieData();
+    // The pad cut or joined stays chosen: its first entry in the list refilled now. An index
+    // kept from before is no guide, as the list shown may be older than the pads' order (a
+    // move since), and the logged line, replayed, finds the entry by its text.
+    int b = -1;
+    for (int k = 0; k < int(PinLst.size()) && b < 0; ++k)
+        if (SameSplitPad(PinLst[k], PinLstText))
+            b = k;
     SetChosenEntry(b);
     notify();
 }

@@ -28,6 +28,9 @@ public:
     // Chooses entry `index` (or none for -1) as the program does: the text follows, and the
     // choice handler runs for an entry.
     void SetChosenEntry(int index);
+    // An entry chosen with the mouse: chosen as the program does, and logged as Enter logs
+    // it, since the choice marks the pads that later lines act on.
+    void ListClick(int index);
     // Enter released in the list: the first entry naming the typed pad is chosen and logged.
     void ListEnter();
     // 0 Split, 1 Join.

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tess;
@@ -262,6 +264,52 @@ TEST_F(SplitDialog, SplittingASplitPadJoinsItFirst)
     EXPECT_FLOAT_EQ(s.Pads[1].Y2, 250);
     EXPECT_FLOAT_EQ(s.Pads[2].Y1, 250);
     EXPECT_EQ(history(), (QStringList{"SJ>SplitJoin", "SJS>SplitJoinSplit=12:4", "SJS>SplitJoinSplit=12a:2"}));
+}
+
+TEST_F(SplitDialog, SplitOfOneSegmentIsTheJoinAndLogsIt)
+{
+    d.SetChosenEntry(1);
+    d.SegmentCount = "3";
+    d.HandleSplitJoinButton(0);
+    ASSERT_EQ(s.Pads.size(), 5u);
+    for (const char *count : {"1", "", "0.4"}) {
+        d.SetChosenEntry(2);
+        d.SegmentCount = count;
+        d.HandleSplitJoinButton(0);
+        ASSERT_EQ(s.Pads.size(), 3u) << count;
+        EXPECT_EQ(history().last(), "SJJ>SplitJoinJoin=12a") << count;
+        // The joined pad stays chosen, as after Join.
+        EXPECT_EQ(d.PinLstText, "12");
+        EXPECT_EQ(s.Pads[1].Selected, "Y");
+        d.SegmentCount = "3";
+        d.HandleSplitJoinButton(0);
+        ASSERT_EQ(s.Pads.size(), 5u);
+    }
+    // On a pad that is no segment it does nothing and logs nothing.
+    d.SetChosenEntry(0);
+    const qsizetype logged = history().size();
+    d.SegmentCount = "1";
+    d.HandleSplitJoinButton(0);
+    EXPECT_EQ(s.Pads.size(), 5u);
+    EXPECT_EQ(history().size(), logged);
+}
+
+// A list filled before the pads were reordered: the split chooses the pad it cut again, not
+// the entry at the place chosen before.
+TEST_F(SplitDialog, SplitChoosesItsPadAgainInAListOlderThanThePads)
+{
+    d.SetChosenEntry(1);
+    std::rotate(s.Pads.begin(), s.Pads.begin() + 2, s.Pads.end()); // A, 11, 12
+    d.Indx = "2";
+    d.SegmentCount = "2";
+    d.HandleSplitJoinButton(0);
+    EXPECT_EQ(history().last(), "SJS>SplitJoinSplit=12:2");
+    EXPECT_EQ(d.PinLst, (QStringList{"A", "11", "12a", "12b"}));
+    EXPECT_EQ(d.PinLstText, "12a");
+    EXPECT_EQ(d.Indx, "2");
+    EXPECT_TRUE(s.Pads[1].Selected.isEmpty());
+    EXPECT_EQ(s.Pads[2].Selected, "Y");
+    EXPECT_EQ(s.Pads[3].Selected, "Y");
 }
 
 TEST_F(SplitDialog, SegmentCountBoxRoundsAndLogsAChange)

@@ -8,6 +8,7 @@
 #include "editing/PadEdges.h"
 #include "mainwin/ui/TessalineApp.h"
 #include "paddialogs/RenumController.h"
+#include "paddialogs/SplitJoinController.h"
 #include "paddialogs/SplitRingController.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +254,46 @@ TEST(HandSessions, SplitRingGapsDraggedByTheMouseReplay)
             EXPECT_TRUE(found) << k.name << ": " << line.toStdString() << "\n" << r.report().toStdString();
         }
     }
+}
+
+// Split pressed with a count of one on a split pad joins it back: it logs the join, so the
+// replay joins it too, and the pad stays chosen. (The pad move first gives the pads their
+// sides, which a split needs.)
+TEST(HandSessions, SplitOfOneSegmentJoinsAndReplays)
+{
+    ReplayOptions o;
+    o.byHand = [](TessalineApp &app) {
+        SplitJoinController &d = app.controller.splitJoin();
+        ASSERT_EQ(padIndex(app.state, QStringLiteral("224")), -1);
+        d.SegmentCount = QStringLiteral("1");
+        d.HandleSplitJoinButton(0);
+        const int i = padIndex(app.state, QStringLiteral("224"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(app.state.Pads[size_t(i)].Selected, QStringLiteral("Y"));
+        EXPECT_EQ(padIndex(app.state, QStringLiteral("224b")), -1);
+    };
+    const ReplayResult r = checkReplay({QStringLiteral("DPX=132 -2466.200"), QStringLiteral("SJCBP=224"),
+                                        QStringLiteral("SJS=224 3")},
+                                       ReplayDesign::sample(), o);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("SJJ>SplitJoinJoin=224a"))) << r.report().toStdString();
+}
+
+// A pad chosen with the mouse in the Split and Join list is marked, and a later line acts on
+// the marks: the choice logs its line, so the replay marks the same pad.
+TEST(HandSessions, SplitJoinPadChosenByTheMouseReplays)
+{
+    ReplayOptions o;
+    o.byHand = [](TessalineApp &app) {
+        SplitJoinController &d = app.controller.splitJoin();
+        ASSERT_TRUE(d.visible);
+        const int entry = int(d.PinLst.indexOf(QStringLiteral("224")));
+        ASSERT_GE(entry, 0);
+        d.ListClick(entry);
+        EXPECT_EQ(app.state.Pads[size_t(padIndex(app.state, QStringLiteral("224")))].Selected, QStringLiteral("Y"));
+        EXPECT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("BSEBS=BAPPLY")));
+    };
+    const ReplayResult r = checkReplay({QStringLiteral("SJ")}, ReplayDesign::sample(), o);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("SJCBP>SplitJoinCBP=224"))) << r.report().toStdString();
 }

@@ -345,7 +345,7 @@ SplitJoinWindow::SplitJoinWindow(SplitJoinController &controller, QWidget *paren
     connect(pins_, &QComboBox::activated, this, [this](int row) {
         if (syncing_)
             return;
-        c_.SetChosenEntry(row);
+        c_.ListClick(row);
     });
     connect(pins_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { c_.PinLstText = t; });
     auto *countLabel = new QLabel(QStringLiteral("Segment Count"), this);

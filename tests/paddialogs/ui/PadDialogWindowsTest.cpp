@@ -218,6 +218,19 @@ TEST_F(PadWindows, SplitJoinSplitsTheChosenPad)
     EXPECT_EQ(history(), (QStringList{"SJ>SplitJoin", "SJM>SplitJoinMerge=Yes", "SJS>SplitJoinSplit=5:3:M"}));
 }
 
+TEST_F(PadWindows, SplitJoinEntryChosenWithTheMouseIsLogged)
+{
+    SplitJoinController c{sv};
+    c.load();
+    SplitJoinWindow w(c, nullptr, 15);
+    auto *pins = w.findChild<QComboBox *>("PinLst");
+    ASSERT_EQ(pins->count(), 8);
+    emit pins->activated(4);
+    EXPECT_EQ(c.PinLstText, "5");
+    EXPECT_EQ(s.Pads[4].Selected, "Y");
+    EXPECT_EQ(history(), (QStringList{"SJ>SplitJoin", "SJCBP>SplitJoinCBP=5"}));
+}
+
 TEST_F(PadWindows, StepRepeatBoxesCommitOnceAndOkMakesTheCopies)
 {
     StepRepController c{sv};

@@ -296,6 +296,15 @@ bool StackedController::browse()
     return true;
 }
 
+void StackedController::PropertiesClosed()
+{
+    if (!services_.state.SDPropMode)
+        return;
+    services_.state.SDPropMode = false;
+    Cmd16Yellow = false;
+    Changed();
+}
+
 void StackedController::switchPropertiesOff()
 {
     services_.state.SDPropMode = false;

@@ -111,6 +111,9 @@ public:
     void StitchModeOff();
     // The die view's cancel switched the modes off: the controls follow.
     void ModesCancelled();
+    // The Properties window closed: the properties mode ends with it, as the button's press
+    // that closes the window ends it (that press logs only the window's close line).
+    void PropertiesClosed();
 
     // The window shows the values again (after a handler or a command changed them).
     std::function<void()> refreshWindow;

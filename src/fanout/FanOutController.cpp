@@ -50,6 +50,10 @@ void FanOutController::onLoad()
 void FanOutController::onClose(bool byUser)
 {
     Q_UNUSED(byUser)
+    // Every close logs the Cancel button's line, and a replay of it takes the boxes as that
+    // button does: a close by any other way takes them too (Keep Pin Order and Keep Edges
+    // order the pads of the next export).
+    copySettings();
     log(QStringLiteral("FOCANCEL>FanOutCancel"));
 }
 

@@ -166,6 +166,8 @@ void PropController::onLoad()
 void PropController::onClose(bool)
 {
     log(QStringLiteral("PROPCANCEL>PropertiesCancel"));
+    if (actions.closed)
+        actions.closed();
 }
 
 void PropController::choose(int index)

@@ -177,6 +177,7 @@ public:
         std::function<int()> dieTab;           // SST0: 0 die tab, 1 wire-bond tab
         std::function<int()> outerTab;         // SST1: 0 net list, 1 die view
         std::function<bool()> sdPropMode;      // the stacked device editor's properties mode
+        std::function<void()> closed;          // the window closed, however it was
     } actions;
     // Text widths in twips for the option buttons' captions (the window measures them).
     std::function<int(const QString &)> textWidth;

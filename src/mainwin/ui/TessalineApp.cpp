@@ -393,6 +393,7 @@ void TessalineApp::wire()
     };
     pa.dieTab = [this] { return controller.sst0(); };
     pa.outerTab = [this] { return controller.sst1(); };
+    pa.closed = [this] { controller.stacked().PropertiesClosed(); };
     starter.mayStart = [this](const QString &program) { return controller.prop().confirmStart(program); };
     a.showSettingsInProperties = [this] {
         if (controller.prop().loaded)

@@ -44,6 +44,15 @@ SplitJoinController *splitJoin(CommandContext &ctx)
     return d;
 }
 
+// A line that finds the dialog unloaded loads it as SJ does, shown: its load logs "SJ>SplitJoin",
+// which a replay runs as the shown dialog, and showing it deactivates the tool window in front,
+// whose redraw stores the ring scales. Loaded hidden, the run skipped what its replay does.
+void openSplitJoin(SplitJoinController &d)
+{
+    if (!d.loaded)
+        d.show(true);
+}
+
 // SRX, SRY, SRS: one number into a box; the line is logged before the box is written.
 Executor stepValue(int box, const char *line)
 {
@@ -202,7 +211,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         const int p = d->PadChosenBy(cmd.tokens[0]);
         if (!d->SplitCuts(p, cmd.tokens[0], cmd.tokens[1]))
             return false;
-        d->load();
+        openSplitJoin(*d);
         d->Indx = QString::number(p);
         d->Merge = cmd.tokens.size() == 3 && cmd.tokens[2] == QLatin1String("M");
         d->PinLstText = cmd.tokens[0];
@@ -217,7 +226,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         if (hasCounts(cmd, 1, 0)) {
             if (!d->JoinJoins(d->PadChosenBy(cmd.tokens[0]), cmd.tokens[0]))
                 return false;
-            d->load();
+            openSplitJoin(*d);
             d->PinLstText = cmd.tokens[0];
             d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
             d->SelectSplitJoinPad();
@@ -230,7 +239,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     if (code == QLatin1String("SJCBP")) {
         if (!hasCounts(cmd, 1, 0))
             return false;
-        d->load();
+        openSplitJoin(*d);
         if (!d->visible)
             d->FillList();
         const int p = findPadByNumber(s, cmd.tokens[0]);
@@ -245,7 +254,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         const float v = TextToNumber(cmd.tokens[0]);
         if (v == 0)
             return false;
-        d->load();
+        openSplitJoin(*d);
         d->SegmentCount = PlainNumber(double(v), 7);
         if (d->changed)
             d->changed();
@@ -255,7 +264,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
     if (code == QLatin1String("SJM")) {
         if (!hasCounts(cmd, 1, 0))
             return false;
-        d->load();
+        openSplitJoin(*d);
         d->Merge = !cmd.tokens[0].startsWith(QLatin1Char('N'));
         if (d->changed)
             d->changed();
@@ -290,7 +299,7 @@ void registerStepRepeatSplitJoinExecutors(ExecutorRegistry &reg)
         SplitJoinController *d = hasCounts(cmd, 0, 0) ? splitJoin(ctx) : nullptr;
         if (!d)
             return false;
-        d->load();
+        openSplitJoin(*d);
         d->close(true);
         return true;
     });

@@ -247,6 +247,24 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatFailLeaveTheDialogUnloadedAnd
     EXPECT_TRUE(history().isEmpty());
 }
 
+// A line that finds the dialog unloaded logs the dialog's "SJ>SplitJoin" first; a replay runs
+// that as SJ, which shows the dialog, so the line shows it too.
+TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatLoadTheDialogShowItAsTheirLoggedLineDoes)
+{
+    for (const char *line : {"SJM=Yes", "SJSC=3", "SJCBP=7", "SJS=4 3", "SJS=4 3 M"}) {
+        splitJoin.close();
+        state.CommandHistory.clear();
+        EXPECT_TRUE(run(line)) << line;
+        EXPECT_TRUE(splitJoin.visible) << line;
+        EXPECT_TRUE(splitJoin.owned) << line;
+        EXPECT_EQ(history().value(0), "SJ>SplitJoin") << line;
+    }
+    // Shown already, a line leaves it as it is and logs no second SJ.
+    state.CommandHistory.clear();
+    EXPECT_TRUE(run("SJM=No"));
+    EXPECT_EQ(history(), QStringList{"SJM>SplitJoinMerge=No"});
+}
+
 // A split that cuts nothing and a join that joins nothing log nothing, so they fail and leave
 // the pads, their selection and the dialog's list and boxes as they were: a replay, which does
 // not run them, goes on from the same state.

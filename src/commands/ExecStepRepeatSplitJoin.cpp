@@ -196,7 +196,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         if (hasCounts(cmd, 0, 0)) {
             // A dialog not loaded has no pad chosen.
             if (!d->loaded || TextToNumber(d->SegmentCount) <= 1
-                || !d->SplitCuts(int(TextToNumber(d->Indx)), d->PinLstText, d->SegmentCount))
+                || !d->SplitCuts(d->ButtonPad(), d->PinLstText, d->SegmentCount))
                 return false;
             d->HandleSplitJoinButton(0);
             return true;
@@ -230,7 +230,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
             d->PinLstText = cmd.tokens[0];
             d->PinLstIndex = entryOf(*d, cmd.tokens[0]);
             d->SelectSplitJoinPad();
-        } else if (!hasCounts(cmd, 0, 0) || !d->loaded || !d->JoinJoins(int(TextToNumber(d->Indx)), d->PinLstText)) {
+        } else if (!hasCounts(cmd, 0, 0) || !d->loaded || !d->JoinJoins(d->ButtonPad(), d->PinLstText)) {
             return false;
         }
         d->HandleSplitJoinButton(1);

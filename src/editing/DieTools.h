@@ -57,6 +57,8 @@ struct DieToolHost {
     std::function<void()> closeRenumMan;
     // Auto renumbering: whether the package pins follow the new names ("PkgPin = Pin").
     std::function<bool()> renumPkgPin;
+    // Auto renumbering: whether the dialog has "CW" chosen.
+    std::function<bool()> renumClockwise;
     std::function<void()> releaseNavButtons;        // NavTB 7 and 9 released
     std::function<void()> releaseBlockToolButtons;  // TB2 1-5 and TB3 1 released at a band start
     std::function<bool()> splitRingEditorShown;

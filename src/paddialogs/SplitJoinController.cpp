@@ -192,6 +192,16 @@ int SplitJoinController::PadChosenBy(const QString &listText) const
     return int(TextToNumber(Indx));
 }
 
+int SplitJoinController::ButtonPad() const
+{
+    const int pad = int(TextToNumber(Indx));
+    // A join gathers the segments next to the pad it starts from; the logged line, replayed,
+    // starts from the first segment, so the button does too.
+    if (!namesPad(pad, PinLstText))
+        return pad;
+    return PadChosenBy(PinLstText);
+}
+
 void SplitJoinController::HandleSplitJoinButton(int index)
 {
     load();
@@ -200,7 +210,7 @@ void SplitJoinController::HandleSplitJoinButton(int index)
         return;
     // The pad Split and Join act on must be the one the list names; an entry without a pad
     // number, or one no pad carries, would otherwise leave an earlier choice in Indx.
-    const int pad = int(TextToNumber(Indx));
+    const int pad = ButtonPad();
     if (!namesPad(pad, PinLstText))
         return;
     SegmentCount = buttonCount(SegmentCount);

@@ -44,6 +44,9 @@ public:
     // The pad the list's click chooses for a list text: the first whose name names the same
     // pad, else the pad chosen before (Indx).
     int PadChosenBy(const QString &listText) const;
+    // The pad the buttons act on: the chosen one (Indx), taken again as the first segment of
+    // its pad, as the pads may have been put in another order since the choice.
+    int ButtonPad() const;
     // The segment count box.
     void SegmentCountFocusIn();
     void SegmentCountFocusOut();

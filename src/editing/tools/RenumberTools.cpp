@@ -51,6 +51,14 @@ void AutoRenumberTool::renumber()
         work.push_back(s.Pads[size_t(k)]);
     std::vector<PadRename> renamed;
     renamed.reserve(size_t(n));
+    // The dialog's choice, not the program's copy of it: a project read (a save-as reads the
+    // project back) empties the copy while the dialog keeps showing "CW".
+    if (t_.host.renumClockwise) {
+        if (t_.host.renumClockwise())
+            s.RenumberDirection = QStringLiteral("N");
+        else
+            s.RenumberDirection.clear();
+    }
     if (s.RenumberDirection == QLatin1String("N")) {
         s.Pads[0] = work[0];
         for (int k = 1; k < n; ++k)

@@ -87,6 +87,7 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
     };
     h.closeRenumMan = [&mc] { mc.renumMan().close(false); };
     h.renumPkgPin = [&mc] { return mc.renum().pkgPin; };
+    h.renumClockwise = [&mc] { return mc.renum().direction == 1; };
     h.releaseNavButtons = [&mc] {
         mc.bars.NavTB.release(7);
         mc.bars.NavTB.release(9);

@@ -111,10 +111,13 @@ void ExchangeController::snap(int pad)
 
 bool ExchangeController::bondPadTab() const { return sv_.state.DieView.Tab == 1; }
 
-void ExchangeController::afterImport()
+void ExchangeController::afterImport(bool padsRead)
 {
     ProgramState &s = sv_.state;
-    CkBPData(s);
+    // Only an import that read rows orders the pad boxes: one that logged nothing must leave
+    // the pads as they were (a stacked die's boxes are stored bottom up), or its replay differs.
+    if (padsRead)
+        CkBPData(s);
     if (s.Hooks.flipDiePicture)
         s.Hooks.flipDiePicture(sv_);
     sv_.view.drawDieData();
@@ -133,7 +136,7 @@ bool ExchangeController::ImportKLDCommand()
         path = sv_.prompter.openFile(QStringLiteral("Import KLD Data"), s.WorkFolder + QStringLiteral("*.kld"),
                                      QLatin1String(kKldFilter));
     if (path.isEmpty()) {
-        afterImport();
+        afterImport(false);
         return false;
     }
     float sx = 0, sy = 0;
@@ -142,7 +145,7 @@ bool ExchangeController::ImportKLDCommand()
         sv_.prompter.message(QStringLiteral("The die has no scale: set the die outline and the die size "
                                             "before importing a KLD file."),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
-        afterImport();
+        afterImport(false);
         return false;
     }
     QStringList lines;
@@ -150,12 +153,12 @@ bool ExchangeController::ImportKLDCommand()
     if (!readLines(path, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, reason),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
-        afterImport();
+        afterImport(false);
         return false;
     }
     LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + path);
     const KldImportReport r = ImportKldLines(s, lines, [this](int pad) { snap(pad); });
-    afterImport();
+    afterImport(true);
     if (r.skipped > 0)
         sv_.prompter.message(QStringLiteral("%1 row(s) of %2 could not be read and were skipped.\n"
                                             "The first is line %3:\n%4")

@@ -87,7 +87,7 @@ private:
     void exportFailed(const QString &path, const QString &reason);
     void snap(int pad);
     bool bondPadTab() const;
-    void afterImport();
+    void afterImport(bool padsRead);
 
     Services sv_;
     QString folder_;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace tess;
 
 namespace {
@@ -122,6 +124,41 @@ TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
     EXPECT_FALSE(run(QStringLiteral("FIKLD=") + kld));
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
     EXPECT_EQ(history().size(), 1);
+}
+
+TEST_F(ExchangeCommands, ImportKLDThatReadsNothingLeavesPadBoxesAsTheyWere)
+{
+    // A box kept bottom up, as a stacked die's are: only an import that read its rows (and
+    // logged its line) may order it, or the replay of the session differs.
+    const QString kld = writeFile(QStringLiteral("pads.kld"), "CBP 1 2\r\n");
+    ASSERT_NE(state.Pads[0].Y1, state.Pads[0].Y2);
+    std::swap(state.Pads[0].Y1, state.Pads[0].Y2);
+    const std::vector<DiePad> before = state.Pads;
+    struct Case {
+        const char *what;
+        std::function<bool()> import;
+    };
+    const Case cases[] = {
+        {"no die scale", [&] {
+             ScopedValue<QString> width(state.DieWidth, QStringLiteral("0"));
+             return run(QStringLiteral("FIKLD=") + kld);
+         }},
+        {"dialog cancelled", [&] { return exchange.ImportKLDCommand(); }},
+        {"file unreadable", [&] {
+             prompter.files.push_back(dir.path());
+             return exchange.ImportKLDCommand();
+         }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.import()) << c.what;
+        EXPECT_TRUE(history().isEmpty()) << c.what;
+        EXPECT_EQ(state.Pads[0].Y1, before[0].Y1) << c.what;
+        EXPECT_EQ(state.Pads[0].Y2, before[0].Y2) << c.what;
+    }
+
+    // An import that reads the file orders every box.
+    EXPECT_TRUE(run(QStringLiteral("FIKLD=") + kld));
+    EXPECT_LT(state.Pads[0].Y1, state.Pads[0].Y2);
 }
 
 TEST_F(ExchangeCommands, DieDataExportAndImportByName)

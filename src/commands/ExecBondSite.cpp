@@ -384,8 +384,9 @@ bool RunBondSiteEditor(CommandContext &ctx, const CommandSplit &cmd)
     Replay r{ctx, cmd, *c, tab};
     const int n = int(cmd.tokens.size());
     if (n == 0) {
+        // The BDP:SDP tab turns back without a stacked die: the line did nothing and fails.
         c->APT_MU();
-        return true;
+        return c->APT == tab;
     }
     if (tab == 0)
         return n == 1 ? r.oneTokenTab0(cmd.tokens[0]).value_or(false) : r.manyTokensTab0();

@@ -258,7 +258,16 @@ QString BondSiteController::TierList() const
 
 void BondSiteController::Chk_MU(int index)
 {
-    const auto yesNo = [this](int box) { return Chk[size_t(box)] ? QStringLiteral(" Yes") : QStringLiteral(" No"); };
+    // The line says the state the box was set to: the read-out after the Apply may show another
+    // (a stitch partner joins the selection), and the line replays as an Apply with its word.
+    const bool ticked = index >= 0 && index < int(Chk.size()) && Chk[size_t(index)];
+    const auto yesNo = [ticked](int) { return ticked ? QStringLiteral(" Yes") : QStringLiteral(" No"); };
+    // The BDP and SDP Apply work on the stitch pairs the read-out after them shows: a selection
+    // that read-out would still grow makes the line, which a command logs twice, reach more pads
+    // on its replay.
+    if (index == 6 || index == 7)
+        while (checkStitchPartners()) {
+        }
     switch (index) {
     case 0:
         HandleBondSiteButton(3);

@@ -117,6 +117,9 @@ public:
     void ResetGroup(int group); // 0 SBP, 1 CBP, 2 BDP, 3 SDP
     void ResetTab(int tab);
 
+    // Checks the stitch partner of every checked line, as the BDP:SDP read-out does; true when a
+    // line was newly checked.
+    bool checkStitchPartners();
     // Keeps the list one line per pad, in the order of Pads: rebuilt when the pads changed.
     void SyncList();
     // Hands the CBP boxes to the snapping of stacked-die pads.

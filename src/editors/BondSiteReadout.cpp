@@ -177,17 +177,17 @@ void BondSiteController::PlLstUD0()
     SyncSnapEntries();
 }
 
-void BondSiteController::PlLstUD1()
+bool BondSiteController::checkStitchPartners()
 {
     SyncList();
     ProgramState &s = services_.state;
-    const QString &prec = s.DiePrecision;
     const auto firstNamed = [&](const QString &n) {
         for (int i = 0; i < int(s.Pads.size()); ++i)
             if (s.Pads[size_t(i)].PadName == n)
                 return i;
         return -1;
     };
+    bool added = false;
     for (int i = 0; i < int(PL.size()); ++i) {
         if (!PL[size_t(i)].checked)
             continue;
@@ -196,11 +196,20 @@ void BondSiteController::PlLstUD1()
             const int partner = p.SDPad ? (st.Name1 == p.PadName ? firstNamed(st.Name2) : -1)
                                         : (st.Name2 == p.PadName ? firstNamed(st.Name1) : -1);
             if (partner >= 0) {
+                added = added || !PL[size_t(partner)].checked;
                 select(partner, true);
                 break;
             }
         }
     }
+    return added;
+}
+
+void BondSiteController::PlLstUD1()
+{
+    checkStitchPartners();
+    ProgramState &s = services_.state;
+    const QString &prec = s.DiePrecision;
     int nb = 0, ns = 0, basePad = -1, stackedPad = -1;
     Extents base, stacked;
     for (int i = 0; i < int(PL.size()); ++i) {

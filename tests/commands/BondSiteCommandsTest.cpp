@@ -92,13 +92,15 @@ TEST_F(BondSiteCommands, TabBdpSdpNeedsTheStackedDieForItsValues)
     ASSERT_TRUE(run("BSEBS>BondSiteEditorApply=SAPPLY"));
     EXPECT_FLOAT_EQ(state.Pads[3].SDPOffsetX, 5);
     EXPECT_FLOAT_EQ(state.Pads[3].SDPSiteX, state.Pads[3].SDX + 50);
-    // The command's own line says what it asked for, even where the read-out after the Apply
-    // shows the box otherwise (here the partner's flag, brought in on this tab).
+    // Both lines say what the command asked for, also where the read-out after the Apply
+    // shows the box otherwise: each replays as that Apply. The Apply takes in the stitch partner
+    // first, so the second line reaches no pad the first did not.
     ASSERT_TRUE(run("BSECS>BondSiteEditorList=SL SD1"));
     ASSERT_TRUE(run("BSEBS>BondSiteEditorUse=BU Y"));
     EXPECT_TRUE(state.Pads[3].BDPUseOffset);
+    EXPECT_TRUE(state.Pads[0].BDPUseOffset); // the partner
     EXPECT_EQ(history().mid(history().size() - 2),
-              (QStringList{"BSEBS>BondSiteEditorUse=BU No", "BSEBS>BondSiteEditorUse=BU Yes"}));
+              (QStringList{"BSEBS>BondSiteEditorUse=BU Yes", "BSEBS>BondSiteEditorUse=BU Yes"}));
     ASSERT_TRUE(run("BSECANCEL>BondSiteEditorCancel"));
     EXPECT_EQ(history().count("BSECANCEL>BondSiteEditorCancel"), 2);
     EXPECT_TRUE(state.Pads[3].Selected.isEmpty());

@@ -77,14 +77,20 @@ Executor value(int box, bool whole, Range range, bool formatted)
     return [=](CommandContext &ctx, const CommandSplit &cmd) {
         if (cmd.tokens.size() != 1)
             return false;
-        const std::optional<float> v = numberToken(cmd.tokens[0], whole);
-        if (!v || (range == Range::NotNegative && *v < 0) || (range == Range::Positive && *v <= 0))
+        const std::optional<float> typed = numberToken(cmd.tokens[0], whole);
+        if (!typed)
+            return false;
+        // The range holds for the value as the box keeps it, in the present precision: a width
+        // that rounds to 0 would be logged as 0, a line this command refuses.
+        const std::optional<float> v =
+            whole ? typed : std::optional<float>(TextToNumber(FormatNumber(*typed, ctx.state.DiePrecision)));
+        if ((range == Range::NotNegative && *v < 0) || (range == Range::Positive && *v <= 0))
             return false;
         AttachController *a = attachWindow(ctx);
         if (!a)
             return false;
         a->setFocus(box);
-        a->V[size_t(box)] = formatted ? FormatNumber(*v, ctx.state.DiePrecision) : cmd.tokens[0];
+        a->V[size_t(box)] = formatted ? FormatNumber(*typed, ctx.state.DiePrecision) : cmd.tokens[0];
         a->HandleAttachValueKeyUp(box, 13);
         a->changed();
         return true;

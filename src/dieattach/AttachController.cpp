@@ -233,6 +233,9 @@ void AttachController::VLostFocus(int index)
     if (index < 0 || index > 5)
         return;
     V[size_t(index)] = displayText(index, V[size_t(index)]);
+    // The text it had is read in the present precision too: a precision changed while the box
+    // held the focus reformats its text, which is no edit.
+    TPdat = displayText(index, TPdat);
     if (V[size_t(index)] != TPdat)
         CommitAttachValue(index);
 }

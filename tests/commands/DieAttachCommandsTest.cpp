@@ -118,6 +118,28 @@ TEST_F(DieAttachCommands, ValueBoxesCommitOnlyAChangedDisplayText)
     EXPECT_EQ(state.DieAttachStyle, "Solid");
 }
 
+TEST_F(DieAttachCommands, APrecisionChangeUnderAFocusedBoxIsNoEdit)
+{
+    // The ring width box keeps the focus while the precision goes from 0.000 to 0.0; leaving it
+    // shows 0.0 and writes no line (DARW=0.0 would be refused on replay).
+    ASSERT_TRUE(run(QStringLiteral("DAM=15.43")));
+    ASSERT_EQ(attach.focus, 4);
+    attach.FillFromSettings();
+    state.DiePrecision = QStringLiteral("0.0");
+    const int before = int(history().size());
+    ASSERT_TRUE(run(QStringLiteral("DASC=4")));
+    EXPECT_EQ(attach.V[4], "0.0");
+    EXPECT_EQ(history().mid(before), QStringList{"DASC>DieAttachStyleCols=4"});
+
+    // A width or line width that rounds to 0 in the present precision is refused as 0 is; one
+    // that rounds to more is taken.
+    for (const char *bad : {"DARW=0.04", "DASW=0.049", "DARW=-0.01"})
+        EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(history().size(), before + 1);
+    EXPECT_TRUE(run(QStringLiteral("DARW=0.06")));
+    EXPECT_EQ(history().last(), "DARW>DieAttachRingWidth=0.1");
+}
+
 TEST_F(DieAttachCommands, PreviewPictureFollowsTheChoices)
 {
     attach.load();

@@ -272,8 +272,11 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     const Outputs b = outputs(work);
 
     QStringList problems;
+    // A line that is not in the run log ran inside one that is (a script run by a function key):
+    // failing on replay as it failed in the session, it did what it did then.
+    const QStringList logged = splitLinesAnyEol(one.log);
     for (const QString &l : two.failed)
-        if (!kLoggedButNotCommands.contains(codeOf(l)))
+        if (!kLoggedButNotCommands.contains(codeOf(l)) && (logged.contains(l) || !one.failed.contains(l)))
             problems << QStringLiteral("logged line failed on replay: ") + l;
     if (a.firstThere && a.first != a.second)
         problems << QStringLiteral("the save after the reopen differs from the first save:\n")

@@ -122,6 +122,17 @@ void registerFanOutExecutors(ExecutorRegistry &reg)
     };
     auto button = [](int index) {
         return [index](CommandContext &ctx, const CommandSplit &) {
+            // Cancel on a window that is not open logs its line and changes nothing. Loaded
+            // afresh, it would put the window's starting boxes into the fan-out options: a
+            // replay meets this line after a close that logged it behind its own line (Clear
+            // History), which had already taken the boxes the user left.
+            if (index == 2) {
+                FanOutController *open = ctx.get<FanOutController>();
+                if (open && !open->loaded) {
+                    ctx.log(QStringLiteral("FOCANCEL>FanOutCancel"));
+                    return true;
+                }
+            }
             FanOutController *fo = fanOutWindow(ctx);
             if (!fo)
                 return false;

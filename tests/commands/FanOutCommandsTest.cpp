@@ -102,6 +102,24 @@ TEST_F(FanOutCommands, ButtonsLogThroughTheWindow)
     EXPECT_EQ(history(), QStringList({"FOA>FanOutAll", "FOEXE>FanOutExecute", "FOCANCEL>FanOutCancel"}));
 }
 
+// Cancel on a window that is not open closes nothing: it logs its line and leaves the options
+// as the last close left them (loaded afresh, the window's starting boxes would have
+// turned Keep Pin Order and Keep Edges off).
+TEST_F(FanOutCommands, CancelOnAClosedWindowLeavesTheOptions)
+{
+    EXPECT_TRUE(run(QStringLiteral("FOKP=Yes")));
+    EXPECT_TRUE(run(QStringLiteral("FOKE=Yes")));
+    fo.close();
+    ASSERT_TRUE(state.FoKeepPinOrder);
+    ASSERT_TRUE(state.FoKeepEdges);
+    EXPECT_TRUE(run(QStringLiteral("FOCANCEL")));
+    EXPECT_FALSE(fo.loaded);
+    EXPECT_TRUE(state.FoKeepPinOrder);
+    EXPECT_TRUE(state.FoKeepEdges);
+    EXPECT_EQ(history(), QStringList({"FOKP>FanOutKeepPinOrder=Yes", "FOKE>FanOutKeepEdges=Yes",
+                                      "FOCANCEL>FanOutCancel", "FOCANCEL>FanOutCancel"}));
+}
+
 } // namespace
 
 } // namespace tess::test

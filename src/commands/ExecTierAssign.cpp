@@ -16,13 +16,20 @@ namespace tess {
 
 namespace {
 
-// The Tier Assignment window's controller, loaded (hidden) when it is not loaded yet.
-AssignController *assignWindow(CommandContext &ctx)
+// The Tier Assignment window's controller: the one a test provides, else the main window's.
+AssignController *assignController(CommandContext &ctx)
 {
     AssignController *a = ctx.get<AssignController>();
     if (!a)
         if (MainController *mc = ctx.get<MainController>())
             a = &mc->assign();
+    return a;
+}
+
+// The same, loaded (hidden) when it is not loaded yet.
+AssignController *assignWindow(CommandContext &ctx)
+{
+    AssignController *a = assignController(ctx);
     if (a)
         a->load();
     return a;
@@ -92,6 +99,12 @@ bool ExecAssignAuto(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 {
+    // A name of no part is refused before the window loads: loading it without a net list
+    // turns to the net list tab (and asks for one), which the replay, without the line, skips.
+    const AssignController *shut = assignController(ctx);
+    if (shut && !shut->loaded
+        && findNameIndex(shut->mainParts ? shut->mainParts() : QStringList(), cmd.args.toUpper()) < 0)
+        return false;
     AssignController *a = assignWindow(ctx);
     if (!a)
         return false;

@@ -210,8 +210,12 @@ bool ExecBlockDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.tokens.isEmpty())
         markNamedPads(ctx.state, cmd.tokens);
     const QStringList gone = tools->RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });
-    ctx.log(gone.isEmpty() ? QStringLiteral("BDPD>BlockDiePadDelete")
-                           : QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(gone));
+    // A deleted name a kept pad shares (a stacked-die pad, a renumbering under way) would
+    // delete that pad too on replay: the line then names none and deletes the selection,
+    // which the lines before it rebuilt.
+    ctx.log(gone.isEmpty() || tools->NameLeftBehind(gone)
+                ? QStringLiteral("BDPD>BlockDiePadDelete")
+                : QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(gone));
     ctx.view.drawDieData();
     return true;
 }

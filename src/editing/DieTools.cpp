@@ -17,6 +17,8 @@
 #include "editing/tools/StepRepeatTool.h"
 #include "editing/tools/ToolSteps.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace tess {
@@ -262,10 +264,23 @@ QStringList DieToolController::RemovePads(const std::function<bool(const DiePad 
     return names;
 }
 
+bool DieToolController::NameLeftBehind(const QStringList &names) const
+{
+    const QSet<QString> gone(names.begin(), names.end());
+    for (const DiePad &p : s_.Pads)
+        if (gone.contains(p.PadName))
+            return true;
+    return false;
+}
+
 void DieToolController::DeleteSelectedPads()
 {
     const QStringList names = RemovePads([](const DiePad &p) { return !p.Selected.isEmpty(); });
-    if (names.size() >= 2)
+    // A pad kept under a deleted name (a stacked-die pad, a renumbering under way) would go
+    // too on replay of the names: the bare line deletes the selection the lines before rebuilt.
+    if (!names.isEmpty() && NameLeftBehind(names))
+        t_->steps.log(QStringLiteral("BDPD>BlockDiePadDelete"));
+    else if (names.size() >= 2)
         t_->steps.log(QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(names));
     else
         t_->steps.log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(names.value(0)));

@@ -117,6 +117,9 @@ public:
     // Removes the pads that `gone` picks; returns their names. The block selection, the
     // picks and the stitches of the removed pads go with them.
     QStringList RemovePads(const std::function<bool(const DiePad &)> &gone);
+    // True when a pad left in Pads bears one of `names` (exactly): a delete line naming the
+    // removed pads would, on replay, take that pad too.
+    bool NameLeftBehind(const QStringList &names) const;
     // The band selection of the release over the band corners: Shift 1 adds, 2 toggles.
     void BandSelect(int shift);
     // The block of the current selection (a command selected it).

@@ -148,6 +148,67 @@ TEST_F(DieEditCommandsTest, BlockDeleteEndsTheBlockAndItsStitches)
     EXPECT_EQ(state.Pads.size(), 2u);
 }
 
+// The line a block delete logs, run on the design as it was before, deletes the same pads:
+// a name a kept pad shares (a stacked-die pad of that number) is not logged, and the bare line
+// deletes the selection instead.
+TEST_F(DieEditCommandsTest, BlockDeleteLineDeletesWhatTheDeleteDid)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> selected; // indexes of the pads selected before a bare BDPD
+        QString line;              // what the delete logs
+        QStringList left;          // the pads left, by their places before
+    };
+    // The pads: A, B, C, 12 on the base die, then a stacked-die pad also named A.
+    const std::vector<Case> cases = {
+        {"names no other pad has", {1, 2}, "BDPD>BlockDiePadDelete=B:C", {"0", "3", "4"}},
+        {"a die pad whose name a stacked-die pad keeps", {0, 1}, "BDPD>BlockDiePadDelete", {"2", "3", "4"}},
+        {"the stacked-die pad alone", {4}, "BDPD>BlockDiePadDelete", {"0", "1", "2", "3"}},
+        {"both pads of the name", {0, 4}, "BDPD>BlockDiePadDelete=A:A", {"1", "2", "3"}},
+    };
+    DiePad stacked = state.Pads[0];
+    stacked.SDPad = true;
+    stacked.SDX = 9000;
+    stacked.SDY = 5000;
+    state.Pads.push_back(stacked);
+    for (size_t i = 0; i < state.Pads.size(); ++i)
+        state.Pads[i].PckagePin = QString::number(i); // the place before, to tell the pads apart
+    const std::vector<DiePad> before = state.Pads;
+    auto left = [&] {
+        QStringList out;
+        for (const DiePad &p : state.Pads)
+            out << p.PckagePin;
+        return out;
+    };
+    auto select = [&](const std::vector<int> &which) {
+        for (size_t i = 0; i < state.Pads.size(); ++i)
+            state.Pads[i].Selected = std::count(which.begin(), which.end(), int(i)) ? "Y" : "";
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Pads = before;
+        select(c.selected);
+        ASSERT_TRUE(run("BDPD"));
+        EXPECT_EQ(history().last(), c.line);
+        EXPECT_EQ(left(), c.left);
+        // The replay: the same selection (rebuilt by the lines before), then the logged line.
+        state.Pads = before;
+        select(c.selected);
+        ASSERT_TRUE(run(c.line));
+        EXPECT_EQ(left(), c.left);
+        // The delete of the menu logs a line that replays the same way.
+        state.Pads = before;
+        select(c.selected);
+        tools.DeleteSelectedPads();
+        const QString menuLine = history().last();
+        EXPECT_EQ(left(), c.left);
+        state.Pads = before;
+        select(c.selected);
+        ASSERT_TRUE(run(menuLine)) << menuLine.toStdString();
+        EXPECT_EQ(left(), c.left) << menuLine.toStdString();
+    }
+}
+
 TEST_F(DieEditCommandsTest, CreateCopyMoveAndEditPads)
 {
     ASSERT_TRUE(run("DPCR=(100:200) (80:60)"));

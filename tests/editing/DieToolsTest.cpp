@@ -358,12 +358,13 @@ TEST_F(DieToolsTest, DeletingPadsEndsTheBlockAndDropsTheirStitches)
     EXPECT_FLOAT_EQ(pad("5")->X, 1000);
     EXPECT_FALSE(log().last().startsWith("BDPM"));
 
-    // A stacked-die pad of the same name does not keep the base-die end alive.
+    // A stacked-die pad of the same name does not keep the base-die end alive. The line names
+    // no pad: "5" would delete the stacked-die pad too on replay.
     add("5", 5000, 5000).SDPad = true;
     s.Stitches.push_back({"5", "9", 0});
     s.Pads[0].Selected = "Y";
     t.DeleteSelectedPads();
-    EXPECT_EQ(log().last(), "DPD>DiePadDelete=5");
+    EXPECT_EQ(log().last(), "BDPD>BlockDiePadDelete");
     ASSERT_EQ(s.Stitches.size(), 1u);
     EXPECT_EQ(s.Stitches[0].Name1, "5");
     s.Stitches.push_back({"S4", "5", 0});

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/KeptPadOrder.h"
+#include "core/KeptScales.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -29,6 +30,7 @@ void ExchangeController::ExportKLDCommand()
     // Only an export that is written puts the pads in edge order: a cancel or a failure logs
     // nothing.
     KeptPadOrder order(s);
+    KeptScales scales(s);
     GetEdges(s);
     const QString project = s.CurrentProjectFile;
     if (!s.Pads.empty() && project.size() >= 3) {
@@ -39,6 +41,7 @@ void ExchangeController::ExportKLDCommand()
             QString reason;
             if (WriteKldFile(s, path, false, &reason)) {
                 order.keep();
+                scales.keep();
                 LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + path);
             } else {
                 exportFailed(path, reason);
@@ -53,6 +56,7 @@ bool ExchangeController::ExportKLDTo(const QString &path)
 {
     QString reason;
     KeptPadOrder order(sv_.state);
+    KeptScales scales(sv_.state);
     const bool ok = WriteKldFile(sv_.state, path, true, &reason);
     if (ok)
         order.keep();
@@ -60,6 +64,8 @@ bool ExchangeController::ExportKLDTo(const QString &path)
         exportFailed(path, reason);
     sv_.view.drawBackgroundLayer();
     sv_.view.drawDieData();
+    if (ok)
+        scales.keep();
     return ok;
 }
 
@@ -361,6 +367,7 @@ QString ExchangeController::dataSheetDefaultName() const
 bool ExchangeController::ExportDataSheetTo(const QString &path)
 {
     ProgramState &s = sv_.state;
+    KeptScales scales(s);
     bool ok = true;
     if (!s.Pads.empty()) {
         QString reason;
@@ -378,6 +385,9 @@ bool ExchangeController::ExportDataSheetTo(const QString &path)
     }
     sv_.view.drawBackgroundLayer();
     sv_.view.drawDieData();
+    // A data sheet written is logged; with no pads nothing is.
+    if (ok && !s.Pads.empty())
+        scales.keep();
     return ok;
 }
 
@@ -389,6 +399,8 @@ void ExchangeController::ExportDataSheetCommand()
     const QString path = sv_.prompter.saveFile(QStringLiteral("Export Data Sheet"), dataSheetDefaultName(),
                                                QStringLiteral("Data Sheet File|*.doc|All Files|*.*"));
     if (path.isEmpty()) {
+        // A cancel logs nothing: the view is restored, the scales the layer stores are not.
+        KeptScales scales(s);
         sv_.view.drawBackgroundLayer();
         sv_.view.drawDieData();
         return;

@@ -286,3 +286,70 @@ TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)
     EXPECT_FALSE(run(QStringLiteral("FEDSA=bad")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bad.doc"))));
 }
+
+// A background layer asked for stores the ring scales; after a deleted outline they become 0.
+class LayerStoringScales : public RecordingViewHooks {
+public:
+    explicit LayerStoringScales(ProgramState &s) : s_(s) {}
+    void drawBackgroundLayer() override { s_.ScaleX = s_.ScaleY = 0; }
+
+private:
+    ProgramState &s_;
+};
+
+TEST_F(ExchangeCommands, AnExportThatLogsNothingLeavesTheScalesItsRedrawStores)
+{
+    LayerStoringScales layer(state);
+    ExchangeController ex{Services{state, prompter, layer}, dir.path()};
+    interp.context().provide<ExchangeController>(&ex);
+    const QString missing = dir.filePath(QStringLiteral("missing/out"));
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"KLD export cancelled", [&] { ex.ExportKLDCommand(); }, false},
+        {"KLD export not written",
+         [&] {
+             prompter.files.push_back(missing + QStringLiteral(".kld"));
+             ex.ExportKLDCommand();
+         },
+         false},
+        {"KLD line not written", [&] { run(QStringLiteral("FEKLDA=") + missing); }, false},
+        {"data sheet cancelled", [&] { ex.ExportDataSheetCommand(); }, false},
+        {"data sheet of a pad on no tier",
+         [&] {
+             state.Pads[0].Tier = QStringLiteral("9");
+             prompter.files.push_back(dir.filePath(QStringLiteral("bad.doc")));
+             ex.ExportDataSheetCommand();
+         },
+         false},
+        {"data sheet line of a pad on no tier",
+         [&] {
+             state.Pads[0].Tier = QStringLiteral("9");
+             run(QStringLiteral("FEDSA=bad"));
+         },
+         false},
+        {"KLD line written", [&] { run(QStringLiteral("FEKLDA=out")); }, true},
+        {"data sheet written",
+         [&] {
+             prompter.files.push_back(dir.filePath(QStringLiteral("sheet.doc")));
+             ex.ExportDataSheetCommand();
+         },
+         true},
+    };
+    state.DieView.Tab = 1;
+    const std::vector<DiePad> pads = state.Pads;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Pads = pads;
+        state.ScaleX = 10;
+        state.ScaleY = 12;
+        const qsizetype lines = history().size();
+        c.act();
+        EXPECT_EQ(history().size() > lines, c.logged);
+        EXPECT_EQ(state.ScaleX, c.logged ? 0 : 10);
+        EXPECT_EQ(state.ScaleY, c.logged ? 0 : 12);
+    }
+}

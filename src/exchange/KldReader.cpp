@@ -1,5 +1,6 @@
 #include "exchange/KldReader.h"
 
+#include "core/Coordinates.h"
 #include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -67,10 +68,11 @@ KldPlacement KldPlacementOf(const ProgramState &s, float scaleX, float scaleY)
 
 bool KldImportScales(const ProgramState &s, float &scaleX, float &scaleY)
 {
-    const double w = TextToNumber(s.DieWidth), h = TextToNumber(s.DieHeight);
-    scaleX = w != 0 ? float(std::fabs(double(s.DieOutlineSX) - s.DieOutlineEX) / w) : 0.0f;
-    scaleY = h != 0 ? float(std::fabs(double(s.DieOutlineSY) - s.DieOutlineEY) / h) : 0.0f;
-    return scaleX != 0 && scaleY != 0 && std::isfinite(scaleX) && std::isfinite(scaleY);
+    // The float extents the view's redraw takes too: a scale a digit apart from the one the next
+    // redraw stores would move what is placed after the import by whether a redraw came between.
+    scaleX = ScaleFor(std::fabs(s.DieOutlineSX - s.DieOutlineEX), TextToNumber(s.DieWidth));
+    scaleY = ScaleFor(std::fabs(s.DieOutlineSY - s.DieOutlineEY), TextToNumber(s.DieHeight));
+    return scaleX != 0 && scaleY != 0;
 }
 
 KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const std::function<void(int)> &snap)

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeFixture.h"
 
 #include "core/TextHelpers.h"
+#include "dieview/DieDraw.h"
 #include "exchange/KldReader.h"
 #include "exchange/KldWriter.h"
 #include "netlist/PinListFile.h"
@@ -130,6 +131,43 @@ TEST(KldImport, MalformedRowsAreSkippedAndReported)
     float sx = 0, sy = 0;
     s.DieWidth.clear();
     EXPECT_FALSE(KldImportScales(s, sx, sy));
+}
+
+// The import stores the scales every redraw of the rings stores again: a redraw after the import
+// (one a cancelled dialog makes and logs nothing of) must not move what is placed after it.
+TEST(KldImport, StoresTheScalesARedrawStoresAgain)
+{
+    struct Case {
+        const char *what;
+        float sx, sy, ex, ey;
+        const char *width, *height;
+    };
+    const Case cases[] = {
+        {"whole extents", 100, 100, 10100, 8100, "1000", "800"},
+        {"extents a float rounds", 0.3f, 1296.4f, 12345.678f, 13095.6f, "1234.567", "1179.92"},
+        {"corners given right to left", 4230.8f, 4352.6f, 1296.4f, 13095.6f, "293.44", "874.3"},
+        {"a die size of many digits", 17.31f, 29.17f, 9871.113f, 7702.29f, "985.98017", "767.31129"},
+    };
+    for (const Case &c : cases) {
+        ProgramState s;
+        exfix::makeDesign(s);
+        const QStringList kld = kldOf(s);
+        s.DieOutlineSX = c.sx;
+        s.DieOutlineSY = c.sy;
+        s.DieOutlineEX = c.ex;
+        s.DieOutlineEY = c.ey;
+        s.DieWidth = QLatin1String(c.width);
+        s.DieHeight = QLatin1String(c.height);
+        float sx = 0, sy = 0;
+        ASSERT_TRUE(KldImportScales(s, sx, sy)) << c.what;
+        ImportKldLines(s, kld, {});
+        EXPECT_EQ(s.ScaleX, sx) << c.what;
+        EXPECT_EQ(s.ScaleY, sy) << c.what;
+        s.DieView.Tab = 1; // the wire-bond tab draws the active tiers' rings
+        StoreBackgroundLayerScales(s);
+        EXPECT_EQ(s.ScaleX, sx) << c.what;
+        EXPECT_EQ(s.ScaleY, sy) << c.what;
+    }
 }
 
 TEST(KldAsPinList, HeaderAndPinRows)

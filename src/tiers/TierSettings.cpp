@@ -8,6 +8,9 @@
 #include "tiers/AssignController.h"
 #include "tiers/Snap.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 
 namespace tess {
@@ -190,15 +193,24 @@ void MoveToTier(const Services &sv, int n)
     ProgramState &s = sv.state;
     const QString tier = QString::number(n - 1);
     QStringList names;
+    QSet<QString> unmoved;
     for (int i = 0; i < int(s.Pads.size()); ++i) {
         DiePad &p = s.Pads[size_t(i)];
-        if (p.Selected.isEmpty())
+        if (p.Selected.isEmpty()) {
+            unmoved.insert(p.PadName);
             continue;
+        }
         p.Tier = tier;
         SnapToTier(s, i);
         names << p.PadName;
     }
-    LogCommand(sv, QStringLiteral("WBPMT>MoveToTier=") + QString::number(n) + QLatin1Char(' ') + CommandArgList(names));
+    // A moved pad's name that an unmoved pad bears too (a manual renumbering may give one)
+    // would move that pad as well on replay: the line then names none and moves the selection,
+    // which the lines before it rebuilt.
+    const bool shared = std::any_of(names.cbegin(), names.cend(),
+                                    [&unmoved](const QString &name) { return unmoved.contains(name); });
+    LogCommand(sv, QStringLiteral("WBPMT>MoveToTier=") + QString::number(n) + QLatin1Char(' ')
+                       + (shared ? QString() : CommandArgList(names)));
     AssignController::UpdateTierType(s);
     SnapBondPadsToTier(s, sv.view, QStringLiteral("S"));
 }

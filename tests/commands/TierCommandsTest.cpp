@@ -90,6 +90,23 @@ TEST_F(TierCommandsTest, MoveToTierSelectsTheNamedPadsAndLogsThem)
     EXPECT_EQ(lines(), before);
 }
 
+// A moved pad whose name an unmoved pad bears too is not named in the line: replayed, the
+// name would move both pads. The line moves the selection instead.
+TEST_F(TierCommandsTest, MoveToTierOfANameTwoPadsBearLogsTheSelection)
+{
+    state.Pads[3].PadName = "5";
+    state.Pads[3].Selected = "Y";
+    ASSERT_TRUE(run("WBPMT=2"));
+    EXPECT_EQ(history().last(), "WBPMT>MoveToTier=2 ");
+    EXPECT_EQ(state.Pads[3].Tier, "1");
+    EXPECT_EQ(state.Pads[0].Tier, "");
+
+    // Both pads of the name moved: naming it moves exactly them.
+    state.Pads[0].Selected = "Y";
+    ASSERT_TRUE(run("WBPMT=3"));
+    EXPECT_EQ(history().last(), "WBPMT>MoveToTier=3 5:5");
+}
+
 TEST_F(TierCommandsTest, SnapAllAndSelected)
 {
     state.Pads[0].Tier = "0";

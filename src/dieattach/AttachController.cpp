@@ -219,6 +219,17 @@ QString AttachController::displayText(int index, const QString &text) const
     return FormatNumber(v, services_.state.DiePrecision);
 }
 
+void AttachController::PrecisionChanged()
+{
+    if (!loaded)
+        return;
+    for (int i = 0; i < int(V.size()); ++i)
+        V[size_t(i)] = displayText(i, V[size_t(i)]);
+    if (focus >= 0 && focus <= 5)
+        TPdat = displayText(focus, TPdat);
+    changed();
+}
+
 void AttachController::VGotFocus(int index)
 {
     if (index < 0 || index > 5)

@@ -75,6 +75,9 @@ public:
     // Captions and tool tips from the language tables.
     void Activate();
 
+    // The precision changed: every value box shows its text in the new one, as the focus
+    // reaching it would, so what Apply takes does not hang on where the focus went before.
+    void PrecisionChanged();
     // The display text of a value box's content: whole numbers for 0, 1 and 5, the precision
     // for 2, 3 and 4.
     QString displayText(int index, const QString &text) const;

@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/ProgramState.h"
+#include "dieattach/AttachController.h"
 
 namespace tess {
 
@@ -87,6 +88,7 @@ void MainController::setPrecision(const QString &precision, bool logIt)
     if (logIt) {
         state_.DiePrecision = p;
         log(QStringLiteral("OP>OptionPrecision=") + p);
+        attach().PrecisionChanged();
     }
     bars.TB5.button(4).image = picture;
 }

@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptScales.h"
 #include "core/SaveFile.h"
 #include "editors/StackedController.h"
 
@@ -276,7 +277,12 @@ void MainController::DeleteDieOutlineCommand()
     ProgramState &s = state_;
     s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
     log(QStringLiteral("DOD>DieOutlineDelete"));
-    drawBackgroundLayer();
+    {
+        // The outline goes, the ring scales stay: the line replays without this redraw, which
+        // would store them from no outline.
+        KeptScales scales(s);
+        drawBackgroundLayer();
+    }
     drawDieData();
     changed();
 }

@@ -1,6 +1,7 @@
 #include "paddialogs/SplitRingController.h"
 
 #include "core/Coordinates.h"
+#include "core/KeptScales.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -482,8 +483,13 @@ void SplitRingController::KeyDown(int keyCode)
 
 void SplitRingController::Deactivated()
 {
-    if (loaded)
-        services_.view.drawBackgroundLayer();
+    if (!loaded)
+        return;
+    // Another window took the focus, which logs nothing and comes at other moments on a replay
+    // (a replayed line may show a window a headless run never did): the redraw must not store
+    // the ring scales, or after a deleted outline the session and its replay part.
+    KeptScales scales(services_.state);
+    services_.view.drawBackgroundLayer();
 }
 
 void SplitRingController::onEsc()

@@ -29,7 +29,13 @@ public:
     void quit() override { calls << QStringLiteral("quit"); }
     void focusDieView() override { calls << QStringLiteral("focusDieView"); }
     void drawDieData() override { calls << QStringLiteral("DrawDieData"); }
-    void drawBackgroundLayer() override { calls << QStringLiteral("DrawBackgroundLayer"); }
+    ProgramState *layerStoresScales = nullptr; // set: the layer stores the scales of no outline
+    void drawBackgroundLayer() override
+    {
+        calls << QStringLiteral("DrawBackgroundLayer");
+        if (layerStoresScales)
+            layerStoresScales->ScaleX = layerStoresScales->ScaleY = 0;
+    }
     bool printDialog() override
     {
         calls << QStringLiteral("printDialog");
@@ -956,3 +962,45 @@ TEST_F(MainControllerTest, PinListAlreadyInTheProgramFolderIsNotCopiedOntoItself
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("PIN 1\r\n"));
 }
+
+namespace {
+
+// A redraw of the background layer that logs nothing, or whose line replays without it, must
+// not store the ring scales: after a deleted outline they would part from the replay's.
+TEST_F(MainControllerTest, RedrawsTheReplayDoesNotRunLeaveTheRingScales)
+{
+    state.CurrentProjectFile = dir.filePath(QStringLiteral("a.prj"));
+    state.DieOutlineSX = state.DieOutlineSY = 100;
+    state.DieOutlineEX = state.DieOutlineEY = 900;
+    view.layerStoresScales = &state;
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        const char *logged; // the line it logs, or nothing
+    };
+    const std::vector<Case> cases = {
+        {"menu delete of the outline", [&] { c.DeleteDieOutlineCommand(); }, "DOD>DieOutlineDelete"},
+        {"split ring editor loses the focus",
+         [&] {
+             c.splitRing().load();
+             c.splitRing().Deactivated();
+         },
+         nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        state.ScaleX = 10;
+        state.ScaleY = 12;
+        view.calls.clear();
+        const QStringList before = history();
+        k.act();
+        EXPECT_TRUE(view.calls.contains(QStringLiteral("DrawBackgroundLayer")));
+        QStringList added = history().mid(before.size());
+        EXPECT_EQ(added, k.logged ? QStringList{QString::fromLatin1(k.logged)} : QStringList{});
+        EXPECT_EQ(state.ScaleX, 10);
+        EXPECT_EQ(state.ScaleY, 12);
+    }
+    EXPECT_EQ(state.DieOutlineEX, 0);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "mainwin/ui/MainWindowPictures.h"
 
+#include "core/KeptScales.h"
 #include "core/ProgramState.h"
 #include "core/ui/ScreenPlace.h"
 #include "dieview/ui/DieViewWidget.h"
@@ -310,8 +311,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         resize(size().expandedTo(minimumSize()));
         return;
     }
-    if (!isMinimized() && isVisible())
+    if (!isMinimized() && isVisible()) {
+        // A resize logs nothing: its redraw must not store the ring scales, or after a deleted
+        // outline the session goes on with others than its replay.
+        KeptScales scales(controller_.state());
         controller_.LayOutMainWindow();
+    }
 }
 
 void MainWindow::changeEvent(QEvent *event)

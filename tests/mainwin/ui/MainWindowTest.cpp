@@ -728,3 +728,28 @@ TEST(ToolWindowActivation, WindowsOpenedAndClosedByAScriptLeaveNothingBehind)
         EXPECT_FALSE(app.controller.fanOut().loaded) << script;
     }
 }
+
+// A resize logs nothing: its layout's redraw of the background layer must not store the ring
+// scales, which after a deleted outline would be those of no outline.
+TEST_F(MainWindowTest, AResizeLeavesTheRingScales)
+{
+    ASSERT_EQ(app->start(QString(), true), -1);
+    MainWindow &w = app->window;
+    ProgramState &s = app->state;
+    ASSERT_FALSE(s.Tiers.empty());
+    s.Tiers[0].Active = QStringLiteral("Yes");
+    s.DieView.Tab = 1;
+    s.DieWidth = s.DieHeight = QStringLiteral("1000");
+    s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
+    // The layout itself stores them: what the resize must undo.
+    s.ScaleX = 10;
+    s.ScaleY = 12;
+    app->controller.LayOutMainWindow();
+    ASSERT_EQ(s.ScaleX, 0);
+    s.ScaleX = 10;
+    s.ScaleY = 12;
+    w.resize(w.size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(s.ScaleX, 10);
+    EXPECT_EQ(s.ScaleY, 12);
+}

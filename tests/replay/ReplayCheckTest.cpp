@@ -53,10 +53,9 @@ TEST(ReplayCheck, ProgramFilesChangedDuringACheckDoNotReachTheReplay)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    const QDir bin(QStringLiteral(BIN_DIR));
-    for (const QString &name : bin.entryList(QDir::Files))
-        if (!QFileInfo(bin.filePath(name)).isExecutable())
-            ASSERT_TRUE(QFile::copy(bin.filePath(name), QDir(files.path()).filePath(name))) << name.toStdString();
+    const QDir resources(QStringLiteral(SOURCE_DIR "/resources"));
+    for (const QString &name : resources.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(resources.filePath(name), QDir(files.path()).filePath(name))) << name.toStdString();
     const QString dxfTemplate = QDir(files.path()).filePath(QStringLiteral("R12.dxf"));
     ASSERT_TRUE(QFileInfo::exists(dxfTemplate));
 

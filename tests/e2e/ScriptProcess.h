@@ -19,10 +19,11 @@ struct ScriptRun {
     QStringList log; // the run log's lines after its "*Date=" line
 };
 
-// A fresh program folder: the resources beside the built programs, no settings, no logs.
-inline void makeHome(const QString &home)
+// A fresh program folder: the resources beside the built programs (or those of `from`), no
+// settings, no logs.
+inline void makeHome(const QString &home, const QString &from = QStringLiteral(BIN_DIR))
 {
-    const QDir bin(QStringLiteral(BIN_DIR));
+    const QDir bin(from);
     for (const QFileInfo &f : bin.entryInfoList(QDir::Files)) {
         if (f.isExecutable() || f.fileName().startsWith(QLatin1String("RunLog"))
             || f.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0
@@ -42,7 +43,9 @@ inline ScriptRun runScript(const QString &home, const QString &script, const QSt
     p.setWorkingDirectory(workDir);
     p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
     ScriptRun r;
-    if (!p.waitForFinished(60000)) {
+    // No time limit of its own: on a busy machine a long script takes what it takes, and the
+    // test runner's limit stops one that hangs.
+    if (!p.waitForFinished(-1)) {
         p.kill();
         return r;
     }

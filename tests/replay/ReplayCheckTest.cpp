@@ -1,7 +1,13 @@
 // The replay check itself: a session that replays passes, the program started with --run-script
-// gives what the in-process run gives, and the diff and the date masks show what they should.
+// gives what the in-process run gives, the runs' program files do not change under a check, and
+// the diff and the date masks show what they should.
 
 #include "support/ReplayCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,31 @@ TEST(ReplayCheck, InProcessRunsAsTheProgramDoes)
     EXPECT_EQ(inProcess.runLog.join(QLatin1Char('\n')).toStdString(), program.runLog.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(inProcess.project.toStdString(), program.project.toStdString());
     EXPECT_EQ(inProcess.kld.toStdString(), program.kld.toStdString());
+}
+
+// A build beside a long run removes and writes again the program files the runs' program
+// folders are copied from: for a moment a file is not there. Here the DXF template goes after
+// the first run's lines: the replay still exports as the first run did.
+TEST(ReplayCheck, ProgramFilesChangedDuringACheckDoNotReachTheReplay)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QDir resources(QStringLiteral(SOURCE_DIR "/resources"));
+    for (const QString &name : resources.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(resources.filePath(name), QDir(files.path()).filePath(name))) << name.toStdString();
+    const QString dxfTemplate = QDir(files.path()).filePath(QStringLiteral("R12.dxf"));
+    ASSERT_TRUE(QFileInfo::exists(dxfTemplate));
+
+    ReplayOptions options;
+    options.shrink = false;
+    options.programFiles = files.path();
+    options.byHand = [&](tess::TessalineApp &) {
+        ASSERT_TRUE(QFile::remove(dxfTemplate));
+    };
+    const ReplayResult r = checkReplay({QStringLiteral("FEDXFA=%WORK%/Out.dxf")}, ReplayDesign::sample(), options);
+    EXPECT_TRUE(r.passed) << r.report().toStdString();
+    EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("FEDXFA>FileExportDXFAs=%WORK%/Out.dxf"))) << r.report().toStdString();
 }
 
 TEST(ReplayCheck, LineDiffShowsChangesWithContext)

@@ -52,6 +52,11 @@ struct ReplayOptions {
     static constexpr int kNever = std::numeric_limits<int>::max();
     int firstRunEventsMs = -1;
     int replayEventsMs = -1;
+    // The folder whose program files (templates, blank die, language file) every run's program
+    // folder gets; empty: the one beside the built programs. Both runs take them from a copy
+    // made when this process first used the folder, so a build that rewrites the folder during
+    // a long run does not leave a run with a missing or half-written file.
+    QString programFiles;
 };
 
 struct ReplayResult {

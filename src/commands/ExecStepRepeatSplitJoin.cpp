@@ -169,6 +169,8 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
     s.Pads[size_t(p)].Selected = QStringLiteral("Y");
     d->SetSourcePad(p);
     zeroEmpty();
+    if (d->changed)
+        d->changed();
     s.PickArmed = QStringLiteral("Y");
     ctx.log(QStringLiteral("SR>StepRepeat=") + CommandArg(s.Pads[size_t(p)].PadName));
     ctx.view.drawDieData();

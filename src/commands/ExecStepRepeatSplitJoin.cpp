@@ -118,6 +118,10 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
         d->SnR[0].clear();
         d->SourceName.clear();
         zeroEmpty();
+        // The open window shows the cleared pad too: a box that keeps the old one writes it
+        // back when it next gets or loses the focus, and OK would step it with no line saying so.
+        if (d->changed)
+            d->changed();
         mc->StepAndRepeatCommand();
         return true;
     }
@@ -145,6 +149,8 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
         if (!made) {
             d->SnR = before;
             d->SourceName = beforeName;
+            if (d->changed)
+                d->changed();
             return false;
         }
         ctx.log(QStringLiteral("SR>StepRepeat=") + cmd.args);
@@ -163,6 +169,8 @@ bool ExecStepRepeat(CommandContext &ctx, const CommandSplit &cmd)
     s.Pads[size_t(p)].Selected = QStringLiteral("Y");
     d->SetSourcePad(p);
     zeroEmpty();
+    if (d->changed)
+        d->changed();
     s.PickArmed = QStringLiteral("Y");
     ctx.log(QStringLiteral("SR>StepRepeat=") + CommandArg(s.Pads[size_t(p)].PadName));
     ctx.view.drawDieData();

@@ -33,6 +33,9 @@ void StepRepController::onLoad()
     const QString zero = FormatNumber(0, services_.state.DiePrecision);
     SnR = {QString(), zero, zero, QStringLiteral("0")};
     SourceName.clear();
+    // A window kept from the last load still shows its old values; until it shows these, a
+    // focus it gets writes the old ones back (an OK then stepping a pad no line chose).
+    notify();
 }
 
 void StepRepController::onActivate()

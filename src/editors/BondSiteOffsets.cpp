@@ -15,12 +15,29 @@ namespace tess {
 
 namespace {
 
+// A value held back by the clamp, as the box shows it in the precision, and no further out:
+// Apply again reads the box, and must keep what the first Apply stored.
+float inPrecision(float v, const QString &precision)
+{
+    float r = TextToNumber(FormatNumber(v, precision));
+    if (std::fabs(r) > std::fabs(v)) {
+        const qsizetype dot = precision.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(precision.size() - dot - 1);
+        r = TextToNumber(FormatNumber(float(double(r) - std::copysign(std::pow(10.0, -decimals), double(v))), precision));
+    }
+    return r;
+}
+
 // One axis of a value box into an offset: an empty box keeps the offset.
-void takeOffset(float &offset, const QString &text, float half, float wire, bool negate = false)
+void takeOffset(float &offset, const QString &text, float half, float wire, const QString &precision,
+                bool negate = false)
 {
     if (text.isEmpty())
         return;
-    const float v = ClampBondSiteOffset(TextToNumber(text), half, wire);
+    const float typed = TextToNumber(text);
+    float v = ClampBondSiteOffset(typed, half, wire);
+    if (v != typed)
+        v = inPrecision(v, precision);
     offset = negate ? -v : v;
 }
 
@@ -42,8 +59,8 @@ void BondSiteController::ApplyCBP()
             if (p.SDPad)
                 continue;
             const float wire = s.Tiers[size_t(PadTierIndex(p).value_or(0))].Wire;
-            takeOffset(p.CBPOffsetX, Dat[2], half(p.X2, p.X1, s.ScaleX), wire);
-            takeOffset(p.CBPOffsetY, Dat[3], half(p.Y2, p.Y1, s.ScaleY), wire);
+            takeOffset(p.CBPOffsetX, Dat[2], half(p.X2, p.X1, s.ScaleX), wire, s.DiePrecision);
+            takeOffset(p.CBPOffsetY, Dat[3], half(p.Y2, p.Y1, s.ScaleY), wire, s.DiePrecision);
             p.CBPUseOffset = Chk[1];
         }
         SnapToTier(s, i);
@@ -59,8 +76,8 @@ void BondSiteController::ApplySBP()
             continue;
         DiePad &p = s.Pads[size_t(i)];
         const Tier &t = s.Tiers[size_t(PadTierIndex(p).value_or(0))];
-        takeOffset(p.SBPOffsetX, Dat[0], t.BPW / 2, t.Wire);
-        takeOffset(p.SBPOffsetY, Dat[1], t.BPH / 2, t.Wire);
+        takeOffset(p.SBPOffsetX, Dat[0], t.BPW / 2, t.Wire, s.DiePrecision);
+        takeOffset(p.SBPOffsetY, Dat[1], t.BPH / 2, t.Wire, s.DiePrecision);
         p.SBPUseOffset = Chk[0];
         SnapToTier(s, i);
     }
@@ -74,8 +91,8 @@ void BondSiteController::ApplyBDP()
         if (!PL[size_t(i)].checked)
             continue;
         DiePad &p = s.Pads[size_t(i)];
-        takeOffset(p.BDPOffsetX, Dat[4], half(p.X2, p.X1, s.ScaleX), wire);
-        takeOffset(p.BDPOffsetY, Dat[5], half(p.Y2, p.Y1, s.ScaleY), wire, true);
+        takeOffset(p.BDPOffsetX, Dat[4], half(p.X2, p.X1, s.ScaleX), wire, s.DiePrecision);
+        takeOffset(p.BDPOffsetY, Dat[5], half(p.Y2, p.Y1, s.ScaleY), wire, s.DiePrecision, true);
         p.BDPUseOffset = Chk[6];
         if (!p.BDPUseOffset)
             continue;
@@ -106,8 +123,8 @@ void BondSiteController::ApplySDP()
         if (!PL[size_t(i)].checked)
             continue;
         DiePad &p = s.Pads[size_t(i)];
-        takeOffset(p.SDPOffsetX, Dat[7], half(p.X2, p.X1, s.ScaleX), wire);
-        takeOffset(p.SDPOffsetY, Dat[6], half(p.Y2, p.Y1, s.ScaleY), wire);
+        takeOffset(p.SDPOffsetX, Dat[7], half(p.X2, p.X1, s.ScaleX), wire, s.DiePrecision);
+        takeOffset(p.SDPOffsetY, Dat[6], half(p.Y2, p.Y1, s.ScaleY), wire, s.DiePrecision);
         p.SDPUseOffset = Chk[7];
         if (p.SDPUseOffset)
             SetSDPSite(s, p);

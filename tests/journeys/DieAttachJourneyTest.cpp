@@ -60,6 +60,28 @@ TEST_F(DieAttachJourney, AHatchedPadWithASideRingIsApplied)
     d.finishAndReplay();
 }
 
+// The precision changed from the menu while the window is open: every box shows the new one
+// at once, so what OK takes does not hang on which boxes the focus passed through.
+TEST_F(DieAttachJourney, APrecisionChangeShowsEveryBoxInTheNewPrecision)
+{
+    d.start();
+    d.menu({"Tools", "Die Attach"});
+    QWidget *da = d.window("Attach");
+    d.moveWindow(da);
+    d.click(da, "Solid");
+    d.type(da, "Margin", "29.51", Qt::Key_Tab);
+    EXPECT_EQ(d.text(da, "Margin"), QStringLiteral("29.510"));
+    d.menu({"Options", "Precision", "0.0"});
+    EXPECT_EQ(d.text(da, "Margin"), QStringLiteral("29.5"));
+    EXPECT_EQ(d.text(da, "Line Width"), QStringLiteral("0.0"));
+    d.menu({"Options", "Precision", "0.000"});
+    EXPECT_EQ(d.text(da, "Margin"), QStringLiteral("29.500"));
+    d.screenshot(da, "precision");
+    d.click(da, "OK");
+    EXPECT_FLOAT_EQ(d.state().DieAttachStyleMargin, 29.5f);
+    d.finishAndReplay();
+}
+
 TEST_F(DieAttachJourney, CancelKeepsTheSettingsAndEscKeepsTheWindow)
 {
     d.start();

@@ -3,6 +3,7 @@
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
 #include "core/KeptPadOrder.h"
+#include "core/KeptScales.h"
 #include "core/LineReader.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -73,8 +74,10 @@ bool ProgramStarts::startVantrel()
     ScopedValue<bool> fromCommand(state.FileFromCommand, true);
     ScopedValue<QString> filn(state.FilnFileName, kldPath);
 
-    // A viewer that does not start logs nothing: the pads keep the order they had.
+    // A viewer that does not start logs nothing: the pads keep the order they had, and the ring
+    // scales the export's redraw stores.
     KeptPadOrder order(state);
+    KeptScales scales(state);
 
     QString reason;
     const bool exported = hooks_.exportKld ? hooks_.exportKld(services_, kldPath, &reason) : false;
@@ -98,6 +101,7 @@ bool ProgramStarts::startVantrel()
     if (!start(folder_ + QLatin1Char('/') + QLatin1String(kViewerProgram), {kldPath}, QStringLiteral("Vantrel")))
         return false; // the files written stay for a later start
     order.keep();
+    scales.keep();
     LogCommand(services_, QStringLiteral("3D>Vantrel"));
     return true;
 }

@@ -21,9 +21,8 @@ float inPrecision(float v, const QString &precision)
 {
     float r = TextToNumber(FormatNumber(v, precision));
     if (std::fabs(r) > std::fabs(v)) {
-        const qsizetype dot = precision.indexOf(QLatin1Char('.'));
-        const int decimals = dot < 0 ? 0 : int(precision.size() - dot - 1);
-        r = TextToNumber(FormatNumber(float(double(r) - std::copysign(std::pow(10.0, -decimals), double(v))), precision));
+        const double step = std::pow(10.0, -PrecisionDecimals(precision));
+        r = TextToNumber(FormatNumber(float(double(r) - std::copysign(step, double(v))), precision));
     }
     return r;
 }

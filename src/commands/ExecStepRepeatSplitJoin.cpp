@@ -250,10 +250,19 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         openSplitJoin(*d);
         if (!d->visible)
             d->FillList();
+        const QString text = trimBlanks(cmd.tokens[0]);
         const int p = findPadByNumber(s, cmd.tokens[0]);
-        if (p >= 0)
-            d->SetChosenEntry(int(d->PinLst.indexOf(s.Pads[size_t(p)].PadName)));
-        ctx.log(QStringLiteral("SJCBP>SplitJoinCBP=") + CommandArg(trimBlanks(cmd.tokens[0])));
+        int entry = p >= 0 ? int(d->PinLst.indexOf(s.Pads[size_t(p)].PadName)) : -1;
+        // A list filled before a renumbering may not hold that pad's name now; a click on the
+        // list logs the entry's text, which chooses that entry on replay.
+        if (entry < 0) {
+            entry = int(d->PinLst.indexOf(text));
+            if (entry < 0)
+                entry = entryOf(*d, text);
+        }
+        if (p >= 0 || entry >= 0)
+            d->SetChosenEntry(entry);
+        ctx.log(QStringLiteral("SJCBP>SplitJoinCBP=") + CommandArg(text));
         return true;
     }
     if (code == QLatin1String("SJSC")) {

@@ -237,6 +237,45 @@ TEST_F(PadDialogCommandsTest, ASplitOfAStackedDiePadReplays)
     EXPECT_FALSE(run("SJS=SD9 2")); // no such pad
 }
 
+// The open dialog's list keeps the names it was filled with; after a renumbering the first
+// pad of a number may bear a name the list lacks. A click on an entry logs the entry's text,
+// and that line chooses the same entry, and so marks the same pads, on replay.
+TEST_F(PadDialogCommandsTest, AListClickReplaysAfterThePadsWereRenumbered)
+{
+    ASSERT_TRUE(run("SJS=3 2"));
+    ASSERT_EQ(splitJoin.PinLst.mid(1, 3), (QStringList{"2", "3a", "3b"}));
+    state.Pads[0].PadName = "3";  // renumbered since the list was filled
+    state.Pads.back().PadName = "11"; // and one whose old entry no pad bears now
+    struct Case {
+        const char *entry;
+        QStringList marked;
+    };
+    for (const Case &c : {Case{"3a", {"3", "3a", "3b"}}, Case{"10", {}}}) {
+        const int k = int(splitJoin.PinLst.indexOf(c.entry));
+        ASSERT_GE(k, 0) << c.entry;
+        for (DiePad &p : state.Pads)
+            p.Selected = "Y";
+        splitJoin.ListClick(k);
+        const QString line = history().last();
+        EXPECT_EQ(line, QStringLiteral("SJCBP>SplitJoinCBP=") + c.entry);
+        auto marked = [this] {
+            QStringList out;
+            for (const DiePad &p : state.Pads)
+                if (p.Selected == "Y")
+                    out << p.PadName;
+            return out;
+        };
+        EXPECT_EQ(marked(), c.marked) << c.entry;
+
+        for (DiePad &p : state.Pads)
+            p.Selected = "Y";
+        splitJoin.SetChosenEntry(-1);
+        EXPECT_TRUE(run(line));
+        EXPECT_EQ(marked(), c.marked) << "replayed " << c.entry;
+        EXPECT_EQ(splitJoin.PinLstIndex, k) << c.entry;
+    }
+}
+
 TEST_F(PadDialogCommandsTest, SplitAndJoinLinesThatFailLeaveTheDialogUnloadedAndLogNothing)
 {
     // The dialog's load logs its own line: a line that fails does not load it first.

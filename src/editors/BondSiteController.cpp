@@ -426,6 +426,20 @@ void BondSiteController::LogBondSiteValue(int index)
     log(QString::fromLatin1(prefix[index]) + TD);
 }
 
+void BondSiteController::PrecisionChanged()
+{
+    if (!loaded)
+        return;
+    const QString &precision = services_.state.DiePrecision;
+    for (QString &box : Dat)
+        if (!box.isEmpty())
+            box = FormatNumber(TextToNumber(box), precision);
+    if (FocusedDat >= 0)
+        TD = FormatNumber(TextToNumber(TD), precision);
+    SyncSnapEntries();
+    Changed();
+}
+
 void BondSiteController::Escape()
 {
     unselectAll();

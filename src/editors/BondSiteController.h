@@ -102,6 +102,9 @@ public:
     void DatLostFocus();
     void DatEnter(int index);
     void LogBondSiteValue(int index);
+    // The precision changed: every box shows its value in the new one, the focused box's text
+    // before the edit too, so that leaving the box is no edit.
+    void PrecisionChanged();
     // Esc released in the window.
     void Escape();
 

@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "dieattach/AttachController.h"
+#include "editors/BondSiteController.h"
 
 namespace tess {
 
@@ -89,6 +90,7 @@ void MainController::setPrecision(const QString &precision, bool logIt)
         state_.DiePrecision = p;
         log(QStringLiteral("OP>OptionPrecision=") + p);
         attach().PrecisionChanged();
+        bondSite().PrecisionChanged();
     }
     bars.TB5.button(4).image = picture;
 }

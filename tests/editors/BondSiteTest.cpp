@@ -438,6 +438,31 @@ TEST(BondSiteActions, ButtonsBoxesAndTabs)
     EXPECT_EQ(e.logged().last(), "BSECANCEL>BondSiteEditorCancel");
 }
 
+// A precision change shows every box in the new precision; the focused box leaving the focus
+// then is no edit and logs nothing (its line may be one the replay refuses, on a tab whose
+// stacked die is gone). A value the change rounds is rounded in every box, as on replay.
+TEST(BondSiteActions, APrecisionChangeIsNoEditOfTheFocusedBox)
+{
+    Editor e;
+    e.c.FocusDat(2);
+    e.c.Dat[4] = "1.26";
+    e.c.Dat[0].clear();
+    e.s.DiePrecision = "0.0";
+    e.c.PrecisionChanged();
+    EXPECT_EQ(e.c.Dat[2], "0.0");
+    EXPECT_EQ(e.c.Dat[4], "1.3");
+    EXPECT_EQ(e.c.Dat[0], "");
+    EXPECT_EQ(e.s.BondSiteEditor.CBPOffsetX, "0.0");
+    const auto before = e.logged().size();
+    e.c.DatLostFocus();
+    EXPECT_EQ(e.logged().size(), before);
+
+    e.c.FocusDat(2);
+    e.c.Dat[2] = "4";
+    e.c.DatLostFocus();
+    EXPECT_EQ(e.logged().last(), "BSECS>BondSiteEditorCBP_X=CX 4.0");
+}
+
 TEST(BondSiteActions, SelectAllButtonsReplaceTheSelection)
 {
     Editor e;

@@ -169,5 +169,26 @@ TEST_F(EditorsJourney, BondSiteEditorMovesTheWireEndsOfATiersBondPads)
     d.finishAndReplay();
 }
 
+// A precision chosen from the Options menu while a box of the editor holds the focus: every box
+// shows its value in it, and leaving the box afterwards is no edit and logs nothing.
+TEST_F(EditorsJourney, BondSiteEditorBoxesFollowThePrecision)
+{
+    d.start();
+    d.menu({"Options", "Precision", "0.000"});
+    d.menu({"Add-ons", "Advanced Tools", "Bond Site Editor"});
+    QWidget *bse = d.window("Bond Site Editor");
+    d.type(bse, "Dat0", "12.34", Qt::Key_Tab);
+    EXPECT_EQ(d.text(bse, "Dat0"), "12.340");
+    d.type(bse, "Dat2", "", Qt::Key_unknown); // the focus stays in the box
+    const QStringList before = d.runLog();
+    d.menu({"Options", "Precision", "0.0"});
+    EXPECT_EQ(d.text(bse, "Dat0"), "12.3");
+    d.key(d.find(bse, "Dat2"), Qt::Key_Tab);
+    EXPECT_EQ(d.text(bse, "Dat2"), "0.0");
+    EXPECT_EQ(d.runLog().mid(before.size()), QStringList{"OP>OptionPrecision=0.0"});
+    d.screenshot(bse, "precision");
+    d.finishAndReplay();
+}
+
 } // namespace
 } // namespace tess::test

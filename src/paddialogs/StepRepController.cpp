@@ -218,6 +218,14 @@ void StepRepController::FocusOut(int box)
         return;
     }
     SnR[size_t(box)] = NormaliseBox(SnR[size_t(box)], boxFormat(box));
+    // So does a count below one: its line would be refused when the session is replayed.
+    if (box == 3 && SnR[3] != TD && !StepsInRange(TextToNumber(SnR[3]))) {
+        services_.prompter.message(QStringLiteral("The number of steps must be at least 1."), Caption,
+                                   MsgIcon::Warning);
+        SnR[3] = TD;
+        notify();
+        return;
+    }
     if (SnR[size_t(box)] != TD)
         CommitStepRepValue(box);
     notify();

@@ -313,6 +313,16 @@ TEST_F(PadDialogsJourney, StepAndRepeatAppendsShiftedCopiesOfAPickedPad)
     // No steps: Apply makes nothing.
     d.click(sr, "Apply");
     EXPECT_EQ(d.state().Pads.size(), padCount);
+    // A count below one is refused in the box, so the session's log still replays.
+    d.onDialog("the message on a count below one", [&](QWidget *dlg) {
+        EXPECT_TRUE(JourneyDriver::dialogText(dlg).contains("The number of steps must be at least 1."));
+        d.screenshot(dlg, "steps-below-one");
+        d.click(dlg, "OK");
+    });
+    d.type(sr, "Steps", "-3", Qt::Key_Tab);
+    d.expectDialogsAnswered();
+    EXPECT_EQ(d.text(sr, "Steps"), "0");
+    EXPECT_FALSE(d.runLog().join('\n').contains("SRS>")) << d.runLog().join('\n').toStdString();
 
     d.type(sr, "X Offset", "150");
     d.type(sr, "Y Offset", "-75");

@@ -166,12 +166,28 @@ TEST_F(StepRepeat, TheStepsBoxRefusesACountNoDesignHolds)
     d.SnR[3] = "7";
     d.FocusOut(3);
     EXPECT_EQ(history(), QStringList{"SRS>StepRepSteps=7"});
+    // Too many for the design, or below one (which the logged line could not replay): the
+    // box goes back to its count, with a message and no line.
+    for (const char *typed : {"3E38", "0", "-3", "0.4", "", "abc"}) {
+        prompter.shown.clear();
+        d.FocusIn(3);
+        d.SnR[3] = typed;
+        d.FocusOut(3);
+        EXPECT_EQ(d.SnR[3], "7") << typed;
+        EXPECT_EQ(history().size(), 1) << typed;
+        EXPECT_EQ(prompter.count("message"), 1) << typed;
+    }
+    // Rounded up to one, the count stands.
     d.FocusIn(3);
-    d.SnR[3] = "3E38";
+    d.SnR[3] = "0.6";
     d.FocusOut(3);
-    EXPECT_EQ(d.SnR[3], "7");
-    EXPECT_EQ(history().size(), 1);
-    EXPECT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(history().last(), "SRS>StepRepSteps=1");
+    // An unchanged count of 0, as the window opens with, is no edit and no refusal.
+    d.SnR[3] = "0";
+    d.FocusIn(3);
+    prompter.shown.clear();
+    d.FocusOut(3);
+    EXPECT_EQ(prompter.count("message"), 0);
 }
 
 TEST_F(StepRepeat, NothingHappensWithEmptyBoxesOrAPadOutOfRange)

@@ -68,7 +68,7 @@ bool ExecDieAttach(CommandContext &ctx, const CommandSplit &)
     return true;
 }
 
-enum class Range { NotNegative, Positive, Any };
+enum class Range { NotNegative, Any };
 
 // DASR, DASC, DASW, DAM, DARW, DARCNT: the value goes into its box as the person would type
 // it, and Enter moves on, which commits (and logs) the box.
@@ -80,11 +80,11 @@ Executor value(int box, bool whole, Range range, bool formatted)
         const std::optional<float> typed = numberToken(cmd.tokens[0], whole);
         if (!typed)
             return false;
-        // The range holds for the value as the box keeps it, in the present precision: a width
-        // that rounds to 0 would be logged as 0, a line this command refuses.
+        // The range holds for the value as the box keeps it, in the present precision, as the
+        // window's own refusal reads it.
         const std::optional<float> v =
             whole ? typed : std::optional<float>(TextToNumber(FormatNumber(*typed, ctx.state.DiePrecision)));
-        if ((range == Range::NotNegative && *v < 0) || (range == Range::Positive && *v <= 0))
+        if (range == Range::NotNegative && *v < 0)
             return false;
         AttachController *a = attachWindow(ctx);
         if (!a)
@@ -155,10 +155,11 @@ void registerDieSizeAttachExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("DA", ExecDieAttach);
     reg.registerExecutor("DASR", value(0, true, Range::NotNegative, false));
     reg.registerExecutor("DASC", value(1, true, Range::NotNegative, false));
-    reg.registerExecutor("DASW", value(2, false, Range::Positive, true));
+    // 0 is what the settings start with (a count of 0 connects nothing): taken as the window takes it.
+    reg.registerExecutor("DASW", value(2, false, Range::NotNegative, true));
     reg.registerExecutor("DAM", value(3, false, Range::Any, true));
-    reg.registerExecutor("DARW", value(4, false, Range::Positive, false));
-    reg.registerExecutor("DARCNT", value(5, true, Range::Positive, true));
+    reg.registerExecutor("DARW", value(4, false, Range::NotNegative, false));
+    reg.registerExecutor("DARCNT", value(5, true, Range::NotNegative, true));
     reg.registerExecutor("DAO", ExecDieAttachOrtho);
     reg.registerExecutor("DASS", option(0));
     reg.registerExecutor("DASH", option(1));

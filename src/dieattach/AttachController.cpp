@@ -1,6 +1,7 @@
 #include "dieattach/AttachController.h"
 
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -21,6 +22,13 @@ const char *const kOptionLines[7] = {"DASS>DieAttachStyleSolid", "DASH>DieAttach
 const char *const kValueLines[6] = {"DASR>DieAttachStyleRows=", "DASC>DieAttachStyleCols=",
                                     "DASW>DieAttachStyleWidth=", "DAM>DieAttachMargin=",
                                     "DARW>DieAttachRingWidth=", "DARCNT>DieAttachRingCount="};
+
+// What a negative value in a box is refused with; the margin (box 3) takes any sign.
+const char *const kNegativeMessages[6] = {"The number of rows must not be negative.",
+                                          "The number of columns must not be negative.",
+                                          "The line width must not be negative.", nullptr,
+                                          "The ring width must not be negative.",
+                                          "The ring count must not be negative."};
 
 bool styleOption(int i) { return i == 0 || i == 1 || i == 6; }
 bool wholeBox(int i) { return i == 0 || i == 1 || i == 5; }
@@ -247,8 +255,16 @@ void AttachController::VLostFocus(int index)
     // The text it had is read in the present precision too: a precision changed while the box
     // held the focus reformats its text, which is no edit.
     TPdat = displayText(index, TPdat);
-    if (V[size_t(index)] != TPdat)
-        CommitAttachValue(index);
+    if (V[size_t(index)] == TPdat)
+        return;
+    // The commands take no negative count or width, so the box takes none either: its line
+    // would not replay.
+    if (kNegativeMessages[index] && TextToNumber(V[size_t(index)]) < 0) {
+        services_.prompter.message(QString::fromLatin1(kNegativeMessages[index]), caption, MsgIcon::Warning);
+        V[size_t(index)] = TPdat;
+        return;
+    }
+    CommitAttachValue(index);
 }
 
 void AttachController::CommitAttachValue(int index)

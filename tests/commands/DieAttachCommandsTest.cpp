@@ -65,15 +65,79 @@ TEST_F(DieAttachCommands, ASessionIsLoggedStoredAndReplaysToTheSameSettings)
 
 TEST_F(DieAttachCommands, ArgumentsOutsideTheirRangeFail)
 {
-    for (const char *bad : {"DASR=2.5", "DASR=-1", "DASR", "DASR=1 2", "DARW=0", "DASW=-3", "DARCNT=0", "DAO",
-                            "DAM=abc"})
+    for (const char *bad : {"DASR=2.5", "DASR=-1", "DASR", "DASR=1 2", "DARW=-0.5", "DASW=-3", "DARCNT=-1",
+                            "DARCNT=1.5", "DAO", "DAM=abc"})
         EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(run(QStringLiteral("DAM=-20")));
     EXPECT_EQ(attach.V[3], "-20.000");
     EXPECT_TRUE(run(QStringLiteral("DAO=X")));
     EXPECT_TRUE(attach.Ortho);
     EXPECT_TRUE(run(QStringLiteral("DAO=no")));
     EXPECT_FALSE(attach.Ortho);
+}
+
+// 0 is the settings' own start value and a ring count of 0 connects nothing: the commands
+// take it, and the lines the window logs for it replay.
+TEST_F(DieAttachCommands, ZeroWidthsAndCountAreTakenAndStored)
+{
+    for (const char *line : {"DASH", "DASW=5", "DARB", "DARW=4", "DARCNT=2", "DAAPPLY", "DASW=0", "DARW=0",
+                             "DARCNT=0", "DASR=0", "DAOK"})
+        ASSERT_TRUE(run(QString::fromLatin1(line))) << line;
+    EXPECT_FLOAT_EQ(state.DieAttachStyleWidth, 0);
+    EXPECT_FLOAT_EQ(state.DieAttachRingWidth, 0);
+    EXPECT_EQ(state.DieAttachRingCount, 0);
+    for (const char *line : {"DASW>DieAttachStyleWidth=0.000", "DARW>DieAttachRingWidth=0.000",
+                             "DARCNT>DieAttachRingCount=0"})
+        EXPECT_TRUE(history().contains(QString::fromLatin1(line))) << line;
+    for (const QString &l : history())
+        EXPECT_TRUE(run(l)) << l.toStdString();
+}
+
+// One rule for the window and the commands: a box left with a negative count or width shows a
+// message and goes back to its value, logging nothing; the margin takes any sign.
+TEST_F(DieAttachCommands, TheWindowRefusesANegativeValueAsTheCommandsDo)
+{
+    state.DieAttachGrid = {2, 2};
+    state.DieAttachStyleWidth = 3;
+    state.DieAttachRingWidth = 1;
+    state.DieAttachRingCount = 2;
+    attach.FillFromSettings();
+    attach.ChooseOption(1);
+    attach.ChooseOption(4);
+    const struct {
+        int box;
+        const char *typed, *message;
+    } cases[] = {{0, "-1", "The number of rows must not be negative."},
+                 {1, "-3", "The number of columns must not be negative."},
+                 {2, "-0.5", "The line width must not be negative."},
+                 {4, "-2", "The ring width must not be negative."},
+                 {5, "-1", "The ring count must not be negative."}};
+    for (const auto &c : cases) {
+        prompter.shown.clear();
+        const QString before = attach.displayText(c.box, attach.V[size_t(c.box)]);
+        attach.setFocus(c.box);
+        attach.V[size_t(c.box)] = QString::fromLatin1(c.typed);
+        attach.setFocus(-1);
+        EXPECT_EQ(attach.V[size_t(c.box)], before) << c.box;
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.box;
+        EXPECT_EQ(prompter.shown[0].text, c.message);
+        EXPECT_EQ(prompter.shown[0].title, attach.caption);
+        EXPECT_TRUE(history().isEmpty()) << history().join('\n').toStdString();
+    }
+    // 0 is taken, and replays; a negative margin too.
+    prompter.shown.clear();
+    for (int box : {4, 5, 3}) {
+        attach.setFocus(box);
+        attach.V[size_t(box)] = box == 3 ? QStringLiteral("-7") : QStringLiteral("0");
+        attach.setFocus(-1);
+    }
+    EXPECT_TRUE(prompter.shown.empty());
+    const QStringList logged = {"DARW>DieAttachRingWidth=0.000", "DARCNT>DieAttachRingCount=0",
+                                "DAM>DieAttachMargin=-7.000"};
+    EXPECT_EQ(history(), logged);
+    for (const QString &l : logged)
+        EXPECT_TRUE(run(l)) << l.toStdString();
 }
 
 TEST_F(DieAttachCommands, ValueBoxesCommitOnlyAChangedDisplayText)
@@ -121,7 +185,7 @@ TEST_F(DieAttachCommands, ValueBoxesCommitOnlyAChangedDisplayText)
 TEST_F(DieAttachCommands, APrecisionChangeUnderAFocusedBoxIsNoEdit)
 {
     // The ring width box keeps the focus while the precision goes from 0.000 to 0.0; leaving it
-    // shows 0.0 and writes no line (DARW=0.0 would be refused on replay).
+    // shows 0.0 and writes no line.
     ASSERT_TRUE(run(QStringLiteral("DAM=15.43")));
     ASSERT_EQ(attach.focus, 4);
     attach.FillFromSettings();
@@ -131,13 +195,15 @@ TEST_F(DieAttachCommands, APrecisionChangeUnderAFocusedBoxIsNoEdit)
     EXPECT_EQ(attach.V[4], "0.0");
     EXPECT_EQ(history().mid(before), QStringList{"DASC>DieAttachStyleCols=4"});
 
-    // A width or line width that rounds to 0 in the present precision is refused as 0 is; one
-    // that rounds to more is taken.
-    for (const char *bad : {"DARW=0.04", "DASW=0.049", "DARW=-0.01"})
+    // The range holds for the width as the box keeps it in the present precision: below 0 is
+    // refused, what rounds to 0 is 0.
+    for (const char *bad : {"DARW=-0.06", "DASW=-0.051"})
         EXPECT_FALSE(run(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(history().size(), before + 1);
     EXPECT_TRUE(run(QStringLiteral("DARW=0.06")));
     EXPECT_EQ(history().last(), "DARW>DieAttachRingWidth=0.1");
+    EXPECT_TRUE(run(QStringLiteral("DARW=0.04")));
+    EXPECT_EQ(history().last(), "DARW>DieAttachRingWidth=0.0");
 }
 
 TEST_F(DieAttachCommands, PreviewPictureFollowsTheChoices)

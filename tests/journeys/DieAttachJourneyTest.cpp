@@ -82,6 +82,40 @@ TEST_F(DieAttachJourney, APrecisionChangeShowsEveryBoxInTheNewPrecision)
     d.finishAndReplay();
 }
 
+// A ring width and count of 0 are what the settings start with: typed, they are taken and
+// replay. A negative count is refused in the box with a message, and no line is logged.
+TEST_F(DieAttachJourney, ZeroIsTakenAndANegativeCountRefused)
+{
+    d.start();
+    d.menu({"Tools", "Die Attach"});
+    QWidget *da = d.window("Attach");
+    d.moveWindow(da);
+    d.click(da, "Both");
+    d.type(da, "Ring Width", "25", Qt::Key_Tab);
+    d.type(da, "Count", "3", Qt::Key_Tab);
+    d.click(da, "Apply");
+    EXPECT_EQ(d.state().DieAttachRingCount, 3);
+    d.onDialog("the message on a negative count", [&](QWidget *dlg) {
+        EXPECT_TRUE(JourneyDriver::dialogText(dlg).contains("The ring count must not be negative."));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Die Attach Pad"));
+        d.screenshot(dlg, "negative-count");
+        d.click(dlg, "OK");
+    });
+    d.type(da, "Count", "-2", Qt::Key_Tab);
+    d.expectDialogsAnswered();
+    EXPECT_EQ(d.text(da, "Count"), QStringLiteral("3"));
+    EXPECT_FALSE(d.runLog().join('\n').contains("DARCNT>DieAttachRingCount=-")) << d.runLog().join('\n').toStdString();
+    d.type(da, "Ring Width", "0", Qt::Key_Tab);
+    d.type(da, "Count", "0", Qt::Key_Tab);
+    d.click(da, "OK");
+    EXPECT_FLOAT_EQ(d.state().DieAttachRingWidth, 0);
+    EXPECT_EQ(d.state().DieAttachRingCount, 0);
+    const QStringList log = d.runLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("DARW>DieAttachRingWidth=0.000"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("DARCNT>DieAttachRingCount=0"))) << log.join('\n').toStdString();
+    d.finishAndReplay();
+}
+
 TEST_F(DieAttachJourney, CancelKeepsTheSettingsAndEscKeepsTheWindow)
 {
     d.start();

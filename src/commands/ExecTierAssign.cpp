@@ -1,14 +1,18 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/DiePad.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "fanout/FanOutController.h"
 #include "mainwin/MainController.h"
 #include "tiers/AssignController.h"
+#include "tiers/Snap.h"
 #include "tiers/TierSettings.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -118,9 +122,8 @@ bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
 {
-    // Without names it is the move of nothing that the window's buttons log (and that applies
-    // with Auto), so that line replays too.
-    if (cmd.parenTokens.size() != 2)
+    // A move of nothing fails: the window's buttons log none.
+    if (cmd.parenTokens.size() != 2 || cmd.tokens.isEmpty())
         return false;
     int lists[2];
     for (int k = 0; k < 2; ++k) {
@@ -128,6 +131,21 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
         if (!v || *v < 0 || *v > 4)
             return false;
         lists[k] = int(*v);
+    }
+    // A shut window whose source list would hold none of the names is not loaded for a line
+    // that fails: loading it redraws, and its lists would hold the tiers of now.
+    const AssignController *shut = assignController(ctx);
+    const bool wasLoaded = shut && shut->loaded;
+    if (shut && !wasLoaded) {
+        QStringList keys;
+        for (const DiePad &p : ctx.state.Pads) {
+            const auto t = PadTierIndex(p);
+            if ((t ? *t + 1 : 0) == lists[0])
+                keys << AssignController::PadKey(p, std::clamp(ctx.state.PinOpt, 0, 2));
+        }
+        if (std::none_of(cmd.tokens.begin(), cmd.tokens.end(),
+                         [&](const QString &name) { return findNameIndex(keys, name) >= 0; }))
+            return false;
     }
     AssignController *a = assignWindow(ctx);
     if (!a)
@@ -148,7 +166,12 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
     }
     for (AssignEntry &e : source)
         e.selected = wanted.contains(e.text);
-    a->CleanLst(lists[0], lists[1]);
+    if (a->CleanLst(lists[0], lists[1]) == 0) {
+        // Only marked rows matched.
+        if (!wasLoaded)
+            a->unloadQuietly();
+        return false;
+    }
     if (a->Auto)
         a->HandleTierAssignButton(AssignController::Apply);
     return true;

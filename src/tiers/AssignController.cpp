@@ -72,15 +72,19 @@ void AssignController::UpdateTierType(ProgramState &s)
 void AssignController::HandleTierAssignButton(int index)
 {
     if (index >= 0 && index < 20) {
+        // A move of nothing changes nothing and logs nothing, as its command fails.
         const auto [from, to] = MovePair(index);
-        CleanLst(from, to);
+        if (CleanLst(from, to) == 0)
+            return;
     } else if (index == Apply) {
         ApplyLists();
     } else if (index == Reset) {
         for (int list : {4, 3, 2, 1})
             CleanLstAll(list, 0);
     } else if (index == Split) {
-        SplitDistribution();
+        // Like a move, a deal of nothing changes nothing.
+        if (SplitDistribution() == 0)
+            return;
     } else if (index == Cancel) {
         close(true);
         return;
@@ -93,10 +97,10 @@ void AssignController::HandleTierAssignButton(int index)
     Changed();
 }
 
-void AssignController::CleanLst(int source, int destination)
+int AssignController::CleanLst(int source, int destination)
 {
     if (source < 0 || source > 4 || destination < 0 || destination > 4)
-        return;
+        return 0;
     QStringList names;
     std::vector<AssignEntry> kept;
     std::vector<AssignEntry> &src = Lst[size_t(source)];
@@ -105,12 +109,14 @@ void AssignController::CleanLst(int source, int destination)
     // rows of a selected net all move, as a replay of the line (which selects them all) does.
     QSet<QString> chosen;
     for (const AssignEntry &e : src)
-        if (e.selected && !e.text.startsWith(QLatin1Char('*')) && !chosen.contains(e.text)) {
+        if (e.selected && !e.marked && !chosen.contains(e.text)) {
             chosen.insert(e.text);
             names << e.text;
         }
+    if (names.isEmpty())
+        return 0;
     for (const AssignEntry &e : src) {
-        if (chosen.contains(e.text))
+        if (!e.marked && chosen.contains(e.text))
             moved.push_back({e.text, false});
         else
             kept.push_back(e);
@@ -120,6 +126,7 @@ void AssignController::CleanLst(int source, int destination)
     // Moving within one list puts the moved entries at its end.
     std::vector<AssignEntry> &dst = Lst[size_t(destination)];
     dst.insert(dst.end(), moved.begin(), moved.end());
+    return int(names.size());
 }
 
 void AssignController::CleanLstAll(int source, int destination)
@@ -137,7 +144,8 @@ void AssignController::SortLst(int list)
     // One entry per pad whose key the list holds, in the order of Pads.
     QSet<QString> held;
     for (const AssignEntry &e : entries)
-        held.insert(e.text);
+        if (!e.marked)
+            held.insert(e.text);
     std::vector<AssignEntry> result;
     for (const DiePad &p : s.Pads) {
         const QString &key = PadKey(p, Opt);
@@ -237,8 +245,10 @@ void AssignController::LoadTierLists()
     const QSet<QString> keys = ListingKeys(listing, Opt == 2);
     for (AssignEntry &e : Lst[0]) {
         const bool found = !e.text.isEmpty() && keys.contains(e.text);
-        if (!found && e.text.left(2).toUpper() != QLatin1String("SD"))
+        if (!found && e.text.left(2).toUpper() != QLatin1String("SD")) {
             e.text.prepend(QLatin1Char('*'));
+            e.marked = true;
+        }
     }
     PartsText = s.Part;
     Changed();
@@ -304,11 +314,11 @@ std::vector<int> AssignController::checkedSplitTiers() const
     return tiers;
 }
 
-void AssignController::SplitDistribution()
+int AssignController::SplitDistribution()
 {
     const std::vector<int> tiers = checkedSplitTiers();
     if (tiers.empty())
-        return;
+        return 0;
     // The side of each key, found once.
     QHash<QString, QString> sideOfKey;
     for (const DiePad &p : services_.state.Pads) {
@@ -316,30 +326,39 @@ void AssignController::SplitDistribution()
         if (!sideOfKey.contains(key))
             sideOfKey.insert(key, p.Edge);
     }
-    std::vector<AssignEntry> kept;
+    // A net held on several rows is dealt once, all its rows to one tier, as the replay of its
+    // line (which selects every row of the name) moves them.
+    QHash<QString, int> tierOfKey;
     std::array<QStringList, 4> names;
     size_t deal = 0;
     QString previousSide;
     for (const AssignEntry &e : Lst[0]) {
-        if (!e.selected || e.text.startsWith(QLatin1Char('*'))) {
-            kept.push_back(e);
+        if (!e.selected || e.marked || tierOfKey.contains(e.text))
             continue;
-        }
         const QString side = sideOfKey.value(e.text);
         if (side != previousSide) {
             deal = 0;
             previousSide = side;
         }
         const int t = tiers[deal];
-        Lst[size_t(t + 1)].push_back({e.text, false});
+        tierOfKey.insert(e.text, t);
         names[size_t(t)] << e.text;
         if (++deal == tiers.size())
             deal = 0;
+    }
+    std::vector<AssignEntry> kept;
+    for (const AssignEntry &e : Lst[0]) {
+        const auto it = e.marked ? tierOfKey.constEnd() : tierOfKey.constFind(e.text);
+        if (it == tierOfKey.constEnd())
+            kept.push_back(e);
+        else
+            Lst[size_t(*it + 1)].push_back({e.text, false});
     }
     for (int t = 0; t < 4; ++t)
         if (!names[size_t(t)].isEmpty())
             log(QStringLiteral("ASM>AssignMove=(0:%1) ").arg(t + 1) + CommandArgList(names[size_t(t)]));
     Lst[0] = std::move(kept);
+    return int(tierOfKey.size());
 }
 
 namespace {

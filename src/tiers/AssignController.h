@@ -17,6 +17,9 @@ struct ProgramState;
 struct AssignEntry {
     QString text;
     bool selected = false;
+    // A key the component does not connect: shown with a "*" before it and never moved. A net
+    // may begin with "*" itself, so the mark is this flag, not the text.
+    bool marked = false;
 };
 
 // The "Tier Assignment" window: every die pad is one entry, named by its pad name, package
@@ -66,7 +69,9 @@ public:
 
     // ---- Handlers -------------------------------------------------------------------------
     void HandleTierAssignButton(int index);
-    void CleanLst(int source, int destination);
+    // Moves the selected, unmarked entries and logs their names; moving nothing logs nothing.
+    // Returns how many names moved.
+    int CleanLst(int source, int destination);
     void CleanLstAll(int source, int destination);
     void SortLst(int list);
     void UpdateCmdEnables();
@@ -113,7 +118,8 @@ protected:
 
 private:
     void ApplyLists();
-    void SplitDistribution();
+    // The ">>" deal; returns how many names it dealt.
+    int SplitDistribution();
     std::vector<int> checkedSplitTiers() const;
 };
 

@@ -276,9 +276,11 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     EXPECT_FALSE(run("ASM=(0:1.5) SIG"));
     EXPECT_FALSE(run("ASM=SIG"));
     EXPECT_EQ(lines(), before);
-    // The move of nothing that the window's buttons log replays: it moves nothing.
-    ASSERT_TRUE(run("ASM>AssignMove=(0:2) "));
-    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:2) ");
+    // A move of nothing fails and logs nothing: no names, or names of no row of the list.
+    EXPECT_FALSE(run("ASM>AssignMove=(0:2) "));
+    EXPECT_FALSE(run("ASM=(0:2) SIG"));
+    EXPECT_FALSE(run("ASM=(3:1) VDD_CORE"));
+    EXPECT_EQ(lines(), before);
     EXPECT_EQ(state.Pads[1].Tier, "1");
 
     ASSERT_TRUE(run("ASRESET"));
@@ -288,4 +290,9 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     ASSERT_TRUE(run("ASCANCEL"));
     EXPECT_EQ(history().last(), "ASCANCEL>AssignCancel");
     EXPECT_FALSE(a.loaded);
+    // A move that fails leaves the shut window shut (its replay, without the line, loads none).
+    EXPECT_FALSE(run("ASM=(1:2) SIG"));
+    EXPECT_FALSE(a.loaded);
+    ASSERT_TRUE(run("ASM=(0:2) SIG"));
+    EXPECT_TRUE(a.loaded);
 }

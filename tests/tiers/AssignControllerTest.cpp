@@ -156,10 +156,50 @@ TEST_F(AssignTest, MovesLogTheirLineAndApplyWithAuto)
         EXPECT_EQ(p.Tier, "");
         EXPECT_EQ(p.Typ, "");
     }
-    // A move with nothing selected still logs its line.
+    // A move with nothing selected changes nothing and logs nothing: its line would fail.
     s.CommandHistory.clear();
+    s.Pads[0].WBPY = 123;
     a.HandleTierAssignButton(3);
-    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:4) "}));
+    EXPECT_TRUE(log().isEmpty()) << log().join('\n').toStdString();
+    EXPECT_FLOAT_EQ(s.Pads[0].WBPY, 123); // no apply with Auto either
+}
+
+// A net may begin with "*" as the mark of an unconnected entry does: the mark is told by what
+// the entry is, so such a net moves like any other and a marked entry of that text stays.
+TEST_F(AssignTest, ANetBeginningWithAStarMovesAndAMarkedEntryStays)
+{
+    s.Pads[3].Net = "*star";
+    s.Pads[5].Net = "star";
+    writeReport("(U1,  CHIP)\r\n1,  A\r\n2,  N\r\n3,  N\r\n4,  *star\r\n5,  C\r\n");
+    s.PinOpt = 2;
+    a.load();
+    ASSERT_EQ(texts(a.Lst[0]), QStringList({"A", "N", "N", "*star", "C", "*star"}));
+    EXPECT_FALSE(a.Lst[0][3].marked);
+    EXPECT_TRUE(a.Lst[0][5].marked);
+    s.CommandHistory.clear();
+    select(0, {"*star"});
+    a.HandleTierAssignButton(0);
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) *star"}));
+    EXPECT_EQ(texts(a.Lst[1]), QStringList({"*star"}));
+    EXPECT_EQ(s.Pads[3].Tier, "0");
+    EXPECT_EQ(s.Pads[5].Tier, "");
+    // ">>" deals it too, and leaves a marked entry.
+    a.HandleTierAssignButton(AssignController::Reset);
+    a.Auto = false;
+    a.SplitBox = {true, false, false, false};
+    s.CommandHistory.clear();
+    a.Lst[0].push_back({"*star", false, true});
+    select(0, {"*star"});
+    a.HandleTierAssignButton(AssignController::Split);
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) *star"}));
+    // Only a marked entry chosen: nothing moves, nothing is logged.
+    a.HandleTierAssignButton(AssignController::Reset);
+    a.Lst[0].push_back({"*star", false, true});
+    s.CommandHistory.clear();
+    for (AssignEntry &e : a.Lst[0])
+        e.selected = e.marked;
+    EXPECT_EQ(a.CleanLst(0, 1), 0);
+    EXPECT_TRUE(log().isEmpty());
 }
 
 TEST_F(AssignTest, ApplyWithoutAutoWaitsForTheButton)
@@ -216,6 +256,37 @@ TEST_F(AssignTest, SplitDistributionOverCheckedTiers)
     a.HandleTierAssignButton(AssignController::Split);
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(a.Lst[0].size(), 5u);
+}
+
+// Under the Net key a net of several pads stands on several rows: ">>" deals it once, all its
+// rows to one tier, and names it once, so its line replays to the same tiers.
+TEST_F(AssignTest, SplitDistributionDealsANetOfSeveralRowsOnce)
+{
+    s.PinOpt = 2;
+    a.load();
+    ASSERT_EQ(texts(a.Lst[0]), QStringList({"A", "N", "N", "B", "C", "*D"}));
+    a.SplitBox = {true, false, true, false};
+    s.CommandHistory.clear();
+    select(0, {"A", "N"});
+    a.HandleTierAssignButton(AssignController::Split);
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) A", "ASM>AssignMove=(0:3) N"}));
+    EXPECT_EQ(s.Pads[1].Tier, "2");
+    EXPECT_EQ(s.Pads[2].Tier, "2");
+    EXPECT_EQ(s.Pads[0].Tier, "0");
+    // One row of the net chosen: its other rows go with it.
+    a.HandleTierAssignButton(AssignController::Reset);
+    s.CommandHistory.clear();
+    a.Lst[0][1].selected = true;
+    a.HandleTierAssignButton(AssignController::Split);
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) N"}));
+    EXPECT_EQ(s.Pads[1].Tier, "0");
+    EXPECT_EQ(s.Pads[2].Tier, "0");
+    // Nothing chosen: nothing dealt, nothing applied, nothing logged.
+    s.CommandHistory.clear();
+    s.Pads[0].WBPY = 123;
+    a.HandleTierAssignButton(AssignController::Split);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_FLOAT_EQ(s.Pads[0].WBPY, 123);
 }
 
 TEST_F(AssignTest, MouseUpLinesAndCancel)

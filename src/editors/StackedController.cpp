@@ -575,13 +575,27 @@ void StackedController::StpGotFocus()
     Stp = FormatNumber(TextToNumber(Stp), services_.state.DiePrecision);
     TD = Stp;
     keyBoxFocus = false;
+    stpFocus = true;
 }
 
 void StackedController::StpLostFocus()
 {
+    stpFocus = false;
     Stp = FormatNumber(TextToNumber(Stp), services_.state.DiePrecision);
     if (Stp != TD)
         CommitStackedStep();
+}
+
+void StackedController::PrecisionChanged()
+{
+    if (!loaded)
+        return;
+    const QString &precision = services_.state.DiePrecision;
+    if (!Stp.isEmpty())
+        Stp = FormatNumber(TextToNumber(Stp), precision);
+    if (stpFocus && !TD.isEmpty())
+        TD = FormatNumber(TextToNumber(TD), precision);
+    Changed();
 }
 
 void StackedController::CommitStackedStep()

@@ -65,7 +65,8 @@ public:
     QString FilePathTip, PandPTip, StchTip;
     std::array<QString, 3> TxtTip; // the two prompts and the step box
     bool Cmd16Yellow = false;          // "Properties" shows that its mode is on
-    bool keyBoxFocus = false;          // the hidden key box has the focus
+    bool keyBoxFocus = false;
+    bool stpFocus = false;             // the step box has the focus          // the hidden key box has the focus
 
     // ---- Handlers -------------------------------------------------------------------------
     // A button of the window. False when the button's work failed or was cancelled.
@@ -96,6 +97,9 @@ public:
     void StpGotFocus();
     void StpLostFocus();
     void CommitStackedStep();
+    // The precision changed: the boxes show their values in the new one at once, the focused
+    // box's text from before the edit too, so that leaving that box is no edit.
+    void PrecisionChanged();
     // A key pressed in the hidden key box: Home centres, the arrows move.
     void KeyBoxKeyDown(int key);
     // Esc anywhere in the window.

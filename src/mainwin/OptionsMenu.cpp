@@ -5,6 +5,10 @@
 #include "core/ProgramState.h"
 #include "dieattach/AttachController.h"
 #include "editors/BondSiteController.h"
+#include "editors/StackedController.h"
+#include "mainwin/InputDatTool.h"
+#include "paddialogs/SplitRingController.h"
+#include "paddialogs/StepRepController.h"
 
 namespace tess {
 
@@ -91,6 +95,10 @@ void MainController::setPrecision(const QString &precision, bool logIt)
         log(QStringLiteral("OP>OptionPrecision=") + p);
         attach().PrecisionChanged();
         bondSite().PrecisionChanged();
+        stepRep().PrecisionChanged();
+        splitRing().PrecisionChanged();
+        stacked().PrecisionChanged();
+        inputDat().dialog().PrecisionChanged();
     }
     bars.TB5.button(4).image = picture;
 }

@@ -91,14 +91,28 @@ void InputDatController::FocusIn(int box)
     EnsureLoaded();
     SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
     TD = T[std::size_t(box)];
+    FocusedBox = box;
 }
 
 void InputDatController::FocusOut(int box)
 {
     EnsureLoaded();
+    FocusedBox = -1;
     SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
     if (T[std::size_t(box)] != TD)
         CommitDieSizeValue(box);
+}
+
+void InputDatController::PrecisionChanged()
+{
+    if (!Loaded)
+        return;
+    const QString &precision = sv_.state.DiePrecision;
+    for (int box = 0; box < 2; ++box)
+        if (!T[std::size_t(box)].isEmpty())
+            SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), precision));
+    if (FocusedBox >= 0 && !TD.isEmpty())
+        TD = FormatNumber(TextToNumber(TD), precision);
 }
 
 int InputDatController::EnterReleased(int box)

@@ -23,6 +23,7 @@ public:
     std::array<bool, 3> LabelRed{};            // Height, Width, Origin marked missing
     int Org = 1;
     QString TD;                                // the focused box's text when it got the focus
+    int FocusedBox = -1;
     bool OkEnabled = false;
     bool Loaded = false;
 
@@ -51,6 +52,9 @@ public:
     // A box gets or loses the focus.
     void FocusIn(int box);
     void FocusOut(int box);
+    // The precision changed: the boxes show their values in the new one at once, the focused
+    // box's text from before the edit too, so that leaving that box is no edit.
+    void PrecisionChanged();
     // Enter released in a box: the index of the control that gets the focus (0, 1 = boxes,
     // 2 = OK), or the box itself when the focus stays.
     int EnterReleased(int box);

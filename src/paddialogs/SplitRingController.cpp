@@ -283,6 +283,7 @@ void SplitRingController::HandleSplitRingButton(int index)
 void SplitRingController::FocusIn(int box)
 {
     load();
+    focusedBox_ = box;
     BoxFocusIn(box == 0 ? SRGap : Stp, services_.state.DiePrecision);
     notify();
 }
@@ -290,6 +291,7 @@ void SplitRingController::FocusIn(int box)
 void SplitRingController::FocusOut(int box)
 {
     load();
+    focusedBox_ = -1;
     QString &text = box == 0 ? SRGap : Stp;
     text = NormaliseBox(text, services_.state.DiePrecision);
     if (text != TD) {
@@ -298,6 +300,19 @@ void SplitRingController::FocusOut(int box)
         else
             CommitSplitStep();
     }
+    notify();
+}
+
+void SplitRingController::PrecisionChanged()
+{
+    if (!loaded)
+        return;
+    const QString &precision = services_.state.DiePrecision;
+    for (QString *box : {&SRGap, &Stp})
+        if (!box->isEmpty())
+            *box = NormaliseBox(*box, precision);
+    if (focusedBox_ >= 0 && !TD.isEmpty())
+        TD = NormaliseBox(TD, precision);
     notify();
 }
 

@@ -61,6 +61,9 @@ public:
     // The value boxes: 0 SRGap, 1 Stp.
     void FocusIn(int box);
     void FocusOut(int box);
+    // The precision changed: the boxes show their values in the new one at once, the focused
+    // box's text from before the edit too, so that leaving that box is no edit.
+    void PrecisionChanged();
     // A click on an edge option (also when a replay sets it).
     void EdgeClick(int index);
     // The mouse released over a tier option.
@@ -94,6 +97,7 @@ protected:
 
 private:
     void notify();
+    int focusedBox_ = -1;
     void selectExactly(const std::vector<bool> &rows);
     std::vector<float> dragStart_;
     bool dragging_ = false;

@@ -198,6 +198,7 @@ QString StepRepController::boxFormat(int box) const
 void StepRepController::FocusIn(int box)
 {
     load();
+    focusedBox_ = box;
     if (box == 0)
         TD = SnR[0];
     else
@@ -208,6 +209,7 @@ void StepRepController::FocusIn(int box)
 void StepRepController::FocusOut(int box)
 {
     load();
+    focusedBox_ = -1;
     if (box == 0)
         return;
     // A count the design could never hold goes back to the one before it.
@@ -228,6 +230,20 @@ void StepRepController::FocusOut(int box)
     }
     if (SnR[size_t(box)] != TD)
         CommitStepRepValue(box);
+    notify();
+}
+
+void StepRepController::PrecisionChanged()
+{
+    if (!loaded)
+        return;
+    // The offsets are in the precision; the pad name and the count are not.
+    for (int box : {1, 2}) {
+        if (!SnR[size_t(box)].isEmpty())
+            SnR[size_t(box)] = NormaliseBox(SnR[size_t(box)], boxFormat(box));
+        if (focusedBox_ == box && !TD.isEmpty())
+            TD = NormaliseBox(TD, boxFormat(box));
+    }
     notify();
 }
 

@@ -44,6 +44,9 @@ public:
     void FocusOut(int box);
     int EnterReleased(int box);
     void CommitStepRepValue(int box);
+    // The precision changed: the boxes show their values in the new one at once, the focused
+    // box's text from before the edit too, so that leaving that box is no edit.
+    void PrecisionChanged();
 
     // Whether a Steps value asks for a count a design could ever hold (1 to MaxPads).
     static bool StepsInRange(float steps);
@@ -58,6 +61,7 @@ protected:
 private:
     void notify();
     QString boxFormat(int box) const;
+    int focusedBox_ = -1;
     int sourcePad() const;
     void refuseSteps(const QString &text);
 };

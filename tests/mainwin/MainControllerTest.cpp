@@ -6,6 +6,8 @@
 #include "core/Prompter.h"
 #include "core/ToolWindowController.h"
 #include "dieattach/AttachController.h"
+#include "editors/StackedController.h"
+#include "mainwin/InputDatTool.h"
 #include "paddialogs/SplitRingController.h"
 #include "paddialogs/StepRepController.h"
 #include "tiers/AssignController.h"
@@ -961,6 +963,56 @@ TEST_F(MainControllerTest, PinListAlreadyInTheProgramFolderIsNotCopiedOntoItself
     QFile again(inFolder);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("PIN 1\r\n"));
+}
+
+// A box of a tool window that holds the focus while the precision changes: leaving it is no
+// edit and logs nothing, and every box of the window shows the new precision at once.
+TEST_F(MainControllerTest, APrecisionChangeIsNoEditOfTheFocusedBoxOfAToolWindow)
+{
+    state.DiePrecision = QStringLiteral("0.000");
+    struct Case {
+        const char *what;
+        std::function<void()> focusIn, focusOut;
+        std::function<QString &()> box;    // the focused box
+        std::function<QString &()> other;  // another box in the precision, if there is one
+    };
+    StepRepController &sr = c.stepRep();
+    SplitRingController &ring = c.splitRing();
+    StackedController &st = c.stacked();
+    InputDatController &id = c.inputDat().dialog();
+    const std::vector<Case> cases = {
+        {"step and repeat", [&] { sr.FocusIn(1); }, [&] { sr.FocusOut(1); }, [&]() -> QString & { return sr.SnR[1]; },
+         [&]() -> QString & { return sr.SnR[2]; }},
+        {"split ring editor", [&] { ring.FocusIn(1); }, [&] { ring.FocusOut(1); },
+         [&]() -> QString & { return ring.Stp; }, [&]() -> QString & { return ring.SRGap; }},
+        {"stacked device editor", [&] { st.StpGotFocus(); }, [&] { st.StpLostFocus(); },
+         [&]() -> QString & { return st.Stp; }, nullptr},
+        {"die data", [&] { id.FocusIn(0); }, [&] { id.FocusOut(0); }, [&]() -> QString & { return id.T[0]; },
+         [&]() -> QString & { return id.T[1]; }},
+    };
+    sr.load();
+    ring.load();
+    st.load();
+    id.EnsureLoaded();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        c.SetThreeDecimalsCommand();
+        k.box() = QStringLiteral("12.06");
+        if (k.other)
+            k.other() = QStringLiteral("3.04");
+        k.focusIn();
+        EXPECT_EQ(k.box(), QStringLiteral("12.060"));
+        const QStringList before = history();
+        c.SetOneDecimalCommand();
+        if (k.other)
+            EXPECT_EQ(k.other(), QStringLiteral("3.0"));
+        EXPECT_EQ(k.box(), QStringLiteral("12.1"));
+        // The window's box still shows the text from before; the frame hands it back on leaving.
+        k.box() = QStringLiteral("12.060");
+        k.focusOut();
+        EXPECT_EQ(k.box(), QStringLiteral("12.1"));
+        EXPECT_EQ(history().mid(before.size()), QStringList{"OP>OptionPrecision=0.0"});
+    }
 }
 
 namespace {

@@ -366,5 +366,33 @@ TEST_F(PadDialogsJourney, StepAndRepeatAppendsShiftedCopiesOfAPickedPad)
     d.finishAndReplay();
 }
 
+// A precision chosen from the Options menu while a Step and Repeat box holds the focus: the
+// boxes show their values in it at once, and leaving the focused box is no edit.
+TEST_F(PadDialogsJourney, StepAndRepeatBoxesFollowThePrecision)
+{
+    d.start();
+    d.clickTab(nullptr, "Die");
+    d.menu({"Options", "Precision", "0.000"});
+    d.answerMessage("Select Source Die Pad");
+    d.menu({"Tools", "Step and Repeat"});
+    d.mouseMove(d.padPixel("10"));
+    d.mouseClick(d.padPixel("10"));
+    QWidget *sr = d.window("Step and Repeat");
+    d.type(sr, "X Offset", "212.06", Qt::Key_Tab);
+    EXPECT_EQ(d.text(sr, "X Offset"), "212.060");
+    d.type(sr, "Y Offset", "", Qt::Key_unknown); // the focus stays in the box
+    const QStringList before = d.runLog();
+    d.menu({"Options", "Precision", "0.0"});
+    EXPECT_EQ(d.text(sr, "X Offset"), "212.1");
+    d.key(d.find(sr, "Y Offset"), Qt::Key_Tab);
+    EXPECT_EQ(d.text(sr, "Y Offset"), "0.0");
+    EXPECT_EQ(d.runLog().mid(before.size()), QStringList{"OP>OptionPrecision=0.0"});
+    d.type(sr, "Steps", "1", Qt::Key_Tab);
+    const size_t padCount = d.state().Pads.size();
+    d.click(sr, "OK");
+    EXPECT_EQ(d.state().Pads.size(), padCount + 1);
+    d.finishAndReplay();
+}
+
 } // namespace
 } // namespace tess::test

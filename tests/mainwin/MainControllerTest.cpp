@@ -1015,6 +1015,17 @@ TEST_F(MainControllerTest, APrecisionChangeIsNoEditOfTheFocusedBoxOfAToolWindow)
     }
 }
 
+// The menu's Delete Die Outline runs from the die tab only: its line, replayed, turns to the die
+// tab, which is where it was.
+TEST_F(MainControllerTest, DeleteIsOfferedOnTheDieTabOnly)
+{
+    for (int tab : {1, 0}) {
+        c.SetSST0(tab);
+        c.MenuOpening(QStringLiteral("DoTools"));
+        EXPECT_EQ(c.menus.item(QStringLiteral("DoDelete")).enabled, tab == 0) << tab;
+    }
+}
+
 namespace {
 
 // A redraw of the background layer that logs nothing, or whose line replays without it, must

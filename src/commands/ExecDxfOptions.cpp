@@ -4,6 +4,7 @@
 #include "commands/ExecutorHelpers.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -128,10 +129,12 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     if (!d)
         return false;
     const QString path = setupPath(ctx.state, cmd.args);
-    const QByteArray bytes = DxfSetupBytes(d->WBsu);
-    SaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    QString why;
+    if (!SaveWholeFile(path, DxfSetupBytes(d->WBsu), &why)) {
+        ctx.prompter.message(QStringLiteral("The setup file %1 cannot be written: %2").arg(path, why),
+                             QStringLiteral("Save DXF Setup File"), MsgIcon::Warning);
         return false;
+    }
     d->FileTitle = FileNameOnly(path);
     ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + loggedSetupName(ctx.state, path));
     d->changed();

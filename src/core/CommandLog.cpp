@@ -23,31 +23,34 @@ const QLocale &logLocale()
     return english;
 }
 
-bool appendBytes(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
+bool appendBytes(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode, QString *why = nullptr)
 {
     QFile f(path);
-    if (!f.open(mode))
+    if (!f.open(mode | QIODevice::Unbuffered)) {
+        if (why)
+            *why = f.errorString();
         return false;
-    return f.write(bytes) == bytes.size() && f.flush();
+    }
+    return AppendWhole(f, bytes, why);
 }
 
 // The run log grows a line at a time, yet it must decode as one file when it is replayed.
 // It stays Latin-1 while every line fits; the first line that does not turns the lines so far
 // into UTF-8 (the file is rewritten once) and every later line follows in UTF-8.
-bool appendLogLine(ProgramState &state, const QString &path, const QString &line)
+bool appendLogLine(ProgramState &state, const QString &path, const QString &line, QString *why)
 {
     const QString text = line + QLatin1String("\r\n");
     if (state.RunLogUtf8 || FitsLatin1(text))
         return appendBytes(path, state.RunLogUtf8 ? text.toUtf8() : text.toLatin1(),
-                           QIODevice::WriteOnly | QIODevice::Append);
+                           QIODevice::WriteOnly | QIODevice::Append, why);
     QFile old(path);
-    if (!old.open(QIODevice::ReadOnly))
+    if (!old.open(QIODevice::ReadOnly)) {
+        *why = old.errorString();
         return false;
+    }
     const QByteArray before = old.readAll();
     old.close();
-    SaveFile f(path);
-    const QByteArray bytes = QString::fromLatin1(before).toUtf8() + text.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!SaveWholeFile(path, QString::fromLatin1(before).toUtf8() + text.toUtf8(), why))
         return false;
     state.RunLogUtf8 = true;
     return true;
@@ -117,13 +120,14 @@ void LogCommand(const Services &services, const QString &line)
     const int number = int(s.CommandHistory.size()) - 1;
 
     const QString path = runLogPath(s);
-    if (!path.isEmpty() && !appendLogLine(s, path, line)) {
+    QString why;
+    if (!path.isEmpty() && !appendLogLine(s, path, line, &why)) {
         if (!s.RunLogWarned) {
             s.RunLogWarned = true;
             services.prompter.message(
-                QStringLiteral("The run log file %1 cannot be written. Commands of this run are "
+                QStringLiteral("The run log file %1 cannot be written: %2\nCommands of this run are "
                                "still kept in the history but no longer saved in the file.")
-                    .arg(path),
+                    .arg(path, why),
                 QStringLiteral("Run Log"), MsgIcon::Warning);
         }
     }

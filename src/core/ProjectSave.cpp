@@ -26,26 +26,7 @@ void saveFailed(Services &svc, const QString &text)
 bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText)
 {
     const QByteArray bytes = ProjectFileBytes(state);
-    SaveFile file(SlashPath(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    // A short write (disk full, size limit) can slip through commit(); flush and check the
-    // size first so that a truncated file never replaces the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(SlashPath(path), bytes, errorText);
 }
 
 bool SaveProjectAsCommand(Services &svc)

@@ -3,9 +3,94 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
 #include <unistd.h>
 
 namespace tess {
+
+namespace {
+
+// The test fault: a plain copy under a lock, looked at once per write.
+std::mutex faultLock;
+SaveFault fault;
+int faultWritesSeen = 0;
+
+enum class Fault { None, Half, All };
+
+Fault faultFor(const QString &path, bool flush)
+{
+    std::lock_guard<std::mutex> lock(faultLock);
+    if (fault.nthWrite <= 0 && !fault.atFlush)
+        return Fault::None;
+    if (!fault.folder.isEmpty() && !QFileInfo(path).absoluteFilePath().startsWith(fault.folder + QLatin1Char('/')))
+        return Fault::None;
+    if (flush)
+        return fault.atFlush ? Fault::All : Fault::None;
+    if (fault.atFlush)
+        return Fault::None;
+    ++faultWritesSeen;
+    return faultWritesSeen < fault.nthWrite ? Fault::None : faultWritesSeen == fault.nthWrite ? Fault::Half : Fault::All;
+}
+
+int faultError()
+{
+    std::lock_guard<std::mutex> lock(faultLock);
+    return fault.error;
+}
+
+// One write(2) of the save path, or the test fault in its place.
+ssize_t writeSome(const QString &path, int fd, const char *data, size_t size)
+{
+    switch (faultFor(path, false)) {
+    case Fault::None: return ::write(fd, data, size);
+    case Fault::Half:
+        if (::write(fd, data, size / 2) < 0)
+            return -1;
+        break;
+    case Fault::All: break;
+    }
+    errno = faultError();
+    return -1;
+}
+
+// Every byte or the errno of the write that stopped short.
+int writeAll(const QString &path, int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = writeSome(path, fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno ? errno : EIO;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+int flushToDisk(const QString &path, int fd)
+{
+    if (faultFor(path, true) != Fault::None)
+        return faultError();
+    if (::fsync(fd) == 0)
+        return 0;
+    // A file system that keeps nothing to flush is no failure.
+    return errno == EINVAL || errno == EROFS || errno == ENOTSUP ? 0 : errno;
+}
+
+void tell(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+}
+
+} // namespace
 
 bool SaveFile::open(OpenMode mode)
 {
@@ -28,6 +113,57 @@ bool SaveFile::canWrite(const QString &path)
         return false;
     const long longest = pathconf(QFile::encodeName(folder.absoluteFilePath()).constData(), _PC_NAME_MAX);
     return QFile::encodeName(target.fileName()).size() <= (longest > 0 ? longest : 255);
+}
+
+bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why)
+{
+    SaveFile file(path);
+    // Unbuffered: the bytes go straight to write(2), where a short write shows.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        tell(why, file.errorString());
+        return false;
+    }
+    int error = writeAll(path, file.handle(), bytes);
+    if (!error)
+        error = flushToDisk(path, file.handle());
+    if (error) {
+        file.cancelWriting(); // the temporary file goes; the old one is not touched
+        tell(why, qt_error_string(error));
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int err = errno;
+        QString text = file.errorString();
+        if ((text.isEmpty() || text == QLatin1String("Unknown error")) && err)
+            text = qt_error_string(err);
+        tell(why, text);
+        return false;
+    }
+    return true;
+}
+
+bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why)
+{
+    const int fd = file.handle();
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const int error = writeAll(file.fileName(), fd, bytes);
+    if (!error)
+        return true;
+    if (before >= 0 && ::ftruncate(fd, before) != 0) {
+        // The write's reason is the one to tell.
+    }
+    tell(why, qt_error_string(error));
+    return false;
+}
+
+void SetSaveFault(const SaveFault &set)
+{
+    std::lock_guard<std::mutex> lock(faultLock);
+    fault = set;
+    if (!fault.folder.isEmpty())
+        fault.folder = QFileInfo(fault.folder).absoluteFilePath();
+    faultWritesSeen = 0;
 }
 
 } // namespace tess

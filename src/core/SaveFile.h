@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace tess {
 
@@ -16,6 +20,38 @@ public:
     // Whether a save to path could be committed, without writing anything: the target is a
     // regular file or none, its folder exists and takes files, and its name is not too long.
     static bool canWrite(const QString &path);
+};
+
+// The one way every file of the programs is saved: the bytes go to a file beside the target,
+// each write and the flush to disk are checked, and only a whole file takes the old one's
+// place. QSaveFile alone is not enough: a write the disk takes only in part, or a buffered
+// write that fails at the flush, still lets commit() rename the cut file over the old one.
+// On a failure the old file stays as it was and why holds the system's reason ("No space
+// left on device").
+bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+
+// Appends bytes to a file open for writing (unbuffered) whole or not at all: what a disk took
+// of a write that stopped short is cut off again, so no half line is left behind.
+bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why = nullptr);
+
+// For tests: a disk that fills up under the save path. While set, the save path's writes to
+// files in folder (any file when it is empty) run out of room: the nthWrite-th (1 the next)
+// writes half its bytes and fails with error, and every later one fails at once; with atFlush
+// the writes go through and the flush to disk fails instead. Cleared by a default SaveFault.
+struct SaveFault {
+    QString folder;
+    int nthWrite = 0;
+    bool atFlush = false;
+    int error = ENOSPC;
+};
+void SetSaveFault(const SaveFault &fault);
+
+class ScopedSaveFault {
+public:
+    explicit ScopedSaveFault(const SaveFault &fault) { SetSaveFault(fault); }
+    ~ScopedSaveFault() { SetSaveFault({}); }
+    ScopedSaveFault(const ScopedSaveFault &) = delete;
+    ScopedSaveFault &operator=(const ScopedSaveFault &) = delete;
 };
 
 } // namespace tess

@@ -253,10 +253,9 @@ void DXFselectController::HandleDXFOptionsButton(int index)
                                                          QLatin1String(kSetupFilter));
         if (path.isEmpty())
             return;
-        SaveFile f(path);
-        const QByteArray bytes = DxfSetupBytes(WBsu);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-            services_.prompter.message(QStringLiteral("The setup file %1 cannot be written.").arg(path),
+        QString why;
+        if (!SaveWholeFile(path, DxfSetupBytes(WBsu), &why)) {
+            services_.prompter.message(QStringLiteral("The setup file %1 cannot be written: %2").arg(path, why),
                                        QStringLiteral("Save DXF Setup File"), MsgIcon::Warning);
             return;
         }

@@ -646,9 +646,8 @@ bool WriteDxfFile(const ProgramState &s, const QString &programFolder, const QSt
     const QByteArray drawing = DxfDrawing(s, in.readAll(), FileNameOnly(templ), &why);
     if (drawing.isEmpty())
         return fail(why);
-    SaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(drawing) != drawing.size() || !out.commit())
-        return fail(QStringLiteral("The DXF file %1 cannot be written: %2").arg(path, out.errorString()));
+    if (!SaveWholeFile(path, drawing, &why))
+        return fail(QStringLiteral("The DXF file %1 cannot be written: %2").arg(path, why));
     return true;
 }
 

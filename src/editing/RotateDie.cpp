@@ -2,7 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
-#include "core/SaveFile.h"
+#include "core/SaveImage.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -28,11 +28,10 @@ namespace {
 
 bool writePicture(const Services &sv, const QString &path, const QImage &picture)
 {
-    SaveFile out(path);
     const QByteArray format = QFileInfo(path).suffix().toLatin1().toUpper();
-    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, format.isEmpty() ? "BMP" : format.constData())
-        || !out.commit()) {
-        sv.prompter.message(QStringLiteral("The die picture %1 cannot be written.").arg(path),
+    QString why;
+    if (!SaveImageFile(path, picture, format.isEmpty() ? "BMP" : format.constData(), &why)) {
+        sv.prompter.message(QStringLiteral("The die picture %1 cannot be written: %2").arg(path, why),
                             QStringLiteral("Rotate Die"), MsgIcon::Warning);
         return false;
     }

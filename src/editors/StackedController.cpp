@@ -521,11 +521,9 @@ bool StackedController::SaveStch()
         if (path.isEmpty())
             return false;
     }
-    SaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)
-        || f.write(joinLinesCrLf(StitchFileLines(s.Stitches, path, QDateTime::currentDateTime()))) < 0
-        || !f.commit()) {
-        services_.prompter.message(QStringLiteral("The stitch file %1 cannot be written.\n%2").arg(path, f.errorString()),
+    QString why;
+    if (!SaveWholeFile(path, joinLinesCrLf(StitchFileLines(s.Stitches, path, QDateTime::currentDateTime())), &why)) {
+        services_.prompter.message(QStringLiteral("The stitch file %1 cannot be written.\n%2").arg(path, why),
                                    QStringLiteral("Save Stitch File"), MsgIcon::Warning);
         return false;
     }

@@ -67,13 +67,7 @@ QStringList reportLines(const QString &setupPath, const SetupValues &s, bool has
 
 bool writeTextFile(const QString &path, const QByteArray &bytes, QString *errorText)
 {
-    tess::SaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (errorText)
-            *errorText = f.errorString();
-        return false;
-    }
-    return true;
+    return tess::SaveWholeFile(path, bytes, errorText);
 }
 
 bool writeTextFile(const QString &path, const QStringList &lines, QString *errorText)

@@ -299,13 +299,7 @@ bool WriteDataSheet(ProgramState &s, const QString &path, bool bondPadTab, QStri
     DataSheetRtf sheet;
     sheet.setTableLines(DataSheetTableLines(s, bondPadTab));
     PasteScratchToDataSheet(DataSheetPicture(s, bondPadTab, today), &sheet);
-    SaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sheet.bytes()) < 0 || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, sheet.bytes(), errorText);
 }
 
 } // namespace tess

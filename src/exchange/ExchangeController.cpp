@@ -99,12 +99,7 @@ bool readLines(const QString &path, QStringList &lines, QString *errorText)
 
 bool writeLines(const QString &path, const QStringList &lines, QString *errorText)
 {
-    SaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(exchangeFileBytes(lines)) < 0 || !f.commit()) {
-        *errorText = f.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, exchangeFileBytes(lines), errorText);
 }
 
 } // namespace

@@ -505,13 +505,7 @@ bool WriteKldFile(ProgramState &s, const QString &path, bool emptyFileWhenNoPads
         KldLines(s, {});
         return true;
     }
-    SaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(exchangeFileBytes(lines)) < 0 || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, exchangeFileBytes(lines), errorText);
 }
 
 } // namespace tess

@@ -96,16 +96,11 @@ bool FanOutEngine::WriteFanOutReport()
 {
     const QString path = FanOutStatisticsFile();
     const QByteArray bytes = (FOTxt + kCrLf).toLatin1();
-    SaveFile f(SlashPath(path));
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok && (f.write(bytes) != bytes.size() || !f.flush())) {
-        f.cancelWriting();
-        ok = false;
-    }
-    if (ok)
-        ok = f.commit();
+    QString why;
+    const bool ok = SaveWholeFile(SlashPath(path), bytes, &why);
     if (!ok)
-        svc_.prompter.message(QStringLiteral("The fan-out report cannot be written:") + kCrLf + SlashPath(path),
+        svc_.prompter.message(QStringLiteral("The fan-out report cannot be written:") + kCrLf + SlashPath(path)
+                                  + kCrLf + why,
                               kFanoutError, MsgIcon::Warning);
     return ok;
 }

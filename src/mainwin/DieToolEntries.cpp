@@ -4,7 +4,7 @@
 
 #include "core/CommandLog.h"
 #include "core/KeptScales.h"
-#include "core/SaveFile.h"
+#include "core/SaveImage.h"
 #include "editors/StackedController.h"
 
 #include "core/ProgramState.h"
@@ -355,9 +355,9 @@ bool MainController::CropDieCommand()
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".bmp");
     }
-    SaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || !cut.save(&out, "BMP") || !out.commit()) {
-        prompter_.message(QStringLiteral("The die picture %1 cannot be written.").arg(path),
+    QString why;
+    if (!SaveImageFile(path, cut, "BMP", &why)) {
+        prompter_.message(QStringLiteral("The die picture %1 cannot be written: %2").arg(path, why),
                           QStringLiteral("Crop Die Outline"), MsgIcon::Warning);
         return false;
     }

@@ -142,13 +142,7 @@ QByteArray padTypeListText(const std::vector<DiePad> &pads)
 
 bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText)
 {
-    SaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(padTypeListText(pads)) < 0 || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, padTypeListText(pads), errorText);
 }
 
 } // namespace tess

@@ -64,19 +64,7 @@ QString folderOr(const QString &folder)
 
 bool saveLines(const QString &filePath, const QStringList &lines, QString *errorText)
 {
-    SaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    file.write(joinLinesCrLf(lines));
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(filePath, joinLinesCrLf(lines), errorText);
 }
 
 } // namespace

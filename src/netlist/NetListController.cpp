@@ -66,13 +66,7 @@ bool NetListController::ReadTextLines(const QString &path, QStringList &lines, Q
 
 bool NetListController::WriteTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    SaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(joinLinesCrLf(lines)) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, joinLinesCrLf(lines), error);
 }
 
 bool NetListController::showFileInView(const QString &path)

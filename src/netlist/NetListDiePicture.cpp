@@ -10,7 +10,7 @@
 #include "core/ShownText.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
-#include "core/SaveFile.h"
+#include "core/SaveImage.h"
 #include "core/ScopedValue.h"
 #include "core/Selection.h"
 #include "core/Services.h"
@@ -171,11 +171,10 @@ bool NetListController::LoadDiePictureCommand()
                                         QStringLiteral("yyMMdd_HHmmss"))
                 + QStringLiteral(".bmp");
             // Written whole or not at all; a picture that cannot be read back is not left behind.
-            SaveFile out(newPath);
-            if (stretched.isNull() || !out.open(QIODevice::WriteOnly) || !stretched.save(&out, "BMP")
-                || !out.commit()) {
+            QString why;
+            if (!SaveImageFile(newPath, stretched, "BMP", &why)) {
                 sv_.prompter.message(QStringLiteral("The blank die ") + newPath
-                                         + QStringLiteral(" cannot be written."),
+                                         + QStringLiteral(" cannot be written: ") + why,
                                      QStringLiteral("File access error"), MsgIcon::Warning);
                 return false;
             }

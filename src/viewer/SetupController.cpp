@@ -442,13 +442,10 @@ void SetupController::load()
 
 bool SetupController::writeSetup(const QString &path)
 {
-    tess::SaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(tess::joinLinesCrLf(setupText()));
-        if (f.commit())
-            return true;
-    }
-    prompter_.message(QStringLiteral("Cannot write the setup file ") + path + QStringLiteral(": ") + f.errorString(),
+    QString why;
+    if (tess::SaveWholeFile(path, tess::joinLinesCrLf(setupText()), &why))
+        return true;
+    prompter_.message(QStringLiteral("Cannot write the setup file ") + path + QStringLiteral(": ") + why,
                       Title, tess::MsgIcon::Warning);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "core/SaveFile.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,7 @@ namespace {
 
 bool save(const QString &path, const QByteArray &bytes, QString *why = nullptr)
 {
-    SaveFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-    if (why)
-        *why = f.errorString();
-    return ok;
+    return SaveWholeFile(path, bytes, why);
 }
 
 QByteArray contents(const QString &path)
@@ -85,3 +82,70 @@ TEST(SaveFile, CanWriteAnswersWithoutWriting)
     EXPECT_EQ(contents(dir.filePath("old.txt")), "kept");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.txt")));
 }
+
+namespace {
+
+class SaveOnAFullDisk : public ::testing::TestWithParam<test::DiskKind> {};
+
+} // namespace
+
+// A small file fits Qt's write buffer and fails only at its flush; a large one is taken in part
+// by write(2), which reports no error for the part. Neither may take the old file's place.
+TEST_P(SaveOnAFullDisk, KeepsTheOldFileWholeAndSaysWhy)
+{
+    QByteArray old = "kept as it was\r\n";
+    while (old.size() < 9000)
+        old += "an older line\r\n";
+    const struct {
+        const char *name;
+        qsizetype size;
+        bool atFlush;
+    } cases[] = {
+        {"small", 100, false},
+        {"large", 170568, false},
+        {"flushed", 5000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FullDisk disk(GetParam());
+        if (!disk.unusable().isEmpty())
+            GTEST_SKIP() << disk.unusable().toStdString();
+        if (c.atFlush && GetParam() != test::DiskKind::Seam)
+            continue; // a tmpfs fails at the write
+        ASSERT_TRUE(disk.put("old.txt", old));
+        disk.fill(c.atFlush);
+        for (const char *name : {"old.txt", "new.txt"}) {
+            QString why;
+            EXPECT_FALSE(save(disk.filePath(name), QByteArray(c.size, 'n'), &why)) << name;
+            EXPECT_EQ(why, "No space left on device") << name;
+        }
+        disk.empty();
+        EXPECT_EQ(contents(disk.filePath("old.txt")), old);
+        EXPECT_EQ(disk.files(), QStringList{"old.txt"}); // nothing new, no temporary file
+        // With room again the same save goes through.
+        EXPECT_TRUE(save(disk.filePath("old.txt"), QByteArray(c.size, 'n')));
+        EXPECT_EQ(contents(disk.filePath("old.txt")), QByteArray(c.size, 'n'));
+    }
+}
+
+// An append is whole or not there: what the disk took of a line is cut off again.
+TEST_P(SaveOnAFullDisk, AppendsWholeOrNotAtAll)
+{
+    test::FullDisk disk(GetParam());
+    if (!disk.unusable().isEmpty())
+        GTEST_SKIP() << disk.unusable().toStdString();
+    const QByteArray first = "first line\r\n";
+    ASSERT_TRUE(disk.put("log.txt", first));
+    disk.fill();
+    QFile f(disk.filePath("log.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+    QString why;
+    EXPECT_FALSE(AppendWhole(f, QByteArray(20000, 'x') + "\r\n", &why));
+    EXPECT_EQ(why, "No space left on device");
+    f.close();
+    disk.empty();
+    EXPECT_EQ(contents(disk.filePath("log.txt")), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveOnAFullDisk, ::testing::Values(test::DiskKind::Seam, test::DiskKind::Tmpfs),
+                         [](const ::testing::TestParamInfo<test::DiskKind> &i) { return test::diskName(i.param); });

@@ -1,6 +1,7 @@
 #include "viewer/ui/VantrelApp.h"
 
 #include "core/Prompter.h"
+#include "core/SaveImage.h"
 #include "viewer/ui/SceneView.h"
 
 #include <QApplication>
@@ -65,8 +66,9 @@ int VantrelApp::grab(const QString &png, const QString &kld)
     window = std::make_unique<ViewerWindow>(viewer, prompter_);
     window->show();
     QApplication::processEvents();
-    if (!window->capture().save(png, "PNG")) {
-        printError(QStringLiteral("cannot save the picture to ") + png);
+    QString why;
+    if (!tess::SaveImageFile(png, window->capture(), "PNG", &why)) {
+        printError(QStringLiteral("cannot save the picture to ") + png + QStringLiteral(": ") + why);
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "viewer/ui/ViewerWindow.h"
 
 #include "core/Prompter.h"
+#include "core/SaveImage.h"
 #include "viewer/ViewerController.h"
 #include "viewer/ui/HelpWindow.h"
 #include "viewer/ui/SceneView.h"
@@ -281,9 +282,10 @@ void ViewerWindow::DoSavePic()
 void ViewerWindow::savePictureToFile(const QString &path)
 {
     // A Windows bitmap whatever the name says; a picture that cannot be written is reported.
-    if (!capture().save(path, "BMP"))
-        prompter_.message(QStringLiteral("Cannot save the picture to ") + path, QStringLiteral("Save Picture"),
-                          tess::MsgIcon::Warning);
+    QString why;
+    if (!tess::SaveImageFile(path, capture(), "BMP", &why))
+        prompter_.message(QStringLiteral("Cannot save the picture to ") + path + QStringLiteral(": ") + why,
+                          QStringLiteral("Save Picture"), tess::MsgIcon::Warning);
 }
 
 void ViewerWindow::DoPrinterSetup()

@@ -1,0 +1,216 @@
+// Every writer of Tessaline on a disk that fills up under it: the old file stays byte for byte,
+// no stray file is left, the command fails and logs nothing, and the person is told the
+// system's reason.
+#include "commands/CommandFixture.h"
+#include "exchange/ExchangeFixture.h"
+#include "support/FullDisk.h"
+
+#include "core/CommandLog.h"
+#include "core/Services.h"
+#include "dxf/DXFselectController.h"
+#include "editing/RotateDie.h"
+#include "editors/StackedController.h"
+#include "exchange/ExchangeController.h"
+#include "fanout/FanOutEngine.h"
+#include "mainwin/ProgramStarts.h"
+#include "mainwin/SettingsFile.h"
+#include "netlist/NetListController.h"
+#include "paddialogs/InputDatController.h"
+
+#include <QImage>
+
+#include <functional>
+
+using namespace tess;
+using test::DiskKind;
+using test::FullDisk;
+
+namespace {
+
+const QString kFull = QStringLiteral("No space left on device");
+
+// The program as a script drives it: every controller a writer needs, the fixture's design
+// with its project in `work`, the run log in a folder of its own.
+struct Desk {
+    explicit Desk(const QString &work)
+    {
+        registerAllExecutors(interp.registry());
+        interp.scriptEventIntervalMs = 0;
+        CreateRunLog(state, logs.path());
+        exfix::makeDesign(state);
+        state.DiePicFile.clear();
+        state.PinList.clear();
+        state.WorkFolder = work + QLatin1Char('/');
+        state.ProjectPath = work + QStringLiteral("/chip.prj");
+        state.CurrentProjectFile = state.ProjectPath;
+        state.WordPath = QStringLiteral("/usr/bin/writer");
+        exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *) { return true; };
+        dxf.programFolder = QStringLiteral(SOURCE_DIR "/resources");
+        netList.inputDat = &inputDat;
+        netList.InstallProjectHooks();
+        interp.context().provide<ExchangeController>(&exchange);
+        interp.context().provide<StackedController>(&stacked);
+        interp.context().provide<DXFselectController>(&dxf);
+        interp.context().provide<NetListController>(&netList);
+        interp.context().provide<InputDatController>(&inputDat);
+    }
+
+    QStringList history() const
+    {
+        QStringList out;
+        for (const HistoryEntry &e : state.CommandHistory)
+            out << e.Command;
+        return out;
+    }
+    bool run(const QString &line) { return interp.ExecuteCommand(line); }
+
+    QTemporaryDir logs;
+    ProgramState state;
+    ScriptedPrompter prompter;
+    test::CountingViewHooks view;
+    Services sv{state, prompter, view};
+    CommandInterpreter interp{state, prompter, view};
+    ExchangeController exchange{sv, logs.path()};
+    StackedController stacked{sv};
+    DXFselectController dxf{sv};
+    InputDatController inputDat{sv};
+    NetListController netList{sv};
+    FanOutEngine fanOut{sv};
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One writer: the file it writes in the full folder, and how it is made to write it (true when
+// it says it wrote; why: the reason it gave where it gives one rather than showing a message).
+struct Writer {
+    const char *name;
+    const char *file;
+    std::function<bool(Desk &, FullDisk &, QString *why)> write;
+    // Files the writer reads, in the folder before it fills up.
+    std::vector<std::pair<const char *, QByteArray>> inputs = {};
+};
+
+const QByteArray kNetList = "(PATH,board(MAINHIER)\r\n(COMPONENTS\r\nU1,DIE\r\n)\r\n(NODES\r\n(VDD\r\nU1,1\r\n)\r\n"
+                            "(GND\r\nU1,2\r\n)\r\n)\r\n";
+
+const std::vector<Writer> &writers()
+{
+    static const std::vector<Writer> all = {
+        {"project", "chip.prj", [](Desk &d, FullDisk &f, QString *) { return d.run("FSPA=" + f.filePath("chip.prj")); }},
+        {"KLD export", "out.kld", [](Desk &d, FullDisk &f, QString *) { return d.run("FEKLDA=" + f.filePath("out.kld")); }},
+        {"CSV export", "table.csv",
+         [](Desk &d, FullDisk &f, QString *) { return d.run("FECSVA=" + f.filePath("table.csv")); }},
+        {"data sheet", "sheet.doc",
+         [](Desk &d, FullDisk &f, QString *) {
+             d.state.DieView.Tab = 1;
+             return d.run("FEDSA=" + f.filePath("sheet.doc"));
+         }},
+        {"stitch file", "joins.stch",
+         [](Desk &d, FullDisk &f, QString *) { return d.run("SDSSF=" + f.filePath("joins.stch")); }},
+        {"DXF export", "out.dxf", [](Desk &d, FullDisk &f, QString *) { return d.run("FEDXFA=" + f.filePath("out.dxf")); }},
+        {"DXF setup file", "wires.DXFsu",
+         [](Desk &d, FullDisk &f, QString *) { return d.run("DXFSSF=" + f.filePath("wires.DXFsu")); }},
+        {"pin list", "chip.PinList",
+         [](Desk &d, FullDisk &f, QString *) { return d.run("FSPLA=" + f.filePath("chip.PinList")); }},
+        {"net list reports", "board.wrl_SBN",
+         [](Desk &d, FullDisk &f, QString *) { return d.run("FLNL=" + f.filePath("board.wrl")); },
+         {{"board.wrl", kNetList}}},
+        {"fan-out statistics", "chip_FanOutStatistics.doc",
+         [](Desk &d, FullDisk &, QString *) {
+             d.fanOut.FOTxt = QStringLiteral("Fan-out statistics\r\nPads: 4");
+             return d.fanOut.WriteFanOutReport();
+         }},
+        {"die picture", "die.bmp",
+         [](Desk &d, FullDisk &f, QString *) {
+             d.state.DiePicFile = f.filePath("die.bmp");
+             d.prompter.answers.push_back(Answer::Yes); // replace the file with the turned picture
+             QImage turned(64, 48, QImage::Format_RGB32);
+             turned.fill(Qt::darkGreen);
+             return KeepRotatedPicture(d.sv, turned);
+         }},
+        {"pad type list", "chip.kld.vu",
+         [](Desk &d, FullDisk &f, QString *why) { return writePadTypeList(f.filePath("chip.kld.vu"), d.state.Pads, why); }},
+        {"settings", "Tessaline.ini",
+         [](Desk &, FullDisk &f, QString *why) { return writeSettingsFile(settingsFilePath(f.path()), Settings{}, why); }},
+        {"helper program copy", "QRSV001.ini",
+         [](Desk &, FullDisk &f, QString *why) { return writeRegistryCopy(registryCopyPath(f.path()), Settings{}, why); }},
+    };
+    return all;
+}
+
+class FullDiskWriters : public ::testing::TestWithParam<DiskKind> {};
+
+} // namespace
+
+TEST_P(FullDiskWriters, KeepTheOldFileFailAndSayWhy)
+{
+    for (const Writer &w : writers()) {
+        SCOPED_TRACE(w.name);
+        FullDisk disk(GetParam());
+        if (!disk.unusable().isEmpty())
+            GTEST_SKIP() << disk.unusable().toStdString();
+        Desk desk(disk.path());
+        // An old file larger than a disk block, so a cut new one cannot pass for it.
+        QByteArray old = "the file as it was\r\n";
+        while (old.size() < 9000)
+            old += "an older line of the file as it was\r\n";
+        ASSERT_TRUE(disk.put(QLatin1String(w.file), old));
+        for (const auto &[name, bytes] : w.inputs)
+            ASSERT_TRUE(disk.put(QLatin1String(name), bytes));
+        const QStringList before = disk.files();
+        const QStringList logged = desk.history();
+
+        disk.fill();
+        QString why;
+        const bool ok = w.write(desk, disk, &why);
+        disk.empty();
+
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(readAll(disk.filePath(QLatin1String(w.file))), old);
+        EXPECT_EQ(disk.files(), before); // no temporary or cut file left
+        // Nothing names the file; the DXF window's own lines (its defaults, its OK) stay: what
+        // they set was set, and a replay must set it too.
+        for (const QString &line : desk.history().mid(logged.size()))
+            EXPECT_FALSE(line.contains(disk.path())) << line.toStdString();
+        const QString told = why + desk.prompter.messages().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains(kFull)) << told.toStdString();
+    }
+}
+
+// The run log grows a line at a time: a line the disk has no room for leaves the lines before
+// it as they were, without half a line, and the person is told once, with the reason.
+TEST_P(FullDiskWriters, TheRunLogKeepsWholeLines)
+{
+    FullDisk disk(GetParam());
+    if (!disk.unusable().isEmpty())
+        GTEST_SKIP() << disk.unusable().toStdString();
+    Desk desk(disk.path());
+    ASSERT_TRUE(CreateRunLog(desk.state, disk.path()));
+    LogCommand(desk.sv, QStringLiteral("UD>Undo"));
+    const QByteArray old = readAll(runLogPath(desk.state));
+    ASSERT_TRUE(old.endsWith("UD>Undo\r\n"));
+
+    disk.fill();
+    // Lines longer than a block: a tmpfs takes a short line into the room of the last one.
+    const QStringList lines{QStringLiteral("*") + QString(5000, QLatin1Char('x')),
+                            QStringLiteral("*") + QString(6000, QLatin1Char('y'))};
+    for (const QString &line : lines)
+        LogCommand(desk.sv, line);
+    disk.empty();
+
+    EXPECT_EQ(readAll(runLogPath(desk.state)), old);
+    EXPECT_EQ(desk.history().mid(1), lines); // the history keeps them
+    ASSERT_EQ(desk.prompter.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(desk.prompter.messages().first().contains(kFull)) << desk.prompter.messages().first().toStdString();
+
+    // With room again the log goes on from a whole line.
+    LogCommand(desk.sv, QStringLiteral("UD>Undo"));
+    EXPECT_EQ(readAll(runLogPath(desk.state)), old + "UD>Undo\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, FullDiskWriters, ::testing::Values(DiskKind::Seam, DiskKind::Tmpfs),
+                         [](const ::testing::TestParamInfo<DiskKind> &i) { return test::diskName(i.param); });

@@ -142,11 +142,23 @@ void BM_OpenProjectFloor5000(benchmark::State &st)
 }
 BENCHMARK(BM_OpenProjectFloor5000)->Unit(benchmark::kMillisecond);
 
-void BM_OpenProject5000(benchmark::State &st)
+// The project file with LF alone after each line, as an editor may leave it.
+bool toLfOnly(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = f.readAll();
+    f.close();
+    bytes.replace("\r\n", "\n");
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+void openProject5000(benchmark::State &st, bool lfOnly)
 {
     QTemporaryDir dir;
     const QString path = writeLargeProject(dir.path());
-    if (path.isEmpty()) {
+    if (path.isEmpty() || (lfOnly && !toLfOnly(path))) {
         st.SkipWithError("write failed");
         return;
     }
@@ -169,7 +181,12 @@ void BM_OpenProject5000(benchmark::State &st)
     if (!opens.empty())
         st.counters["xFloor"] = median(opens) / floorMs(path);
 }
+
+// Lines ended by CR-LF, as the program writes them, and by LF alone: both open as fast.
+void BM_OpenProject5000(benchmark::State &st) { openProject5000(st, false); }
 BENCHMARK(BM_OpenProject5000)->Unit(benchmark::kMillisecond);
+void BM_OpenProjectLf5000(benchmark::State &st) { openProject5000(st, true); }
+BENCHMARK(BM_OpenProjectLf5000)->Unit(benchmark::kMillisecond);
 
 // Opening grows with the file: a project of n pads, one in ten of them on a stacked die with
 // its stacked-die row and a stitch, one URL row and one split ring for every 100 pads. The

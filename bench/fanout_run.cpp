@@ -1,14 +1,19 @@
 // The fan-out of designs of 1,000 and 10,000 pads at Effort 0, 5 and 10: one run per iteration
 // on a fresh copy of the design, bond pads straight out from their die pads. The counters give
-// the steps made (all groups of all sides) and the steps per pad.
+// the steps made (all groups of all sides) and the steps per pad. And the fan-out of crowded
+// dies (pads closer than their bond pads fit, in many groups that grow into each other) of
+// 2,048 to 16,384 pads with the sample's settings: its time grows with the pads, not with their
+// square.
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 #include "fanout/FanOutEngine.h"
 
+#include "fanout/CrowdedDie.h"
 #include "fanout/FanOutFixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -112,5 +117,45 @@ BENCHMARK(BM_FanOut)
     ->MeasureProcessCPUTime() // the sides' worker threads count too
     ->UseRealTime()           // the time a user waits
     ->Iterations(3);
+
+void BM_FanOutCrowded(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    ProgramState design;
+    test::CrowdedDie die;
+    die.pads = int(st.range(0));
+    test::makeCrowdedDie(design, die, dir.path());
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    long long steps = 0;
+    qint64 reportBytes = 0;
+    ProgramState s;
+    for (auto _ : st) {
+        st.PauseTiming();
+        s = design;
+        Services svc{s, prompter, view};
+        FanOutEngine engine(svc);
+        engine.settings = test::sampleFanOutSettings();
+        engine.ClearFanOut();
+        st.ResumeTiming();
+        if (!engine.ExecuteFanOut()) {
+            st.SkipWithError(qPrintable(QStringLiteral("the run did not complete: ") + prompter.messages().join(QLatin1Char(' '))));
+            break;
+        }
+        steps = engine.StepsRun;
+        reportBytes = QFileInfo(engine.FanOutStatisticsFile()).size();
+    }
+    st.counters["steps"] = double(steps);
+    st.counters["reportBytes"] = double(reportBytes);
+}
+BENCHMARK(BM_FanOutCrowded)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Arg(16384)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

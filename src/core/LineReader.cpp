@@ -153,12 +153,20 @@ void ByteLineCutter::checkAscii(const char *d, qsizetype available)
         ascii_ = uchar(d[checked_]) < 128;
 }
 
-qsizetype ByteLineCutter::find(const char *d, char c, qsizetype available) const
+qsizetype ByteLineCutter::find(const char *d, char c, qsizetype available, qsizetype &searched)
 {
-    if (pos_ >= available)
+    const qsizetype from = std::max(pos_, searched);
+    if (from >= available)
         return -1;
-    const void *hit = std::memchr(d + pos_, c, size_t(available - pos_));
-    return hit ? static_cast<const char *>(hit) - d : -1;
+    const void *hit = std::memchr(d + from, c, size_t(available - from));
+    if (!hit) {
+        bytesSearched_ += available - from;
+        searched = available;
+        return -1;
+    }
+    const qsizetype at = static_cast<const char *>(hit) - d;
+    bytesSearched_ += at + 1 - from;
+    return at;
 }
 
 bool ReadFileCutting(const QString &path, QByteArray &bytes, ByteLineCutter &cutter,

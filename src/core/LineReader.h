@@ -69,16 +69,24 @@ public:
     void feed(const char *d, qsizetype available, bool atEnd, OnLine onLine);
     bool ascii() const { return ascii_; }
     qsizetype count() const { return qsizetype(spans_.size()); }
+    // Bytes the searches for line ends have looked at: at most twice the bytes fed, whatever
+    // the line ends, so cutting takes time in proportion to the file.
+    qsizetype bytesSearched() const { return bytesSearched_; }
     // The lines cut so far, as views into the bytes at d.
     std::vector<QLatin1StringView> lines(const char *d) const;
 
 private:
     void checkAscii(const char *d, qsizetype available);
-    qsizetype find(const char *d, char c, qsizetype available) const;
+    // The next c at or after pos_ among the first `available` bytes, or -1. `searched` is where
+    // the last search that found nothing stopped: no byte is looked at twice, as a file without
+    // any CR (or LF) would otherwise have its rest searched again for every line.
+    qsizetype find(const char *d, char c, qsizetype available, qsizetype &searched);
 
     std::vector<std::pair<qsizetype, qsizetype>> spans_; // start and length of each line
     qsizetype pos_ = 0, cr_ = -1, lf_ = -1;              // lines cut up to pos_; the next CR and LF, -1 none
+    qsizetype crSearched_ = 0, lfSearched_ = 0;          // no CR (LF) from pos_ up to here
     qsizetype checked_ = 0;                              // bytes looked at for ASCII
+    qsizetype bytesSearched_ = 0;
     bool ascii_ = true;
 };
 
@@ -93,9 +101,9 @@ void ByteLineCutter::feed(const char *d, qsizetype available, bool atEnd, OnLine
     while (pos_ < available) {
         // A search that found nothing (-1) is made again, as more bytes may have come.
         if (cr_ < pos_)
-            cr_ = find(d, '\r', available);
+            cr_ = find(d, '\r', available, crSearched_);
         if (lf_ < pos_)
-            lf_ = find(d, '\n', available);
+            lf_ = find(d, '\n', available, lfSearched_);
         const qsizetype end = std::min(cr_ < 0 ? available : cr_, lf_ < 0 ? available : lf_);
         if (end == available || (end == cr_ && end + 1 == available && !atEnd)) {
             // The line's end has not arrived yet, or a CR has whose LF may follow.

@@ -31,7 +31,11 @@ TEST(LineReader, CutterGivesTheSameLinesWhateverThePieces)
 {
     const QByteArray texts[] = {"a\r\nb\nc", "x\ry\n", "one\r\n\r\nthree\r\n", "",
                                 "a\rb\r\nc\nd\n\re\r", "\r\r\n\n", "\n\r\n\rlast", "no end",
-                                "\xe9t\xe9\r\n\xe9"};
+                                "\xe9t\xe9\r\n\xe9",
+                                // LF only and CR only, then a CR or a CR-LF after many LF lines,
+                                // and a lone CR at the very end.
+                                "a\nbb\nccc\nd", "a\rbb\rccc\rd\r", "a\nb\nc\nd\re\r\nf", "a\rb\rc\nd\n",
+                                "x\ny\nz\r"};
     for (const QByteArray &text : texts) {
         const QStringList expected = tess::splitLinesAnyEol(text);
         for (qsizetype piece = 1; piece <= text.size() + 1; ++piece) {
@@ -50,6 +54,30 @@ TEST(LineReader, CutterGivesTheSameLinesWhateverThePieces)
                 lines << QString(l);
             EXPECT_EQ(lines, expected) << text.toHex().toStdString() << " in pieces of " << piece;
             EXPECT_EQ(cutter.ascii(), !text.contains('\xe9'));
+        }
+    }
+}
+
+// Each byte is searched a bounded number of times, whatever the line ends: a file without any CR
+// (or LF) does not have its rest searched again for every line.
+TEST(LineReader, CutterSearchesEachByteAtMostTwice)
+{
+    const char *ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (const char *end : ends) {
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i)
+            text += "pad" + QByteArray::number(i) + end;
+        text += "last";
+        for (const qsizetype piece : {qsizetype(4096), text.size()}) {
+            tess::ByteLineCutter cutter;
+            for (qsizetype got = std::min(piece, text.size());; got = std::min(got + piece, text.size())) {
+                cutter.feed(text.constData(), got, got == text.size(), [](QLatin1StringView, qsizetype) {});
+                if (got == text.size())
+                    break;
+            }
+            EXPECT_EQ(cutter.count(), tess::splitLinesAnyEol(text).size());
+            EXPECT_LE(cutter.bytesSearched(), 2 * text.size())
+                << QByteArray(end).toHex().toStdString() << " in pieces of " << piece;
         }
     }
 }

@@ -7,6 +7,7 @@ packages=(g++ cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core unrtf
           xvfb xauth libgl1-mesa-dri  # the viewer's OpenGL tests run under Xvfb on Mesa
+          openbox x11-utils           # a few journeys run again under a small window manager
           python3-ezdxf)              # the DXF tests read the drawings with ezdxf
 packages+=("$@")
 

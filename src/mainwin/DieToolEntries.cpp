@@ -236,7 +236,7 @@ void MainController::CopyDiePadCommand()
         if (actions.loadForm)
             actions.loadForm(QStringLiteral("Pad"));
         state_.EditMode = QStringLiteral("Copy");
-        view_->focusDieView();
+        view_->giveDieViewTheKeys();
     }
     changed();
 }

@@ -45,6 +45,9 @@ public:
     virtual void focusCommandBox() {}
     virtual void clearCommandBox() {}
     virtual void focusDieView() {}
+    // The die view gets the keys: the main window becomes the active window too, also over a
+    // tool window shown in the same step.
+    virtual void giveDieViewTheKeys() { focusDieView(); }
     virtual void toolWindowChanged(ToolWindowController &) {}
     // Whether the window of a tool form is built and can be shown.
     virtual bool hasToolWindow(const QString & /*form*/) const { return true; }

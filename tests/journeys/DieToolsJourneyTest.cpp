@@ -39,12 +39,8 @@ protected:
         if (d.isShown(QStringLiteral("Prop")))
             d.moveWindow(d.window(QStringLiteral("Prop")));
     }
-    // A key in the main window, at its control with the focus.
-    void mainKey(int key)
-    {
-        QWidget *focus = d.mainWindow().focusWidget();
-        d.key(focus ? focus : view(), key);
-    }
+    // A key typed into the main window.
+    void mainKey(int key) { d.key(&d.mainWindow(), key); }
     // Esc in the main window: the tool ends, "CANCEL>Cancel" is logged and no tool button stays pressed.
     void escape()
     {
@@ -100,20 +96,37 @@ TEST_F(DieToolsJourney, CreatePadWhileStepAndRepeatIsOpen)
     d.finishAndReplay();
 }
 
-// Copy gives the die view the keys (an arrow pans it) and copies the pad dragged from; a drag
-// that starts beside every pad copies nothing; Esc ends the tool.
+// Copy gives the die view the keys, from the Tools menu (which opens the Properties window on the
+// way) and from the die view's pop-up menu (the Properties window already open), each after Esc
+// put them into the command box: an arrow pans the view and letters typed go to the view, not to
+// the command box. A drag that starts beside every pad copies nothing, one from a pad copies
+// it; Esc ends the tool.
 TEST_F(DieToolsJourney, CopyTakesTheKeysAndCopiesTheDraggedPad)
 {
     startOnTheDieTab();
+    ASSERT_FALSE(d.isShown(QStringLiteral("Prop")));
+    d.key(view(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), d.commandBox());
+    // The keys of the copy tool: typed into the command box they would run a zoom.
+    const auto keysGoToTheView = [&] {
+        EXPECT_EQ(QApplication::focusWidget(), view()) << d.activeWindowName().toStdString();
+        const QPoint was = d.padPixel("10");
+        d.key(view(), Qt::Key_Left);
+        EXPECT_EQ(lastLine(), QStringLiteral("PL>PanLeft"));
+        EXPECT_GT(d.padPixel("10").x(), was.x());
+        const int lines = int(d.runLog().size());
+        d.keys(view(), QStringLiteral("ZI"));
+        d.key(view(), Qt::Key_Return);
+        EXPECT_EQ(d.runLog().size(), lines) << lastLine().toStdString();
+        EXPECT_TRUE(d.commandBox()->text().isEmpty()) << d.commandBox()->text().toStdString();
+    };
+
     d.menu({"Tools", "Copy"});
-    propertiesAside();
+    EXPECT_TRUE(d.isShown(QStringLiteral("Prop")));
     EXPECT_TRUE(d.checked(nullptr, "TB1_4"));
     EXPECT_FALSE(barShown("TB2"));
-    EXPECT_EQ(d.mainWindow().focusWidget(), view());
-    const QPoint was = d.padPixel("10");
-    mainKey(Qt::Key_Left);
-    EXPECT_EQ(lastLine(), QStringLiteral("PL>PanLeft"));
-    EXPECT_GT(d.padPixel("10").x(), was.x());
+    keysGoToTheView();
+    propertiesAside();
 
     const std::size_t before = pads();
     d.mouseMove(d.userPixel(0, 0));
@@ -129,6 +142,13 @@ TEST_F(DieToolsJourney, CopyTakesTheKeysAndCopiesTheDraggedPad)
     ASSERT_TRUE(copy);
     EXPECT_NEAR(d.padPixel(copy->PadName).x(), from.x() + 60, 1);
     EXPECT_NEAR(d.padPixel(copy->PadName).y(), from.y(), 1);
+
+    escape();
+    ASSERT_EQ(QApplication::focusWidget(), d.commandBox());
+    d.popupMenu(view(), d.userPixel(0, 0), {"Copy"});
+    EXPECT_TRUE(d.checked(nullptr, "TB1_4"));
+    EXPECT_EQ(d.state().EditMode, QStringLiteral("Copy"));
+    keysGoToTheView();
     d.screenshot(&d.mainWindow(), "copied");
 
     escape();

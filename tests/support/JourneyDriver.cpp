@@ -17,6 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,8 +170,52 @@ QString lineDifferences(const QByteArray &journey, const QByteArray &replay)
 
 } // namespace
 
+namespace {
+
+// Notes, for each file dialog, the folders it has finished reading: the dialog reads its folder
+// in the background and, when that ends, may choose a file in the list and put its name into the
+// name box, over what the person typed.
+class FileDialogWatch : public QObject {
+public:
+    FileDialogWatch() { qApp->installEventFilter(this); }
+    bool read(QFileDialog *dialog) const
+    {
+        const QStringList done = read_.value(dialog);
+        return done.contains(QDir::cleanPath(dialog->directory().absolutePath()));
+    }
+    QString readSoFar(QFileDialog *dialog) const { return quoted(read_.value(dialog)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Its model is made with the dialog and reads nothing before the dialog shows.
+        if (event->type() == QEvent::Show)
+            if (auto *fd = qobject_cast<QFileDialog *>(watched); fd && !watching_.contains(fd)) {
+                watching_ << fd;
+                for (auto *model : fd->findChildren<QFileSystemModel *>())
+                    QObject::connect(model, &QFileSystemModel::directoryLoaded, this,
+                                     [this, guard = QPointer<QFileDialog>(fd)](const QString &folder) {
+                                         if (guard)
+                                             read_[guard.data()] << QDir::cleanPath(folder);
+                                     });
+                QObject::connect(fd, &QObject::destroyed, this, [this, fd] {
+                    read_.remove(fd);
+                    watching_.removeAll(fd);
+                });
+            }
+        return false;
+    }
+
+private:
+    QHash<QObject *, QStringList> read_;
+    QList<QObject *> watching_;
+};
+
+} // namespace
+
 JourneyDriver::JourneyDriver()
 {
+    dialogWatch_ = std::make_unique<FileDialogWatch>();
     poller_.setInterval(20);
     QObject::connect(&poller_, &QTimer::timeout, [this] { poll(); });
     poller_.start();
@@ -218,7 +265,7 @@ void JourneyDriver::start(const QString &project, Where at)
     // A first start asks whether to look for the helper programs: not here, so every journey
     // starts alike.
     answerMessage(QStringLiteral("First time installation"), QStringLiteral("No"), at);
-    onDialog(QStringLiteral("the splash window"), [](QWidget *splash) { QTest::keyClick(splash, Qt::Key_X); }, at);
+    onDialog(QStringLiteral("the splash window"), [this, at](QWidget *splash) { key(splash, Qt::Key_X, {}, at); }, at);
     const int status = app_->start(project.isEmpty() ? QString() : work(project), true);
     if (status != -1)
         fail(QStringLiteral("the program ended at its start with status %1").arg(status), at);
@@ -300,8 +347,6 @@ void JourneyDriver::answer(QWidget *dialog)
     answers_.pop_front();
     ++answering_;
     try {
-        if (!dialog->isActiveWindow())
-            activate(dialog);
         a.steps(dialog);
         if (guard && guard->isVisible())
             (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kPatienceMs);
@@ -341,50 +386,53 @@ void JourneyDriver::answerMessage(const QString &containing, const QString &butt
     }, at);
 }
 
-void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
+
+void JourneyDriver::waitForFileDialog(QWidget *dialog, Where at)
 {
     auto *fd = qobject_cast<QFileDialog *>(dialog);
-    if (!fd)
+    auto *watch = static_cast<FileDialogWatch *>(dialogWatch_.get());
+    QLineEdit *edit = fd ? fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!fd || !edit)
         fail(QStringLiteral("a file dialog was expected, but this opened: %1").arg(describeDialog(dialog)), at);
+    waitFor(QStringLiteral("the file dialog to read its folder %1").arg(fd->directory().absolutePath()),
+            [&] { return watch->read(fd); },
+            [&] { return QStringLiteral("it has read %1").arg(watch->readSoFar(fd)); }, at);
+    // The dialog puts the focus into its name box as it opens.
+    waitFor(QStringLiteral("the file dialog's name box to have the focus"), [&] { return fd->focusWidget() == edit; },
+            [&] {
+                return QStringLiteral("its focus is in %1")
+                    .arg(fd->focusWidget() ? QString::fromLatin1(fd->focusWidget()->metaObject()->className())
+                                                 + QLatin1Char(' ') + fd->focusWidget()->objectName()
+                                           : QStringLiteral("nothing"));
+            },
+            at);
+}
+
+void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
+{
+    waitForFileDialog(dialog, at);
+    auto *fd = static_cast<QFileDialog *>(dialog);
     QLineEdit *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (!edit)
-        fail(QStringLiteral("the file dialog has no file name box"), at);
     auto *box = fd->findChild<QDialogButtonBox *>();
     QPushButton *accept = nullptr;
     for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>())
         if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
             accept = qobject_cast<QPushButton *>(b);
-    const QPointer<QFileDialog> guard(fd);
-    // The dialog reads its folder in the background; when that ends after the name was typed
-    // (a busy machine), it empties the name box and its completer's list takes the click: the
-    // person sees the name gone and types it again. A box the dialog opened over itself (the
-    // question before overwriting) is answered as any other dialog.
-    for (int attempt = 0; attempt < 3 && guard && guard->isVisible() && QApplication::activeModalWidget() == guard;
-         ++attempt) {
-        if (attempt > 0)
-            closeMenus();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, path);
-        // The completer's list may be up; it goes as the person clicks elsewhere.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        // The button comes on once the dialog has looked at the name; a name emptied meanwhile
-        // is typed again.
-        if (accept)
-            (void)QTest::qWaitFor([accept] { return accept->isEnabled(); }, 1000);
-        if (!accept || !accept->isEnabled()) {
-            if (attempt < 2 && accept)
-                continue;
-            fail(QStringLiteral("the file dialog's Open/Save button cannot be clicked"), at);
-        }
-        QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
-        // A name the dialog refused (it said so, and the name is still in the box) is left
-        // for the journey to go on from.
-        if (guard && guard->isVisible() && edit->text() == path)
-            break;
-        (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 1000);
-    }
+    if (!accept)
+        fail(QStringLiteral("the file dialog has no Open/Save button"), at);
+    clickInto(edit, QStringLiteral("File name"), at);
+    QWindow *w = keyboardWindow(edit, at);
+    press(w, Qt::Key_A, Qt::ControlModifier);
+    typeText(w, path);
+    // The completer's list may be up; it goes as the person clicks elsewhere.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    waitFor(QStringLiteral("the name \"%1\" in the file dialog's name box").arg(path), [&] { return edit->text() == path; },
+            [&] { return QStringLiteral("it shows \"%1\"").arg(edit->text()); }, at);
+    // The button comes on once the dialog has looked at the name.
+    waitFor(QStringLiteral("the file dialog's Open/Save button to come on"), [&] { return accept->isEnabled(); },
+            [&] { return QStringLiteral("the name box shows \"%1\"").arg(edit->text()); }, at);
+    clickWidget(accept, clickPoint(accept), Qt::LeftButton, at);
 }
 
 void JourneyDriver::answerFile(const QString &path, Where at)
@@ -398,6 +446,7 @@ void JourneyDriver::cancelFileDialog(Where at)
     onDialog(QStringLiteral("a file dialog to cancel"), [=, this](QWidget *dlg) {
         if (!qobject_cast<QFileDialog *>(dlg))
             fail(QStringLiteral("a file dialog was expected, but this opened: %1").arg(describeDialog(dlg)), at);
+        waitForFileDialog(dlg, at);
         click(dlg, QStringLiteral("Cancel"), at);
     }, at);
 }
@@ -409,17 +458,196 @@ void JourneyDriver::expectDialogsAnswered(Where at)
 
 // ---- Windows and widgets -------------------------------------------------------------------
 
-void JourneyDriver::activate(QWidget *w)
+// ---- Input as the window system delivers it --------------------------------------------------
+
+QString JourneyDriver::activeWindowName()
 {
-    QWidget *win = w->window();
-    // Not isActiveWindow(): a tool window counts as active while its owner is, yet it gets
-    // no activation of its own, which some windows answer (captions, redraws).
-    if (QApplication::activeWindow() == win)
+    QWindow *w = QGuiApplication::focusWindow();
+    if (!w)
+        return QStringLiteral("none (no window of the program has the keyboard)");
+    QWidget *widget = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == w)
+            widget = top;
+    const QString title = widget ? widget->windowTitle() : w->title();
+    const QString name = widget ? widget->objectName() : w->objectName();
+    QWidget *focus = QApplication::focusWidget();
+    return QStringLiteral("\"%1\" (%2), its control %3")
+        .arg(title, name.isEmpty() ? QString::fromLatin1(widget ? widget->metaObject()->className() : "QWindow") : name,
+             focus ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(focus->metaObject()->className()),
+                                                     focus->objectName())
+                   : QStringLiteral("(none)"));
+}
+
+void JourneyDriver::waitFor(const QString &what, const std::function<bool()> &state,
+                            const std::function<QString()> &saw, Where at)
+{
+    if (state() || QTest::qWaitFor(state, kPatienceMs))
         return;
-    win->raise();
-    win->activateWindow();
-    if (!QTest::qWaitForWindowActive(win, 1000))
-        QApplication::setActiveWindow(win); // a display without a window manager may not hand it over
+    fail(QStringLiteral("waited in vain for %1; %2").arg(what, saw ? saw() : QStringLiteral("it did not come")), at);
+}
+
+namespace {
+
+QString describeWindow(QWindow *w)
+{
+    if (!w)
+        return QStringLiteral("nothing of the program");
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == w)
+            return QStringLiteral("the window \"%1\" (%2)")
+                .arg(top->windowTitle(), top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className())
+                                                                       : top->objectName());
+    return QStringLiteral("the window \"%1\"").arg(w->title());
+}
+
+// What the display does with a press in a window that is not the active one: it makes it the
+// active one (a window manager does the same), unless it is a pop-up or takes no keyboard.
+bool takesFocusOnClick(QWindow *w)
+{
+    return w && w->type() != Qt::Popup && w->type() != Qt::ToolTip && !(w->flags() & Qt::WindowDoesNotAcceptFocus)
+           && !QApplication::activePopupWidget();
+}
+
+} // namespace
+
+void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers, bool twice)
+{
+    const QPoint global = target->mapToGlobal(pixel);
+    // A held button keeps the pointer with the window it was pressed in; otherwise the window
+    // under the pointer, as the display stacks them, takes the event.
+    QWindow *w = held_ != Qt::NoButton && grab_ ? grab_.data() : QGuiApplication::topLevelAt(global);
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && !w)
+        w = popup->windowHandle(); // an open pop-up has the pointer wherever it is
+    if (!w)
+        return; // outside every window of the program: the desktop takes it
+    const QPointF local = w->mapFromGlobal(QPointF(global));
+    if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton && QGuiApplication::focusWindow() != w
+        && takesFocusOnClick(w)) {
+        w->requestActivate();
+        // A window a modal dialog blocks hands the keyboard to the dialog.
+        (void)QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w || QApplication::activeModalWidget(); },
+                              kPatienceMs);
+    }
+    QTest::lastMouseTimestamp += 1;
+    const QPointer<QWindow> guard(w);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (held_ == Qt::NoButton)
+            grab_ = w;
+        held_ |= button;
+        qt_handleMouseEvent(w, local, global, held_, button, QEvent::MouseButtonPress, modifiers,
+                            QTest::lastMouseTimestamp);
+        if (twice && guard) {
+            held_ &= ~Qt::MouseButtons(button);
+            qt_handleMouseEvent(w, local, global, held_, button, QEvent::MouseButtonRelease, modifiers,
+                                ++QTest::lastMouseTimestamp);
+            held_ |= button;
+            if (guard)
+                qt_handleMouseEvent(w, local, global, held_, button, QEvent::MouseButtonPress, modifiers,
+                                    ++QTest::lastMouseTimestamp);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        held_ &= ~Qt::MouseButtons(button);
+        qt_handleMouseEvent(w, local, global, held_, button, QEvent::MouseButtonRelease, modifiers,
+                            QTest::lastMouseTimestamp);
+        // The next press is a click of its own, not the second of a double click.
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        if (held_ == Qt::NoButton)
+            grab_ = nullptr;
+        break;
+    default:
+        qt_handleMouseEvent(w, local, global, held_, Qt::NoButton, QEvent::MouseMove, modifiers,
+                            QTest::lastMouseTimestamp);
+        break;
+    }
+    QCoreApplication::processEvents();
+}
+
+void JourneyDriver::clickWidget(QWidget *target, QPoint pixel, Qt::MouseButton button, Where at)
+{
+    if (!target || !target->isVisible())
+        fail(QStringLiteral("the widget to click is not shown"), at);
+    if (pixel == QPoint(-1, -1))
+        pixel = clickPoint(target);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, target, pixel, button, {});
+    pointer(QEvent::MouseButtonRelease, target, pixel, button, {});
+    afterStep(at);
+}
+
+QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
+{
+    QWindow *want = target ? target->window()->windowHandle() : nullptr;
+    const auto ready = [want] {
+        // An open pop-up menu has the keys of the window it opened over.
+        if (QApplication::activePopupWidget())
+            return true;
+        QWindow *f = QGuiApplication::focusWindow();
+        return f && (!want || f == want);
+    };
+    if (!ready() && !QTest::qWaitFor(ready, kPatienceMs)) {
+        if (want)
+            fail(QStringLiteral("the keys were to go to the window \"%1\", but the window with the keyboard is %2")
+                     .arg(target->window()->windowTitle(), activeWindowName()),
+                 at);
+        fail(QStringLiteral("no window of the program has the keyboard"), at);
+    }
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->windowHandle();
+    return QGuiApplication::focusWindow();
+}
+
+void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
+{
+    const QPoint p = box->rect().center();
+    pointer(QEvent::MouseMove, box, p, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, box, p, Qt::LeftButton, {});
+    // The click gives the box the keyboard: its window becomes the active one, and the box its
+    // focused control.
+    const auto hasIt = [box] {
+        QWidget *f = QApplication::focusWidget();
+        return QGuiApplication::focusWindow() == box->window()->windowHandle() && f
+               && (f == box || box->isAncestorOf(f) || f->isAncestorOf(box) || f->focusProxy() == box);
+    };
+    waitFor(QStringLiteral("a click into the box \"%1\" to give it the keyboard").arg(caption), hasIt,
+            [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
+}
+
+void JourneyDriver::clickMenuItem(QMenu *menu, QAction *action)
+{
+    const QPoint p = menu->actionGeometry(action).center();
+    pointer(QEvent::MouseMove, menu, p, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, menu, p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, menu, p, Qt::LeftButton, {});
+}
+
+void JourneyDriver::press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    const QPointer<QWindow> guard(window);
+    QTest::sendKeyEvent(QTest::Press, window, Qt::Key(key), text, modifiers);
+    // The release goes where the keyboard is then: a key that moved the focus (Esc puts it into
+    // the command box) or opened a window is released there, as on a keyboard.
+    QWindow *now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle()
+                                                     : QGuiApplication::focusWindow();
+    if (!now)
+        now = guard.data();
+    if (now)
+        QTest::sendKeyEvent(QTest::Release, now, Qt::Key(key), text, modifiers);
+}
+
+void JourneyDriver::typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        const char ascii = c.unicode() < 128 ? char(c.unicode()) : 0;
+        const int key = ascii ? int(QTest::asciiToKey(ascii)) : int(Qt::Key_unknown);
+        QWindow *w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle()
+                                                       : QGuiApplication::focusWindow();
+        press(w ? w : window, key, {}, QString(c));
+    }
 }
 
 QWidget *JourneyDriver::scope(QWidget *in)
@@ -533,17 +761,15 @@ void JourneyDriver::type(QWidget *in, const QString &caption, const QString &tex
     QWidget *box = input(in, caption, at);
     if (!box->isEnabled())
         fail(QStringLiteral("the box \"%1\" is disabled").arg(caption), at);
-    activate(box);
     QWidget *target = box;
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
         target = combo->lineEdit();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    if (!target->hasFocus())
-        target->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(target, text);
+    clickInto(target, caption, at);
+    QWindow *w = keyboardWindow(box, at);
+    press(w, Qt::Key_A, Qt::ControlModifier);
+    typeText(w, text);
     if (end != Qt::Key_unknown)
-        QTest::keyClick(target, end);
+        press(keyboardWindow(box, at), end, {});
     afterStep(at);
 }
 
@@ -554,9 +780,7 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
         fail(QStringLiteral("\"%1\" is disabled").arg(caption), at);
     if (w->visibleRegion().isEmpty())
         fail(QStringLiteral("\"%1\" is out of sight (its window or panel cuts it off)").arg(caption), at);
-    activate(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, clickPoint(w));
-    afterStep(at);
+    clickWidget(w, clickPoint(w), Qt::LeftButton, at);
 }
 
 void JourneyDriver::clickTab(QWidget *in, const QString &caption, Where at)
@@ -574,9 +798,7 @@ void JourneyDriver::clickTab(QWidget *in, const QString &caption, Where at)
             }
             if (!bar->isTabEnabled(i))
                 fail(QStringLiteral("the tab \"%1\" is disabled").arg(caption), at);
-            activate(bar);
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-            afterStep(at);
+            clickWidget(bar, bar->tabRect(i).center(), Qt::LeftButton, at);
             return;
         }
     }
@@ -604,17 +826,22 @@ void JourneyDriver::choose(QWidget *in, const QString &caption, const QString &i
             there << combo->itemText(i);
         fail(QStringLiteral("the list \"%1\" has no \"%2\"; it has %3").arg(caption, item, quoted(there)), at);
     }
-    activate(combo);
-    combo->showPopup(); // what a click on it does
     QAbstractItemView *list = combo->view();
-    (void)QTest::qWaitFor([list] { return list->isVisible(); }, kPatienceMs);
+    // An editable box opens its list by the arrow at its right end.
+    const QPoint opener = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2) : clickPoint(combo);
+    pointer(QEvent::MouseMove, combo, opener, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, combo, opener, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, combo, opener, Qt::LeftButton, {});
+    waitFor(QStringLiteral("the list of \"%1\" to open").arg(caption), [list] { return list->isVisible(); },
+            [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
     const QModelIndex index = list->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
-    list->scrollTo(index);
+    list->scrollTo(index); // as its scroll bar does
+    settle();
     const QPoint p = list->visualRect(index).center();
-    QTest::mouseMove(list->viewport(), p);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    if (list->isVisible())
-        combo->hidePopup();
+    pointer(QEvent::MouseMove, list->viewport(), p, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, list->viewport(), p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, list->viewport(), p, Qt::LeftButton, {});
+    waitFor(QStringLiteral("the list of \"%1\" to close").arg(caption), [list] { return !list->isVisible(); }, {}, at);
     afterStep(at);
 }
 
@@ -703,14 +930,12 @@ void JourneyDriver::clickItemImpl(QWidget *in, const QString &text, const QStrin
                       quoted(there.mid(0, 40))),
              at);
     }
-    activate(v);
-    v->scrollTo(index);
+    v->scrollTo(index); // as its scroll bar does
     settle();
     const QPoint p = v->visualRect(index).center();
-    if (twice)
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
-    else
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+    pointer(QEvent::MouseMove, v->viewport(), p, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, v->viewport(), p, Qt::LeftButton, {}, twice);
+    pointer(QEvent::MouseButtonRelease, v->viewport(), p, Qt::LeftButton, {});
     afterStep(at);
 }
 
@@ -730,7 +955,6 @@ void JourneyDriver::checkItem(QWidget *in, const QString &text, const QString &v
     const QModelIndex index = findText(v->model(), v->rootIndex(), text);
     if (!index.isValid() || !(index.flags() & Qt::ItemIsUserCheckable))
         fail(QStringLiteral("no line \"%1\" with a check box in the list \"%2\"").arg(text, v->objectName()), at);
-    activate(v);
     v->scrollTo(index);
     settle();
     const QVariant before = index.data(Qt::CheckStateRole);
@@ -741,8 +965,7 @@ void JourneyDriver::checkItem(QWidget *in, const QString &text, const QString &v
     opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     opt.text = text;
     const QRect box = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, v);
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, box.center());
-    afterStep(at);
+    clickWidget(v->viewport(), box.center(), Qt::LeftButton, at);
     if (index.data(Qt::CheckStateRole) == before)
         fail(QStringLiteral("a click on the check box of \"%1\" did not change its mark").arg(text), at);
 }
@@ -773,7 +996,6 @@ void JourneyDriver::clickText(QWidget *in, const QString &box, const QString &te
         fail(QStringLiteral("the text box \"%1\" does not show \"%2\"").arg(box, text), at);
     QTextCursor inside(doc);
     inside.setPosition(hit.selectionStart() + int(text.size()) / 2);
-    activate(w);
     QRect r;
     if (edit) {
         edit->setTextCursor(inside); // what the scroll bars do to bring it into view
@@ -785,8 +1007,7 @@ void JourneyDriver::clickText(QWidget *in, const QString &box, const QString &te
         r = plainEdit->cursorRect(inside);
     }
     QWidget *viewport = edit ? edit->viewport() : plainEdit->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
-    afterStep(at);
+    clickWidget(viewport, r.center(), Qt::LeftButton, at);
 }
 
 void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
@@ -795,46 +1016,24 @@ void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
         fail(QStringLiteral("the window to move is not shown"), at);
     if (topLeft == QPoint(-1, -1))
         topLeft = mainWindow().frameGeometry().topRight() + QPoint(8, 0);
-    activate(window); // as the press on its title bar does
-    window->move(topLeft); // no window manager draws a title bar to drag on the test display
-    (void)QTest::qWaitFor([&] { return window->pos() == topLeft; }, 1000);
+    // A title bar is not always there to drag (a display without a window manager): the window
+    // is moved as the window system moves it, and the keyboard stays where it is.
+    window->move(topLeft);
+    waitFor(QStringLiteral("the window \"%1\" to move").arg(window->windowTitle()),
+            [&] { return window->pos() == topLeft; },
+            [&] { return QStringLiteral("it is at (%1, %2)").arg(window->pos().x()).arg(window->pos().y()); }, at);
     afterStep(at);
 }
 
 void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
 {
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow() ? QApplication::activeWindow() : scope(nullptr);
-    activate(target);
-    // A late focus report of the display may still have made another window the active one: the
-    // key goes to the window the person types into.
-    QWidget *win = target->window();
-    if (QApplication::activeWindow() != win)
-        QApplication::setActiveWindow(win);
-    // A key goes where the focus is: to the target when it takes the focus (as a click into
-    // it gives it), else to the focused widget of its window, from where it travels up.
-    if (target->focusPolicy() != Qt::NoFocus && target->isEnabled() && !target->hasFocus())
-        target->setFocus(Qt::MouseFocusReason);
-    QWidget *receiver = QApplication::focusWidget();
-    if (!receiver || receiver->window() != target->window() || !target->isAncestorOf(receiver) && receiver != target)
-        receiver = target;
-    // It goes up where the focus is then: a key that moves the focus (Esc puts it into the
-    // command box) is released over the new control of that window, as on a keyboard.
-    QTest::keyPress(receiver, Qt::Key(key), modifiers);
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *up = focus && focus->window() == win ? focus : (win->focusWidget() ? win->focusWidget() : receiver);
-    QTest::keyRelease(up, Qt::Key(key), modifiers);
+    press(keyboardWindow(target, at), key, modifiers);
     afterStep(at);
 }
 
 void JourneyDriver::keys(QWidget *target, const QString &text, Where at)
 {
-    if (!target)
-        target = QApplication::focusWidget() ? QApplication::focusWidget() : scope(nullptr);
-    activate(target);
-    QTest::keyClicks(target, text);
+    typeText(keyboardWindow(target, at), text);
     afterStep(at);
 }
 
@@ -932,7 +1131,6 @@ QAction *menuItem(const QList<QAction *> &actions, const QString &caption, QStri
 QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int depth, Where at)
 {
     closeMenus();
-    activate(window);
     QMenuBar *bar = window == &mainWindow() ? mainWindow().menuBar() : window->findChild<QMenuBar *>();
     if (!bar)
         fail(QStringLiteral("the window \"%1\" has no menu bar").arg(window->windowTitle()), at);
@@ -947,7 +1145,10 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
             fail(QStringLiteral("\"%1\" on the menu bar is an item, not a menu").arg(path.first()), at);
         return nullptr;
     }
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    const QPoint opener = bar->actionGeometry(top).center();
+    pointer(QEvent::MouseMove, bar, opener, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, bar, opener, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, bar, opener, Qt::LeftButton, {});
     QMenu *m = top->menu();
     if (!QTest::qWaitFor([m] { return m->isVisible(); }, kPatienceMs))
         fail(QStringLiteral("the menu \"%1\" did not open").arg(path.first()), at);
@@ -960,13 +1161,14 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
             fail(QStringLiteral("\"%1\" is an item, not a menu").arg(path[i]), at);
         if (!a->isEnabled())
             fail(QStringLiteral("the menu \"%1\" is disabled").arg(path[i]), at);
-        // The pointer comes to rest on the item, and the arrow key opens its menu (the
-        // pointer alone would, after the style's delay).
-        QTest::mouseMove(m, m->actionGeometry(a).center());
+        // The pointer comes to rest on the item, and a click opens its menu (the pointer alone
+        // would, after the style's delay).
         QMenu *sub = a->menu();
+        const QPoint p = m->actionGeometry(a).center();
+        pointer(QEvent::MouseMove, m, p, Qt::NoButton, {});
         if (!sub->isVisible()) {
-            m->setActiveAction(a);
-            QTest::keyClick(m, Qt::Key_Right);
+            pointer(QEvent::MouseButtonPress, m, p, Qt::LeftButton, {});
+            pointer(QEvent::MouseButtonRelease, m, p, Qt::LeftButton, {});
         }
         if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
@@ -999,9 +1201,7 @@ void JourneyDriver::menu(QWidget *window, const QStringList &path, Where at)
         QAction *a = bar ? menuItem(bar->actions(), path.first(), &there) : nullptr;
         if (!a || a->menu())
             fail(QStringLiteral("the menu bar has no item \"%1\"; it has %2").arg(path.first(), quoted(there)), at);
-        activate(window);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
-        afterStep(at);
+        clickWidget(bar, bar->actionGeometry(a).center(), Qt::LeftButton, at);
         return;
     }
     QMenu *m = openMenu(window, path, int(path.size()) - 1, at);
@@ -1015,9 +1215,7 @@ void JourneyDriver::menu(QWidget *window, const QStringList &path, Where at)
         closeMenus();
         fail(QStringLiteral("\"%1\" is disabled in the menu \"%2\"").arg(path.last(), path[path.size() - 2]), at);
     }
-    const QPoint p = m->actionGeometry(a).center();
-    QTest::mouseMove(m, p);
-    QTest::mouseClick(m, Qt::LeftButton, {}, p);
+    clickMenuItem(m, a);
     closeMenus();
     afterStep(at);
 }
@@ -1097,31 +1295,21 @@ QPoint JourneyDriver::userPixel(double x, double y)
 
 void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *v = mainWindow().dieView();
-    activate(v);
     // The pointer comes to the place before it presses there (the tools pick on hover).
     mouseMove(pixel, modifiers);
-    QTest::mousePress(v, button, modifiers, pixel);
-    held_ |= button;
+    pointer(QEvent::MouseButtonPress, mainWindow().dieView(), pixel, button, modifiers);
     settle();
 }
 
 void JourneyDriver::mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *v = mainWindow().dieView();
-    // To the die view itself, as the platform delivers a move: QTest moves the pointer with no
-    // key held, and with no button held it warps the display's pointer, which reaches the view
-    // only once the display has carried out every window move before it.
-    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(v->mapToGlobal(pixel)), Qt::NoButton, held_,
-                     modifiers);
-    QApplication::sendEvent(v, &move);
+    pointer(QEvent::MouseMove, mainWindow().dieView(), pixel, Qt::NoButton, modifiers);
     settle();
 }
 
 void JourneyDriver::mouseRelease(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseRelease(mainWindow().dieView(), button, modifiers, pixel);
-    held_ &= ~Qt::MouseButtons(button);
+    pointer(QEvent::MouseButtonRelease, mainWindow().dieView(), pixel, button, modifiers);
     settle();
 }
 
@@ -1148,23 +1336,22 @@ void JourneyDriver::attach(QWidget *programWindow)
 
 void JourneyDriver::mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    activate(target);
-    QTest::mousePress(target, button, modifiers, pixel);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
+    pointer(QEvent::MouseButtonPress, target, pixel, button, modifiers);
     settle();
 }
 
 void JourneyDriver::mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
 {
-    // QTest's move carries no modifiers: the event as the platform would deliver it.
-    QMouseEvent e(QEvent::MouseMove, QPointF(pixel), target->mapToGlobal(QPointF(pixel)), Qt::NoButton, held,
-                  modifiers);
-    QApplication::sendEvent(target, &e);
+    // The buttons held are the ones pressed and not yet released: the move carries those.
+    (void)held;
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
     settle();
 }
 
 void JourneyDriver::mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseRelease(target, button, modifiers, pixel);
+    pointer(QEvent::MouseButtonRelease, target, pixel, button, modifiers);
     settle();
 }
 
@@ -1179,18 +1366,24 @@ void JourneyDriver::drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButto
 
 void JourneyDriver::wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers)
 {
-    activate(target);
-    QWheelEvent e(QPointF(pixel), target->mapToGlobal(QPointF(pixel)), QPoint(), QPoint(0, delta), Qt::NoButton,
+    // The wheel turns under the pointer: the widget there has it.
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
+    const QPoint global = target->mapToGlobal(pixel);
+    QWidget *under = QApplication::widgetAt(global);
+    if (!under)
+        return;
+    QWheelEvent e(QPointF(under->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta), held_,
                   modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
+    QApplication::sendEvent(under, &e);
     settle();
 }
 
 QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at)
 {
     closeMenus();
-    activate(target);
-    QTest::mouseClick(target, Qt::RightButton, {}, pixel);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
+    pointer(QEvent::MouseButtonPress, target, pixel, Qt::RightButton, {});
+    pointer(QEvent::MouseButtonRelease, target, pixel, Qt::RightButton, {});
     if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, kPatienceMs))
         fail(QStringLiteral("a right click did not open a pop-up menu"), at);
     auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -1205,9 +1398,8 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
             closeMenus();
             fail(QStringLiteral("\"%1\" on the pop-up menu is not a menu that opens").arg(path[i]), at);
         }
-        QTest::mouseMove(m, m->actionGeometry(a).center());
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
         QMenu *sub = a->menu();
+        clickMenuItem(m, a);
         if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
@@ -1228,9 +1420,7 @@ void JourneyDriver::popupMenu(QWidget *target, QPoint pixel, const QStringList &
                : QStringLiteral("the pop-up menu has no \"%1\"; it has %2").arg(path.last(), quoted(there)),
              at);
     }
-    const QPoint p = m->actionGeometry(a).center();
-    QTest::mouseMove(m, p);
-    QTest::mouseClick(m, Qt::LeftButton, {}, p);
+    clickMenuItem(m, a);
     closeMenus();
     afterStep(at);
 }
@@ -1258,11 +1448,11 @@ void JourneyDriver::command(const QString &line, Where at)
     QLineEdit *box = commandBox();
     if (!box || !box->isVisible())
         fail(QStringLiteral("the command box is not shown"), at);
-    activate(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, line);
-    QTest::keyClick(box, Qt::Key_Return);
+    clickInto(box, QStringLiteral("the command box"), at);
+    QWindow *w = keyboardWindow(box, at);
+    press(w, Qt::Key_A, Qt::ControlModifier);
+    typeText(w, line);
+    press(keyboardWindow(box, at), Qt::Key_Return, {});
     afterStep(at);
 }
 

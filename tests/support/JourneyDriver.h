@@ -16,9 +16,16 @@
 //
 // A step that cannot find what it looks for fails the test where the journey called it and
 // says what was there instead, then stops the journey.
+//
+// Input comes as the window system delivers it: a click goes to the window under the pointer
+// (a window over the one meant takes it), and makes that window the active one as the display
+// does; a key goes to the window that has the keyboard, to its focused control. A step that
+// types into a window it names fails when another window has the keyboard, naming that one.
+// Steps wait for the state they need (a window active, a dialog ready), never for a time.
 
 #include "mainwin/ui/TessalineApp.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -36,6 +43,7 @@
 class QAbstractItemView;
 class QLineEdit;
 class QMenu;
+class QWindow;
 
 QT_BEGIN_NAMESPACE
 // Texts in failure messages as they read.
@@ -126,9 +134,22 @@ public:
     // Moves a window as the person drags it by its title bar: beside the main window when no
     // place is given, so that it leaves the die view free for the mouse.
     void moveWindow(QWidget *window, QPoint topLeft = {-1, -1}, Where at = Where::current());
-    // A key (with modifiers) to a widget; to the focused widget of the active window when null.
+    // A key (with modifiers) on the keyboard: it goes to the focused control of the window that
+    // has the keyboard. `target` names where the person types: its window must be the active
+    // one (the step waits for it a while, then fails naming the active window); null types
+    // wherever the keyboard is.
     void key(QWidget *target, int key, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
     void keys(QWidget *target, const QString &text, Where at = Where::current());
+    // Clicks the widget (at its middle, or at `pixel` of its own) with the pointer: the window
+    // under the pointer takes the click.
+    void clickWidget(QWidget *target, QPoint pixel = {-1, -1}, Qt::MouseButton button = Qt::LeftButton,
+                     Where at = Where::current());
+    // The window that has the keyboard, as failure messages name it.
+    static QString activeWindowName();
+    // Waits, a while at most, for `state`; fails saying what was awaited and what `saw` says
+    // was there instead.
+    void waitFor(const QString &what, const std::function<bool()> &state, const std::function<QString()> &saw = {},
+                 Where at = Where::current());
 
     // What the person sees.
     QString text(QWidget *in, const QString &caption, Where at = Where::current());
@@ -222,7 +243,14 @@ private:
     void poll();
     void answer(QWidget *dialog);
     void afterStep(Where at);
-    void activate(QWidget *w);
+    void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
+                 Qt::KeyboardModifiers modifiers, bool twice = false);
+    QWindow *keyboardWindow(QWidget *target, Where at);
+    void clickInto(QWidget *box, const QString &caption, Where at);
+    void clickMenuItem(QMenu *menu, QAction *action);
+    void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+    void typeText(QWindow *window, const QString &text);
+    void waitForFileDialog(QWidget *dialog, Where at);
     QWidget *scope(QWidget *in);
     QWidget *input(QWidget *in, const QString &caption, Where at);
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);
@@ -239,7 +267,9 @@ private:
     QList<QPointer<QWidget>> seen_;
     QPointer<QWidget> programWindow_;
     QTimer poller_;
-    Qt::MouseButtons held_; // the buttons pressed on the die view and not yet released
+    Qt::MouseButtons held_; // the buttons pressed and not yet released
+    QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
+    std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops
     bool finished_ = false;

@@ -22,8 +22,43 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QPointer>
+
+#include <functional>
 
 namespace tess {
+
+namespace {
+
+// Asks again for the main window's activation once a tool window shown with it is up: that
+// window's own request for the keyboard goes to the display only as it is mapped.
+class TakeKeysBack : public QObject {
+public:
+    TakeKeysBack(QWindow *tool, std::function<void()> again) : QObject(tool), again_(std::move(again))
+    {
+        tool->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *tool = static_cast<QWindow *>(watched);
+        const bool up = event->type() == QEvent::Expose && tool->isExposed();
+        if (up || event->type() == QEvent::Hide) {
+            tool->removeEventFilter(this);
+            if (up)
+                again_();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> again_;
+};
+
+} // namespace
 
 MainWindow::MainWindow(MainController &controller, QWidget *parent)
     : QMainWindow(parent), controller_(controller), iconProvider_(drawn::plainPicture), navIconProvider_(drawn::navPicture)
@@ -192,6 +227,7 @@ void MainWindow::setStatus(const QString &x, const QString &y)
 
 void MainWindow::focusCommandBox()
 {
+    keysToDieView_ = false;
     if (!controller_.unloaded())
         tcmd_->setFocus();
 }
@@ -209,6 +245,29 @@ void MainWindow::focusDieView()
 {
     if (dieView_)
         dieView_->setFocus();
+}
+
+void MainWindow::giveDieViewTheKeys()
+{
+    if (!dieView_)
+        return;
+    dieView_->setFocus(Qt::OtherFocusReason);
+    requestDieViewKeys();
+    for (QDialog *d : std::as_const(toolWindows_)) {
+        QWindow *w = d->isVisible() ? d->windowHandle() : nullptr;
+        if (w && !w->isExposed())
+            new TakeKeysBack(w, [this, guard = QPointer<QWidget>(dieView_)] {
+                // Only while the die view is still where the keys are meant to go.
+                if (guard && keysToDieView_)
+                    requestDieViewKeys();
+            });
+    }
+}
+
+void MainWindow::requestDieViewKeys()
+{
+    keysToDieView_ = true;
+    activateWindow();
 }
 
 void MainWindow::showSplash()
@@ -322,8 +381,16 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !controller_.unloaded())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !controller_.unloaded()) {
+        const bool keysToView = keysToDieView_;
         controller_.FormActivate();
+        // The keys stay with the die view while the program means them to go there (the copy
+        // tool): every activation until the focus is moved on puts them back.
+        if (keysToView && dieView_) {
+            dieView_->setFocus(Qt::ActiveWindowFocusReason);
+            keysToDieView_ = true;
+        }
+    }
 }
 
 } // namespace tess

@@ -94,6 +94,7 @@ public:
     void focusCommandBox() override;
     void clearCommandBox() override;
     void focusDieView() override;
+    void giveDieViewTheKeys() override;
     void toolWindowChanged(ToolWindowController &tool) override;
     bool hasToolWindow(const QString &form) const override;
     void showSplash() override;
@@ -160,6 +161,10 @@ private:
     QWidget *dieHost_ = nullptr;
     QStackedLayout *dieStack_ = nullptr;
     QPointer<QWidget> dieView_;
+    // The program gave the die view the keys and asked for the main window's activation: the
+    // activation step that follows puts the focus back into the die view, not the command box.
+    bool keysToDieView_ = false;
+    void requestDieViewKeys();
     QWidget *world_ = nullptr;
     QWidget *diePage_ = nullptr;
     QWidget *quickPanel_ = nullptr;

@@ -21,10 +21,7 @@ fi
 
 tools/deps.sh
 tools/build.sh
-# A test that fails is run again once: some journeys and random sessions still depend on when
-# a loaded machine delivers a tool window's activation (known, and being mended); a fault that
-# fails twice in a row still fails the run.
-(cd build && ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@")
+(cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
 if [ "${FUZZ_SECONDS:-5}" != 0 ]; then
     tools/fuzz.sh "${FUZZ_SECONDS:-5}"
 fi

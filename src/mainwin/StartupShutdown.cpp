@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptScales.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
@@ -150,6 +151,9 @@ void MainController::FormActivate()
     ProgramState &s = state_;
     processEvents();
     {
+        // An activation logs nothing and comes when the window system delivers it: its
+        // redraw must not store the ring scales, or the design would depend on that moment.
+        KeptScales scales(s);
         ScopedValue<bool> nc(s.NoClear[0], true);
         drawDieData();
     }

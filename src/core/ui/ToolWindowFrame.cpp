@@ -113,15 +113,16 @@ bool ToolWindowFrame::event(QEvent *event)
     case QEvent::WindowActivate:
         if (activationOwed_) {
             activationOwed_ = false;
-        } else {
+        } else if (programActive_ != this) {
             programActive_ = this;
             runActivation();
         }
         break;
     case QEvent::WindowDeactivate:
         // The user left the window: coming back to it, or the program bringing it forward,
-        // activates it again.
-        if (!activationOwed_ && programActive_ == this)
+        // activates it again. A message or dialog over the program is not leaving it: the
+        // window comes back when it is answered, as it was.
+        if (!activationOwed_ && programActive_ == this && !QApplication::activeModalWidget())
             programActive_ = nullptr;
         break;
     default:

@@ -21,7 +21,8 @@ namespace tess {
 // toolActivated. A window the program shows or brings forward runs that step at once, inside
 // the call, so a command that follows sees what it left; the activation the window system
 // delivers later for that same show runs nothing. Only an activation after the window had lost
-// it (the user coming back to it) runs the step again. Mouse movement over a window whose controller asks for it redraws the die
+// it (the user coming back to it; a message or dialog over the program is not losing it) runs
+// the step again. Mouse movement over a window whose controller asks for it redraws the die
 // view once after a drag. Value boxes commit through bindValueBox.
 class ToolWindowFrame : public QDialog {
     Q_OBJECT

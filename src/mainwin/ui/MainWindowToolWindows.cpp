@@ -5,6 +5,7 @@
 #include "core/ToolWindowController.h"
 #include "core/ui/ToolWindowFrame.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace tess {
@@ -28,7 +29,13 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
     if (!tool.loaded) {
         if (d && !closedToolWindows_.contains(tool.form())) {
             closedToolWindows_.insert(tool.form());
+            // The keyboard goes back to the main window, as the person expects of a closed tool
+            // window; without a window manager nobody else would give it one.
+            const QWidget *active = QApplication::activeWindow();
+            const bool hadTheKeyboard = !active || active == d;
             d->hide();
+            if (hadTheKeyboard && isVisible() && !QApplication::activeModalWidget())
+                activateWindow();
         }
         return;
     }

@@ -52,6 +52,28 @@ protected:
     }
 };
 
+// A message or dialog takes the keyboard from the window the person was working in; once it
+// is answered, that window is in front and active again, with a window manager or without
+// one (the window system would otherwise hand the keyboard to the box's owner, or to none).
+class BackToTheWindow {
+public:
+    BackToTheWindow() : window_(QApplication::activeWindow()) {}
+    ~BackToTheWindow()
+    {
+        if (!window_ || !window_->isVisible())
+            return;
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window_)
+            return;
+        window_->raise();
+        window_->activateWindow();
+    }
+    BackToTheWindow(const BackToTheWindow &) = delete;
+    BackToTheWindow &operator=(const BackToTheWindow &) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
 } // namespace
 
 bool QtPrompter::answeredByScript() const
@@ -79,6 +101,7 @@ void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon
         scripted_.message(text, title, icon);
         return;
     }
+    BackToTheWindow back;
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, parent_);
     ArrowWhileAsking arrow;
     box.exec();
@@ -97,6 +120,7 @@ Answer QtPrompter::question(const QString &text, const QString &title, Buttons b
     case Buttons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     case Buttons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
+    BackToTheWindow back;
     QMessageBox box(qtIcon(icon), title, text, b, parent_);
     ArrowWhileAsking arrow;
     switch (box.exec()) {
@@ -115,6 +139,7 @@ QString QtPrompter::openFile(const QString &title, const QString &startPath, con
 {
     if (answeredByScript())
         return scripted_.openFile(title, startPath, filter);
+    BackToTheWindow back;
     return QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter));
 }
 
@@ -138,6 +163,7 @@ QString QtPrompter::openProgram(const QString &title, const QString &present)
 {
     if (answeredByScript())
         return scripted_.openProgram(title, present);
+    BackToTheWindow back;
     QFileDialog dialog(parent_, title);
     prepareProgramDialog(dialog, present);
     ArrowWhileAsking arrow;
@@ -151,6 +177,7 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
     if (answeredByScript())
         return scripted_.saveFile(title, startPath, filter);
     // The dialog asks before it replaces an existing file.
+    BackToTheWindow back;
     return QFileDialog::getSaveFileName(parent_, title, startPath, qtFilter(filter));
 }
 
@@ -158,6 +185,7 @@ std::optional<QString> QtPrompter::inputText(const QString &prompt, const QStrin
 {
     if (answeredByScript())
         return scripted_.inputText(prompt, title, defaultText);
+    BackToTheWindow back;
     bool ok = false;
     const QString t = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)

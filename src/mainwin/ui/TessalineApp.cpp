@@ -610,6 +610,8 @@ int TessalineApp::start(const QString &commandLine, bool show)
     }
     if (show) {
         window.show();
+        // The splash that was in front is gone: the main window takes the keyboard.
+        window.activateWindow();
         QCoreApplication::processEvents();
         // The view has its size now: a picture loaded during the start-up is fitted into it.
         if (!state.DieFileName.isEmpty() && controller.actions.panClick)

@@ -2,6 +2,8 @@
 
 #include "paddialogs/InputDatController.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,7 +194,12 @@ void InputDatWindow::setVisible(bool visible)
     const bool showing = visible && !isVisible();
     if (!visible)
         activationOwed_ = false;
+    // Closed, it hands the keyboard back to the main window, with a window manager or without.
+    const QWidget *active = QApplication::activeWindow();
+    const bool handsBack = !visible && isVisible() && (!active || active == this);
     QDialog::setVisible(visible);
+    if (handsBack && parentWidget() && parentWidget()->isVisible())
+        parentWidget()->window()->activateWindow();
     if (showing && isVisible()) {
         activationOwed_ = true;
         activateWindow();

@@ -222,25 +222,22 @@ INSTANTIATE_TEST_SUITE_P(, FullDiskWriters, ::testing::Values(DiskKind::Seam, Di
                          [](const ::testing::TestParamInfo<DiskKind> &i) { return test::diskName(i.param); });
 
 // The program run by a script, as in the field: exports onto a full disk fail the run and keep
-// the old files; settings that cannot be written at start and at exit keep theirs, and say why.
-TEST(FullDiskScript, ExportsFailTheRunAndSettingsStayWhole)
+// the old files, and log nothing.
+TEST(FullDiskScript, ExportsFailTheRunAndKeepTheOldFiles)
 {
-    FullDisk out(DiskKind::Tmpfs), home(DiskKind::Tmpfs, "32m");
+    FullDisk out(DiskKind::Tmpfs);
     if (!out.unusable().isEmpty())
         GTEST_SKIP() << out.unusable().toStdString();
-    QTemporaryDir work;
+    QTemporaryDir home, work;
+    e2e::makeHome(home.path());
     const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
     for (const QString &name : sample.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(sample.filePath(name), work.filePath(name)));
-    e2e::makeHome(home.path());
     QByteArray old = "the file as it was\r\n";
     while (old.size() < 9000)
         old += "an older line\r\n";
     for (const char *name : {"out.kld", "table.csv"})
         ASSERT_TRUE(out.put(QString::fromLatin1(name), old));
-    const QByteArray settings = "Language=English\r\nLoadLast=False\r\n";
-    for (const char *name : {"Tessaline.ini", "QRSV001.ini"})
-        ASSERT_TRUE(home.put(QString::fromLatin1(name), settings));
     const QString script = work.filePath(QStringLiteral("export.vud"));
     e2e::writeText(script, ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\nFEKLDA="
                             + out.filePath(QStringLiteral("out.kld")) + "\r\nFECSVA="
@@ -248,22 +245,42 @@ TEST(FullDiskScript, ExportsFailTheRunAndSettingsStayWhole)
                                .toLocal8Bit());
 
     out.fill(false, 16384); // room for a part of each export
-    home.fill(false, 4096); // a block for the run log, none for a settings file
     const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path());
     out.empty();
-    home.empty();
 
     EXPECT_EQ(r.status, 1) << r.err.toStdString();
     for (const char *name : {"out.kld", "table.csv"})
         EXPECT_EQ(readAll(out.filePath(QString::fromLatin1(name))), old) << name;
     EXPECT_EQ(out.files(), QStringList({"out.kld", "table.csv"}));
-    for (const char *name : {"Tessaline.ini", "QRSV001.ini"}) {
-        EXPECT_EQ(readAll(home.filePath(QString::fromLatin1(name))), settings) << name;
-        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 cannot be written: No space left on device").arg(home.filePath(name))))
-            << r.err.toStdString();
-    }
+    EXPECT_EQ(r.err.count(kFull), 2) << r.err.toStdString();
     EXPECT_TRUE(r.log.contains(QStringLiteral("FLP>FileLoadProject=") + work.filePath(QStringLiteral("Chip328.prj"))))
         << r.log.join(QLatin1Char('\n')).toStdString();
     for (const QString &line : r.log)
         EXPECT_FALSE(line.contains(out.path())) << line.toStdString();
+}
+
+// Settings that cannot be written at start (the helper program copy) and at exit keep their
+// old files whole and say why.
+TEST(FullDiskScript, SettingsStayWhole)
+{
+    FullDisk home(DiskKind::Tmpfs, "32m");
+    if (!home.unusable().isEmpty())
+        GTEST_SKIP() << home.unusable().toStdString();
+    QTemporaryDir work;
+    e2e::makeHome(home.path());
+    const QByteArray settings = "Language=English\r\nLoadLast=False\r\n";
+    for (const char *name : {"Tessaline.ini", "QRSV001.ini"})
+        ASSERT_TRUE(home.put(QString::fromLatin1(name), settings));
+    e2e::writeText(work.filePath(QStringLiteral("options.vud")), "OP=2\r\n");
+
+    home.fill(false, 4096); // a block for the run log, none for a settings file
+    const e2e::ScriptRun r = e2e::runScript(home.path(), work.filePath(QStringLiteral("options.vud")), work.path());
+    home.empty();
+
+    for (const char *name : {"Tessaline.ini", "QRSV001.ini"}) {
+        EXPECT_EQ(readAll(home.filePath(QString::fromLatin1(name))), settings) << name;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 cannot be written: ").arg(home.filePath(name)) + kFull))
+            << r.err.toStdString();
+    }
+    EXPECT_TRUE(r.log.contains(QStringLiteral("OP>OptionPrecision=0.00"))) << r.log.join(QLatin1Char('\n')).toStdString();
 }

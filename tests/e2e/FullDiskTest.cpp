@@ -13,11 +13,13 @@
 #include "editors/StackedController.h"
 #include "exchange/ExchangeController.h"
 #include "fanout/FanOutEngine.h"
+#include "mainwin/MainController.h"
 #include "mainwin/ProgramStarts.h"
 #include "mainwin/SettingsFile.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <functional>
@@ -98,6 +100,17 @@ struct Writer {
 const QByteArray kNetList = "(PATH,board(MAINHIER)\r\n(COMPONENTS\r\nU1,DIE\r\n)\r\n(NODES\r\n(VDD\r\nU1,1\r\n)\r\n"
                             "(GND\r\nU1,2\r\n)\r\n)\r\n";
 
+QByteArray bitmap()
+{
+    QImage picture(150, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
 const std::vector<Writer> &writers()
 {
     static const std::vector<Writer> all = {
@@ -133,6 +146,19 @@ const std::vector<Writer> &writers()
              turned.fill(Qt::darkGreen);
              return KeepRotatedPicture(d.sv, turned);
          }},
+        {"cropped die picture", "cut.bmp",
+         [](Desk &d, FullDisk &f, QString *) {
+             d.state.DiePicFile = d.state.DieFileName = f.filePath("die.bmp");
+             d.state.TwipsPerPixelX = d.state.TwipsPerPixelY = 1;
+             d.state.DieOutlineSX = 30;
+             d.state.DieOutlineSY = 15;
+             d.state.DieOutlineEX = 120;
+             d.state.DieOutlineEY = 75;
+             d.prompter.files.push_back(f.filePath("cut.bmp"));
+             MainController main(d.state, d.prompter);
+             return main.CropDieCommand();
+         },
+         {{"die.bmp", bitmap()}}},
         {"pad type list", "chip.kld.vu",
          [](Desk &d, FullDisk &f, QString *why) { return writePadTypeList(f.filePath("chip.kld.vu"), d.state.Pads, why); }},
         {"settings", "Tessaline.ini",

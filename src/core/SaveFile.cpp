@@ -78,7 +78,7 @@ int flushToDisk(const QString &path, int fd)
 {
     if (faultFor(path, true) != Fault::None)
         return faultError();
-    if (::fsync(fd) == 0)
+    if (::fdatasync(fd) == 0)
         return 0;
     // A file system that keeps nothing to flush is no failure.
     return errno == EINVAL || errno == EROFS || errno == ENOTSUP ? 0 : errno;

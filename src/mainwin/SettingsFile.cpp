@@ -277,7 +277,13 @@ bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &optio
         }
     }
 
-    return writeRegistryCopy(registryCopyPath(folder), settings);
+    QString why;
+    if (!writeRegistryCopy(registryCopyPath(folder), settings, &why)) {
+        prompter.message(QStringLiteral("The settings file %1 cannot be written: %2").arg(registryCopyPath(folder), why),
+                         QStringLiteral("Settings"), MsgIcon::Warning);
+        return false;
+    }
+    return true;
 }
 
 void restoreDefaultSettings(Settings &s)

@@ -2,6 +2,7 @@
 // no stray file is left, the command fails and logs nothing, and the person is told the
 // system's reason.
 #include "commands/CommandFixture.h"
+#include "e2e/ScriptRun.h"
 #include "exchange/ExchangeFixture.h"
 #include "support/FullDisk.h"
 
@@ -12,11 +13,13 @@
 #include "editors/StackedController.h"
 #include "exchange/ExchangeController.h"
 #include "fanout/FanOutEngine.h"
+#include "mainwin/MainController.h"
 #include "mainwin/ProgramStarts.h"
 #include "mainwin/SettingsFile.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <functional>
@@ -97,6 +100,17 @@ struct Writer {
 const QByteArray kNetList = "(PATH,board(MAINHIER)\r\n(COMPONENTS\r\nU1,DIE\r\n)\r\n(NODES\r\n(VDD\r\nU1,1\r\n)\r\n"
                             "(GND\r\nU1,2\r\n)\r\n)\r\n";
 
+QByteArray bitmap()
+{
+    QImage picture(150, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
 const std::vector<Writer> &writers()
 {
     static const std::vector<Writer> all = {
@@ -132,12 +146,30 @@ const std::vector<Writer> &writers()
              turned.fill(Qt::darkGreen);
              return KeepRotatedPicture(d.sv, turned);
          }},
+        {"cropped die picture", "cut.bmp",
+         [](Desk &d, FullDisk &f, QString *) {
+             d.state.DiePicFile = d.state.DieFileName = f.filePath("die.bmp");
+             d.state.TwipsPerPixelX = d.state.TwipsPerPixelY = 1;
+             d.state.DieOutlineSX = 30;
+             d.state.DieOutlineSY = 15;
+             d.state.DieOutlineEX = 120;
+             d.state.DieOutlineEY = 75;
+             d.prompter.files.push_back(f.filePath("cut.bmp"));
+             MainController main(d.state, d.prompter);
+             return main.CropDieCommand();
+         },
+         {{"die.bmp", bitmap()}}},
         {"pad type list", "chip.kld.vu",
          [](Desk &d, FullDisk &f, QString *why) { return writePadTypeList(f.filePath("chip.kld.vu"), d.state.Pads, why); }},
         {"settings", "Tessaline.ini",
          [](Desk &, FullDisk &f, QString *why) { return writeSettingsFile(settingsFilePath(f.path()), Settings{}, why); }},
         {"helper program copy", "QRSV001.ini",
-         [](Desk &, FullDisk &f, QString *why) { return writeRegistryCopy(registryCopyPath(f.path()), Settings{}, why); }},
+         [](Desk &d, FullDisk &f, QString *) {
+             Settings settings;
+             for (const HelperPathRef &p : searchedHelperPaths())
+                 settings.*(p.path) = QStringLiteral("NONE"); // no first-run question
+             return loadSys(settings, d.prompter, {f.path(), nullptr});
+         }},
     };
     return all;
 }
@@ -214,3 +246,67 @@ TEST_P(FullDiskWriters, TheRunLogKeepsWholeLines)
 
 INSTANTIATE_TEST_SUITE_P(, FullDiskWriters, ::testing::Values(DiskKind::Seam, DiskKind::Tmpfs),
                          [](const ::testing::TestParamInfo<DiskKind> &i) { return test::diskName(i.param); });
+
+// The program run by a script, as in the field: exports onto a full disk fail the run and keep
+// the old files, and log nothing.
+TEST(FullDiskScript, ExportsFailTheRunAndKeepTheOldFiles)
+{
+    FullDisk out(DiskKind::Tmpfs);
+    if (!out.unusable().isEmpty())
+        GTEST_SKIP() << out.unusable().toStdString();
+    QTemporaryDir home, work;
+    e2e::makeHome(home.path());
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QString &name : sample.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sample.filePath(name), work.filePath(name)));
+    QByteArray old = "the file as it was\r\n";
+    while (old.size() < 9000)
+        old += "an older line\r\n";
+    for (const char *name : {"out.kld", "table.csv"})
+        ASSERT_TRUE(out.put(QString::fromLatin1(name), old));
+    const QString script = work.filePath(QStringLiteral("export.vud"));
+    e2e::writeText(script, ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\nFEKLDA="
+                            + out.filePath(QStringLiteral("out.kld")) + "\r\nFECSVA="
+                            + out.filePath(QStringLiteral("table.csv")) + "\r\n")
+                               .toLocal8Bit());
+
+    out.fill(false, 16384); // room for a part of each export
+    const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path());
+    out.empty();
+
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    for (const char *name : {"out.kld", "table.csv"})
+        EXPECT_EQ(readAll(out.filePath(QString::fromLatin1(name))), old) << name;
+    EXPECT_EQ(out.files(), QStringList({"out.kld", "table.csv"}));
+    EXPECT_EQ(r.err.count(kFull), 2) << r.err.toStdString();
+    EXPECT_TRUE(r.log.contains(QStringLiteral("FLP>FileLoadProject=") + work.filePath(QStringLiteral("Chip328.prj"))))
+        << r.log.join(QLatin1Char('\n')).toStdString();
+    for (const QString &line : r.log)
+        EXPECT_FALSE(line.contains(out.path())) << line.toStdString();
+}
+
+// Settings that cannot be written at start (the helper program copy) and at exit keep their
+// old files whole and say why.
+TEST(FullDiskScript, SettingsStayWhole)
+{
+    FullDisk home(DiskKind::Tmpfs, "32m");
+    if (!home.unusable().isEmpty())
+        GTEST_SKIP() << home.unusable().toStdString();
+    QTemporaryDir work;
+    e2e::makeHome(home.path());
+    const QByteArray settings = "Language=English\r\nLoadLast=False\r\n";
+    for (const char *name : {"Tessaline.ini", "QRSV001.ini"})
+        ASSERT_TRUE(home.put(QString::fromLatin1(name), settings));
+    e2e::writeText(work.filePath(QStringLiteral("options.vud")), "OP=2\r\n");
+
+    home.fill(false, 4096); // a block for the run log, none for a settings file
+    const e2e::ScriptRun r = e2e::runScript(home.path(), work.filePath(QStringLiteral("options.vud")), work.path());
+    home.empty();
+
+    for (const char *name : {"Tessaline.ini", "QRSV001.ini"}) {
+        EXPECT_EQ(readAll(home.filePath(QString::fromLatin1(name))), settings) << name;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 cannot be written: ").arg(home.filePath(name)) + kFull))
+            << r.err.toStdString();
+    }
+    EXPECT_TRUE(r.log.contains(QStringLiteral("OP>OptionPrecision=0.00"))) << r.log.join(QLatin1Char('\n')).toStdString();
+}

@@ -62,9 +62,10 @@ public:
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
     }
 
-    // From here on the disk is full: the tmpfs down to its last byte (the room, if any, left
-    // free), with the seam the next write into the folder stops half way and later ones fail.
-    void fill(bool atFlush = false)
+    // From here on the disk is full: the tmpfs down to its last byte (but room bytes, for a
+    // file a test wants written), with the seam the next write into the folder stops half way
+    // and later ones fail (with atFlush, the flush to disk fails instead).
+    void fill(bool atFlush = false, qint64 room = 0)
     {
         if (kind_ == DiskKind::Seam) {
             SetSaveFault({dir_.path(), atFlush ? 0 : 1, atFlush, ENOSPC});
@@ -76,6 +77,8 @@ public:
         const QByteArray block(4096, 'f');
         while (filler.write(block) > 0) {
         }
+        if (room > 0)
+            filler.resize(qMax<qint64>(0, filler.size() - room));
         filler.close();
     }
 

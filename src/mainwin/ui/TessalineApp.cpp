@@ -194,7 +194,7 @@ bool TessalineApp::clearHistory()
     stateToSettings();
     QString error;
     if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))
-        prompter.message(QStringLiteral("The settings file cannot be written: %1").arg(error),
+        prompter.message(QStringLiteral("The settings file %1 cannot be written: %2").arg(settingsFilePath(folder_), error),
                          QStringLiteral("Settings"), MsgIcon::Warning);
     for (ToolWindowController *w : {static_cast<ToolWindowController *>(&controller.assign()),
                                     static_cast<ToolWindowController *>(&controller.attach()),
@@ -228,7 +228,7 @@ void TessalineApp::wire()
         stateToSettings();
         QString error;
         if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))
-            prompter.message(QStringLiteral("The settings file cannot be written: %1").arg(error),
+            prompter.message(QStringLiteral("The settings file %1 cannot be written: %2").arg(settingsFilePath(folder_), error),
                              QStringLiteral("Settings"), MsgIcon::Warning);
     };
     a.clearHistory = [this] { return clearHistory(); };

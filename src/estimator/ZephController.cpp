@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace zeph {
 
 using vantrel::TextToNumber;
@@ -187,9 +189,11 @@ void ZephController::readSetupLines(tess::LineReader &reader)
 std::optional<ZephController::KldStamp> ZephController::kldStamp(const QString &path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    struct stat st;
+    if (path.isEmpty() || !info.isFile() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return KldStamp{info.absoluteFilePath(), info.size(), info.lastModified(), info.metadataChangeTime()};
+    return KldStamp{info.absoluteFilePath(), quint64(st.st_dev), quint64(st.st_ino), info.size(),
+                    info.lastModified(), info.metadataChangeTime()};
 }
 
 bool ZephController::ReadEstimatorKLD()

@@ -323,6 +323,48 @@ TEST(ZephController, ProcessDataReadsAKldFileChangedSinceTheLoad)
     }
 }
 
+// Another KLD file put in the place of the one the load read, with the same size and times (a
+// folder swapped, files copied with their times kept), is read again by Process Data.
+TEST(ZephController, ProcessDataReadsAKldFileReplacedByOneOfTheSameSizeAndTimes)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("design"), next = dir.filePath("next"), old = dir.filePath("old");
+    const QByteArray text = readAll(fixture("small.kld"));
+    QByteArray other = text;
+    other.replace("T1 ", "T9 ");
+    ASSERT_EQ(other.size(), text.size());
+    // Settled an hour ago, both; a file's change time cannot be set, so the pair is written
+    // again until their change times agree as well (they do within one tick of the clock).
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
+    auto write = [&](const QString &folder, const QByteArray &bytes) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        writeFile(folder + "/small.zeph", SmallSetup);
+        QFile f(folder + "/small.kld");
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
+            && f.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        ASSERT_TRUE(write(design, text) && write(next, other));
+        const QFileInfo a(design + "/small.kld"), b(next + "/small.kld");
+        if (a.lastModified() == b.lastModified() && a.metadataChangeTime() == b.metadataChangeTime())
+            break;
+    }
+
+    tess::ScriptedPrompter prompter;
+    ZephController c{prompter};
+    ASSERT_TRUE(c.startUp({design + "/small.zeph"}));
+    QString fault;
+    ASSERT_TRUE(c.processData(&fault)) << fault.toStdString();
+    ASSERT_FALSE(c.WirePaths.empty());
+    EXPECT_EQ(c.WirePaths.front().Label, "T1");
+    ASSERT_TRUE(QDir().rename(design, old));
+    ASSERT_TRUE(QDir().rename(next, design));
+    ASSERT_TRUE(c.processData(&fault)) << fault.toStdString();
+    ASSERT_FALSE(c.WirePaths.empty());
+    EXPECT_EQ(c.WirePaths.front().Label, "T9");
+}
+
 TEST(ZephController, ProcessFaultsNameTheirCause)
 {
     struct Case {
@@ -472,3 +514,4 @@ TEST(ZephController, SetupWithoutItsKldFileIsReportedWhenOpened)
     f.c.CMD_Click(0);
     EXPECT_EQ(f.prompter.messages().size(), 2) << "Load tells it too";
 }
+

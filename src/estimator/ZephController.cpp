@@ -112,7 +112,9 @@ void ZephController::readSetupLines(tess::LineReader &reader)
         auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
         if (matches(line, "KLDFILE=")) {
             if (i == lastKld) {
-                KLDPath = vantrel::PathOnly(SetupPath) + valueAfter("KLDFILE=");
+                // A name is beside the setup; an absolute path is taken as it stands.
+                const QString kld = valueAfter("KLDFILE=");
+                KLDPath = kld.startsWith(QLatin1Char('/')) ? kld : vantrel::PathOnly(SetupPath) + kld;
                 ReadEstimatorKLD();
             }
         } else if (matches(line, "MATERIAL=")) {

@@ -515,3 +515,26 @@ TEST(ZephController, SetupWithoutItsKldFileIsReportedWhenOpened)
     EXPECT_EQ(f.prompter.messages().size(), 2) << "Load tells it too";
 }
 
+// The setup's KLD file: a name or a relative path is beside the setup, an absolute path is
+// taken as it stands.
+TEST(ZephController, SetupKldFileRelativeOrAbsolute)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath("sub")));
+    const QString absolute = elsewhere.filePath("sub/far.kld");
+    ASSERT_TRUE(QFile::copy(fixture("small.kld"), absolute));
+    Fixture f;
+    ASSERT_TRUE(QDir().mkpath(f.path("sub")));
+    ASSERT_TRUE(QFile::copy(fixture("small.kld"), f.path("sub/near.kld")));
+    const struct {
+        QString value, path;
+    } cases[] = {{"small.kld", f.path("small.kld")}, {"sub/near.kld", f.path("sub/near.kld")}, {absolute, absolute}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ASSERT_TRUE(f.start(QByteArray(SmallSetup).replace("small.kld", c.value.toUtf8())));
+        EXPECT_EQ(f.c.KLDPath, c.path);
+        EXPECT_TRUE(f.c.designRead);
+        f.c.reportUnreadDesign();
+        EXPECT_TRUE(f.prompter.messages().isEmpty());
+    }
+}

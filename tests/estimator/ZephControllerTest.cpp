@@ -333,21 +333,24 @@ TEST(ZephController, ProcessDataReadsAKldFileReplacedByOneOfTheSameSizeAndTimes)
     QByteArray other = text;
     other.replace("T1 ", "T9 ");
     ASSERT_EQ(other.size(), text.size());
-    // Settled an hour ago, both; a file's change time cannot be set, so the pair is written
-    // again until their change times agree as well (they do within one tick of the clock).
+    // Settled an hour ago, both. A file's change time cannot be set: the pair is written and
+    // given its times back to back, again until their change times agree as well.
     const QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
-    auto write = [&](const QString &folder, const QByteArray &bytes) {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        writeFile(folder + "/small.zeph", SmallSetup);
-        QFile f(folder + "/small.kld");
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
-            && f.setFileTime(when, QFileDevice::FileModificationTime);
-    };
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        ASSERT_TRUE(write(design, text) && write(next, other));
-        const QFileInfo a(design + "/small.kld"), b(next + "/small.kld");
-        if (a.lastModified() == b.lastModified() && a.metadataChangeTime() == b.metadataChangeTime())
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (const QString &folder : {design, next}) {
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            writeFile(folder + "/small.zeph", SmallSetup);
+        }
+        QFile a(design + "/small.kld"), b(next + "/small.kld");
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(a.write(text) == text.size() && b.write(other) == other.size() && a.flush() && b.flush());
+        ASSERT_TRUE(a.setFileTime(when, QFileDevice::FileModificationTime)
+                    && b.setFileTime(when, QFileDevice::FileModificationTime));
+        a.close();
+        b.close();
+        const QFileInfo ia(a.fileName()), ib(b.fileName());
+        if (ia.lastModified() == ib.lastModified() && ia.metadataChangeTime() == ib.metadataChangeTime())
             break;
     }
 

@@ -67,15 +67,17 @@ bool ExecRenumberPkgPin(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// RA takes no argument: a line with one is refused rather than logged as a line that means
+// something else.
 bool ExecRenumberAuto(CommandContext &ctx, const CommandSplit &cmd)
 {
     MainController *mc = ctx.get<MainController>();
-    if (!mc)
+    if (!mc || !cmd.args.isEmpty())
         return false;
     if (mc->sst0() != 0)
         mc->SetSST0(0);
     mc->renum().show(ctx.state.ToolsAlwaysOnTop);
-    ctx.log(QStringLiteral("RA>RenumberAuto") + cmd.args);
+    ctx.log(QStringLiteral("RA>RenumberAuto"));
     return true;
 }
 

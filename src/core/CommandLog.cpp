@@ -9,6 +9,7 @@
 #include "core/LineReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 namespace tess {
 
 namespace {
+// How many programs may start in one minute on one program folder, each with a log of its own.
+constexpr int kRunLogNumbers = 1000;
+
 // Month names and the AM/PM marker are the English ones on every system.
 const QLocale &logLocale()
 {
@@ -34,26 +38,12 @@ bool appendBytes(const QString &path, const QByteArray &bytes, QIODevice::OpenMo
     return AppendWhole(f, bytes, why);
 }
 
-// The run log grows a line at a time, yet it must decode as one file when it is replayed.
-// It stays Latin-1 while every line fits; the first line that does not turns the lines so far
-// into UTF-8 (the file is rewritten once) and every later line follows in UTF-8.
-bool appendLogLine(ProgramState &state, const QString &path, const QString &line, QString *why)
+// The run log is written in UTF-8 from its first line: it grows a line at a time, yet it must
+// decode as one file when it is replayed, and no later line may change how the lines already in
+// it read. A log of ASCII lines is the same in Latin-1.
+bool appendLogLine(const QString &path, const QString &line, QString *why)
 {
-    const QString text = line + QLatin1String("\r\n");
-    if (state.RunLogUtf8 || FitsLatin1(text))
-        return appendBytes(path, state.RunLogUtf8 ? text.toUtf8() : text.toLatin1(),
-                           QIODevice::WriteOnly | QIODevice::Append, why);
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) {
-        *why = old.errorString();
-        return false;
-    }
-    const QByteArray before = old.readAll();
-    old.close();
-    if (!SaveWholeFile(path, QString::fromLatin1(before).toUtf8() + text.toUtf8(), why))
-        return false;
-    state.RunLogUtf8 = true;
-    return true;
+    return appendBytes(path, (line + QLatin1String("\r\n")).toUtf8(), QIODevice::WriteOnly | QIODevice::Append, why);
 }
 } // namespace
 
@@ -79,10 +69,11 @@ QString CommandArgList(const QStringList &names)
     return out.join(QLatin1Char(':'));
 }
 
-QString runLogFileName(const QDateTime &when)
+QString runLogFileName(const QDateTime &when, int number)
 {
     return QStringLiteral("RunLog") + logLocale().toString(when.date(), QStringLiteral("ddMMMyy"))
-        + QLatin1Char('_') + when.time().toString(QStringLiteral("HHmm")) + QStringLiteral(".vud");
+        + QLatin1Char('_') + when.time().toString(QStringLiteral("HHmm"))
+        + (number > 1 ? QLatin1Char('_') + QString::number(number) : QString()) + QStringLiteral(".vud");
 }
 
 QString runLogFirstLine(const QDateTime &when)
@@ -100,11 +91,24 @@ QString runLogPath(const ProgramState &state)
 
 bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &now)
 {
+    // Two programs started in the same minute on one program folder each get a log of their
+    // own: the name is taken only by creating the file, so the second gets the next suffix.
     state.RunLogFolder = folder;
     state.RunLogName = runLogFileName(now);
-    state.RunLogUtf8 = false;
-    return appendBytes(runLogPath(state), (runLogFirstLine(now) + QLatin1String("\r\n")).toLatin1(),
-                       QIODevice::WriteOnly | QIODevice::Truncate);
+    const QByteArray first = (runLogFirstLine(now) + QLatin1String("\r\n")).toLatin1();
+    for (int number = 1; number <= kRunLogNumbers; ++number) {
+        const QString name = runLogFileName(now, number);
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            state.RunLogName = name;
+            return f.write(first) == first.size() && f.flush();
+        }
+        const QFileInfo taken(path);
+        if (!taken.exists() && !taken.isSymLink())
+            return false;
+    }
+    return false;
 }
 
 void LogCommand(const Services &services, const QString &line)
@@ -121,7 +125,7 @@ void LogCommand(const Services &services, const QString &line)
 
     const QString path = runLogPath(s);
     QString why;
-    if (!path.isEmpty() && !appendLogLine(s, path, line, &why)) {
+    if (!path.isEmpty() && !appendLogLine(path, line, &why)) {
         if (!s.RunLogWarned) {
             s.RunLogWarned = true;
             services.prompter.message(

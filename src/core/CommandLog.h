@@ -9,13 +9,15 @@ namespace tess {
 struct ProgramState;
 struct Services;
 
-// Run log file name for a start at `when`: "RunLog" + ddMMMyy + "_" + hhmm + ".vud".
-QString runLogFileName(const QDateTime &when);
+// Run log file name for a start at `when`: "RunLog" + ddMMMyy + "_" + hhmm + ".vud"; from the
+// second program started in that minute on, "_" + its number before ".vud".
+QString runLogFileName(const QDateTime &when, int number = 1);
 // First line of the run log: "*Date=" + ddMMMyyyy + "-" + hh:mm:ss + AM/PM.
 QString runLogFirstLine(const QDateTime &when);
 
-// Creates this run's log in `folder` (replacing a file of the same name) with its first
-// line, and records its name and folder in the state. False when it cannot be written.
+// Creates this run's log in `folder` with its first line, under the first name of the minute
+// that no file holds yet (a log of another program is never touched), and records its name and
+// folder in the state. False when it cannot be written.
 bool CreateRunLog(ProgramState &state, const QString &folder,
                   const QDateTime &now = QDateTime::currentDateTime());
 
@@ -30,7 +32,7 @@ QString CommandArg(const QString &text);
 // Names of a logged line joined by ":", each as CommandArg writes it.
 QString CommandArgList(const QStringList &names);
 
-// Records one command line: appends it to CommandHistory and to the run log file (CR-LF),
+// Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file
 // never stops the caller; the person is warned once per run. While ProgramState::HeldLog is
 // set the line goes there instead.

@@ -189,7 +189,6 @@ struct ProgramState {
     bool LoadProjectCommand = false; // FLP runs: its own load is logged even in a script
     bool LoadInsideCommand = false;  // a load that is a step of a command logging its own line: no line of its own
     bool DiePictureCommand = false;  // FLDP runs: its own load is logged even in a script
-    bool RunLogUtf8 = false;      // a logged line did not fit Latin-1: the run log is UTF-8 now
     // While set, LogCommand keeps its lines here, and whoever set it logs them later (a dialog
     // shown inside a command whose own line comes after it).
     std::vector<QString> *HeldLog = nullptr;

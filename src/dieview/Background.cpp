@@ -16,11 +16,11 @@ namespace {
 
 bool ringStyle(const Tier &t) { return t.PadRing.left(1).compare(QLatin1String("R"), Qt::CaseInsensitive) == 0; }
 
-// A pen width in pixels: at least one, and no wider than a picture can be (a tier value far out of
-// range must not reach the int conversion).
+// A pen width in pixels: at least one, and no wider than the painter takes (a tier value far out
+// of range must not reach the int conversion).
 int atLeastOne(double pixels)
 {
-    return int(std::nearbyint(std::clamp(std::isnan(pixels) ? 1.0 : pixels, 1.0, 1.0e6)));
+    return int(std::nearbyint(std::clamp(std::isnan(pixels) ? 1.0 : pixels, 1.0, double(DieCanvas::MaxPenWidth))));
 }
 
 // Points of a circle arc in picture units, counter-clockwise on the screen (y down) from

@@ -141,10 +141,16 @@ void DieCanvas::pixelLine(QPointF a, QPointF b, quint32 rgb)
     }
 }
 
+// A scratch pen's width: at least a pixel, and no wider than the painter takes.
+static double scratchPenWidth(double width)
+{
+    return std::isnan(width) ? 1.0 : std::clamp(width, 1.0, double(DieCanvas::MaxPenWidth));
+}
+
 static void scratchLine(QPainter &s, QPointF a, QPointF b, const QColor &c, double width, int style)
 {
     QPen pen(c);
-    pen.setWidthF(std::max(1.0, width));
+    pen.setWidthF(scratchPenWidth(width));
     if (style == 1)
         pen.setStyle(Qt::DashLine);
     else if (style == 2)
@@ -247,7 +253,7 @@ bool DieCanvas::visible(const QRectF &r) const
         && r.top() <= m_clip.bottom();
 }
 
-void DieCanvas::setPenWidth(int pixels) { m_penWidth = std::max(1, pixels); }
+void DieCanvas::setPenWidth(int pixels) { m_penWidth = std::clamp(pixels, 1, MaxPenWidth); }
 
 void DieCanvas::linePen(quint32 color)
 {
@@ -449,7 +455,7 @@ void DieCanvas::polyline(const QPointF *pts, int count, quint32 color, double sc
         for (int i = 0; i < count; ++i)
             sv << scratchDev(float(pts[i].x()), float(pts[i].y()));
         QPen pen(colorFromBgr(color));
-        pen.setWidthF(std::max(1.0, scratchWidth));
+        pen.setWidthF(scratchPenWidth(scratchWidth));
         m_scratch->setPen(pen);
         m_scratch->drawPolyline(sv);
     }

@@ -108,7 +108,11 @@ public:
     const QRectF &viewWindow() const { return m_viewWindow; }
     void setViewWindow(const QRectF &viewUnits) { m_viewWindow = viewUnits; }
 
+    // The widest pen the painter takes, in pixels: a wider one is refused with a warning and
+    // its line drawn a pixel wide.
+    static constexpr int MaxPenWidth = 32767;
     int penWidth() const { return m_penWidth; }
+    // Pixels from 1 to MaxPenWidth; a wider pen is drawn MaxPenWidth wide.
     void setPenWidth(int pixels);
     void setForeColor(quint32 bgr) { m_fore = bgr; }
     quint32 foreColor() const { return m_fore; }

@@ -38,8 +38,11 @@ int tierIndex(const QString &text)
 // before the int conversion.
 int roundEven(double v) { return std::isnan(v) ? 0 : int(std::nearbyint(std::clamp(v, -1.0e9, 1.0e9))); }
 
-// A pen width in whole pixels: at least one, and no wider than a picture can be.
-int penPixels(double w) { return int(std::nearbyint(std::clamp(std::isnan(w) ? 1.0 : w, 1.0, 1.0e6))); }
+// A pen width in whole pixels: at least one, and no wider than the painter takes.
+int penPixels(double w)
+{
+    return int(std::nearbyint(std::clamp(std::isnan(w) ? 1.0 : w, 1.0, double(DieCanvas::MaxPenWidth))));
+}
 
 void putHandle(DieCanvas &c, int box, float x1, float y1, float x2, float y2)
 {

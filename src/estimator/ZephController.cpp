@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace zeph {
 
 using vantrel::TextToNumber;
@@ -110,7 +112,9 @@ void ZephController::readSetupLines(tess::LineReader &reader)
         auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
         if (matches(line, "KLDFILE=")) {
             if (i == lastKld) {
-                KLDPath = vantrel::PathOnly(SetupPath) + valueAfter("KLDFILE=");
+                // A name is beside the setup; an absolute path is taken as it stands.
+                const QString kld = valueAfter("KLDFILE=");
+                KLDPath = kld.startsWith(QLatin1Char('/')) ? kld : vantrel::PathOnly(SetupPath) + kld;
                 ReadEstimatorKLD();
             }
         } else if (matches(line, "MATERIAL=")) {
@@ -187,9 +191,11 @@ void ZephController::readSetupLines(tess::LineReader &reader)
 std::optional<ZephController::KldStamp> ZephController::kldStamp(const QString &path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    struct stat st;
+    if (path.isEmpty() || !info.isFile() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return KldStamp{info.absoluteFilePath(), info.size(), info.lastModified(), info.metadataChangeTime()};
+    return KldStamp{info.absoluteFilePath(), quint64(st.st_dev), quint64(st.st_ino), info.size(),
+                    info.lastModified(), info.metadataChangeTime()};
 }
 
 bool ZephController::ReadEstimatorKLD()

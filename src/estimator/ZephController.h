@@ -103,9 +103,12 @@ public:
 
 private:
     // The KLD file as it was when its design was read: a file unchanged since (same place,
-    // size and times) is not read again, so that Process Data after a load reads it once.
+    // same file, size and times) is not read again, so that Process Data after a load reads it
+    // once. Another file put in its place (a folder swapped, a link switched, files copied with
+    // their times) may have the same size and times, but not the same device and inode.
     struct KldStamp {
         QString path;
+        quint64 device = 0, inode = 0;
         qint64 size = -1;
         QDateTime modified, changed;
         bool operator==(const KldStamp &) const = default;

@@ -423,7 +423,15 @@ TEST_F(DieEditCommandsTest, RenumberCommands)
     EXPECT_FALSE(run("RAPP=maybe"));
     EXPECT_FALSE(run("RAPP=(1)"));
 
+    // RA takes no argument: one is refused, not logged run into the long name.
+    for (const char *line : {"RA=x", "RA=1 2", "RA=(1:2)"}) {
+        EXPECT_FALSE(run(line)) << line;
+        EXPECT_FALSE(mc.renum().visible) << line;
+    }
+    ASSERT_TRUE(run("RA="));
+    EXPECT_EQ(history().last(), "RA>RenumberAuto");
     ASSERT_TRUE(run("RA"));
+    EXPECT_EQ(history().last(), "RA>RenumberAuto");
     EXPECT_TRUE(mc.renum().visible);
     EXPECT_TRUE(state.RenumberDirection.isEmpty());
     ASSERT_TRUE(run("RACW"));

@@ -57,14 +57,31 @@ TEST_F(LogFixture, LinesFollowTheDateLineInOrderWithCrLf)
     EXPECT_EQ(view.calls.last(), "History 2 WAIT=2");
 }
 
-TEST_F(LogFixture, SecondStartInTheSameMinuteEmptiesTheFile)
+// Programs started in the same minute on one program folder each write a log of their own; the
+// first keeps the plain name, and a log of an earlier program is never emptied.
+TEST_F(LogFixture, StartsInTheSameMinuteEachGetALogOfTheirOwn)
 {
     const QDateTime t(QDate(2024, 3, 5), QTime(14, 37, 1));
     ASSERT_TRUE(CreateRunLog(state, dir.path(), t));
     LogCommand(svc, "FN>FileNew");
-    ProgramState second;
+    ProgramState second, third;
     ASSERT_TRUE(CreateRunLog(second, dir.path(), t.addSecs(30)));
-    EXPECT_EQ(fileLines(), QStringList{"*Date=05Mar2024-02:37:31PM"});
+    ASSERT_TRUE(CreateRunLog(third, dir.path(), t.addSecs(58)));
+    ScriptedPrompter prompter2;
+    RecordingViewHooks view2;
+    LogCommand(Services{second, prompter2, view2}, "ZA>ZoomAll");
+    LogCommand(svc, "UD>Undo");
+
+    EXPECT_EQ(state.RunLogName, "RunLog05Mar24_1437.vud");
+    EXPECT_EQ(second.RunLogName, "RunLog05Mar24_1437_2.vud");
+    EXPECT_EQ(third.RunLogName, "RunLog05Mar24_1437_3.vud");
+    EXPECT_EQ(fileLines(), (QStringList{"*Date=05Mar2024-02:37:01PM", "FN>FileNew", "UD>Undo"}));
+    QFile f(runLogPath(second));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("*Date=05Mar2024-02:37:31PM\r\nZA>ZoomAll\r\n"));
+    // Listed by name, each log sorts beside the first of its minute.
+    EXPECT_EQ(QDir(dir.path()).entryList({"RunLog*.vud"}, QDir::Files, QDir::Name),
+              (QStringList{"RunLog05Mar24_1437.vud", "RunLog05Mar24_1437_2.vud", "RunLog05Mar24_1437_3.vud"}));
 }
 
 // A log that cannot be written keeps the history, never stops the caller and warns once.
@@ -80,32 +97,29 @@ TEST_F(LogFixture, UnwritableLogWarnsOnceAndKeepsHistory)
     EXPECT_EQ(view.calls, (QStringList{"History 0 FN>FileNew", "History 1 ZA>ZoomAll"}));
 }
 
-// The log is appended a line at a time, yet it has to decode as one file when it is replayed:
-// it stays Latin-1 until a line does not fit, then the whole file is UTF-8 from there on.
-TEST_F(LogFixture, ALineBeyondLatin1TurnsTheWholeLogIntoUtf8)
+// The log is appended a line at a time, yet it has to decode as one file when it is replayed,
+// and no line may rewrite the lines before it (another writer's bytes, or a reader's, would be
+// lost): every line is UTF-8, so a log of ASCII lines reads as it always did.
+TEST_F(LogFixture, LinesBeyondLatin1NeverRewriteTheLinesBefore)
 {
     ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 5), QTime(14, 37, 45))));
     const QString before = QString::fromUtf8("FLP>FileLoadProject=/home/Müller/chip.prj");
     const QString outside = QString::fromUtf8("FLP>FileLoadProject=/home/Проект/chip.prj");
     const QString after = QString::fromUtf8("FSPA>FileSaveProjectAs=/home/Müller/b.prj");
-    LogCommand(svc, before);
-    {
+    auto bytes = [&] {
         QFile f(runLogPath(state));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.readAll().endsWith(before.toLatin1() + "\r\n")) << "Latin-1 while every line fits";
-    }
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    LogCommand(svc, "ZA>ZoomAll");
+    EXPECT_EQ(bytes(), QByteArray("*Date=05Mar2024-02:37:45PM\r\nZA>ZoomAll\r\n"));
+    LogCommand(svc, before);
+    const QByteArray sofar = bytes();
     LogCommand(svc, outside);
     LogCommand(svc, after);
     LogCommand(svc, "UD>Undo");
-    EXPECT_EQ(fileLines(), QStringList({"*Date=05Mar2024-02:37:45PM", before, outside, after, "UD>Undo"}));
-    QFile f(runLogPath(state));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().endsWith((after + "\r\nUD>Undo\r\n").toUtf8()));
-
-    // A new log starts in Latin-1 again.
-    ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 6), QTime(9, 0))));
-    LogCommand(svc, before);
-    QFile g(runLogPath(state));
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(g.readAll().endsWith(before.toLatin1() + "\r\n"));
+    const QByteArray all = bytes();
+    EXPECT_TRUE(all.startsWith(sofar)) << "the lines already written stay as they are";
+    EXPECT_EQ(splitLinesAnyEol(all),
+              QStringList({"*Date=05Mar2024-02:37:45PM", "ZA>ZoomAll", before, outside, after, "UD>Undo"}));
 }

@@ -367,6 +367,42 @@ TEST(DieDraw, TierValuesFarOutOfRangeDrawWithoutFault)
     }
 }
 
+// A wire wider than the painter takes once printed a pen warning and was drawn a pixel wide:
+// it is drawn as wide as the painter goes, without a warning, and the next wire keeps its own
+// colour and width.
+TEST(DieDraw, WiresWiderThanThePainterTakesDrawAtItsWidestWithoutWarning)
+{
+    ProgramState s;
+    makeSampleDesign(s);
+    s.Pads.resize(2); // pad 1: white wire on tier 0; pad 2: selected, yellow wire on tier 1
+    s.Stitches.clear();
+    s.Tiers[0].Wire = 1e5f; // about 66,700 pixels
+    s.Tiers[1].Wire = 45;   // 30 pixels
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &,
+                                                                const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
+    const QImage img = render(s);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    // The wide wire's pen covers the view but where later drawing lies over it.
+    qsizetype white = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            white += QColor(img.pixel(x, y)) == kWhite;
+    EXPECT_GT(white, qsizetype(img.width()) * img.height() * 9 / 10);
+    // Across the yellow wire, halfway between the pad and its bond pad: its own 30 pixels.
+    const QPoint mid = (px(600, 4000) + px(s.Pads[1].WBPX, s.Pads[1].WBPY)) / 2;
+    int yellow = 0;
+    for (int y = mid.y() - 40; y <= mid.y() + 40; ++y)
+        yellow += QColor(img.pixel(mid.x(), y)) == kYellow;
+    EXPECT_NEAR(yellow, 30, 2);
+}
+
 TEST(DieDraw, BondPadLabelTextAndTurn)
 {
     DiePad p = makePad("12a", "", "", 0, 0, 10, 10, "L");

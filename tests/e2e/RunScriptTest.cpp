@@ -1,7 +1,10 @@
 // tessaline --run-script FILE, run as a program in a program folder of its own.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include "ScriptRun.h"
@@ -147,14 +150,66 @@ TEST(RunScript, FoldersBeyondLatin1BuildSaveReopenAndReplay)
         EXPECT_EQ(saved.value("Reopened.prj"), saved.value("Copy.prj"));
         EXPECT_TRUE(project.contains(QStringLiteral("NLFiln=") + work + QStringLiteral("/Chip328.wrl")));
 
-        // The run log holds the paths whole: Latin-1 while they fit, else UTF-8 throughout.
+        // The run log holds the paths whole, in UTF-8.
         EXPECT_TRUE(r.log.contains(QStringLiteral("FLP>FileLoadProject=") + work + QStringLiteral("/Chip328.prj")))
             << r.log.join('\n').toStdString();
         const QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
         ASSERT_EQ(logs.size(), 1);
         const QByteArray logBytes = readBytes(home.filePath(logs.first()));
-        EXPECT_TRUE(logBytes.contains(tess::FitsLatin1(work) ? work.toLatin1() : work.toUtf8()));
+        EXPECT_TRUE(logBytes.contains(work.toUtf8()));
 
         expectReplaysToTheSameProjects(home.path(), work);
+    }
+}
+
+// Two programs started at once on one program folder (two batch runs) each write a run log of
+// their own, and each log replays its own session; one of them logs paths beyond Latin-1.
+TEST(RunScript, TwoProgramsOnOneProgramFolderEachWriteALogThatReplays)
+{
+    QTemporaryDir home, topA, topB;
+    makeHome(home.path());
+    const QString work[2] = {topA.filePath(QStringLiteral("plain")), topB.filePath(QStringLiteral("Проект"))};
+    const QString names[2] = {QStringLiteral("a.vud"), QStringLiteral("b.vud")};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(QDir().mkpath(work[i]));
+        const QString w = work[i];
+        writeText(w + QLatin1Char('/') + names[i],
+                  (QStringLiteral("OPCC=Y\r\nOCND=Y\r\nOP=%1\r\nOO=C\r\nFKEY7=UD\r\nFSPA=%2/One.prj\r\nFN\r\n"
+                                  "FLP=%2/One.prj\r\nOP=%3\r\nFSPA=%2/Two.prj\r\nFN\r\nFLP=%2/Two.prj\r\n"
+                                  "FSPA=%2/Three.prj\r\n")
+                       .arg(i + 1)
+                       .arg(w)
+                       .arg(3 - i))
+                      .toUtf8());
+    }
+    // Both start in one minute, so that both want the same log name.
+    for (int i = 0; i < 100 && QTime::currentTime().second() >= 50; ++i)
+        QThread::msleep(100);
+    QProcess p[2];
+    for (int i = 0; i < 2; ++i)
+        startScript(p[i], home.path(), names[i], work[i]);
+    for (QProcess &one : p) {
+        ASSERT_TRUE(one.waitForFinished(-1));
+        EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
+    }
+
+    const QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(logs.size(), 2) << logs.join(' ').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        // The log of each program: the one that ran its script, and nothing of the other's.
+        QString mine;
+        for (const QString &l : logs) {
+            const QStringList lines = tess::splitLinesAnyEol(readBytes(home.filePath(l)));
+            if (lines.contains(QStringLiteral("*Run .vud File ") + names[i])) {
+                EXPECT_TRUE(mine.isEmpty());
+                mine = home.filePath(l);
+                EXPECT_FALSE(lines.contains(QStringLiteral("*Run .vud File ") + names[1 - i]));
+                EXPECT_TRUE(lines.contains(QStringLiteral("FSPA>FileSaveProjectAs=") + work[i] + "/Three.prj"));
+                EXPECT_EQ(lines.count(QStringLiteral("EXIT>Exit")), 1);
+            }
+        }
+        ASSERT_FALSE(mine.isEmpty());
+        expectLogReplaysToTheSameProjects(mine, work[i]);
     }
 }

@@ -33,15 +33,21 @@ inline void makeHome(const QString &home, const QString &from = QStringLiteral(B
     }
 }
 
-inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)
+// Starts tessaline --run-script on `script` in the program folder `home`.
+inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TESSALINE_HOME"), home);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
     p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
+}
+
+inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)
+{
+    QProcess p;
+    startScript(p, home, script, workDir);
     ScriptRun r;
     // No time limit of its own: on a busy machine a long script takes what it takes, and the
     // test runner's limit stops one that hangs.

@@ -51,17 +51,15 @@ inline QMap<QString, QByteArray> savedProjects(const QString &folder)
     return out;
 }
 
-// Replays the run log of the session that ran in `home` on a fresh start: the projects it
-// saved in `work` come out the same, byte for byte but for their dates.
-inline void expectReplaysToTheSameProjects(const QString &home, const QString &work)
+// Replays a run log on a fresh start: the projects its session saved in `work` come out the
+// same, byte for byte but for their dates.
+inline void expectLogReplaysToTheSameProjects(const QString &runLog, const QString &work)
 {
     const QMap<QString, QByteArray> first = savedProjects(work);
-    const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
-    ASSERT_EQ(logs.size(), 1);
     QTemporaryDir freshHome, logDir;
     makeHome(freshHome.path());
     const QString log = logDir.filePath(QStringLiteral("replay.vud"));
-    ASSERT_TRUE(QFile::copy(QDir(home).filePath(logs.first()), log));
+    ASSERT_TRUE(QFile::copy(runLog, log));
     for (const QString &name : first.keys())
         ASSERT_TRUE(QFile::remove(QDir(work).filePath(name)));
     const ScriptRun again = runScript(freshHome.path(), log, work);
@@ -70,6 +68,14 @@ inline void expectReplaysToTheSameProjects(const QString &home, const QString &w
     EXPECT_EQ(second.keys(), first.keys());
     for (const QString &name : first.keys())
         EXPECT_EQ(second.value(name), first.value(name)) << name.toStdString();
+}
+
+// The same for the one run log of the session that ran in `home`.
+inline void expectReplaysToTheSameProjects(const QString &home, const QString &work)
+{
+    const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    expectLogReplaysToTheSameProjects(QDir(home).filePath(logs.first()), work);
 }
 
 } // namespace tess::e2e

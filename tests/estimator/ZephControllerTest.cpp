@@ -323,6 +323,51 @@ TEST(ZephController, ProcessDataReadsAKldFileChangedSinceTheLoad)
     }
 }
 
+// Another KLD file put in the place of the one the load read, with the same size and times (a
+// folder swapped, files copied with their times kept), is read again by Process Data.
+TEST(ZephController, ProcessDataReadsAKldFileReplacedByOneOfTheSameSizeAndTimes)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("design"), next = dir.filePath("next"), old = dir.filePath("old");
+    const QByteArray text = readAll(fixture("small.kld"));
+    QByteArray other = text;
+    other.replace("T1 ", "T9 ");
+    ASSERT_EQ(other.size(), text.size());
+    // Settled an hour ago, both. A file's change time cannot be set: the pair is written and
+    // given its times back to back, again until their change times agree as well.
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (const QString &folder : {design, next}) {
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            writeFile(folder + "/small.zeph", SmallSetup);
+        }
+        QFile a(design + "/small.kld"), b(next + "/small.kld");
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(a.write(text) == text.size() && b.write(other) == other.size() && a.flush() && b.flush());
+        ASSERT_TRUE(a.setFileTime(when, QFileDevice::FileModificationTime)
+                    && b.setFileTime(when, QFileDevice::FileModificationTime));
+        a.close();
+        b.close();
+        const QFileInfo ia(a.fileName()), ib(b.fileName());
+        if (ia.lastModified() == ib.lastModified() && ia.metadataChangeTime() == ib.metadataChangeTime())
+            break;
+    }
+
+    tess::ScriptedPrompter prompter;
+    ZephController c{prompter};
+    ASSERT_TRUE(c.startUp({design + "/small.zeph"}));
+    QString fault;
+    ASSERT_TRUE(c.processData(&fault)) << fault.toStdString();
+    ASSERT_FALSE(c.WirePaths.empty());
+    EXPECT_EQ(c.WirePaths.front().Label, "T1");
+    ASSERT_TRUE(QDir().rename(design, old));
+    ASSERT_TRUE(QDir().rename(next, design));
+    ASSERT_TRUE(c.processData(&fault)) << fault.toStdString();
+    ASSERT_FALSE(c.WirePaths.empty());
+    EXPECT_EQ(c.WirePaths.front().Label, "T9");
+}
+
 TEST(ZephController, ProcessFaultsNameTheirCause)
 {
     struct Case {
@@ -471,4 +516,28 @@ TEST(ZephController, SetupWithoutItsKldFileIsReportedWhenOpened)
     f.prompter.files.push_back(f.setup);
     f.c.CMD_Click(0);
     EXPECT_EQ(f.prompter.messages().size(), 2) << "Load tells it too";
+}
+
+// The setup's KLD file: a name or a relative path is beside the setup, an absolute path is
+// taken as it stands.
+TEST(ZephController, SetupKldFileRelativeOrAbsolute)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath("sub")));
+    const QString absolute = elsewhere.filePath("sub/far.kld");
+    ASSERT_TRUE(QFile::copy(fixture("small.kld"), absolute));
+    Fixture f;
+    ASSERT_TRUE(QDir().mkpath(f.path("sub")));
+    ASSERT_TRUE(QFile::copy(fixture("small.kld"), f.path("sub/near.kld")));
+    const struct {
+        QString value, path;
+    } cases[] = {{"small.kld", f.path("small.kld")}, {"sub/near.kld", f.path("sub/near.kld")}, {absolute, absolute}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ASSERT_TRUE(f.start(QByteArray(SmallSetup).replace("small.kld", c.value.toUtf8())));
+        EXPECT_EQ(f.c.KLDPath, c.path);
+        EXPECT_TRUE(f.c.designRead);
+        f.c.reportUnreadDesign();
+        EXPECT_TRUE(f.prompter.messages().isEmpty());
+    }
 }

@@ -101,13 +101,12 @@ TEST(FanOutCrowded, GroupsCombinedAtOnceEndApartAndAreLogged)
 {
     test::CrowdedDie die;
     die.pads = 512;
-    const CrowdedRun run(die, false, 1);
+    CrowdedRun run(die, false, 1);
     ASSERT_TRUE(run.done);
-    CrowdedRun &r = const_cast<CrowdedRun &>(run);
     for (const char *side : {"Left", "Bottom", "Right", "Top"})
-        EXPECT_FALSE(r.engine.CombineGroups(QString::fromLatin1(side))) << side;
+        EXPECT_FALSE(run.engine.CombineGroups(QString::fromLatin1(side))) << side;
     int groupsLeft = 0;
-    for (const auto *list : {&r.s.LeftPads, &r.s.BottomPads, &r.s.RightPads, &r.s.TopPads})
+    for (const auto *list : {&run.s.LeftPads, &run.s.BottomPads, &run.s.RightPads, &run.s.TopPads})
         groupsLeft += list->empty() ? 0 : list->back().Group;
     const int groupsFormed = 4 * (die.pads / 4 / die.stretch);
     EXPECT_EQ(run.lines("Combining Group "), groupsFormed - groupsLeft);

@@ -74,6 +74,9 @@ public:
     // Runs of at least this many tiered pads on two or more sides work the sides on threads
     // (below it a run takes a millisecond or so either way); the result is the same either way.
     size_t ParallelFromPads = 100;
+    // Combinings of a side after which it is no longer stepped over as a whole: a crowded side
+    // combines all groups that came too close at once and steps only those again.
+    int WholeSidePasses = 32;
 
     // The whole run: false when it could not start or was halted.
     bool ExecuteFanOut();
@@ -129,6 +132,13 @@ private:
     bool RunSides(const std::vector<FoSide> &sides);
     void setCurTier(float t);
     void MarkGroups(FoSide side);
+    bool groupsTooClose(FoSide side, int i);
+    bool sameTierTooClose(FoSide side, int i, int *groupA);
+    void logCombining(int group);
+    // Every pair of neighbouring groups that came too close combined at once, numbered and
+    // logged as the one-at-a-time combining would; changed gets the groups (by their new
+    // number) that took in a neighbour. False, with the groups marked anew, when none did.
+    bool CombineAllGroups(FoSide side, std::vector<char> &changed);
     void LinkSameTier(FoSide side);
     bool Halt();
 

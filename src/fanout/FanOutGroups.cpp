@@ -94,61 +94,125 @@ void FanOutEngine::LinkSameTier(FoSide side)
     }
 }
 
+// Whether the groups that meet between pads i - 1 and i (i opening a group) came too close:
+// the wire of the pad of the higher tier number against the bond pad of the other, or the two
+// bond pads of one tier.
+bool FanOutEngine::groupsTooClose(FoSide side, int i)
+{
+    ProgramState &st = svc_.state;
+    const DiePad &a = sidePad(side, i - 1);
+    const DiePad &b = sidePad(side, i);
+    const int ta = tierOf(a);
+    const int tb = tierOf(b);
+    const float s = scaleOf(st, side);
+    const bool topLeft = side == FoSide::Top || side == FoSide::Left;
+    float d, c;
+    if (tb < ta) {
+        d = WireToPadClearance(st, b, a, &probe, table());
+        c = st.Tiers[size_t(tb)].W2P;
+    } else if (tb > ta) {
+        d = WireToPadClearance(st, a, b, &probe, table());
+        c = st.Tiers[size_t(ta)].W2P;
+    } else {
+        d = topLeft ? PadToPadClearance(st, b, a, &probe, table()) : PadToPadClearance(st, a, b, &probe, table());
+        c = st.Tiers[size_t(ta)].P2P;
+    }
+    return float(s * c - s * d) > 0;
+}
+
+// Whether pad i - 1 lies too close to the next pad of its tier in a later group; its group and
+// the next one then belong together.
+bool FanOutEngine::sameTierTooClose(FoSide side, int i, int *groupA)
+{
+    const ProgramState &st = svc_.state;
+    const int lastPad = int(side_[int(side)].size()) - 1;
+    int groupK = 0;
+    *groupA = 0;
+    const float d = nextSameTier(side, i - 1, lastPad, groupA, &groupK);
+    return d != st.NoNeighbour && groupK != *groupA && d < st.Tiers[size_t(tierOf(sidePad(side, i - 1)))].P2P;
+}
+
+void FanOutEngine::logCombining(int group)
+{
+    FOTxt += QStringLiteral("Combining Group ") + QString::number(group) + QStringLiteral(" to ")
+             + QString::number(group + 1) + kCrLf;
+}
+
 bool FanOutEngine::CombineGroups(const QString &sideWord)
 {
     bool ok = false;
     const FoSide side = SideFromWord(sideWord, &ok);
     if (!ok)
         return false;
-    ProgramState &st = svc_.state;
-    const std::vector<int> &idx = side_[int(side)];
-    const int lastPad = int(idx.size()) - 1;
-    const float s = scaleOf(st, side);
-    const bool topLeft = side == FoSide::Top || side == FoSide::Left;
-    auto logMerge = [&](int group) {
-        FOTxt += QStringLiteral("Combining Group ") + QString::number(group) + QStringLiteral(" to ")
-                 + QString::number(group + 1) + kCrLf;
-    };
+    const int lastPad = int(side_[int(side)].size()) - 1;
     int g = 1;
     for (int i = 1; i <= lastPad; ++i) {
-        DiePad &a = sidePad(side, i - 1);
         DiePad &b = sidePad(side, i);
-        const int ta = tierOf(a);
-        const int tb = tierOf(b);
         if (b.Group != g) {
             g = b.Group;
-            float d, c;
-            if (tb < ta) {
-                d = WireToPadClearance(st, b, a, &probe, table());
-                c = st.Tiers[size_t(tb)].W2P;
-            } else if (tb > ta) {
-                d = WireToPadClearance(st, a, b, &probe, table());
-                c = st.Tiers[size_t(ta)].W2P;
-            } else {
-                d = topLeft ? PadToPadClearance(st, b, a, &probe, table()) : PadToPadClearance(st, a, b, &probe, table());
-                c = st.Tiers[size_t(ta)].P2P;
-            }
-            if (float(s * c - s * d) > 0) {
+            if (groupsTooClose(side, i)) {
                 for (int k = i; k <= lastPad; ++k)
                     --sidePad(side, k).Group;
-                logMerge(b.Group);
+                logCombining(b.Group);
                 return true;
             }
         }
-        int groupA = 0, groupK = 0;
-        const float d = nextSameTier(side, i - 1, lastPad, &groupA, &groupK);
-        if (d != st.NoNeighbour && groupK != groupA && d < st.Tiers[size_t(ta)].P2P) {
+        int groupA = 0;
+        if (sameTierTooClose(side, i, &groupA)) {
             for (int k = i - 1; k <= lastPad; ++k) {
                 DiePad &p = sidePad(side, k);
                 if (p.Group != groupA)
                     --p.Group;
             }
-            logMerge(b.Group);
+            logCombining(b.Group);
             return true;
         }
     }
     MarkGroups(side);
     return false;
+}
+
+bool FanOutEngine::CombineAllGroups(FoSide side, std::vector<char> &changed)
+{
+    const int lastPad = int(side_[int(side)].size()) - 1;
+    const int groups = lastPad < 0 ? 0 : sidePad(side, lastPad).Group;
+    // joined[g]: group g and group g + 1 become one.
+    std::vector<char> joined(size_t(groups) + 2, 0);
+    int g = 1;
+    for (int i = 1; i <= lastPad; ++i) {
+        const int gb = sidePad(side, i).Group;
+        if (gb != g) {
+            g = gb;
+            if (groupsTooClose(side, i))
+                joined[size_t(gb - 1)] = 1;
+        }
+        int groupA = 0;
+        if (sameTierTooClose(side, i, &groupA))
+            joined[size_t(groupA)] = 1;
+    }
+    // Numbered and logged as one merge after the other, from the start of the side, would be.
+    std::vector<int> renumbered(size_t(groups) + 1, 0);
+    int merges = 0;
+    for (int k = 1; k <= groups; ++k) {
+        renumbered[size_t(k)] = k - merges;
+        if (joined[size_t(k)] && k < groups) {
+            logCombining(renumbered[size_t(k)]);
+            ++merges;
+        }
+    }
+    if (merges == 0) {
+        MarkGroups(side);
+        return false;
+    }
+    for (int i = 0; i <= lastPad; ++i) {
+        DiePad &p = sidePad(side, i);
+        p.Group = renumbered[size_t(p.Group)];
+    }
+    changed.assign(size_t(groups - merges) + 1, 0);
+    for (int k = 1; k < groups; ++k)
+        if (joined[size_t(k)])
+            changed[size_t(renumbered[size_t(k)])] = 1;
+    return true;
 }
 
 } // namespace tess

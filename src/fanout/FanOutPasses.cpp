@@ -397,7 +397,15 @@ void FanOutEngine::SidePasses(FoSide side)
     }
     const QString prefix = w + QStringLiteral(" Step Count Group ");
     const int lastEnd = lastPad;
-    do {
+    // After each combining the whole side is stepped again and logged, as it always was, for the
+    // first combinings; a crowded side that needs many more would take time and log lines that
+    // grow with the square of its pads. From then on every pair of groups that came too close
+    // is combined at once, and only the groups that took in a neighbour are stepped again and
+    // logged.
+    int combinings = 0;
+    bool crowded = false;
+    std::vector<char> changed;
+    for (;;) {
         int g = 1, start = 0, end = 0;
         auto stepAndLog = [&]() -> bool {
             int k = 0;
@@ -414,19 +422,29 @@ void FanOutEngine::SidePasses(FoSide side)
                      + kCrLf;
             return true;
         };
+        auto stepped = [&](int groupEnd) { return !crowded || changed[size_t(sidePad(side, groupEnd).Group)]; };
         for (int i = 0; i <= lastPad; ++i) {
             if (sidePad(side, i).Group != g) {
                 g = sidePad(side, i).Group;
                 end = i - 1;
-                if (!stepAndLog())
+                if (stepped(end) && !stepAndLog())
                     return;
                 start = end + 1;
             }
         }
         end = lastEnd;
-        if (!stepAndLog())
+        if (stepped(end) && !stepAndLog())
             return;
-    } while (CombineGroups(w));
+        if (combinings >= WholeSidePasses) {
+            if (!CombineAllGroups(side, changed))
+                return;
+            crowded = true;
+        } else if (CombineGroups(w)) {
+            ++combinings;
+        } else {
+            return;
+        }
+    }
 }
 
 void FanOutEngine::setCurTier(float t)

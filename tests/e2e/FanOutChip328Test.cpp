@@ -167,7 +167,7 @@ TEST_F(FanOutChip328, SpreadsEveryTierOutsideTheDieInPadOrderWithoutOverlap)
 // The KLD file the script wrote after the fan-out: every pad wired to its bond pad, the four
 // rings; the estimator reads it beside its setup and reports every wire, each no shorter than
 // the straight run between its ends.
-// The report and the saved project (less the time it was saved) byte for byte as the run made
+// The report, the saved project and the KLD file (less the times they name) byte for byte as the run made
 // them before the engine's speed work: faster must not mean different.
 TEST_F(FanOutChip328, ResultsKeepTheirBytes)
 {
@@ -183,6 +183,12 @@ TEST_F(FanOutChip328, ResultsKeepTheirBytes)
     EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOutStatistics.doc"))), false),
               "0dc87a5ea8b2baef");
     EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOut.prj"))), true), "0332c5db26061fe2");
+    // The KLD file less its comment lines, which name the times it and its inputs were written.
+    QByteArray kld;
+    for (const QByteArray &line : readBytes(work->filePath(QStringLiteral("Chip328.kld"))).split('\n'))
+        if (!line.startsWith('*'))
+            kld += line + '\n';
+    EXPECT_EQ(digest(kld, false), "bc64e15aa51351af");
 }
 
 TEST_F(FanOutChip328, KldFileReadAndReportedByTheEstimator)

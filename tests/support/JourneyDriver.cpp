@@ -555,6 +555,11 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
 {
     if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton)
         asideFromMain();
+    // The pointer goes where the person sees the widget: once its window is up and placed (a
+    // window manager places it after it is shown), a while at most; a window over it stays.
+    if (QWindow *want = target->window()->windowHandle(); want && held_ == Qt::NoButton)
+        (void)QTest::qWaitFor(
+            [&] { return want->isExposed() && QGuiApplication::topLevelAt(target->mapToGlobal(pixel)) == want; }, 2000);
     const QPoint global = target->mapToGlobal(pixel);
     // A held button keeps the pointer with the window it was pressed in; otherwise the window
     // under the pointer, as the display stacks them, takes the event.
@@ -649,8 +654,13 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
 void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
 {
     const QPoint p = box->rect().center();
+    lostClick_ = false;
     pointer(QEvent::MouseMove, box, p, Qt::NoButton, {});
     pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {});
+    if (lostClick_)
+        fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
+                 .arg(caption),
+             at);
     pointer(QEvent::MouseButtonRelease, box, p, Qt::LeftButton, {});
     // The click gives the box the keyboard: its window becomes the active one, and the box its
     // focused control.

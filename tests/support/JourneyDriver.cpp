@@ -317,6 +317,8 @@ void JourneyDriver::asideFromMain()
             || w->windowType() == Qt::ToolTip || aside_.contains(w) || !w->frameGeometry().intersects(main))
             continue;
         aside_ << w;
+        // Once it is up, as the person sees it.
+        (void)QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }, kPatienceMs);
         // Beside it, on the screen: the part of the window that does not fit overlaps the main window.
         const QRect screen = mainWindow().screen()->availableGeometry();
         const QPoint to(std::max(screen.left(), std::min(main.right() + 8, screen.right() - w->frameGeometry().width())),

@@ -7,6 +7,7 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <cmath>
 
@@ -131,7 +132,7 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
     d.settle(50);
     count.paints = 0;
     d.key(view(), Qt::Key_Shift);
-    d.settle(50);
+    QTest::qWaitFor([&count] { return count.paints >= 1; }, 5000);
     EXPECT_GE(count.paints, 1);
     d.screenshot(&d.mainWindow(), "drawn");
     d.finishAndReplay();

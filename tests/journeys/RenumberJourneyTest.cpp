@@ -8,6 +8,7 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <cmath>
 
@@ -149,7 +150,7 @@ TEST_F(RenumberJourney, ManualGivesEachClickedPadTheNextNumber)
     d.mouseMove(first);
     d.mouseClick(first);
     EXPECT_EQ(nameAt(first), QStringLiteral("1"));
-    d.settle(150);
+    QTest::qWaitFor([&] { return d.text(win, "LL1") == QStringLiteral("2"); }, 5000);
     EXPECT_EQ(d.text(win, "LL1"), QStringLiteral("2"));
     d.mouseMove(first + QPoint(0, 1));
     d.mouseMove(first);

@@ -87,6 +87,15 @@ TEST_F(WindowActivationJourney, ToolWindowsTakeTheKeyboardAndHandItBack)
         EXPECT_TRUE(becomesActive(&d.mainWindow()))
             << "closed, the active window is " << activeName().toStdString();
     }
+    // The automatic renumbering's window is modal: it too takes the keyboard and hands it back.
+    d.clickTab(nullptr, "Die");
+    d.onDialog("the Auto Renumber window", [this](QWidget *w) {
+        EXPECT_TRUE(becomesActive(w)) << "opened, the active window is " << activeName().toStdString();
+        d.closeWindow(w);
+    });
+    d.menu({"Tools", "Renumber Pads", "Auto"});
+    d.expectDialogsAnswered();
+    EXPECT_TRUE(becomesActive(&d.mainWindow())) << "closed, the active window is " << activeName().toStdString();
     d.finishAndReplay();
 }
 

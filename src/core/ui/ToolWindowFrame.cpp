@@ -69,12 +69,22 @@ void ToolWindowFrame::present()
 void ToolWindowFrame::setVisible(bool visible)
 {
     const bool showing = visible && !isVisible();
+    // Closed, a window that had the keyboard hands it to the window it was opened over, with a
+    // window manager or without one.
+    const QWidget *active = QApplication::activeWindow();
+    const bool handsBack = !visible && isVisible() && (!active || active == this);
     if (!visible) {
         activationOwed_ = false;
         if (programActive_ == this)
             programActive_ = nullptr;
     }
     QDialog::setVisible(visible);
+    if (handsBack && parentWidget()) {
+        QWidget *owner = parentWidget()->window();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (owner->isVisible() && (!modal || modal == owner))
+            owner->activateWindow();
+    }
     if (showing && isVisible())
         activateByProgram();
 }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -217,6 +218,26 @@ protected:
 
 TEST_F(QuickEditComingBack, ThePersonComingBackRefillsTheList)
 {
+    qe->activateWindow();
+    settle(qe);
+    EXPECT_EQ(listed(), others());
+}
+
+// A message over the program takes the keyboard for a moment; the window it came back to is
+// the one the person never left, so it stays as it was (a replay, where no message shows, sees
+// the same).
+TEST_F(QuickEditComingBack, AMessageAnsweredIsNotComingBack)
+{
+    qe->activateWindow();
+    settle(qe);
+    ASSERT_EQ(listed(), others());
+    ASSERT_TRUE(p.run(QStringLiteral("BS=5 6")));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quick Edit"), QStringLiteral("A message"),
+                    QMessageBox::Ok, qe);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    settle(&box);
+    box.hide();
     qe->activateWindow();
     settle(qe);
     EXPECT_EQ(listed(), others());

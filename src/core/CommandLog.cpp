@@ -101,25 +101,68 @@ QString runLogPath(const ProgramState &state)
     return state.RunLogFolder + QLatin1Char('/') + state.RunLogName;
 }
 
-bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &now)
+namespace {
+// Creates the log under the first free name of the minute; on a failure leaves no name in the
+// state and says which file failed and why.
+bool createRunLog(ProgramState &state, const QString &folder, const QDateTime &now, QString *failedPath,
+                  QString *why)
 {
     // Two programs started in the same minute on one program folder each get a log of their
     // own: the name is taken only by creating the file, so the second gets the next suffix.
     state.RunLogFolder = folder;
-    state.RunLogName = runLogFileName(now);
+    state.RunLogName.clear();
     const QByteArray first = (runLogFirstLine(now) + QLatin1String("\r\n")).toLatin1();
     for (int number = 1; number <= kRunLogNumbers; ++number) {
         const QString name = runLogFileName(now, number);
         const QString path = folder + QLatin1Char('/') + name;
+        *failedPath = path;
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (!AppendWhole(f, first, why)) {
+                // The file is ours and empty again: no other program will take it for a log.
+                f.close();
+                QFile::remove(path);
+                return false;
+            }
             state.RunLogName = name;
-            return f.write(first) == first.size() && f.flush();
+            return true;
         }
         const QFileInfo taken(path);
-        if (!taken.exists() && !taken.isSymLink())
+        if (!taken.exists() && !taken.isSymLink()) {
+            *why = f.errorString();
             return false;
+        }
     }
+    *failedPath = folder + QLatin1Char('/') + runLogFileName(now);
+    *why = QStringLiteral("every name of this minute is taken by another file");
+    return false;
+}
+
+void warnRunLogOnce(const Services &services, const QString &path, const QString &why)
+{
+    ProgramState &s = services.state;
+    if (s.RunLogWarned)
+        return;
+    s.RunLogWarned = true;
+    services.prompter.message(QStringLiteral("The run log file %1 cannot be written: %2\nCommands of this run are "
+                                             "still kept in the history but no longer saved in the file.")
+                                  .arg(path, why),
+                              QStringLiteral("Run Log"), MsgIcon::Warning);
+}
+} // namespace
+
+bool CreateRunLog(ProgramState &state, const QString &folder, const QDateTime &now)
+{
+    QString path, why;
+    return createRunLog(state, folder, now, &path, &why);
+}
+
+bool CreateRunLog(const Services &services, const QString &folder, const QDateTime &now)
+{
+    QString path, why;
+    if (createRunLog(services.state, folder, now, &path, &why))
+        return true;
+    warnRunLogOnce(services, path, why);
     return false;
 }
 
@@ -137,16 +180,8 @@ void LogCommand(const Services &services, const QString &line)
 
     const QString path = runLogPath(s);
     QString why;
-    if (!path.isEmpty() && !appendLogLine(path, line, &why)) {
-        if (!s.RunLogWarned) {
-            s.RunLogWarned = true;
-            services.prompter.message(
-                QStringLiteral("The run log file %1 cannot be written: %2\nCommands of this run are "
-                               "still kept in the history but no longer saved in the file.")
-                    .arg(path, why),
-                QStringLiteral("Run Log"), MsgIcon::Warning);
-        }
-    }
+    if (!path.isEmpty() && !appendLogLine(path, line, &why))
+        warnRunLogOnce(services, path, why);
     services.view.historyAdded(number, line);
 }
 

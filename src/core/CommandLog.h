@@ -17,8 +17,12 @@ QString runLogFirstLine(const QDateTime &when);
 
 // Creates this run's log in `folder` with its first line, under the first name of the minute
 // that no file holds yet (a log of another program is never touched), and records its name and
-// folder in the state. False when it cannot be written.
+// folder in the state. False when it cannot be written: then the state holds no log name, so
+// nothing is ever appended to a file of another program.
 bool CreateRunLog(ProgramState &state, const QString &folder,
+                  const QDateTime &now = QDateTime::currentDateTime());
+// The same, and a log that cannot be created is told to the person with its reason, once per run.
+bool CreateRunLog(const Services &services, const QString &folder,
                   const QDateTime &now = QDateTime::currentDateTime());
 
 // Full path of the run log, or empty when none was created.

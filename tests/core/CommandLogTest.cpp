@@ -123,3 +123,53 @@ TEST_F(LogFixture, LinesBeyondLatin1NeverRewriteTheLinesBefore)
     EXPECT_EQ(splitLinesAnyEol(all),
               QStringList({"*Date=05Mar2024-02:37:45PM", "ZA>ZoomAll", before, outside, after, "UD>Undo"}));
 }
+
+// A log that cannot be created leaves no name behind, so no line goes into a file some other
+// program owns; the person is told why, once.
+TEST(RunLogCreation, FailedCreationLeavesNoNameAndWarnsOnce)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 37, 1));
+    struct Case {
+        const char *what;
+        bool allTaken;
+        const char *reasonPart;
+    };
+    const Case cases[] = {
+        {"every name of the minute held by another file", true, "taken"},
+        {"the program folder is gone", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (c.allTaken) {
+            for (int n = 1; n <= 1000; ++n) {
+                QFile f(folder + '/' + runLogFileName(t, n));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("other\r\n");
+            }
+        } else {
+            folder += "/missing";
+        }
+        ProgramState state;
+        state.RunLogName = "RunLog05Mar24_1437.vud";
+        ScriptedPrompter prompter;
+        RecordingViewHooks view;
+        const Services svc{state, prompter, view};
+        EXPECT_FALSE(CreateRunLog(svc, folder, t));
+        EXPECT_TRUE(state.RunLogName.isEmpty());
+        EXPECT_TRUE(runLogPath(state).isEmpty());
+        LogCommand(svc, "FN>FileNew");
+        LogCommand(svc, "ZA>ZoomAll");
+        EXPECT_EQ(state.CommandHistory.size(), 2u);
+        ASSERT_EQ(prompter.count("message"), 1);
+        EXPECT_EQ(prompter.shown[0].title, "Run Log");
+        EXPECT_TRUE(prompter.shown[0].text.contains(c.reasonPart)) << prompter.shown[0].text.toStdString();
+        if (c.allTaken) {
+            QFile f(folder + '/' + runLogFileName(t));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("other\r\n"));
+            EXPECT_FALSE(QFile::exists(folder + '/' + runLogFileName(t, 1001)));
+        }
+    }
+}

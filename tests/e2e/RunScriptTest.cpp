@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTime>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 #include "ScriptRun.h"
+#include "core/CommandLog.h"
 
 using namespace tess::e2e;
 
@@ -182,18 +182,29 @@ TEST(RunScript, TwoProgramsOnOneProgramFolderEachWriteALogThatReplays)
                        .arg(3 - i))
                       .toUtf8());
     }
-    // Both start in one minute, so that both want the same log name.
-    for (int i = 0; i < 100 && QTime::currentTime().second() >= 50; ++i)
-        QThread::msleep(100);
+    // The plain names of this minute and the next are held by other files already, so both
+    // programs have to take a numbered name beside another program's log, whenever they start.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList held{tess::runLogFileName(now), tess::runLogFileName(now.addSecs(60))};
+    for (const QString &h : held)
+        writeText(home.filePath(h), "*held by another program\r\n");
     QProcess p[2];
     for (int i = 0; i < 2; ++i)
         startScript(p[i], home.path(), names[i], work[i]);
     for (QProcess &one : p) {
-        ASSERT_TRUE(one.waitForFinished(-1));
+        const bool finished = one.waitForFinished(120000);
+        if (!finished)
+            one.kill();
+        ASSERT_TRUE(finished) << "still running after 120 s; state " << int(one.state()) << ", stderr: "
+                              << one.readAllStandardError().toStdString();
         EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
     }
+    for (const QString &h : held)
+        EXPECT_EQ(readBytes(home.filePath(h)), QByteArray("*held by another program\r\n")) << h.toStdString();
 
-    const QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files, QDir::Name);
+    QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files, QDir::Name);
+    for (const QString &h : held)
+        logs.removeAll(h);
     ASSERT_EQ(logs.size(), 2) << logs.join(' ').toStdString();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(names[i].toStdString());

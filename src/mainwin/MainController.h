@@ -206,6 +206,10 @@ public:
     // exist; the shut-down has run and the program must end.
     StartResult FormLoad(const StartOptions &options);
     QString startupPath() const { return startupPath_; }
+    // The command-line name as it was typed, for messages.
+    QString startupTypedPath() const { return startupTypedPath_; }
+    // Why the start-up fell back to a second way of doing something, or empty.
+    QString startupWarning() const { return startupWarning_; }
     // The window became active: redraw, load a pending pin list, focus the command box.
     void FormActivate();
     // The shut-down: logs "EXIT>Exit", stores the settings, closes the tool windows, ends.
@@ -407,6 +411,8 @@ private:
     bool unloaded_ = false;
     bool lastOk_ = true; // the last command that ran was built
     QString startupPath_;
+    QString startupTypedPath_;
+    QString startupWarning_;
 
     std::unique_ptr<StepRepController> stepRep_;
     std::unique_ptr<RenumController> renum_;

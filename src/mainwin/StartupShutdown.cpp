@@ -6,6 +6,7 @@
 #include "core/KeptScales.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/ToolWindowController.h"
 #include "mainwin/MainControllerShared.h"
@@ -48,6 +49,10 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
         path.remove(0, 1);
     if (path.endsWith(QLatin1Char('"')))
         path.chop(1);
+    // Messages name the file as it was typed.
+    const QString typedPath = path;
+    startupTypedPath_ = typedPath;
+    startupWarning_.clear();
     // A name without its folder means the folder the program was started in: the whole path is
     // what the recent list and the run log keep, so that both still find the file from elsewhere.
     if (!path.isEmpty() && QFileInfo(path).isRelative())
@@ -61,7 +66,7 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
         applyLargeFontMarks();
     s.CommandHistory.clear();
     // 11: the run log
-    CreateRunLog(s, o.programFolder, o.now);
+    CreateRunLog(services_, o.programFolder, o.now);
     // 12-15
     s.CrLf = QStringLiteral("\r\n");
     s.FormFeed = QString(QChar(12));
@@ -114,13 +119,21 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
             if (target == path || QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
                 s.PendingPinList = path;
             } else {
-                const QString part = target + QStringLiteral(".part");
-                QFile::remove(part);
-                if (QFile::copy(path, part) && (!QFile::exists(target) || QFile::remove(target))
-                    && QFile::rename(part, target)) {
-                    s.PendingPinList = target;
+                // Saved whole or not at all: a failed save keeps the file already there as it was.
+                QFile source(path);
+                QString why;
+                if (!source.open(QIODevice::ReadOnly)) {
+                    why = source.errorString();
                 } else {
-                    QFile::remove(part);
+                    const QByteArray bytes = source.readAll();
+                    if (source.error() != QFileDevice::NoError)
+                        why = source.errorString();
+                    else if (SaveWholeFile(target, bytes, &why))
+                        s.PendingPinList = target;
+                }
+                if (s.PendingPinList.isEmpty()) {
+                    startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: %2; %3 is loaded instead.")
+                                          .arg(target, why, typedPath);
                     s.PendingPinList = path;
                 }
             }

@@ -3,6 +3,7 @@
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
+#include "core/SaveFile.h"
 #include "core/Prompter.h"
 #include "core/ToolWindowController.h"
 #include "dieattach/AttachController.h"
@@ -125,6 +126,7 @@ TEST_F(MainControllerTest, MissingPinListOnCommandLineShutsDownWithTheCloseLines
     c.actions.saveSys = [&] { settingsWritten = true; };
     const auto r = c.FormLoad(start(QStringLiteral("\"%1/none.PinList\"").arg(dir.path())));
     EXPECT_EQ(r, MainController::StartResult::PinListMissing);
+    EXPECT_EQ(c.startupTypedPath(), dir.path() + QStringLiteral("/none.PinList"));
     EXPECT_TRUE(settingsWritten);
     EXPECT_TRUE(c.unloaded());
     EXPECT_TRUE(view.calls.contains(QStringLiteral("quit")));
@@ -135,6 +137,15 @@ TEST_F(MainControllerTest, MissingPinListOnCommandLineShutsDownWithTheCloseLines
     // Every tool window is closed again.
     for (ToolWindowController *w : c.toolWindows())
         EXPECT_FALSE(w->loaded) << qPrintable(w->form());
+}
+
+// What is opened is the whole path; the person is told of the name they typed.
+TEST_F(MainControllerTest, MissingPinListIsNamedAsTyped)
+{
+    const auto r = c.FormLoad(start(QStringLiteral("\"sub/none.PinList\"")));
+    EXPECT_EQ(r, MainController::StartResult::PinListMissing);
+    EXPECT_EQ(c.startupTypedPath(), QStringLiteral("sub/none.PinList"));
+    EXPECT_EQ(c.startupPath(), QDir::current().absoluteFilePath(QStringLiteral("sub/none.PinList")));
 }
 
 TEST_F(MainControllerTest, CommandLinePathLosesOnlySurroundingQuotes)
@@ -983,6 +994,35 @@ TEST_F(MainControllerTest, PinListAlreadyInTheProgramFolderIsNotCopiedOntoItself
     QFile again(inFolder);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("PIN 1\r\n"));
+}
+
+// A copy into the program folder that cannot be saved leaves the pin list already there byte
+// for byte, loads the one named instead and says why.
+TEST_F(MainControllerTest, PinListThatCannotBeCopiedKeepsTheOneInTheProgramFolder)
+{
+    QTemporaryDir other;
+    const QString src = other.filePath(QStringLiteral("die.PinList"));
+    QFile f(src);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PIN 2\r\n");
+    f.close();
+    const QString target = dir.filePath(QStringLiteral("die.PinList"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("PIN 1 old\r\n");
+    old.close();
+    {
+        ScopedSaveFault full(SaveFault{dir.path(), 0, true});
+        ASSERT_EQ(c.FormLoad(start(src)), MainController::StartResult::Running);
+    }
+    EXPECT_EQ(state.PendingPinList, src);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("PIN 1 old\r\n"));
+    EXPECT_TRUE(c.startupWarning().contains(QStringLiteral("No space left on device")))
+        << c.startupWarning().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("die.PinList*")}, QDir::Files),
+              QStringList{QStringLiteral("die.PinList")});
 }
 
 // A box of a tool window that holds the focus while the precision changes: leaving it is no

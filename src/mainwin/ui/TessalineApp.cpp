@@ -605,9 +605,12 @@ int TessalineApp::start(const QString &commandLine, bool show)
     o.twipsPerPixelY = tpp;
     const auto result = controller.FormLoad(o);
     if (result == MainController::StartResult::PinListMissing) {
-        std::fprintf(stderr, "Tessaline: the pin list %s does not exist.\n", qPrintable(controller.startupPath()));
+        std::fprintf(stderr, "Tessaline: the pin list %s does not exist.\n",
+                     qPrintable(controller.startupTypedPath()));
         return 1;
     }
+    if (!controller.startupWarning().isEmpty())
+        std::fprintf(stderr, "Tessaline: %s\n", qPrintable(controller.startupWarning()));
     if (show) {
         window.show();
         // The splash that was in front is gone: the main window takes the keyboard.

@@ -1,4 +1,5 @@
 #include "commands/CommandContext.h"
+#include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
 #include "core/ProgramState.h"
@@ -74,7 +75,8 @@ Executor programPath(int button)
                 p->pathsSetByCommand << stored;
             return p->dialogFile == stored && FileExists(stored);
         }
-        return p->setProgramPath(button, cmd.args);
+        const std::optional<QString> path = CommandFileName(cmd.args);
+        return path && p->setProgramPath(button, *path);
     };
 }
 
@@ -84,7 +86,8 @@ Executor namedProgramPath(int button)
 {
     return [button](CommandContext &ctx, const CommandSplit &cmd) {
         PropController *p = propWindow(ctx);
-        return p && !cmd.args.isEmpty() && p->setProgramPath(button, cmd.args);
+        const std::optional<QString> path = CommandFileName(cmd.args);
+        return p && path && p->setProgramPath(button, *path);
     };
 }
 

@@ -551,7 +551,7 @@ bool PropController::Cmd0_Click(int index)
         if (path.isEmpty())
             return false;
         dialogFile = path;
-        log(QLatin1String(b->log) + path);
+        log(QLatin1String(b->log) + CommandFileArg(path));
         s.*(b->setting) = path;
         // The System page shows it now, or the next time it is built from the settings.
         if (PropNodeKey == QLatin1String("Sys"))
@@ -585,7 +585,7 @@ bool PropController::setProgramPath(int button, const QString &path)
     if (!b || !b->commandLog || !FileExists(path))
         return false;
     st().*(b->setting) = path;
-    log(QLatin1String(b->commandLog) + path);
+    log(QLatin1String(b->commandLog) + CommandFileArg(path));
     if (!pathsSetByCommand.contains(path))
         pathsSetByCommand << path;
     return true;

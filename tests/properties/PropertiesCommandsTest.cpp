@@ -6,6 +6,9 @@
 #include "core/TextHelpers.h"
 #include "properties/PropController.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace tess::test {
 namespace {
 
@@ -156,6 +159,52 @@ TEST_F(PropertiesCommands, ProgramPathsAreStoredButNeverStartedFromAScript)
     state.ScriptRunning = true;
     EXPECT_FALSE(prop.confirmStart(tool));
     EXPECT_TRUE(prop.confirmStart(QStringLiteral("/usr/bin/other")));
+}
+
+// A program path that would lose its blanks or read as a quoted name is logged so that its
+// line sets the same path again, whether it was typed or chosen with the dialog.
+TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
+{
+    // Names relative to the folder the program runs in may begin with a blank or a quote.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Restore {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{before};
+    const struct {
+        const char *name;
+        const char *typed;
+    } cases[] = {
+        {" lead", "\" lead\""},
+        {"tail ", "\"tail \""},
+        {"\"quoted", "\"\"\"quoted\""},
+        {"in \"mid\"", "in \"mid\""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString name = QString::fromUtf8(k.name);
+        writeFile(name, "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::exists(name));
+        for (const char *code : {"PROPWP=", "PROPBROWSER=", "PROPDXF="}) {
+            SCOPED_TRACE(code);
+            state.WordPath = state.BrowserPath = state.DXFPath = QString();
+            ASSERT_TRUE(run(QLatin1String(code) + QString::fromUtf8(k.typed)));
+            const QString line = runLog().last();
+            state.WordPath = state.BrowserPath = state.DXFPath = QString();
+            ASSERT_TRUE(run(line)) << line.toStdString();
+            const QString set = state.WordPath + state.BrowserPath + state.DXFPath;
+            EXPECT_EQ(set, name) << line.toStdString();
+        }
+        // Chosen with the dialog.
+        state.AdobePath.clear();
+        prompter.files.push_back(name);
+        ASSERT_TRUE(run(QStringLiteral("PROPADOBE")));
+        const QString line = runLog().last();
+        state.AdobePath.clear();
+        ASSERT_TRUE(run(line)) << line.toStdString();
+        EXPECT_EQ(state.AdobePath, name) << line.toStdString();
+    }
 }
 
 } // namespace

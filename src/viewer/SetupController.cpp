@@ -379,7 +379,9 @@ void SetupController::loadSetupLines(const QStringList &lines, const QString &se
     for (const QString &line : lines) {
         auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
         if (matches(line, "KLDFILE=")) {
-            kldPath_ = PathOnly(setupPath) + valueAfter("KLDFILE=");
+            // A name is beside the setup; an absolute path is taken as it stands.
+            const QString kld = valueAfter("KLDFILE=");
+            kldPath_ = kld.startsWith(QLatin1Char('/')) ? kld : PathOnly(setupPath) + kld;
         } else if (matches(line, "MATERIAL=")) {
             s.WireMaterial = valueAfter("MATERIAL=");
             const QString m = s.WireMaterial.toUpper();

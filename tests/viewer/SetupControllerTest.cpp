@@ -115,6 +115,24 @@ TEST(ViewerSetup, LoadReadsKeysInAnyCase)
     EXPECT_EQ(g.setup().Vu, written);
 }
 
+// The setup's KLD file: a name or a relative path is beside the setup, an absolute path is
+// taken as it stands.
+TEST(ViewerSetup, SetupKldFileRelativeOrAbsolute)
+{
+    QTemporaryDir elsewhere;
+    const QString absolute = elsewhere.filePath("sub/far.kld");
+    const struct {
+        QString value;
+        const char *beside;
+    } cases[] = {{"small.kld", "small.kld"}, {"sub/near.kld", "sub/near.kld"}, {absolute, nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        Fixture f(false);
+        f.setup().loadSetupLines({"KLDFile=" + c.value}, f.dir.filePath("s.zeph"));
+        EXPECT_EQ(f.viewer.KLDPath, c.beside ? f.dir.filePath(c.beside) : absolute);
+    }
+}
+
 TEST(ViewerSetup, BoxesNeverCommitZero)
 {
     Fixture f(false);

@@ -54,7 +54,10 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args);
     if (!given)
         return false;
-    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".wrl")));
+    // An extracted net list is read as NLX writes it: its ".xwrl" is no name without extension.
+    const QString extension =
+        given->toUpper().endsWith(QLatin1String(".XWRL")) ? QString() : QStringLiteral(".wrl");
+    const QString name = existingFile(ResolveCommandFileName(s, *given, extension));
     if (name.isEmpty())
         return false;
     // Read aside first: a net list that cannot be read changes nothing and logs nothing.

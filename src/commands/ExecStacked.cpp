@@ -160,9 +160,11 @@ int tickedCount(const SC &c, int list)
 
 bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
 {
-    if (!cmd.parenTokens.isEmpty())
-        return false;
     const QString &code = cmd.code;
+    // A file name may hold parentheses: the file lines read their whole argument as the name.
+    const bool fileLine = code == QLatin1String("SDL") || code == QLatin1String("SDSSF") || code == QLatin1String("SDLSF");
+    if (!cmd.parenTokens.isEmpty() && !fileLine)
+        return false;
     if (code == QLatin1String("SDE")) {
         if (cmd.hasArgs())
             return false;

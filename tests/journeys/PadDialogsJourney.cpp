@@ -88,8 +88,12 @@ void twoTiers(JourneyDriver &d)
         d.command(QString::fromLatin1(line));
 }
 
+// Coming back to Quick Edit by a click is leaving the main window for it: on a bare display a
+// click moves no keyboard, so this journey runs under a window manager.
 TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcrossSides)
 {
+    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER"))
+        GTEST_SKIP() << "needs a window manager (journeys_with_window_manager runs it)";
     d.start();
     twoTiers(d);
     d.clickTab(nullptr, "Die");
@@ -429,6 +433,7 @@ TEST_F(PadDialogsJourney, StepAndRepeatBoxesFollowThePrecision)
     const QStringList before = d.runLog();
     d.menu({"Options", "Precision", "0.0"});
     EXPECT_EQ(d.text(sr, "X Offset"), "212.1");
+    d.clickWidget(d.find(sr, "Y Offset")); // back to the box, which the menu left the keyboard of
     d.key(d.find(sr, "Y Offset"), Qt::Key_Tab);
     EXPECT_EQ(d.text(sr, "Y Offset"), "0.0");
     EXPECT_EQ(d.runLog().mid(before.size()), QStringList{"OP>OptionPrecision=0.0"});

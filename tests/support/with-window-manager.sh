@@ -16,7 +16,7 @@ trap 'kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null' EXIT
 # manager's own window once it runs.
 for _ in $(seq 200); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        "$@"
+        JOURNEY_WINDOW_MANAGER="$wm" "$@"
         exit $?
     fi
     if ! kill -0 "$wm_pid" 2>/dev/null; then

@@ -53,6 +53,8 @@ int VantrelApp::start(const QStringList &arguments)
         return 1;
     window = std::make_unique<ViewerWindow>(viewer, prompter_);
     window->show();
+    // A display without a window manager gives a new window no keyboard: the viewer asks for it.
+    window->activateWindow();
     return -1;
 }
 

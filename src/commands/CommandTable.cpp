@@ -287,6 +287,7 @@ const std::vector<CommandInfo> kCommands = {
     {"DPX", "DiePadX", CommandGroup::DiePads},
     {"DPY", "DiePadY", CommandGroup::DiePads},
     {"DPT", "DiePadType", CommandGroup::DiePads},
+    {"FLIP", "FlipDie", CommandGroup::DiePads},
     {"DOC", "DieOutlineCreate", CommandGroup::DieOutline},
     {"DOE", "DieOutlineEdit", CommandGroup::DieOutline},
     {"DOD", "DieOutlineDelete", CommandGroup::DieOutline},

@@ -9,6 +9,7 @@
 #include "core/ViewHooks.h"
 #include "editing/DieTools.h"
 #include "editing/PadEdges.h"
+#include "mainwin/MainController.h"
 
 #include <charconv>
 #include <cmath>
@@ -291,6 +292,20 @@ bool ExecDiePadEdit(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// FLIP: the die flipped (Yes, flip chip) or not (No), as the flip leaves it and logs it. A die
+// already so is left alone; a flip that cannot be made (no die picture to mirror) fails.
+bool ExecFlipDie(CommandContext &ctx, const CommandSplit &cmd)
+{
+    MainController *mc = ctx.get<MainController>();
+    const std::optional<bool> wanted = yesNoArgument(cmd, true);
+    if (!mc || !wanted || !mc->actions.flipDie)
+        return false;
+    if (ctx.state.Technology == *wanted)
+        return true;
+    mc->actions.flipDie();
+    return ctx.state.Technology == *wanted;
+}
+
 } // namespace
 
 void registerDiePadExecutors(ExecutorRegistry &reg)
@@ -304,6 +319,7 @@ void registerDiePadExecutors(ExecutorRegistry &reg)
     for (const char *code : {"DPMR", "DPMRX", "DPMRY"})
         reg.registerExecutor(code, ExecDiePadMove);
     reg.registerExecutor("DPE", ExecDiePadEdit);
+    reg.registerExecutor("FLIP", ExecFlipDie);
 }
 
 } // namespace tess

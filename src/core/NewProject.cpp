@@ -58,6 +58,7 @@ void ResetProjectData(ProgramState &s)
     s.BMPwidth = s.BMPheight = s.BMPratio = 0;
     s.Bias.clear();
     s.Technology = false;
+    s.LastFlip = {};
     s.DieOutlineSX = s.DieOutlineSY = s.DieOutlineEX = s.DieOutlineEY = 0;
     s.DieWidth.clear();
     s.DieHeight.clear();

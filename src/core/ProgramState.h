@@ -37,6 +37,19 @@ namespace tess {
 // project keeps: the drawing turns it, times the zoom, into pixels.
 constexpr float MaxDieFontSize = 1000;
 
+// The die pads' X places before and after the last flip of the die. The mirror rounds in
+// floats, so mirrored twice a pad would move: the flip back puts each pad it finds where the
+// last flip left it exactly where that flip found it.
+struct FlipPlaces {
+    float axis = 0; // the mirror's W: a place X goes to W - X
+    struct Pad {
+        QString name;
+        float y1 = 0, y2 = 0;
+        std::array<float, 3> before{}, after{}; // X1, X, X2
+    };
+    std::vector<Pad> pads;
+};
+
 struct ProgramState {
     ProgramState()
     {
@@ -102,6 +115,7 @@ struct ProgramState {
     std::array<float, 2> ZoomWinScratch2{};             // [1]: picture aspect ratio on load
     float BandX1 = 0, BandY1 = 0, BandX2 = 0, BandY2 = 0;
     bool Technology = false;                            // true = flip chip, false = wire bond
+    FlipPlaces LastFlip;                                // see FlipData
     QString Bias;
     QString DieFontSize = QStringLiteral("8");          // see MaxDieFontSize
     QString DiePrecision = QStringLiteral("0.000");

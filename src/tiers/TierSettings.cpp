@@ -153,8 +153,13 @@ void SetTierOption(const Services &sv, int tier, TierOption option, int choice)
     switch (option) {
     case TierOption::Active:
         t.Active = choice == 0 ? QStringLiteral("Y") : QString();
-        if (choice == 0)
+        if (choice == 0) {
+            // The tier page shows Signal for a type that is none of the three: the tier made
+            // active holds what its page shows, so that the pads put on it get that type.
+            if (t.Net != QLatin1String("Power") && t.Net != QLatin1String("Ground") && t.Net != QLatin1String("Signal"))
+                t.Net = QStringLiteral("Signal");
             UpdateTierRing(s, tier);
+        }
         break;
     case TierOption::Shape:
         t.FlatArc = word;

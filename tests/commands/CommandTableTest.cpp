@@ -8,7 +8,7 @@ using namespace tess;
 TEST(CommandTable, HoldsEveryCodeOnce)
 {
     const auto &all = CommandTable::all();
-    EXPECT_EQ(all.size(), 315u);
+    EXPECT_EQ(all.size(), 316u);
     QSet<QString> seen;
     for (const CommandInfo &c : all) {
         const QString code = QString::fromLatin1(c.code);
@@ -35,6 +35,8 @@ TEST(CommandTable, KeepsLongNamesAsLogged)
     EXPECT_EQ(CommandTable::find("WAIT")->longName(), "");
     EXPECT_EQ(CommandTable::find("FKEY12")->group, CommandGroup::FunctionKeys);
     EXPECT_EQ(CommandTable::find("OPCC")->group, CommandGroup::Options);
+    EXPECT_EQ(CommandTable::find("FLIP")->longName(), "FlipDie");
+    EXPECT_EQ(CommandTable::find("FLIP")->group, CommandGroup::DiePads);
 }
 
 TEST(CommandTable, RegistersOnlyCodesOfTheTable)

@@ -85,3 +85,46 @@ TEST(FlipData, EmptyPadListStaysEmpty)
     EXPECT_TRUE(s.Pads.empty());
     EXPECT_TRUE(s.LeftPads.empty());
 }
+
+// Far from the axis W - X rounds to the float grid near W: mirrored back by arithmetic a pad
+// would move. Flipped twice, every pad is where it was, bit for bit; a pad moved between the
+// flips is mirrored by arithmetic, and so is every pad when the axis changed meanwhile.
+TEST(FlipData, TwoFlipsGiveEveryPadBackExactly)
+{
+    ProgramState s;
+    s.DiePicWidth = 7000;
+    s.DiePicHeight = 7000;
+    s.DieOutlineEX = 6000;
+    s.Pads = {pad("1", 30.12345f, 55.90289f, 81.68233f, 3000), pad("2", 30.12345f, 55.90289f, 81.68233f, 3500),
+              pad("3", 6876.123f, 6901.771f, 6927.419f, 4000), pad("4", 3100.3f, 3150.7f, 3200.9f, 6990)};
+    const std::vector<DiePad> before = s.Pads;
+    ASSERT_NE(8000 - (8000 - 55.90289f), 55.90289f) << "the case needs a place the arithmetic does not give back";
+    auto same = [](const DiePad &a, const DiePad &b) {
+        return a.X1 == b.X1 && a.X == b.X && a.X2 == b.X2 && a.Y1 == b.Y1 && a.Edge == b.Edge;
+    };
+    FlipData(s);
+    FlipData(s);
+    for (const DiePad &b : before)
+        EXPECT_TRUE(same(*find(s, b.PadName), b)) << b.PadName.toStdString();
+    FlipData(s);
+    const std::vector<DiePad> once = s.Pads;
+    FlipData(s);
+    FlipData(s);
+    for (const DiePad &o : once)
+        EXPECT_TRUE(same(*find(s, o.PadName), o)) << o.PadName.toStdString();
+
+    // Pad 2 moved while flipped: it is mirrored as it stands now.
+    DiePad *moved = const_cast<DiePad *>(find(s, "2"));
+    moved->X += 1;
+    moved->X1 += 1;
+    moved->X2 += 1;
+    const float x = moved->X;
+    FlipData(s);
+    EXPECT_EQ(find(s, "2")->X, 8000 - x);
+    EXPECT_EQ(find(s, "1")->X, 55.90289f);
+
+    // Another axis: nothing of the last flip is used.
+    s.DieOutlineEX = 5000;
+    FlipData(s);
+    EXPECT_EQ(find(s, "1")->X, 9000 - 55.90289f);
+}

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tess::test {
 namespace {
@@ -32,6 +33,24 @@ protected:
             if (p.PadName == name)
                 return &p;
         return nullptr;
+    }
+    // The pads marked selected, drawn red on the die.
+    QStringList selectedPads()
+    {
+        QStringList out;
+        for (const DiePad &p : d.state().Pads)
+            if (!p.Selected.isEmpty())
+                out << p.PadName;
+        return out;
+    }
+    // The nodes the Properties tree marks.
+    QStringList treeSelection()
+    {
+        QStringList out;
+        if (auto *tree = d.window(QStringLiteral("Prop"))->findChild<QTreeWidget *>(QStringLiteral("Tree")))
+            for (QTreeWidgetItem *it : tree->selectedItems())
+                out << it->text(0);
+        return out;
     }
     // The Properties window, which the pad tools open, is dragged off the die view.
     void propertiesAside()
@@ -96,6 +115,34 @@ TEST_F(DieToolsJourney, CreatePadWhileStepAndRepeatIsOpen)
     d.finishAndReplay();
 }
 
+// Create Pad shows the first pad on the Properties window, selected. The pad dragged out is
+// then the only pad selected, on the die and in the tree, so that a deletion of the selected
+// pads removes the new pad alone.
+TEST_F(DieToolsJourney, CreatedPadIsTheOnlyOneSelected)
+{
+    startOnTheDieTab();
+    escape();
+    d.menu({"Tools", "Edit", "Create Pad"});
+    propertiesAside();
+    EXPECT_EQ(selectedPads(), QStringList{QStringLiteral("1")});
+
+    const std::size_t before = pads();
+    d.mouseMove(d.userPixel(-600, 600));
+    d.drag(d.userPixel(-600, 600), d.userPixel(-400, 450));
+    ASSERT_EQ(pads(), before + 1);
+    const QString made = QString::number(before + 1);
+    EXPECT_EQ(selectedPads(), QStringList{made});
+    EXPECT_EQ(treeSelection(), QStringList{QLatin1Char('#') + made});
+    d.screenshot(&d.mainWindow(), "created");
+
+    d.popupMenu(view(), d.userPixel(600, -600), {"Delete", "Selected Pads"});
+    EXPECT_EQ(lastLine(), QStringLiteral("DPD>DiePadDelete=") + made);
+    EXPECT_EQ(pads(), before);
+    EXPECT_TRUE(pad("1"));
+    EXPECT_FALSE(pad(made));
+    d.finishAndReplay();
+}
+
 // Copy gives the die view the keys, from the Tools menu (which opens the Properties window on the
 // way) and from the die view's pop-up menu (the Properties window already open), each after Esc
 // put them into the command box: an arrow pans the view and letters typed go to the view, not to
@@ -142,6 +189,7 @@ TEST_F(DieToolsJourney, CopyTakesTheKeysAndCopiesTheDraggedPad)
     ASSERT_TRUE(copy);
     EXPECT_NEAR(d.padPixel(copy->PadName).x(), from.x() + 60, 1);
     EXPECT_NEAR(d.padPixel(copy->PadName).y(), from.y(), 1);
+    EXPECT_EQ(selectedPads(), QStringList{copy->PadName});
 
     escape();
     ASSERT_EQ(QApplication::focusWidget(), d.commandBox());

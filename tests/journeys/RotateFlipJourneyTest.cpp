@@ -108,8 +108,7 @@ TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
 
 // Flip Die: the item shows its mark and the wire-bond tab goes, also after Esc, while the die
 // tools stay; the "FLIPPED" mark stands whole wherever the origin puts it. Flipped back, the
-// mark and the tab return. A flip logs no line, so the run log cannot bring it back: this
-// journey ends without a replay.
+// mark and the tab return. Each flip logs the state it leaves, so the run log brings it back.
 TEST_F(RotateFlipJourney, FlipShowsItsMarksAndFlippedBackGivesTheTabBack)
 {
     startOnTheDieTab();
@@ -119,7 +118,7 @@ TEST_F(RotateFlipJourney, FlipShowsItsMarksAndFlippedBackGivesTheTabBack)
 
     const QStringList logged = d.runLog();
     d.menu({"Tools", "Edit", "Flip Die"});
-    EXPECT_EQ(d.runLog(), logged);
+    EXPECT_EQ(d.runLog(), logged + QStringList{QStringLiteral("FLIP>FlipDie=Yes")});
     EXPECT_TRUE(d.state().Technology);
     EXPECT_TRUE(d.menuItemChecked({"Tools", "Edit", "Flip Die"}));
     EXPECT_FALSE(tabs->isTabEnabled(1));
@@ -142,11 +141,56 @@ TEST_F(RotateFlipJourney, FlipShowsItsMarksAndFlippedBackGivesTheTabBack)
     EXPECT_EQ(tabs->currentIndex(), 0);
 
     d.menu({"Tools", "Edit", "Flip Die"});
+    EXPECT_EQ(lastLine(), QStringLiteral("FLIP>FlipDie=No"));
     EXPECT_FALSE(d.state().Technology);
     EXPECT_FALSE(d.menuItemChecked({"Tools", "Edit", "Flip Die"}));
     EXPECT_TRUE(tabs->isTabEnabled(1));
     d.clickTab(nullptr, QStringLiteral("Wire Bond"));
     EXPECT_EQ(tabs->currentIndex(), 1);
+    d.finishAndReplay();
+}
+
+// The die flipped by the die tools' button and back by the technology buttons of the Properties
+// window, with edits between that the flip moved: the run log rebuilds the same design. Flipped
+// twice, every pad is back where it was.
+TEST_F(RotateFlipJourney, FlipsFromTheToolbarAndThePropertiesReplay)
+{
+    startOnTheDieTab();
+    const std::vector<DiePad> before = d.state().Pads;
+    d.click(nullptr, "TB1_1"); // Edit: its sub-toolbar ends with Flip
+    d.click(nullptr, "TB2_6");
+    EXPECT_TRUE(d.state().Technology);
+    EXPECT_EQ(lastLine(), QStringLiteral("FLIP>FlipDie=Yes"));
+    d.command(QStringLiteral("DPMRX=5 25"));
+
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.moveWindow(prop);
+    d.clickItem(prop, "Die Data", "Tree");
+    EXPECT_TRUE(d.checked(prop, "Opt0(65)")); // flip chip
+    d.click(prop, "Opt0(64)");                // wire bond
+    EXPECT_FALSE(d.state().Technology);
+    EXPECT_EQ(lastLine(), QStringLiteral("FLIP>FlipDie=No"));
+    d.click(prop, "Opt0(65)");
+    EXPECT_TRUE(d.state().Technology);
+    EXPECT_EQ(lastLine(), QStringLiteral("FLIP>FlipDie=Yes"));
+    d.click(prop, "Opt0(64)");
+    EXPECT_FALSE(d.state().Technology);
+
+    // Flipped twice since the pad moved: every other pad is back, bit for bit.
+    int moved = 0;
+    for (const DiePad &was : before) {
+        for (const DiePad &p : d.state().Pads) {
+            if (p.PadName != was.PadName)
+                continue;
+            if (p.PadName == QLatin1String("5"))
+                ++moved;
+            else
+                EXPECT_TRUE(p.X1 == was.X1 && p.X == was.X && p.X2 == was.X2) << p.PadName.toStdString();
+        }
+    }
+    EXPECT_EQ(moved, 1);
+    d.finishAndReplay();
 }
 
 } // namespace

@@ -80,6 +80,46 @@ TEST_F(TierToolsJourney, PadsMovedOntoTiersAreAppliedAndCancelCloses)
     d.finishAndReplay();
 }
 
+// Tiers made active on the Properties window's fan-out page show Signal on their pages, and the
+// pads applied to them get that type, as they do after a save and reopen.
+TEST_F(TierToolsJourney, TiersMadeActiveOnTheFanOutPageGiveTheirPadsTheTypeShown)
+{
+    d.start();
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.moveWindow(prop);
+    d.clickItem(prop, "Fan Out", "Tree");
+    d.click(prop, "Opt0(3)"); // tier 1 active
+    d.click(prop, "Opt0(5)"); // tier 2 active
+    d.clickItem(prop, "Tier 2", "Tree");
+    EXPECT_TRUE(d.checked(prop, "Opt0(24)")); // signal
+    EXPECT_EQ(d.state().Tiers[0].Net, QStringLiteral("Signal"));
+    EXPECT_EQ(d.state().Tiers[1].Net, QStringLiteral("Signal"));
+    for (const char *line : {"FOTD=1 300", "FOPW=1 60", "FOPH=1 120", "FOW2P=1 10", "FOP2P=1 15", "FOTD=2 500",
+                             "FOPW=2 60", "FOPH=2 120", "FOW2P=2 10", "FOP2P=2 15"})
+        d.command(QString::fromLatin1(line));
+
+    d.menu({"Tools", "Tier Assignment"});
+    QWidget *as = d.window("Assign");
+    d.click(as, "Net");
+    d.click(as, "Auto");
+    d.clickItem(as, "VSS", "Lst0");
+    d.click(as, "Cmd0"); // "1>"
+    d.clickItem(as, "VDD", "Lst0");
+    d.click(as, "Cmd1"); // "2>"
+    d.click(as, "Apply");
+    int typed = 0;
+    for (const DiePad &p : d.state().Pads) {
+        if (p.Net != QLatin1String("VSS") && p.Net != QLatin1String("VDD"))
+            continue;
+        EXPECT_EQ(p.Typ, QStringLiteral("Signal")) << p.PadName.toStdString();
+        ++typed;
+    }
+    EXPECT_GT(typed, 2);
+    d.click(as, "Cancel");
+    d.finishAndReplay();
+}
+
 // Without a design there is nothing to assign: the tools cannot be chosen.
 TEST_F(TierToolsJourney, WithoutADesignTheToolsCannotBeChosen)
 {

@@ -407,6 +407,27 @@ TEST_F(PropFixture, OptionButtonsCommitOnlyARealChange)
     EXPECT_EQ(toggles, 1);
 }
 
+// A tier's page shows Signal for a type that is none of the three; made active, the tier holds
+// the type its page shows, and a type it has keeps.
+TEST_F(PropFixture, ATierMadeActiveHoldsTheTypeItsPageShows)
+{
+    s.Tiers[0].Net.clear();
+    s.Tiers[1].Net = QStringLiteral("Ground");
+    s.Tiers[2].Net = QStringLiteral("signal");
+    prop.ShowSettingsInProperties();
+    EXPECT_TRUE(prop.Opt0[21]);
+    EXPECT_TRUE(prop.Opt0[27]);
+    for (int t = 0; t < 3; ++t)
+        prop.Opt0_MouseUp(3 + 2 * t);
+    EXPECT_EQ(s.Tiers[0].Net, QStringLiteral("Signal"));
+    EXPECT_EQ(s.Tiers[1].Net, QStringLiteral("Ground"));
+    EXPECT_EQ(s.Tiers[2].Net, QStringLiteral("Signal"));
+    EXPECT_TRUE(prop.Opt0[21] && prop.Opt0[23] && prop.Opt0[27]);
+    EXPECT_EQ(logged(), (QStringList{QStringLiteral("FOTA>FanOutTierActive=1 Yes"),
+                                     QStringLiteral("FOTA>FanOutTierActive=2 Yes"),
+                                     QStringLiteral("FOTA>FanOutTierActive=3 Yes")}));
+}
+
 TEST_F(PropFixture, ClosingKeepsTheTierTypes)
 {
     prop.load();

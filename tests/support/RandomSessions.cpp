@@ -482,6 +482,7 @@ const QHash<QString, std::vector<Form>> &forms()
         t["DPX"] = {[](Drawer &g) { return Args(g.pad() + QLatin1Char(' ') + g.x()); }};
         t["DPY"] = {[](Drawer &g) { return Args(g.pad() + QLatin1Char(' ') + g.y()); }};
         t["DPT"] = {[](Drawer &g) { return Args(g.pad() + QLatin1Char(' ') + g.pick({"P", "G", "S", "Power", "x"})); }};
+        t["FLIP"] = {[](Drawer &g) { return Args(g.pick({"Yes", "No"})); }, yn, none};
 
         // Die outline.
         t["DOC"] = {[](Drawer &g) { return Args(g.picturePoint() + QLatin1Char(' ') + g.picturePoint()); }, none};
@@ -524,14 +525,15 @@ bool drawable(const QString &code)
 }
 
 // How often a code is drawn, against 10 for most: the ones that throw the design away or
-// start it again come seldom, so that a session builds something first.
+// start it again come seldom, so that a session builds something first, and so does the flip,
+// which turns every pad over.
 int weightOf(const QString &code)
 {
     static const QHash<QString, int> w = {
         {"FN", 1},    {"FLP", 2},  {"FLPLA", 1}, {"FIKLDAPLA", 1}, {"FLNL", 2},      {"OCHNR", 1}, {"DOD", 1},
         {"DOC", 2},   {"FCNP", 2}, {"RUN", 2},   {"FLPL", 2},      {"FIKLDAPL", 2},  {"FKEY2", 2}, {"FKEY3", 2},
         {"FKEY4", 2}, {"FKEY5", 2}, {"FKEY6", 2}, {"FKEY7", 2},    {"FKEY8", 2},     {"FKEY9", 2}, {"FKEY10", 2},
-        {"FKEY11", 2}, {"FKEY12", 2}, {"BDPD", 4}, {"DPD", 4},     {"FLDP", 3},
+        {"FKEY11", 2}, {"FKEY12", 2}, {"BDPD", 4}, {"DPD", 4},     {"FLDP", 3},  {"FLIP", 4},
     };
     return w.value(code, 10);
 }

@@ -75,12 +75,11 @@ ReleaseEnd CopyTool::commit(const ToolEvent &)
     const int at = copyPad(s.PickedPads[0], XToText(s, (x1 + x2) / 2), YToText(s, (y1 + y2) / 2));
     if (at < 0)
         return ReleaseEnd::Redraw;
-    ScopedValue<bool> sr(s.SuppressRedraw, true);
-    if (t_.host.refreshPadPage)
-        t_.host.refreshPadPage();
     s.PickedPads = {-1, -1};
-    if (t_.host.showPadGrid)
-        t_.host.showPadGrid(at);
+    {
+        ScopedValue<bool> sr(s.SuppressRedraw, true);
+        t_.showNewPad(at);
+    }
     return ReleaseEnd::Redraw;
 }
 

@@ -3,7 +3,6 @@
 #include "core/CommandLog.h"
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
-#include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "editing/DieTools.h"
 #include "editing/PadEdges.h"
@@ -182,13 +181,7 @@ ReleaseEnd CreatePadTool::commit(const ToolEvent &)
                                  FormatNumber((y2 - y1) / s.ScaleY, s.DiePrecision));
     if (at < 0)
         return ReleaseEnd::Done;
-    {
-        ScopedValue<bool> sr(s.SuppressRedraw, true);
-        if (t_.host.refreshPadPage)
-            t_.host.refreshPadPage();
-    }
-    if (t_.host.showPadGrid)
-        t_.host.showPadGrid(at);
+    t_.showNewPad(at);
     t_.redraw();
     return ReleaseEnd::Done;
 }

@@ -3,6 +3,7 @@
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editing/DieTools.h"
@@ -65,6 +66,19 @@ ToolSteps::ToolSteps(Services services, DieToolController &controller)
 void ToolSteps::log(const QString &line) { LogCommand(sv, line); }
 
 void ToolSteps::redraw() { sv.view.drawDieData(); }
+
+void ToolSteps::showNewPad(int pad)
+{
+    {
+        ScopedValue<bool> sr(s.SuppressRedraw, true);
+        if (host.refreshPadPage)
+            host.refreshPadPage();
+    }
+    for (int i = 0; i < int(s.Pads.size()); ++i)
+        s.Pads[size_t(i)].Selected = i == pad ? kY : QString();
+    if (host.showPadGrid)
+        host.showPadGrid(pad);
+}
 
 bool ToolSteps::scalesOrMessage()
 {

@@ -51,6 +51,9 @@ public:
 
     void log(const QString &line);
     void redraw();
+    // After a pad is made: the pad page shows it, and it is the only pad selected (the page's
+    // refresh shows and marks its first pad on the way).
+    void showNewPad(int pad);
     // "Enter Die Size Information" when a scale is zero.
     bool scalesOrMessage();
     void sizeMessage();

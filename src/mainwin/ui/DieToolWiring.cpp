@@ -1,5 +1,6 @@
 #include "mainwin/ui/DieToolWiring.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 #include "dieview/ui/DieViewWidget.h"
 #include "editing/DieTools.h"
@@ -212,6 +213,7 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         if (s.Hooks.flipDiePicture)
             s.Hooks.flipDiePicture(app.services);
         FlipData(s);
+        LogCommand(app.services, flipChip ? QStringLiteral("FLIP>FlipDie=Yes") : QStringLiteral("FLIP>FlipDie=No"));
         mc.drawDieData();
         mc.wireBondTabEnabled = !flipChip;
         if (mc.actions.showSettingsInProperties)

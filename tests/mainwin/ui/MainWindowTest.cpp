@@ -641,6 +641,55 @@ TEST(MainWindowSample, FlipDieMarksTheItemAndDisablesOnlyTheWireBondTab)
     }
 }
 
+// Flipped and flipped back, by the menu or by the command its line replays through, the design
+// is saved as it was, byte for byte. Each flip logs the state it leaves; FLIP asking for the state
+// that holds does nothing and logs nothing.
+TEST(MainWindowSample, TwoFlipsGiveBackTheSameProjectAndLogTheirState)
+{
+    test::SampleApp sample;
+    ASSERT_TRUE(sample.start());
+    TessalineApp &app = *sample.app;
+    auto saved = [&](const char *name) {
+        const QString path = sample.work.filePath(QLatin1String(name));
+        EXPECT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("FSPA=") + path));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto lines = [&] { return int(app.state.CommandHistory.size()); };
+    auto last = [&] { return app.state.CommandHistory.back().Command; };
+    const QByteArray before = saved("before.prj");
+    ASSERT_FALSE(before.isEmpty());
+
+    QAction *flip = app.window.menuAction(QStringLiteral("DoFlipDie"));
+    flip->trigger();
+    EXPECT_TRUE(app.state.Technology);
+    EXPECT_EQ(last(), QStringLiteral("FLIP>FlipDie=Yes"));
+    flip->trigger();
+    EXPECT_EQ(last(), QStringLiteral("FLIP>FlipDie=No"));
+    EXPECT_EQ(saved("menu.prj"), before);
+
+    ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("FLIP>FlipDie=Yes")));
+    EXPECT_TRUE(app.state.Technology);
+    EXPECT_TRUE(flip->isChecked());
+    EXPECT_EQ(last(), QStringLiteral("FLIP>FlipDie=Yes"));
+    const QByteArray flipped = saved("flipped.prj");
+    EXPECT_NE(flipped, before);
+    const int logged = lines();
+    ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("flip=y")));
+    EXPECT_TRUE(app.state.Technology);
+    EXPECT_EQ(lines(), logged);
+    EXPECT_EQ(saved("still.prj"), flipped);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("FLIP=No")));
+    EXPECT_FALSE(app.state.Technology);
+    EXPECT_EQ(last(), QStringLiteral("FLIP>FlipDie=No"));
+    EXPECT_EQ(saved("command.prj"), before);
+    ASSERT_TRUE(app.interpreter.ExecuteCommand(QStringLiteral("FLIP=N")));
+    EXPECT_FALSE(app.state.Technology);
+    for (const char *bad : {"FLIP=Maybe", "FLIP=Yes No", "FLIP=(Y)"})
+        EXPECT_FALSE(app.interpreter.ExecuteCommand(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(app.state.Technology);
+}
+
 #include <QRadioButton>
 #include <QTimer>
 

@@ -3,6 +3,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSession.h"
 
+#include "commands/CommandFiles.h"
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
@@ -30,6 +31,10 @@ void runCommandLine(const QByteArray &data)
         firstWordAsTyped(cmd.args);
         argsAfterWords(cmd.args, 1);
         argsAfterWords(cmd.args, 2);
+        // The file name reader: a name logged as a file line writes it reads back the same.
+        if (const std::optional<QString> name = CommandFileName(cmd.args))
+            if (CommandFileName(CommandFileArg(*name)) != name)
+                std::abort();
         // A token logged as a command argument reads back as that one token (plain ones upper-cased).
         for (const QString &t : cmd.tokens) {
             if (t.isEmpty())

@@ -12,6 +12,32 @@ QString CommandWorkFolder(ProgramState &state)
     return state.WorkFolder;
 }
 
+std::optional<QString> CommandFileName(const QString &args)
+{
+    if (!args.startsWith(QLatin1Char('"')))
+        return args.isEmpty() ? std::nullopt : std::optional<QString>(args);
+    QString name;
+    qsizetype i = 1;
+    for (;; ++i) {
+        if (i >= args.size())
+            return std::nullopt; // the quote is never closed
+        if (args[i] != QLatin1Char('"')) {
+            name.append(args[i]);
+        } else if (i + 1 < args.size() && args[i + 1] == QLatin1Char('"')) {
+            name.append(QLatin1Char('"'));
+            ++i;
+        } else {
+            break;
+        }
+    }
+    for (++i; i < args.size(); ++i)
+        if (args[i] != QLatin1Char(' '))
+            return std::nullopt;
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
 QString CommandExportName(const ProgramState &state, const QString &args, const QString &extension)
 {
     if (!args.isEmpty())

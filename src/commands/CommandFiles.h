@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tess {
 
 struct ProgramState;
@@ -15,6 +17,12 @@ QString ResolveCommandFileName(ProgramState &state, const QString &name, const Q
 // The file an export command writes: its argument, or without one the project's path with
 // `extension` (no dot) in place of its last three characters; empty when there is neither.
 QString CommandExportName(const ProgramState &state, const QString &args, const QString &extension);
+
+// The file name a command's argument text gives, by the one rule every file command reads its
+// name with: a name in double quotes is the text inside them (a doubled quote is one quote);
+// any other text is the name as typed, blanks and parentheses included. Empty for an empty
+// name, an unclosed quote or text after the closing quote.
+std::optional<QString> CommandFileName(const QString &args);
 
 // WorkFolder, set to the program folder first when it is empty.
 QString CommandWorkFolder(ProgramState &state);

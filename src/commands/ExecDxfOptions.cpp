@@ -2,6 +2,7 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
+#include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -101,9 +102,10 @@ QString loggedSetupName(const ProgramState &s, const QString &path)
 
 bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
 {
-    if (!hasCounts(cmd, 1, 0) || !ctx.get<DXFselectController>())
+    const std::optional<QString> name = CommandFileName(cmd.args);
+    if (!name || !ctx.get<DXFselectController>())
         return false;
-    const QString path = setupPath(ctx.state, cmd.args);
+    const QString path = setupPath(ctx.state, *name);
     QFile f(path);
     if (!FileExists(path) || !f.open(QIODevice::ReadOnly))
         return false;
@@ -116,19 +118,20 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     for (int k = 0; k < 5; ++k)
         if (v.values[size_t(k)])
             d->WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], ctx.state.DiePrecision);
-    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + loggedSetupName(ctx.state, path));
+    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + CommandFileArg(loggedSetupName(ctx.state, path)));
     d->changed();
     return true;
 }
 
 bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
 {
-    if (!hasCounts(cmd, 1, 0))
+    const std::optional<QString> name = CommandFileName(cmd.args);
+    if (!name)
         return false;
     DXFselectController *d = dxfWindow(ctx);
     if (!d)
         return false;
-    const QString path = setupPath(ctx.state, cmd.args);
+    const QString path = setupPath(ctx.state, *name);
     QString why;
     if (!SaveWholeFile(path, DxfSetupBytes(d->WBsu), &why)) {
         ctx.prompter.message(QStringLiteral("The setup file %1 cannot be written: %2").arg(path, why),
@@ -136,7 +139,7 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     }
     d->FileTitle = FileNameOnly(path);
-    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + loggedSetupName(ctx.state, path));
+    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + CommandFileArg(loggedSetupName(ctx.state, path)));
     d->changed();
     return true;
 }
@@ -171,7 +174,10 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     if (!d)
         return false;
     ProgramState &s = ctx.state;
-    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), QStringLiteral("dxf"));
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    if (!given)
+        return false;
+    QString name = CommandExportName(s, *given, QStringLiteral("dxf"));
     if (name.isEmpty())
         return false;
     name = ResolveCommandFileName(s, name, QStringLiteral(".dxf"));
@@ -202,7 +208,7 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEDXFA>FileExportDXFAs=") + name);
+    ctx.log(QStringLiteral("FEDXFA>FileExportDXFAs=") + CommandFileArg(name));
     Services svc = ctx.services();
     if (s.Hooks.showSettingsInProperties)
         s.Hooks.showSettingsInProperties(svc);

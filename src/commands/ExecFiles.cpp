@@ -2,6 +2,7 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
+#include "core/CommandLog.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
 #include "core/ProjectOpen.h"
@@ -34,13 +35,17 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
     ScopedValue<bool> command(s.LoadProjectCommand, true);
     if (!cmd.hasArgs())
         return OpenProjectCommand(svc);
-    const float n = cmd.tokens.isEmpty() ? 0.0f : TextToNumber(cmd.tokens[0]);
+    // A quoted name is a file name, whatever it holds.
+    const float n = cmd.tokens.isEmpty() || cmd.args.startsWith(QLatin1Char('"')) ? 0.0f : TextToNumber(cmd.tokens[0]);
     if (n > 0 && n < 5) {
         if (n != 1 && n != 2 && n != 3 && n != 4)
             return false;
         return OpenRecentProjectCommand(svc, int(n) - 1);
     }
-    const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".prj"));
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".prj"));
     if (!FileExists(name))
         return false;
     DoNewX(svc);
@@ -70,7 +75,10 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     Services svc = ctx.services();
     if (!cmd.hasArgs())
         return SaveProjectAsCommand(svc);
-    const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".prj"));
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".prj"));
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
         // The project read back after the save is part of this line, logged below: a line of
@@ -84,7 +92,7 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     s.ProjectPath = name;
     if (!FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FSPA>FileSaveProjectAs=") + name);
+    ctx.log(QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name));
     showSettingsInProperties(ctx);
     return true;
 }
@@ -96,7 +104,10 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     if (!ex)
         return false;
     ProgramState &s = ctx.state;
-    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), QStringLiteral("kld"));
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    if (!given)
+        return false;
+    QString name = CommandExportName(s, *given, QStringLiteral("kld"));
     if (name.isEmpty())
         return false;
     name = ResolveCommandFileName(s, name, QStringLiteral(".kld"));
@@ -107,7 +118,7 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEKLDA>FileExportKLDAs=") + name);
+    ctx.log(QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(name));
     showSettingsInProperties(ctx);
     return true;
 }
@@ -123,9 +134,10 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
         ex->ImportKLDCommand();
         return true;
     }
-    if (!FileExists(cmd.args))
+    const std::optional<QString> name = CommandFileName(cmd.args);
+    if (!name || !FileExists(*name))
         return false;
-    s.CDBFileName = cmd.args;
+    s.CDBFileName = *name;
     bool imported = false;
     {
         ScopedValue<bool> preset(s.KLDFileFromCommand, true);
@@ -145,11 +157,14 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         return false;
     ProgramState &s = ctx.state;
     Services svc = ctx.services();
-    const QString name = ResolveCommandFileName(s, cmd.args, QStringLiteral(".kld"));
     if (!cmd.hasArgs() && !automatic) {
         ex->ImportKLDAsPinListCommand();
         return true;
     }
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".kld"));
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
     if (!FileExists(name))
         return false;
@@ -166,7 +181,7 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         return false;
     ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
                        : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
-            + name);
+            + CommandFileArg(name));
     if (automatic)
         DoNewX(svc);
     {
@@ -203,14 +218,15 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         ex->ImportDieCSVCommand();
         return true;
     }
-    const QString name = cmd.args;
-    if (!FileExists(name))
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given || !FileExists(*given))
         return false;
+    const QString name = *given;
     s.FilnFileName = name;
     // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
     if (!ex->ImportDieDataFrom(name))
         return false;
-    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + name);
+    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(name));
     CkBPData(s);
     ctx.view.drawDieData();
     showSettingsInProperties(ctx);
@@ -225,7 +241,10 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     const QString ext = QLatin1Char('.') + ex->dieDataExtension();
-    QString name = CommandExportName(s, cmd.hasArgs() ? cmd.args : QString(), ex->dieDataExtension());
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    if (!given)
+        return false;
+    QString name = CommandExportName(s, *given, ex->dieDataExtension());
     if (name.isEmpty())
         return false;
     const QString upper = name.toUpper();
@@ -234,7 +253,7 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
                                                : ext);
     if (!ex->ExportDieDataTo(name) || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + name);
+    ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(name));
     showSettingsInProperties(ctx);
     return true;
 }
@@ -247,8 +266,10 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     CommandWorkFolder(s);
-    const QString name =
-        ResolveCommandFileName(s, cmd.hasArgs() ? cmd.args : ex->dataSheetDefaultName(), QStringLiteral(".doc"));
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : ex->dataSheetDefaultName();
+    if (!given)
+        return false;
+    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".doc"));
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
@@ -257,7 +278,7 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEDSA>FileExportDataSheetAs=") + name);
+    ctx.log(QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(name));
     showSettingsInProperties(ctx);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "commands/CommandInterpreter.h"
+#include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
@@ -75,10 +76,11 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecRunScript(CommandContext &ctx, const CommandSplit &cmd)
 {
-    if (cmd.tokens.size() != 1 || !cmd.parenTokens.isEmpty())
+    const std::optional<QString> name = CommandFileName(cmd.args);
+    if (!name)
         return false;
     // The name keeps its case: file names on this system are case-sensitive.
-    const QString path = ResolveScriptName(ctx.state.WorkFolder, cmd.args);
+    const QString path = ResolveScriptName(ctx.state.WorkFolder, *name);
     if (path.isEmpty() || !ctx.interpreter)
         return false;
     const ScriptEnd end =

@@ -1,6 +1,8 @@
 #include "commands/CommandInterpreter.h"
+#include "commands/CommandFiles.h"
 #include "commands/CommandTable.h"
 #include "commands/DocumentOutput.h"
+#include "core/CommandLog.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -50,7 +52,10 @@ bool ExecWait(CommandContext &ctx, const CommandSplit &cmd)
 bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
 {
     ProgramState &s = ctx.state;
-    QString file = cmd.args;
+    const std::optional<QString> given = cmd.args.isEmpty() ? QString() : CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    QString file = *given;
     if (file.isEmpty()) {
         file = ctx.prompter.openFile(QStringLiteral("File Print"), QStringLiteral("*.doc"),
                                      QStringLiteral("Doc files|*.doc|All files|*.*"));
@@ -79,7 +84,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         if (PropController *prop = ctx.get<PropController>(); prop && !prop->confirmStart(word))
             return false;
     }
-    ctx.log(cmd.code + QLatin1Char('=') + file);
+    ctx.log(cmd.code + QLatin1Char('=') + CommandFileArg(file));
 
     if (cmd.code == QLatin1String("PREVIEW")) {
         QProcess::startDetached(word, {file});

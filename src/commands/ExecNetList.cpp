@@ -4,6 +4,7 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
+#include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -50,7 +51,10 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadNetListCommand();
     ProgramState &s = ctx.state;
-    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".wrl")));
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".wrl")));
     if (name.isEmpty())
         return false;
     // Read aside first: a net list that cannot be read changes nothing and logs nothing.
@@ -64,7 +68,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     // Logged once the net list was read: one that cannot be read logs nothing.
     const bool loaded = nl->DoDoLoadNetlist();
     if (loaded)
-        ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + name);
+        ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name));
     nl->ShowSettingsInProperties();
     return loaded;
 }
@@ -78,7 +82,10 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadPinListCommand();
     ProgramState &s = ctx.state;
-    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".pinlist")));
     if (name.isEmpty())
         return false;
     // Checked before the line is logged (the load's own lines follow it): a pin list that
@@ -88,7 +95,7 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     s.PinListFromCommand = true;
     s.FilnFileName = name;
-    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + name);
+    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name));
     // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
     nl->LoadPinListCommand();
     s.PinListFromCommand = false;
@@ -104,7 +111,10 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     Services svc = ctx.services();
-    const QString name = existingFile(ResolveCommandFileName(s, cmd.args, QStringLiteral(".pinlist")));
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".pinlist")));
     if (name.isEmpty())
         return false;
     QStringList lines;
@@ -123,7 +133,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     s.PinListDateTime = fileTime(name);
     s.PinListShown = name;
     LoadPinList(s, lines);
-    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + name);
+    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name));
     // Logged, so done from here: a step that fails on its way says so and ends the load.
 
     const QString netList = StripExtension(name) + QStringLiteral("wrl");
@@ -171,9 +181,10 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadDiePictureCommand();
     ProgramState &s = ctx.state;
-    const QString name = cmd.args;
-    if (!FileExists(name))
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given || !FileExists(*given))
         return false;
+    const QString name = *given;
     s.DieFileName = name;
     s.DiePicFile = name;
     s.DieDateTime = fileTime(name);
@@ -195,7 +206,10 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
     if (!nl)
         return false;
     ProgramState &s = ctx.state;
-    QString name = cmd.args;
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    if (!given)
+        return false;
+    QString name = *given;
     if (!cmd.hasArgs()) {
         const QString project = s.ProjectPath.isEmpty() ? s.CurrentProjectFile : s.ProjectPath;
         if (project.size() < 3)
@@ -213,7 +227,7 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
     // line: nothing logged.
     if (!saved)
         return false;
-    ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + name);
+    ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + CommandFileArg(name));
     return true;
 }
 
@@ -230,12 +244,13 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
                                 : QStringLiteral("NLX>NetListExtract=");
     if (!cmd.hasArgs()) {
         if (nl->ExtractNetList(update, false))
-            ctx.log(line + s.FilnFileName);
+            ctx.log(line + CommandFileArg(s.FilnFileName));
         return true;
     }
-    if (!cmd.parenTokens.isEmpty() || cmd.tokens.isEmpty())
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!given)
         return false;
-    QString name = cmd.args;
+    QString name = *given;
     if (!name.contains(u'\\') && !name.contains(u'/'))
         name = s.WorkFolder + name;
     const QString upper = name.toUpper();
@@ -244,7 +259,7 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
     s.FilnFileName = name;
     if (!nl->ExtractNetList(update, true))
         return false;
-    ctx.log(line + name);
+    ctx.log(line + CommandFileArg(name));
     return true;
 }
 
@@ -252,15 +267,14 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
 bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
 {
     NetListController *nl = ctx.get<NetListController>();
-    if (!nl || cmd.args.isEmpty() || (!cmd.parenTokens.isEmpty() && cmd.tokens.isEmpty()))
+    const std::optional<QString> name = CommandFileName(cmd.args);
+    if (!nl || !name || !FileExists(*name))
         return false;
-    if (!FileExists(cmd.args))
-        return false;
-    ctx.state.NLFiln = cmd.args;
+    ctx.state.NLFiln = *name;
     if (!nl->CreateNetFromPin())
         return false;
     // The net list it writes becomes the design's: without its line a replay would not load it.
-    ctx.log(QStringLiteral("FCNP=") + cmd.args);
+    ctx.log(QStringLiteral("FCNP=") + CommandFileArg(*name));
     return true;
 }
 

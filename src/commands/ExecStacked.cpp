@@ -119,7 +119,10 @@ bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
 bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
 {
     ProgramState &s = ctx.state;
-    QString name = cmd.args;
+    const std::optional<QString> given = cmd.args.isEmpty() ? QString() : CommandFileName(cmd.args);
+    if (!given)
+        return false;
+    QString name = *given;
     if (name.isEmpty()) {
         if (s.CurrentProjectFile.size() < 3)
             return false; // a design never saved has no stitch file of its own
@@ -239,12 +242,13 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     if (code == QLatin1String("SDL")) {
-        if (cmd.args.isEmpty())
+        const std::optional<QString> name = CommandFileName(cmd.args);
+        if (!name)
             return false;
-        const QString path = ResolveCommandFileName(ctx.state, cmd.args, QStringLiteral(".kld"));
+        const QString path = ResolveCommandFileName(ctx.state, *name, QStringLiteral(".kld"));
         if (!FileExists(path))
             return false;
-        c->FilePath0 = FileNameOnly(cmd.args);
+        c->FilePath0 = FileNameOnly(*name);
         c->FilnFileName = path;
         ScopedValue<bool> fromCommand(ctx.state.FileFromCommand, true);
         return c->HandleStackedDeviceButton(SC::Browse);

@@ -75,8 +75,20 @@ QString CommandArgList(const QStringList &names)
     QStringList out;
     out.reserve(names.size());
     for (const QString &n : names)
-        out << CommandArg(n);
+        out << (n.isEmpty() ? QStringLiteral("\"\"") : CommandArg(n));
     return out.join(QLatin1Char(':'));
+}
+
+QString CommandFileArg(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QChar blank(QLatin1Char(' '));
+    if (!path.startsWith(QLatin1Char('"')) && !path.startsWith(blank) && !path.endsWith(blank))
+        return path;
+    QString out = path;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
 QString runLogFileName(const QDateTime &when)

@@ -27,8 +27,13 @@ QString runLogPath(const ProgramState &state);
 // double quote in it doubled ("VDD CORE:1" for VDD CORE:1); any other text as it is, so such
 // lines do not change.
 QString CommandArg(const QString &text);
-// Names of a logged line joined by ":", each as CommandArg writes it.
+// Names of a logged line joined by ":", each as CommandArg writes it; an empty name is written
+// "" so that it is still there when the line is read back.
 QString CommandArgList(const QStringList &names);
+// A file name as a file command's line gives it, read back by the same rule the commands read
+// names with: as it is, or in double quotes (a quote in it doubled) when read as it is it would
+// lose its first or last blanks or begin a quoted name.
+QString CommandFileArg(const QString &path);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF),
 // and shows it numbered in the history box. A line that cannot be written to the file

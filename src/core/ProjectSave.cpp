@@ -45,7 +45,7 @@ bool SaveProjectAsCommand(Services &svc)
             }
             name = s.CurrentProjectFile;
             if (!s.CalledByCode)
-                logLine = QStringLiteral("FSP>FileSaveProject=") + name;
+                logLine = QStringLiteral("FSP>FileSaveProject=") + CommandFileArg(name);
         } else {
             const QString start = !s.CurrentProjectFile.isEmpty() ? s.CurrentProjectFile
                                                                   : s.WorkFolder + QStringLiteral("*.prj");
@@ -58,7 +58,7 @@ bool SaveProjectAsCommand(Services &svc)
             if (!FileNameOnly(name).contains(QLatin1Char('.')))
                 name += QStringLiteral(".prj");
             if (!s.CalledByCode)
-                logLine = QStringLiteral("FSPA>FileSaveProjectAs=") + name;
+                logLine = QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name);
         }
         if (name == QLatin1String("*.prj"))
             return false;

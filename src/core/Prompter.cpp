@@ -6,6 +6,66 @@
 
 namespace tess {
 
+namespace {
+
+// The patterns of each entry of a filter, in order.
+QList<QStringList> filterPatterns(const QString &filter)
+{
+    QList<QStringList> out;
+    auto add = [&out](const QString &patterns) {
+        out << QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    if (filter.contains(QLatin1Char('|'))) {
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            add(parts[i]);
+        return out;
+    }
+    for (const QString &entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+        add(open >= 0 && close > open ? entry.mid(open + 1, close - open - 1) : entry);
+    }
+    return out;
+}
+
+// "stch" for "*.stch"; empty for a pattern that takes any extension.
+QString patternSuffix(const QStringList &patterns)
+{
+    if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = patterns.first().mid(2);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))
+        || suffix.contains(QLatin1Char('.')))
+        return {};
+    return suffix;
+}
+
+} // namespace
+
+QString SaveFileSuffix(const QString &filter, const QString &chosen)
+{
+    if (!chosen.isEmpty()) {
+        const QList<QStringList> entry = filterPatterns(chosen);
+        if (!entry.isEmpty())
+            if (const QString suffix = patternSuffix(entry.first()); !suffix.isEmpty())
+                return suffix;
+    }
+    const QList<QStringList> entries = filterPatterns(filter);
+    return entries.isEmpty() ? QString() : patternSuffix(entries.first());
+}
+
+QString WithSaveFileSuffix(const QString &path, const QString &filter, const QString &chosen)
+{
+    if (path.isEmpty())
+        return path;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString suffix = SaveFileSuffix(filter, chosen);
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || suffix.isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
 QString Prompter::openProgram(const QString &title, const QString &present)
 {
     return openFile(title, ProgramChoiceFolder(present), QString());
@@ -77,14 +137,14 @@ QString ScriptedPrompter::openProgram(const QString &title, const QString &prese
     return f;
 }
 
-QString ScriptedPrompter::saveFile(const QString &title, const QString &startPath, const QString &)
+QString ScriptedPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
 {
     shown.push_back({QStringLiteral("save"), startPath, title, MsgIcon::None});
     if (files.empty())
         return {};
     QString f = files.front();
     files.pop_front();
-    return f;
+    return WithSaveFileSuffix(f, filter);
 }
 
 std::optional<QString> ScriptedPrompter::inputText(const QString &prompt, const QString &title,

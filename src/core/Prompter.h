@@ -30,6 +30,15 @@ public:
                                              const QString &defaultText) = 0;
 };
 
+// The extension a save choice adds to a name typed without one, as the commands add theirs:
+// that of the filter entry chosen (its first pattern "*.ext"), or of the first entry when the
+// chosen one takes any name; empty when neither names one. Filters come in either form,
+// "Stitch Files|*.stch|All Files|*.*" or "Stitch Files (*.stch);;All Files (*)"; `chosen` is
+// one entry in the second form, as the dialog reports it.
+QString SaveFileSuffix(const QString &filter, const QString &chosen = {});
+// The name chosen with that extension added when its file name has none.
+QString WithSaveFileSuffix(const QString &path, const QString &filter, const QString &chosen = {});
+
 // Where a program choice opens: the folder of the present program (a bare name is looked
 // for on PATH), else /usr/bin.
 QString ProgramChoiceFolder(const QString &present);

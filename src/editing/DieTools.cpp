@@ -188,6 +188,7 @@ void DieToolController::MouseUp(int button, int shift, float x, float y)
     if (s.Zoom == 0)
         return;
     const ToolEvent e{button, shift, x, y, x / s.Zoom, y / s.Zoom};
+    t_->splitRing.release(e);
     if (!s.NavMode.isEmpty()) {
         ZoomPanFinish(sv_, x, y);
         if (s.NavMode.isEmpty())

@@ -292,7 +292,7 @@ bool StackedController::browse()
     CommitStackedDie(s, die, path);
     LoadPins();
     redraw();
-    log(QStringLiteral("SDL>StackDeviceLoadKLDFile=") + path);
+    log(QStringLiteral("SDL>StackDeviceLoadKLDFile=") + CommandFileArg(path));
     return true;
 }
 
@@ -528,7 +528,7 @@ bool StackedController::SaveStch()
         return false;
     }
     FilnFileName = path;
-    log(QStringLiteral("SDSSF>StackDeviceSaveStitchFile=") + path);
+    log(QStringLiteral("SDSSF>StackDeviceSaveStitchFile=") + CommandFileArg(path));
     return true;
 }
 
@@ -561,7 +561,7 @@ bool StackedController::LoadStch()
     const QString skipped = StitchFileSkipMessage(r, path);
     s.Stitches = std::move(r.stitches);
     FilnFileName = path;
-    log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + path);
+    log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + CommandFileArg(path));
     redraw();
     if (!skipped.isEmpty())
         services_.prompter.message(skipped, QStringLiteral("Load Stitch File"), MsgIcon::Warning);

@@ -42,7 +42,7 @@ void ExchangeController::ExportKLDCommand()
             if (WriteKldFile(s, path, false, &reason)) {
                 order.keep();
                 scales.keep();
-                LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + path);
+                LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(path));
             } else {
                 exportFailed(path, reason);
             }
@@ -157,7 +157,7 @@ bool ExchangeController::ImportKLDCommand()
         afterImport(false);
         return false;
     }
-    LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + path);
+    LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + CommandFileArg(path));
     const KldImportReport r = ImportKldLines(s, lines, [this](int pad) { snap(pad); });
     afterImport(true);
     if (r.skipped > 0)
@@ -235,7 +235,7 @@ void ExchangeController::ImportKLDAsPinListCommand()
         || !ConvertedPinListLoadable(lines, pinList, s.ScriptRunning && s.DiePicFile.isEmpty())
         || !WriteConvertedPinList(pinList, lines))
         return;
-    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + path);
+    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + CommandFileArg(path));
     LoadConvertedPinList(pinList);
 }
 
@@ -288,7 +288,7 @@ void ExchangeController::ExportDieCSVCommand()
                                                    project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
                                                    QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
         if (!path.isEmpty() && ExportDieDataTo(path))
-            LogCommand(sv_, QStringLiteral("FECSVA>FileExportCSVAs=") + path);
+            LogCommand(sv_, QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(path));
     }
     ScopedValue<bool> noClear(s.NoClear[0], true);
     sv_.view.drawDieData();
@@ -304,7 +304,7 @@ void ExchangeController::ImportDieCSVCommand()
                                                    project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
                                                    QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
         if (!path.isEmpty() && FileExists(path)) {
-            LogCommand(sv_, QStringLiteral("FICSV>FileImportCSV=") + path);
+            LogCommand(sv_, QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(path));
             ImportDieDataFrom(path);
         }
     }
@@ -401,7 +401,7 @@ void ExchangeController::ExportDataSheetCommand()
         return;
     }
     if (ExportDataSheetTo(path))
-        LogCommand(sv_, QStringLiteral("FEDSA>FileExportDataSheetAs=") + path);
+        LogCommand(sv_, QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(path));
 }
 
 } // namespace tess

@@ -10,6 +10,7 @@
 #include "core/ToolWindowController.h"
 #include "mainwin/MainControllerShared.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -47,6 +48,10 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
         path.remove(0, 1);
     if (path.endsWith(QLatin1Char('"')))
         path.chop(1);
+    // A name without its folder means the folder the program was started in: the whole path is
+    // what the recent list and the run log keep, so that both still find the file from elsewhere.
+    if (!path.isEmpty() && QFileInfo(path).isRelative())
+        path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     startupPath_ = path;
     // 5-10
     s.DebugSwitch.clear();

@@ -200,7 +200,7 @@ bool NetListController::LoadDiePictureCommand()
     // make inside a script (a pin list's blank die) stay silent. The line names the picture
     // chosen: a blank die's sized copy is made again when the line replays.
     if (!script || s.DiePictureCommand)
-        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + file);
+        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + CommandFileArg(file));
     {
         ScopedValue<bool> quiet(s.CalledByCode, true);
         NavTBclk(sv_, QStringLiteral("ZoomAll"));

@@ -28,6 +28,17 @@ bool alongX(const RingSplit &r)
     return edgeOf(r) == QLatin1Char('T') || edgeOf(r) == QLatin1Char('B');
 }
 
+// A step box text a step line reads back: digits, signs, points and commas only.
+bool readsAsStep(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && !QStringLiteral("+-.,").contains(c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 SplitRingController::SplitRingController(Services services)
@@ -463,11 +474,19 @@ void SplitRingController::DragEnded(bool deselect)
             ticks[size_t(i)] = rows[size_t(i)] || (ticked && alongX(s.SplitRings[size_t(i)]) != x);
         }
         selectExactly(ticks);
-        Stp = distance;
+        // The distance as the step box takes it, so that the gaps move by what the line says.
+        if (Stp != distance) {
+            Stp = distance;
+            CommitSplitStep();
+        }
         HandleSplitRingButton(x ? (delta < 0 ? 1 : 3) : (delta < 0 ? 2 : 4));
         moved = true;
     }
-    Stp = step;
+    // The box gets back the step it held, which is logged too where the replay can read it.
+    if (Stp != step && readsAsStep(step)) {
+        Stp = step;
+        CommitSplitStep();
+    }
     if (deselect && AnySplitSelected())
         selectExactly(std::vector<bool>(size_t(n), false));
     if (!moved) {

@@ -80,10 +80,10 @@ public:
     void Deactivated();
 
     // Gaps dragged in the die view: their places when the drag started, and the drop. The drop
-    // puts them back and makes the same moves with the move buttons, with the step box holding
-    // each distance for the while, so that the drag is logged as lines that replay it; the
-    // list selection is logged first where those moves need another one. `deselect`: the drop
-    // comes from a cancel that unselects every gap next, which is logged too.
+    // puts them back and makes the same moves with the move buttons, the step box set to each
+    // distance by its own line (and set back after), so that the drag is logged as lines that
+    // replay it; the list selection is logged first where those moves need another one.
+    // `deselect`: the drop comes from a cancel that unselects every gap next, which is logged too.
     void DragStarted();
     void DragEnded(bool deselect);
 

@@ -1,8 +1,11 @@
 #include "commands/CommandFiles.h"
+#include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tess;
 
@@ -28,4 +31,53 @@ TEST(CommandFiles, ResolvesNamesInTheWorkFolderWithTheDefaultExtension)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ResolveCommandFileName(s, c.name, c.ext), QString::fromLatin1(c.path)) << c.name;
+}
+
+// A file name is read by one rule: in double quotes the text inside them, a doubled quote one
+// quote; otherwise the text as typed. A quote left open, text after the closing quote and an
+// empty name name no file.
+TEST(CommandFiles, FileNamesReadInQuotesOrAsTyped)
+{
+    struct Case {
+        const char *args;
+        const char *name; // null: refused
+    };
+    const Case cases[] = {
+        {"/w/chip.prj", "/w/chip.prj"},
+        {"/w/net(v3).xwrl", "/w/net(v3).xwrl"},
+        {"My Chip (2).prj", "My Chip (2).prj"},
+        {"a\"b.prj", "a\"b.prj"},
+        {"\"net (v4)\"", "net (v4)"},
+        {"\"/w/a \"\"b\"\" (1).prj\"", "/w/a \"b\" (1).prj"},
+        {"\" lead \"", " lead "},
+        {"\"\"\"\"\"\"", "\"\""},
+        {"\"x.prj\"  ", "x.prj"},
+        {"\"\"", nullptr},
+        {"\"", nullptr},
+        {"\"/w/open.prj", nullptr},
+        {"\"/w/a.prj\" b", nullptr},
+        {"\"a\"\"", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QString> name = CommandFileName(QString::fromLatin1(c.args));
+        if (!c.name)
+            EXPECT_FALSE(name.has_value()) << c.args;
+        else
+            EXPECT_EQ(name.value_or(QStringLiteral("<refused>")), QString::fromLatin1(c.name)) << c.args;
+    }
+}
+
+// A file name as a line logs it reads back as the same name, whatever it holds.
+TEST(CommandFiles, LoggedFileNamesReadBackAsTheSameName)
+{
+    const char *const names[] = {"/w/chip.prj", "/w/net (v4).xwrl", "/w/net(v3).xwrl", "/w/a \"b\".prj",
+                                 "\"quoted\".prj", " lead.kld", "trail.kld ", "x:y (1).stch", "\""};
+    for (const char *n : names) {
+        const QString name = QString::fromLatin1(n);
+        const QString logged = CommandFileArg(name);
+        EXPECT_EQ(CommandFileName(logged).value_or(QStringLiteral("<refused>")), name) << logged.toStdString();
+    }
+    // Names that read back as they are are logged as they always were.
+    EXPECT_EQ(CommandFileArg(QStringLiteral("/w/My Chip (2).prj")), QStringLiteral("/w/My Chip (2).prj"));
 }

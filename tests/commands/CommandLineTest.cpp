@@ -171,3 +171,23 @@ TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
     SplitCommandArgs(QStringLiteral("(0:1) ") + CommandArgList({"n 1", "n:2", "n3"}), plain, paren);
     EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "N3"}));
 }
+
+// An empty name in a list of names is written "" and read back as the empty name it was, in
+// any place of the list; the lone quote a person may type reads as the same empty name.
+TEST(CommandTokenizer, EmptyNamesOfAListReadBack)
+{
+    const QList<QStringList> lists = {{""}, {"", "a"}, {"a", ""}, {"a", "", "b c"}, {"", ""}};
+    for (const QStringList &names : lists) {
+        const QString text = QStringLiteral("S ") + CommandArgList(names);
+        QStringList plain, paren;
+        SplitCommandArgs(text, plain, paren);
+        EXPECT_EQ(plain.mid(1).join('|'), QStringList(names).replaceInStrings("a", "A").join('|')) << text.toStdString();
+        EXPECT_TRUE(paren.isEmpty()) << text.toStdString();
+    }
+    for (const char *typed : {"+ \"\"", "+ \""}) {
+        QStringList plain, paren;
+        SplitCommandArgs(QString::fromLatin1(typed), plain, paren);
+        EXPECT_EQ(plain, (QStringList{"+", ""})) << typed;
+        EXPECT_EQ(QStringLiteral("Shift ") + CommandArgList(plain.mid(1)), QStringLiteral("Shift \"\"")) << typed;
+    }
+}

@@ -1,5 +1,6 @@
 #include "support/JourneyDriver.h"
 
+#include <QFile>
 #include <QLineEdit>
 
 namespace tess::test {
@@ -85,6 +86,30 @@ TEST_F(EditorsJourney, StackedDeviceEditorLoadsMovesTurnsAndStitchesASecondDie)
     d.closeWindow(sde);
     EXPECT_FALSE(d.isShown("Stacked Device Editor"));
     EXPECT_EQ(d.runLog().last(), "SDCANCEL>StackdeviceCancel");
+    d.finishAndReplay();
+}
+
+// A stitch file saved by a name typed without its extension gets the one of the dialog's
+// filter, as the command's name does: the window and its replay write the same file, which Load
+// Stitch File lists.
+TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
+{
+    d.start();
+    d.menu({"Add-ons", "Advanced Tools", "Stacked Device Editor"});
+    QWidget *sde = d.window("Stacked Device Editor");
+    d.answerFile(kData + "stack.kld");
+    d.click(sde, "Browse ...");
+    d.click(sde, "Stitch Pad to Pad");
+    d.clickItem(sde, "SD2", "Pins0");
+    d.clickItem(sde, "7", "Pins1");
+    d.click(sde, "Stitch");
+    ASSERT_EQ(d.state().Stitches.size(), 1u);
+
+    d.answerFile(d.work("board"));
+    d.click(sde, "Save Stitch File ...");
+    EXPECT_TRUE(QFile::exists(d.work("board.stch")));
+    EXPECT_FALSE(QFile::exists(d.work("board")));
+    EXPECT_EQ(d.runLog().last(), "SDSSF>StackDeviceSaveStitchFile=" + d.work("board.stch"));
     d.finishAndReplay();
 }
 

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace tess::test {
 namespace {
 
@@ -231,6 +233,49 @@ TEST_F(PadDialogsJourney, SplitRingEditorAddsMovesAndRemovesGapsThatStayOnTheirS
     d.closeWindow(sre);
     EXPECT_FALSE(d.isShown("Split Ring Editor"));
     EXPECT_EQ(d.runLog().last(), "SRECANCEL>SplitRingEditorCancel");
+    d.finishAndReplay();
+}
+
+// A gap dragged along its side with the mouse in the die view: the release ends the drag and
+// logs the editor's own lines (the step, then the move by that step), so the gap is where the
+// drag left it in the replay too, with nothing pressed after the drag; the step box gets back
+// the step it held.
+TEST_F(PadDialogsJourney, SplitRingGapDraggedWithTheMouseReplays)
+{
+    d.start();
+    twoTiers(d);
+    d.menu({"Add-ons", "Advanced Tools", "Split Ring Editor"});
+    QWidget *sre = d.window("Split Ring Editor");
+    d.moveWindow(sre);
+    d.type(sre, "SRGap", "150", Qt::Key_Tab);
+    d.click(sre, "Add");
+    const auto &rings = d.state().SplitRings;
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_EQ(rings[0].Edge, "T");
+    d.menu({"View", "Zoom All"});
+    const QString step = d.text(sre, "Stp");
+
+    const ProgramState &s = d.state();
+    const int tpp = d.mainWindow().twipsPerPixel();
+    auto pixelOf = [&](float x, float y) {
+        return QPoint(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
+                      int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
+    };
+    const float before = rings[0].Pos;
+    const QPoint at = pixelOf((rings[0].BoxX1 + rings[0].BoxX2) / 2, (rings[0].BoxY1 + rings[0].BoxY2) / 2);
+    d.drag(at, at + QPoint(30, 0));
+    EXPECT_GT(rings[0].Pos, before);
+
+    const QStringList log = d.runLog();
+    ASSERT_GE(log.size(), 3);
+    const QString distance = log[log.size() - 3].section(QLatin1Char('='), 1);
+    EXPECT_TRUE(log[log.size() - 3].startsWith("SRES>SplitRingEditorStep=")) << S(log.mid(log.size() - 3));
+    EXPECT_EQ(log[log.size() - 2], "SREMR>SplitRingEditorMoveRight=" + distance) << S(log.mid(log.size() - 3));
+    EXPECT_EQ(log.last(), "SRES>SplitRingEditorStep=" + step) << S(log.mid(log.size() - 3));
+    // The gap moved by what the line says.
+    EXPECT_FLOAT_EQ(rings[0].Pos, before + s.ScaleX * distance.toFloat());
+    EXPECT_EQ(d.text(sre, "Stp"), step);
+    d.screenshot(&d.mainWindow(), "gap-dragged");
     d.finishAndReplay();
 }
 

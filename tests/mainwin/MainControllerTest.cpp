@@ -13,6 +13,7 @@
 #include "tiers/AssignController.h"
 #include "tiers/TierSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -181,6 +182,24 @@ TEST_F(MainControllerTest, CommandLineProjectOpensThroughTheRecentListAndStopsLo
     o.commandLine = QStringLiteral("\"\"");
     m2.FormLoad(o);
     EXPECT_EQ(opened, 1);
+}
+
+// A project named without its folder, in the folder the program was started in, is opened (and
+// so logged and kept in the recent list) by its whole path: a replay started elsewhere finds it.
+TEST_F(MainControllerTest, CommandLineNameWithoutAFolderOpensByItsWholePath)
+{
+    QFile f(dir.filePath(QStringLiteral("Chip328_FanOut.prj")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QStringList opened;
+    c.actions.checkFileList = [&] { opened << state.FilnFileName; };
+    const auto r = c.FormLoad(start(QStringLiteral("Chip328_FanOut.prj")));
+    QDir::setCurrent(before);
+    EXPECT_EQ(r, MainController::StartResult::Running);
+    EXPECT_EQ(opened, QStringList{QDir(dir.path()).absoluteFilePath(QStringLiteral("Chip328_FanOut.prj"))});
+    EXPECT_EQ(c.startupPath(), opened.value(0));
 }
 
 TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivation)

@@ -89,7 +89,15 @@ TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
     ASSERT_TRUE(interp.ExecuteCommand("NLXU>NetListExtractUpdate=net2"));
     EXPECT_EQ(S(history().last()), S("NLXU>NetListExtractUpdate=" + path("net2.xwrl")));
     EXPECT_EQ(S(s.NetListPath), S(path("net2.xwrl")));
-    EXPECT_FALSE(interp.ExecuteCommand("NLX>NetListExtract=(1)"));
+    // The name is read as every file command reads it: parentheses are the name's own, a name in
+    // quotes is the text inside them; a quote left open or an empty name names no file.
+    ASSERT_TRUE(interp.ExecuteCommand("NLX>NetListExtract=(1)"));
+    EXPECT_EQ(S(history().last()), S("NLX>NetListExtract=" + path("(1).xwrl")));
+    ASSERT_TRUE(interp.ExecuteCommand("NLX=\"net \"\"2\"\" (v4)\""));
+    EXPECT_TRUE(QFileInfo::exists(path("net \"2\" (v4).xwrl")));
+    EXPECT_EQ(S(history().last()), S("NLX>NetListExtract=" + path("net \"2\" (v4).xwrl")));
+    for (const char *refused : {"NLX=\"\"", "NLX=\"open", "NLX=\"net\" x"})
+        EXPECT_FALSE(interp.ExecuteCommand(QString::fromLatin1(refused))) << refused;
 
     // With its dialog: a cancel still succeeds and logs nothing.
     const int lines = int(s.CommandHistory.size());

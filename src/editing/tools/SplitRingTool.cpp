@@ -97,4 +97,19 @@ void SplitRingTool::move(const ToolEvent &e)
     }
 }
 
+void SplitRingTool::release(const ToolEvent &e)
+{
+    ProgramState &s = t_.s;
+    // The gaps stay picked up until the next press, which moves nothing more; but the drag is
+    // over, and a session saved or ended before that press must still hold its moves.
+    if (e.button != 1 || s.SplitRingMove != 1 || s.DieView.FirstPointTaken)
+        return;
+    if (!(t_.host.splitRingEditorShown && t_.host.splitRingEditorShown()))
+        return;
+    if (t_.host.splitRingDragEnded)
+        t_.host.splitRingDragEnded();
+    if (t_.host.splitRingDragStarted)
+        t_.host.splitRingDragStarted();
+}
+
 } // namespace tess::dietools

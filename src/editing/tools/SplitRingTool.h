@@ -1,7 +1,8 @@
 #pragma once
 
 // The gaps of split rings while their editor is shown: the mouse over a gap selects it, a press
-// picks the selected gaps up and they follow the mouse along their ring edge until the next.
+// picks the selected gaps up and they follow the mouse along their ring edge until the next. A
+// drag with the button held ends at its release: the moves are logged there.
 
 #include "editing/tools/DieTool.h"
 
@@ -15,6 +16,7 @@ public:
     // True when the press ends there.
     bool press(const ToolEvent &e);
     void move(const ToolEvent &e);
+    void release(const ToolEvent &e);
 
 private:
     ToolSteps &t_;

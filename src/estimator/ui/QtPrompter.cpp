@@ -59,7 +59,18 @@ QString QtPrompter::openFile(const QString &title, const QString &startPath, con
 
 QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(owner_, title, startPath, filter);
+    QFileDialog dialog(owner_, title, startPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the chosen entry's, and the dialog asks before it
+    // replaces the file of that name.
+    dialog.setDefaultSuffix(tess::SaveFileSuffix(filter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filter](const QString &chosen) {
+        dialog.setDefaultSuffix(tess::SaveFileSuffix(filter, chosen));
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return tess::WithSaveFileSuffix(dialog.selectedFiles().value(0), filter, dialog.selectedNameFilter());
 }
 
 std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)

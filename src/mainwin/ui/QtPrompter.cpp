@@ -176,9 +176,19 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
 {
     if (answeredByScript())
         return scripted_.saveFile(title, startPath, filter);
-    // The dialog asks before it replaces an existing file.
     BackToTheWindow back;
-    return QFileDialog::getSaveFileName(parent_, title, startPath, qtFilter(filter));
+    const QString filters = qtFilter(filter);
+    QFileDialog dialog(parent_, title, startPath, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the chosen entry's, as a command's name does, and
+    // the dialog asks before it replaces the file of that name.
+    dialog.setDefaultSuffix(SaveFileSuffix(filters));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString &chosen) { dialog.setDefaultSuffix(SaveFileSuffix(filters, chosen)); });
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return WithSaveFileSuffix(dialog.selectedFiles().value(0), filters, dialog.selectedNameFilter());
 }
 
 std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)

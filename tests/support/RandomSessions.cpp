@@ -165,7 +165,8 @@ public:
     }
 
     // A file of the work folder: one the design has, one the session may have written, one
-    // that is not there; named in full, without its folder or without its extension.
+    // that is not there; named in full, without its folder or without its extension; now and
+    // then in double quotes (a quote in it doubled), or an empty name in quotes.
     QString file(const QString &ext, const QStringList &designFiles = {})
     {
         QString name;
@@ -173,17 +174,25 @@ public:
         if (kind < 40 && !designFiles.isEmpty())
             name = pick(designFiles);
         else if (kind < 85)
-            name = pick({"Out1", "Out1", "Out 2", "Out:3"}) + ext;
+            name = pick({"Out1", "Out1", "Out 2", "Out:3", "Out (4)", "Out \"5\""}) + ext;
         else
             name = QStringLiteral("Absent") + ext;
+        QString path;
         const int form = int(below(100));
         if (form < 65)
-            return QStringLiteral("%WORK%/") + name;
-        if (form < 85)
-            return name;
-        if (form < 93 && name.contains(QLatin1Char('.')))
-            return QStringLiteral("%WORK%/") + name.left(name.lastIndexOf(QLatin1Char('.')));
-        return QStringLiteral("%WORK%/") + name.toUpper();
+            path = QStringLiteral("%WORK%/") + name;
+        else if (form < 85)
+            path = name;
+        else if (form < 93 && name.contains(QLatin1Char('.')))
+            path = QStringLiteral("%WORK%/") + name.left(name.lastIndexOf(QLatin1Char('.')));
+        else
+            path = QStringLiteral("%WORK%/") + name.toUpper();
+        const int quoting = int(below(100));
+        if (quoting < 2)
+            return pick({"\"\"", "\""});
+        if (quoting < 20)
+            return QLatin1Char('"') + QString(path).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        return path;
     }
 
     const SessionDesign &design() const { return d_; }
@@ -392,7 +401,12 @@ const QHash<QString, std::vector<Form>> &forms()
         t["BS"] = {[](Drawer &g) { return Args(g.place() + QLatin1Char(' ') + g.place()); },
                    [](Drawer &g) { return Args(g.pick({"S", "C", "+", "-"}) + QLatin1Char(' ') + g.place() + QLatin1Char(' ') + g.place()); },
                    [](Drawer &g) { return Args(g.pads(5)); },
-                   [](Drawer &g) { return Args(g.pick({"S", "C", "+", "-"}) + QLatin1Char(' ') + g.pads(4)); }};
+                   [](Drawer &g) { return Args(g.pick({"S", "C", "+", "-"}) + QLatin1Char(' ') + g.pads(4)); },
+                   // Empty names in quotes, and the lone quote a person may type.
+                   [](Drawer &g) {
+                       return Args(g.pick({"S", "C", "+", "-", "1"}) + QLatin1Char(' ') + g.pick({"\"\"", "\""}));
+                   },
+                   [](Drawer &g) { return Args(g.pick({"S", "+", "-"}) + QLatin1Char(' ') + g.pads(2) + QStringLiteral(" \"\" ") + g.pad()); }};
         for (const char *c : {"BDPM", "BWBPM"})
             t[c] = {[](Drawer &g) { return Args(g.shift()); },
                     [](Drawer &g) { return Args(g.shift() + QLatin1Char(' ') + g.pads(4)); }};

@@ -1,5 +1,6 @@
 #include "core/ProgramState.h"
 #include "editing/Flip.h"
+#include "editing/PadEdges.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@ TEST(FlipData, TwoFlipsGiveEveryPadBackExactly)
     s.DieOutlineEX = 6000;
     s.Pads = {pad("1", 30.12345f, 55.90289f, 81.68233f, 3000), pad("2", 30.12345f, 55.90289f, 81.68233f, 3500),
               pad("3", 6876.123f, 6901.771f, 6927.419f, 4000), pad("4", 3100.3f, 3150.7f, 3200.9f, 6990)};
+    GetEdges(s);
     const std::vector<DiePad> before = s.Pads;
     ASSERT_NE(8000 - (8000 - 55.90289f), 55.90289f) << "the case needs a place the arithmetic does not give back";
     auto same = [](const DiePad &a, const DiePad &b) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -132,6 +133,8 @@ TEST_F(DieToolsJourney, CreatedPadIsTheOnlyOneSelected)
     ASSERT_EQ(pads(), before + 1);
     const QString made = QString::number(before + 1);
     EXPECT_EQ(selectedPads(), QStringList{made});
+    // The window shows the tree's marks when it next refreshes.
+    QTest::qWaitFor([&] { return treeSelection() == QStringList{QLatin1Char('#') + made}; }, 3000);
     EXPECT_EQ(treeSelection(), QStringList{QLatin1Char('#') + made});
     d.screenshot(&d.mainWindow(), "created");
 

@@ -1494,6 +1494,17 @@ QStringList JourneyDriver::runLog() const
     return lines;
 }
 
+// An exported file with what differs from run to run masked: the dates the project and KLD
+// writers put in, and the "Created:" line of a stitch file.
+static QByteArray maskedExport(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = maskRunDates(bytes).split('\n');
+    for (QByteArray &line : lines)
+        if (line.startsWith("* Created:"))
+            line = line.endsWith('\r') ? QByteArray("* Created: (date)\r") : QByteArray("* Created: (date)");
+    return lines.join('\n');
+}
+
 void JourneyDriver::finishAndReplay(Where at)
 {
     if (!app_)
@@ -1519,7 +1530,7 @@ void JourneyDriver::finishAndReplay(Where at)
     for (const QString &name : comparedFiles_) {
         if (!QFileInfo::exists(work(name)))
             ADD_FAILURE_AT(at.file_name(), int(at.line())) << "the journey did not write " << name.toStdString();
-        written.insert(name, maskRunDates(e2e::readBytes(work(name))));
+        written.insert(name, maskedExport(e2e::readBytes(work(name))));
     }
 
     // The replay starts from the sample as the journey found it.
@@ -1551,7 +1562,7 @@ void JourneyDriver::finishAndReplay(Where at)
                 << lineDifferences(journey.value(name), replay.value(name)).toStdString() << "The log:\n"
                 << logText.toStdString();
     for (const QString &name : comparedFiles_) {
-        const QByteArray again = maskRunDates(e2e::readBytes(work(name)));
+        const QByteArray again = maskedExport(e2e::readBytes(work(name)));
         if (!QFileInfo::exists(work(name)))
             ADD_FAILURE_AT(at.file_name(), int(at.line())) << "The replay did not write " << name.toStdString();
         else if (again != written.value(name))

@@ -238,6 +238,8 @@ TEST_F(DieToolsJourney, EditPadMovesThePadByItsCentreHandle)
     const QPoint at = d.padPixel("10");
     d.mouseMove(at);
     EXPECT_FALSE(pad("10")->Selected.isEmpty());
+    // The pointer moves off and back onto the handle (one that stays put sends the window nothing).
+    d.mouseMove(at + QPoint(1, 0));
     d.mouseMove(at);
     EXPECT_EQ(view()->cursor().shape(), Qt::SizeAllCursor);
     d.drag(at, at + QPoint(40, 0));

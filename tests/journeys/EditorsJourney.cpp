@@ -208,6 +208,7 @@ TEST_F(EditorsJourney, BondSiteEditorBoxesFollowThePrecision)
     const QStringList before = d.runLog();
     d.menu({"Options", "Precision", "0.0"});
     EXPECT_EQ(d.text(bse, "Dat0"), "12.3");
+    d.clickWidget(d.find(bse, "Dat2")); // back to the box, which the menu left the keyboard of
     d.key(d.find(bse, "Dat2"), Qt::Key_Tab);
     EXPECT_EQ(d.text(bse, "Dat2"), "0.0");
     EXPECT_EQ(d.runLog().mid(before.size()), QStringList{"OP>OptionPrecision=0.0"});

@@ -49,6 +49,7 @@ TEST_F(FanOutJourney, ExecuteSpacesTheBondPadsAndWritesTheStatistics)
     auto *effort = qobject_cast<QSlider *>(d.find(fo, "Effort"));
     ASSERT_TRUE(effort);
     const int start = effort->value();
+    d.clickWidget(effort); // by its handle
     d.key(effort, Qt::Key_Right);
     EXPECT_EQ(effort->value(), start + 1);
     // The tier over-run is a percentage: more than 100 is taken as 100.

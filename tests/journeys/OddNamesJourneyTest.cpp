@@ -19,7 +19,7 @@ using OddNamesJourney = Journey;
 void retype(JourneyDriver &d, QLineEdit *box, const QString &text)
 {
     ASSERT_TRUE(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    d.clickWidget(box, box->rect().center());
     d.key(box, Qt::Key_A, Qt::ControlModifier);
     d.keys(box, text);
     d.key(box, Qt::Key_Return);

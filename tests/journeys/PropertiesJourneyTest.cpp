@@ -250,6 +250,7 @@ TEST_F(PropertiesJourney, TheTreeMarksThePadChosenElsewhere)
     // Esc in the window is the die view's cancel (with the die view shown): the tool ends,
     // the window stays.
     d.clickTab(nullptr, "Die / Wire Bond");
+    d.clickWidget(prop, {1, prop->height() / 2}); // back to the window, on its edge beside the controls
     d.key(prop, Qt::Key_Escape);
     EXPECT_TRUE(d.state().EditMode.isEmpty());
     EXPECT_TRUE(d.isShown("Prop"));

@@ -91,6 +91,7 @@ TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
     startOnTheDieTab();
     const QImage picture = d.state().DiePicture;
     d.menu({"Tools", "Edit", "Rotate Die"});
+    d.clickWidget(slider()); // by its handle
     d.key(slider(), Qt::Key_PageUp);
     d.key(slider(), Qt::Key_Right);
     EXPECT_EQ(slider()->value(), 110);

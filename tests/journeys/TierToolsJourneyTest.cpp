@@ -152,6 +152,7 @@ TEST_F(TierToolsJourney, SnapPutsBondPadsBackOnTheirTier)
     d.type(prop, "PD(11)", "-3100");
     EXPECT_NE(d.state().Pads[0].WBPX, placed1.WBPX);
     EXPECT_NE(d.state().Pads[3].WBPX, placed4.WBPX);
+    d.clickWidget(d.commandBox());
     d.key(d.commandBox(), Qt::Key_Escape); // in the main window: the tool ends, no pad stays selected
 
     d.click(nullptr, "TB3_3"); // snap to tier: All and Selected come up

@@ -198,8 +198,9 @@ TEST_F(MainControllerTest, CommandLineNameWithoutAFolderOpensByItsWholePath)
     const auto r = c.FormLoad(start(QStringLiteral("Chip328_FanOut.prj")));
     QDir::setCurrent(before);
     EXPECT_EQ(r, MainController::StartResult::Running);
-    EXPECT_EQ(opened, QStringList{QDir(dir.path()).absoluteFilePath(QStringLiteral("Chip328_FanOut.prj"))});
-    EXPECT_EQ(c.startupPath(), opened.value(0));
+    const QString whole = QDir(dir.path()).absoluteFilePath(QStringLiteral("Chip328_FanOut.prj"));
+    EXPECT_EQ(opened.join(QLatin1Char('|')).toStdString(), whole.toStdString());
+    EXPECT_EQ(c.startupPath().toStdString(), whole.toStdString());
 }
 
 TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivation)

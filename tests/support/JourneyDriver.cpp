@@ -32,6 +32,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
@@ -143,6 +146,21 @@ void closeDialog(QWidget *dialog)
 
 QPoint clickPoint(QWidget *w)
 {
+    // A slider takes the focus by its handle, which a click leaves where it is.
+    if (auto *s = qobject_cast<QSlider *>(w)) {
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.orientation = s->orientation();
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = s->sliderPosition();
+        opt.sliderValue = s->value();
+        opt.singleStep = s->singleStep();
+        opt.pageStep = s->pageStep();
+        opt.upsideDown = s->orientation() == Qt::Horizontal ? s->invertedAppearance() != (opt.direction == Qt::RightToLeft)
+                                                           : !s->invertedAppearance();
+        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
+    }
     // A check box or option button takes a click on its mark, whatever its width.
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
         return {std::min(8, w->width() / 2), w->height() / 2};
@@ -289,9 +307,32 @@ void JourneyDriver::settle(int ms)
     QTest::qWait(std::max(ms, 5));
 }
 
+void JourneyDriver::asideFromMain()
+{
+    if (!app_ || !mainWindow().isVisible())
+        return;
+    aside_.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
+    const QRect main = mainWindow().frameGeometry();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == &mainWindow() || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
+            || w->windowType() == Qt::ToolTip || aside_.contains(w) || !w->frameGeometry().intersects(main))
+            continue;
+        aside_ << w;
+        // Once it is up, as the person sees it.
+        (void)QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }, kPatienceMs);
+        // Beside it, on the screen: the part of the window that does not fit overlaps the main window.
+        const QRect screen = mainWindow().screen()->availableGeometry();
+        const QPoint to(std::max(screen.left(), std::min(main.right() + 8, screen.right() - w->frameGeometry().width())),
+                        main.top());
+        w->move(to);
+        (void)QTest::qWaitFor([&] { return w->pos() == to; }, kPatienceMs);
+    }
+}
+
 void JourneyDriver::afterStep(Where at)
 {
     settle();
+    asideFromMain();
     // Within an answer the answers after it are for dialogs still to come.
     if (answering_ > 0)
         return;
@@ -515,14 +556,23 @@ bool takesFocusOnClick(QWindow *w)
 void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers, bool twice)
 {
+    if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton)
+        asideFromMain();
+    // The pointer goes where the person sees the widget: once its window is up and placed (a
+    // window manager places it after it is shown), a while at most; a window over it stays.
+    if (QWindow *want = target->window()->windowHandle(); want && held_ == Qt::NoButton)
+        (void)QTest::qWaitFor(
+            [&] { return want->isExposed() && QGuiApplication::topLevelAt(target->mapToGlobal(pixel)) == want; }, 2000);
     const QPoint global = target->mapToGlobal(pixel);
     // A held button keeps the pointer with the window it was pressed in; otherwise the window
     // under the pointer, as the display stacks them, takes the event.
     QWindow *w = held_ != Qt::NoButton && grab_ ? grab_.data() : QGuiApplication::topLevelAt(global);
     if (QWidget *popup = QApplication::activePopupWidget(); popup && !w)
         w = popup->windowHandle(); // an open pop-up has the pointer wherever it is
-    if (!w)
+    if (!w) {
+        lostClick_ = type == QEvent::MouseButtonPress;
         return; // outside every window of the program: the desktop takes it
+    }
     const QPointF local = w->mapFromGlobal(QPointF(global));
     if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton && QGuiApplication::focusWindow() != w
         && takesFocusOnClick(w)) {
@@ -573,8 +623,11 @@ void JourneyDriver::clickWidget(QWidget *target, QPoint pixel, Qt::MouseButton b
         fail(QStringLiteral("the widget to click is not shown"), at);
     if (pixel == QPoint(-1, -1))
         pixel = clickPoint(target);
+    lostClick_ = false;
     pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
     pointer(QEvent::MouseButtonPress, target, pixel, button, {});
+    if (lostClick_)
+        fail(QStringLiteral("the click falls outside every window of the program (off the screen)"), at);
     pointer(QEvent::MouseButtonRelease, target, pixel, button, {});
     afterStep(at);
 }
@@ -604,8 +657,13 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
 void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
 {
     const QPoint p = box->rect().center();
+    lostClick_ = false;
     pointer(QEvent::MouseMove, box, p, Qt::NoButton, {});
     pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {});
+    if (lostClick_)
+        fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
+                 .arg(caption),
+             at);
     pointer(QEvent::MouseButtonRelease, box, p, Qt::LeftButton, {});
     // The click gives the box the keyboard: its window becomes the active one, and the box its
     // focused control.
@@ -1152,7 +1210,9 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
     pointer(QEvent::MouseButtonRelease, bar, opener, Qt::LeftButton, {});
     QMenu *m = top->menu();
     if (!QTest::qWaitFor([m] { return m->isVisible(); }, kPatienceMs))
-        fail(QStringLiteral("the menu \"%1\" did not open").arg(path.first()), at);
+        fail(QStringLiteral("the menu \"%1\" did not open; the pointer is over %2")
+                 .arg(path.first(), describeWindow(QGuiApplication::topLevelAt(bar->mapToGlobal(opener)))),
+             at);
     for (int i = 1; i < depth; ++i) {
         there.clear();
         QAction *a = menuItem(m->actions(), path[i], &there);

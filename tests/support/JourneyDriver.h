@@ -21,7 +21,9 @@
 // (a window over the one meant takes it), and makes that window the active one as the display
 // does; a key goes to the window that has the keyboard, to its focused control. A step that
 // types into a window it names fails when another window has the keyboard, naming that one.
-// Steps wait for the state they need (a window active, a dialog ready), never for a time.
+// Steps wait for the state they need (a window active, a dialog ready), never for a time. A
+// window that opens over the main window is dragged beside it at the end of the step that
+// opened it, as the person would drag it off; the keyboard stays where it is.
 
 #include "mainwin/ui/TessalineApp.h"
 
@@ -246,6 +248,8 @@ private:
     void poll();
     void answer(QWidget *dialog);
     void afterStep(Where at);
+    // A window that opened over the main window is dragged beside it, as the person does.
+    void asideFromMain();
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
                  Qt::KeyboardModifiers modifiers, bool twice = false);
     QWindow *keyboardWindow(QWidget *target, Where at);
@@ -269,11 +273,13 @@ private:
     QStringList comparedFiles_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;
+    QList<QPointer<QWidget>> aside_; // the windows dragged beside the main window while shown
     QPointer<QWidget> programWindow_;
     QTimer poller_;
     Qt::MouseButtons held_; // the buttons pressed and not yet released
     QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
     std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
+    bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops
     bool finished_ = false;

@@ -77,6 +77,33 @@ TEST(SessionGenerator, ReachesEveryCodeOfTheTable)
     }
 }
 
+// The lines read by the rules most recently added are drawn: Flip Die to either state, file
+// names in double quotes (with a quote doubled inside), and empty names in quotes, as a file's
+// name and among a list's names.
+TEST(SessionGenerator, DrawsFlipsQuotedFileNamesAndEmptyQuotedNames)
+{
+    QSet<QString> seen;
+    for (quint64 seed = 0; seed < 300; ++seed) {
+        Choices choices(seed);
+        for (const QString &l : drawSession(choices, seed % 2 ? generated() : sample())) {
+            const QString args = l.section(QLatin1Char('='), 1);
+            if (codeOfLine(l) == QLatin1String("FLIP"))
+                seen.insert(QStringLiteral("FLIP=") + args);
+            if (args.startsWith(QLatin1String("\"%WORK%/")) && args.endsWith(QLatin1Char('"')))
+                seen.insert(QStringLiteral("a quoted path"));
+            if (args.startsWith(QLatin1String("\"%WORK%/")) && args.mid(1, args.size() - 2).contains(QLatin1String("\"\"")))
+                seen.insert(QStringLiteral("a doubled quote in a quoted path"));
+            if (args == QLatin1String("\"\""))
+                seen.insert(QStringLiteral("an empty quoted name"));
+            if (args.contains(QLatin1String(" \"\"")))
+                seen.insert(QStringLiteral("an empty quoted name in a list"));
+        }
+    }
+    for (const char *kind : {"FLIP=Yes", "FLIP=No", "a quoted path", "a doubled quote in a quoted path",
+                             "an empty quoted name", "an empty quoted name in a list"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(kind))) << kind;
+}
+
 // The generated design: its pin list loads, with the names that hold blanks and ":" as rows.
 TEST(SessionGenerator, GeneratedDesignHoldsNamesWithBlanksAndColons)
 {

@@ -4,6 +4,7 @@
 #include "core/Coordinates.h"
 #include "core/LineReader.h"
 #include "e2e/ScriptRun.h"
+#include "support/ReplayCheck.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1553,6 +1554,17 @@ QStringList JourneyDriver::runLog() const
     return lines;
 }
 
+// An exported file with what differs from run to run masked: the dates the project and KLD
+// writers put in, and the "Created:" line of a stitch file.
+static QByteArray maskedExport(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = maskRunDates(bytes).split('\n');
+    for (QByteArray &line : lines)
+        if (line.startsWith("* Created:"))
+            line = line.endsWith('\r') ? QByteArray("* Created: (date)\r") : QByteArray("* Created: (date)");
+    return lines.join('\n');
+}
+
 void JourneyDriver::finishAndReplay(Where at)
 {
     if (!app_)
@@ -1574,6 +1586,12 @@ void JourneyDriver::finishAndReplay(Where at)
     if (!QFile::copy(log, logCopy))
         fail(QStringLiteral("the run log %1 cannot be read").arg(log), at);
     const QMap<QString, QByteArray> journey = e2e::savedProjects(work());
+    QMap<QString, QByteArray> written;
+    for (const QString &name : comparedFiles_) {
+        if (!QFileInfo::exists(work(name)))
+            ADD_FAILURE_AT(at.file_name(), int(at.line())) << "the journey did not write " << name.toStdString();
+        written.insert(name, maskedExport(e2e::readBytes(work(name))));
+    }
 
     // The replay starts from the sample as the journey found it.
     QDir w(work());
@@ -1603,6 +1621,20 @@ void JourneyDriver::finishAndReplay(Where at)
                 << "The replay saved " << name.toStdString() << " otherwise than the journey:\n"
                 << lineDifferences(journey.value(name), replay.value(name)).toStdString() << "The log:\n"
                 << logText.toStdString();
+    for (const QString &name : comparedFiles_) {
+        const QByteArray again = maskedExport(e2e::readBytes(work(name)));
+        if (!QFileInfo::exists(work(name)))
+            ADD_FAILURE_AT(at.file_name(), int(at.line())) << "The replay did not write " << name.toStdString();
+        else if (again != written.value(name))
+            ADD_FAILURE_AT(at.file_name(), int(at.line()))
+                << "The replay wrote " << name.toStdString() << " otherwise than the journey:\n"
+                << lineDiff(written.value(name), again).toStdString();
+    }
+}
+
+void JourneyDriver::compareAfterReplay(const QStringList &workFiles)
+{
+    comparedFiles_ << workFiles;
 }
 
 } // namespace tess::test

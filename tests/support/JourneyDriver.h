@@ -231,6 +231,9 @@ public:
     // fresh start of the built program, and compares every project the journey saved with
     // the one the replay saved, byte for byte but for the dates.
     void finishAndReplay(Where at = Where::current());
+    // Files of the work folder besides the projects (exports, stitch files) that the replay must
+    // write alike, byte for byte but for their dates: finishAndReplay compares them too.
+    void compareAfterReplay(const QStringList &workFiles);
 
     // Lets pending events run (a few milliseconds at least).
     static void settle(int ms = 0);
@@ -267,6 +270,7 @@ private:
     QTemporaryDir homeDir_, workDir_;
     std::unique_ptr<TessalineApp> app_;
     QStringList sampleFiles_;
+    QStringList comparedFiles_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;
     QList<QPointer<QWidget>> aside_; // the windows dragged beside the main window while shown

@@ -176,7 +176,6 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
 {
     if (answeredByScript())
         return scripted_.saveFile(title, startPath, filter);
-    // The dialog asks before it replaces an existing file.
     BackToTheWindow back;
     const QString filters = qtFilter(filter);
     QFileDialog dialog(parent_, title, startPath, filters);

@@ -837,6 +837,12 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
     QWidget *w = find(in, caption, at);
     if (!w->isEnabled())
         fail(QStringLiteral("\"%1\" is disabled").arg(caption), at);
+    // A window just shown is laid out and placed (by a window manager, after it maps it) a while later.
+    const QPointer<QWidget> guard(w);
+    if (w->visibleRegion().isEmpty())
+        (void)QTest::qWaitFor([&guard] { return !guard || !guard->visibleRegion().isEmpty(); }, kPatienceMs);
+    if (!guard)
+        fail(QStringLiteral("\"%1\" went away before it could be clicked").arg(caption), at);
     if (w->visibleRegion().isEmpty())
         fail(QStringLiteral("\"%1\" is out of sight (its window or panel cuts it off)").arg(caption), at);
     clickWidget(w, clickPoint(w), Qt::LeftButton, at);

@@ -29,17 +29,18 @@ QChar sideOf(float x, float y, float w, float h)
     return dx < dy ? u'R' : u'T';
 }
 
-// Sort key of the pad at position k: the coordinate at three decimals, zero-filled on the
-// left to 20 characters, then the position. Keys compare as text, so pads whose
-// coordinates agree to three decimals order by the text of their positions.
-QString edgeKey(float coordinate, std::size_t k)
+// Sort key of a pad: its coordinate at three decimals, zero-filled on the left to 20
+// characters. Keys compare as text.
+QString edgeKey(float coordinate)
 {
     QString number = QString::number(double(coordinate), 'f', 3);
     QString filled = QStringLiteral("00000000000000000000") + number;
-    return filled.right(20) + QString::number(k);
+    return filled.right(20);
 }
 
-// Orders the pads of one side (indexes into pads, in the order met) by their sort keys.
+// Orders the pads of one side (indexes into pads, in the order met) by their sort keys. Pads
+// whose keys agree keep the order they had, so sorting a sorted side changes nothing: the
+// order does not depend on how often the side was sorted on the way.
 void sortSide(const std::vector<DiePad> &pads, std::vector<std::size_t> &side, bool alongY, bool descending)
 {
     if (side.size() < 2)
@@ -49,12 +50,12 @@ void sortSide(const std::vector<DiePad> &pads, std::vector<std::size_t> &side, b
     for (std::size_t k = 0; k < side.size(); ++k) {
         const DiePad &p = pads[side[k]];
         float c = alongY ? (p.SDPad ? p.SDY : p.Y) : (p.SDPad ? p.SDX : p.X);
-        keys.emplace_back(edgeKey(c, k), side[k]);
+        keys.emplace_back(edgeKey(c), side[k]);
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
     if (descending)
-        std::reverse(keys.begin(), keys.end());
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
+    else
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t k = 0; k < keys.size(); ++k)
         side[k] = keys[k].second;
 }

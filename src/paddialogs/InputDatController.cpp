@@ -89,8 +89,10 @@ void InputDatController::SetText(int box, const QString &text)
 void InputDatController::FocusIn(int box)
 {
     EnsureLoaded();
-    SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
+    // The box is reformatted as it takes the focus, and the new text is what OK stores: kept
+    // as the text before, so that leaving the box logs the change and a replay stores it too.
     TD = T[std::size_t(box)];
+    SetText(box, FormatNumber(TextToNumber(T[std::size_t(box)]), sv_.state.DiePrecision));
     FocusedBox = box;
 }
 

@@ -65,16 +65,39 @@ TEST_F(PadEdgesTest, PadsRebuiltSideBySideCounterClockwise)
     EXPECT_EQ(s.TopPads[1].PadName, "T2");
 }
 
-TEST_F(PadEdgesTest, TiesAtThreeDecimalsOrderByPositionText)
+// Pads whose coordinates agree to three decimals keep the order they had, on an ascending side
+// and a descending one alike, and a second sort changes nothing: a side sorted once more on the
+// way (a copy dragged, a window refreshed) orders its pads as a replay that sorted once.
+TEST_F(PadEdgesTest, TiesKeepTheirOrderAndASecondSortChangesNothing)
 {
-    // Eleven left pads at the same Y: positions 0..10; as text "10" sorts before "2".
+    // Eleven tied pads on the left side and eleven on the right, past ten so that the text of
+    // a list place ("10" before "2") would show; one pad apart on each side.
     for (int i = 0; i < 11; ++i)
-        s.Pads.push_back(padAt(QString::number(i), 10, 500.0001f + float(i % 2) * 0.0001f));
+        s.Pads.push_back(padAt(QStringLiteral("L%1").arg(i), 10, 500.0001f + float(i % 2) * 0.0001f));
+    s.Pads.push_back(padAt("Llow", 10, 800));
+    for (int i = 0; i < 11; ++i)
+        s.Pads.push_back(padAt(QStringLiteral("R%1").arg(i), 990, 500.0001f + float(i % 2) * 0.0001f));
+    s.Pads.push_back(padAt("Rhigh", 990, 200));
+    const auto order = [&] {
+        QStringList got;
+        for (const DiePad &p : s.Pads)
+            got << p.PadName;
+        return got;
+    };
     GetEdges(s);
-    QStringList got;
-    for (const DiePad &p : s.Pads)
-        got << p.PadName;
-    EXPECT_EQ(got, QStringList({"0", "1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    const QStringList once = order();
+    EXPECT_EQ(once, QStringList({"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "Llow",
+                                 "R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9", "R10", "Rhigh"}));
+    GetEdges(s);
+    EXPECT_EQ(order(), once);
+    // A pad added beside a tie, as a copy is, sorts to the end of its tie however often the
+    // side was sorted before.
+    s.Pads.push_back(padAt("Rcopy", 980, 500.0001f));
+    GetEdges(s);
+    const QStringList added = order();
+    EXPECT_EQ(added.indexOf("Rcopy"), added.indexOf("R10") + 1);
+    GetEdges(s);
+    EXPECT_EQ(order(), added);
 }
 
 TEST_F(PadEdgesTest, KeepEdgesAndKeepPinOrder)

@@ -67,10 +67,7 @@ QStringList placesOf(const std::vector<DiePad> &pads)
     return out;
 }
 
-// Disabled until two faults it shows are mended: the die height the Die Data box shows reformatted
-// on its focus is stored unlogged (the replay stores "5000" for "5000.000"), and a copied pad tied
-// with its source on one side sorts by the text of its list place, so the replay orders them apart.
-TEST_F(WholeDesignJourney, DISABLED_ADesignMadeThroughTheWindowsReplaysToTheSameProjectAndFiles)
+TEST_F(WholeDesignJourney, ADesignMadeThroughTheWindowsReplaysToTheSameProjectAndFiles)
 {
     // The blank die and the templates are found in the program folder.
     const QByteArray home = qgetenv("TESSALINE_HOME");

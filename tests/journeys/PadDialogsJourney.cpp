@@ -88,12 +88,11 @@ void twoTiers(JourneyDriver &d)
         d.command(QString::fromLatin1(line));
 }
 
-// Coming back to Quick Edit by a click is leaving the main window for it: on a bare display a
-// click moves no keyboard, so this journey runs under a window manager.
+// Quick Edit goes back to its remembered place after every button and each time it becomes
+// active, over the main window on a display without a window manager: the person drags it off
+// again before clicking into the main window.
 TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcrossSides)
 {
-    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER"))
-        GTEST_SKIP() << "needs a window manager (journeys_with_window_manager runs it)";
     d.start();
     twoTiers(d);
     d.clickTab(nullptr, "Die");

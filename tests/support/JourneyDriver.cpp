@@ -45,6 +45,7 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <exception>
 
 namespace tess::test {
@@ -311,13 +312,18 @@ void JourneyDriver::asideFromMain()
 {
     if (!app_ || !mainWindow().isVisible())
         return;
-    aside_.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
+    aside_.removeIf([](const Placed &p) { return !p.window || !p.window->isVisible(); });
     const QRect main = mainWindow().frameGeometry();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == &mainWindow() || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
-            || w->windowType() == Qt::ToolTip || aside_.contains(w) || !w->frameGeometry().intersects(main))
+            || w->windowType() == Qt::ToolTip || !w->frameGeometry().intersects(main))
             continue;
-        aside_ << w;
+        // Where the person left it, it stays (also a window that only partly fits beside the main
+        // window); one the program put back over the main window (a tool window returning to its
+        // remembered place) is dragged off again.
+        const auto placed = std::find_if(aside_.begin(), aside_.end(), [w](const Placed &p) { return p.window == w; });
+        if (placed != aside_.end() && w->pos() == placed->at)
+            continue;
         // Once it is up, as the person sees it.
         (void)QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }, kPatienceMs);
         // Beside it, on the screen: the part of the window that does not fit overlaps the main window.
@@ -326,7 +332,19 @@ void JourneyDriver::asideFromMain()
                         main.top());
         w->move(to);
         (void)QTest::qWaitFor([&] { return w->pos() == to; }, kPatienceMs);
+        leftAt(w);
     }
+}
+
+void JourneyDriver::leftAt(QWidget *window)
+{
+    // Where it ended up: a window manager may have kept it on the screen.
+    for (Placed &p : aside_)
+        if (p.window == window) {
+            p.at = window->pos();
+            return;
+        }
+    aside_.append({window, window->pos()});
 }
 
 void JourneyDriver::afterStep(Where at)
@@ -1087,6 +1105,7 @@ void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
     waitFor(QStringLiteral("the window \"%1\" to move").arg(window->windowTitle()),
             [&] { return window->pos() == topLeft; },
             [&] { return QStringLiteral("it is at (%1, %2)").arg(window->pos().x()).arg(window->pos().y()); }, at);
+    leftAt(window); // where the journey puts it, even over the main window, it stays
     afterStep(at);
 }
 

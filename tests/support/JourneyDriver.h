@@ -23,7 +23,9 @@
 // types into a window it names fails when another window has the keyboard, naming that one.
 // Steps wait for the state they need (a window active, a dialog ready), never for a time. A
 // window that opens over the main window is dragged beside it at the end of the step that
-// opened it, as the person would drag it off; the keyboard stays where it is.
+// opened it, as the person would drag it off, and again whenever the program puts it back over
+// the main window (a tool window that returns to its remembered place); the keyboard stays
+// where it is.
 
 #include "mainwin/ui/TessalineApp.h"
 
@@ -248,8 +250,10 @@ private:
     void poll();
     void answer(QWidget *dialog);
     void afterStep(Where at);
-    // A window that opened over the main window is dragged beside it, as the person does.
+    // A window that opened over the main window, or that the program put back over it, is
+    // dragged beside it, as the person does; leftAt notes where the person left a window.
     void asideFromMain();
+    void leftAt(QWidget *window);
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
                  Qt::KeyboardModifiers modifiers, bool twice = false);
     QWindow *keyboardWindow(QWidget *target, Where at);
@@ -273,7 +277,11 @@ private:
     QStringList comparedFiles_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;
-    QList<QPointer<QWidget>> aside_; // the windows dragged beside the main window while shown
+    struct Placed {
+        QPointer<QWidget> window;
+        QPoint at;
+    };
+    QList<Placed> aside_; // the windows moved by the person while shown, and where they were left
     QPointer<QWidget> programWindow_;
     QTimer poller_;
     Qt::MouseButtons held_; // the buttons pressed and not yet released

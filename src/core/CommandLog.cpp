@@ -84,6 +84,15 @@ QString CommandFileArg(const QString &path)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+QString CommandFileArg(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
+        return CommandFileArg(path);
+    QString out = path;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QStringLiteral("\" Exact");
+}
+
 QString runLogFileName(const QDateTime &when, int number)
 {
     return QStringLiteral("RunLog") + logLocale().toString(when.date(), QStringLiteral("ddMMMyy"))

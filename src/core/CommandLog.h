@@ -39,6 +39,10 @@ QString CommandArgList(const QStringList &names);
 // names with: as it is, or in double quotes (a quote in it doubled) when read as it is it would
 // lose its first or last blanks or begin a quoted name.
 QString CommandFileArg(const QString &path);
+// The same for a file of a command that adds `extension` (".stch") to a name not ending in it:
+// a file chosen in a dialog under another name is written in double quotes followed by the word
+// Exact, so that the replay reads and writes that file, not one with the extension added.
+QString CommandFileArg(const QString &path, const QString &extension);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file

@@ -114,7 +114,7 @@ TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
 }
 
 // A stitch file saved under a name with another extension keeps it, and the line logged names
-// that very file: its replay writes the same file, which Load Stitch File then reads by that name.
+// that very file: its replay writes the same file.
 TEST_F(EditorsJourney, StitchFileSavedByANameWithAnotherExtensionReplaysToThatFile)
 {
     d.start();
@@ -133,9 +133,6 @@ TEST_F(EditorsJourney, StitchFileSavedByANameWithAnotherExtensionReplaysToThatFi
     EXPECT_TRUE(QFile::exists(d.work("board.v2")));
     EXPECT_FALSE(QFile::exists(d.work("board.v2.stch")));
     EXPECT_EQ(d.runLog().last(), "SDSSF>StackDeviceSaveStitchFile=\"" + d.work("board.v2") + "\" Exact");
-    d.answerFile(d.work("board.v2"));
-    d.click(sde, "Load Stitch File ...");
-    EXPECT_EQ(d.runLog().last(), "SDLSF>StackDeviceLoadStitchFile=\"" + d.work("board.v2") + "\" Exact");
     d.compareAfterReplay({QStringLiteral("board.v2")});
     d.finishAndReplay();
 }

@@ -12,8 +12,10 @@ QString CommandWorkFolder(ProgramState &state)
     return state.WorkFolder;
 }
 
-std::optional<QString> CommandFileName(const QString &args)
+std::optional<QString> CommandFileName(const QString &args, bool *exact)
 {
+    if (exact)
+        *exact = false;
     if (!args.startsWith(QLatin1Char('"')))
         return args.isEmpty() ? std::nullopt : std::optional<QString>(args);
     QString name;
@@ -30,9 +32,19 @@ std::optional<QString> CommandFileName(const QString &args)
             break;
         }
     }
-    for (++i; i < args.size(); ++i)
-        if (args[i] != QLatin1Char(' '))
+    // Blanks may follow the closing quote; of words only Exact, after a blank, where it is taken.
+    qsizetype end = args.size();
+    while (end > i + 1 && args[end - 1] == QLatin1Char(' '))
+        --end;
+    const QString rest = args.mid(i + 1, end - i - 1);
+    if (!rest.isEmpty()) {
+        qsizetype k = 0;
+        while (k < rest.size() && rest[k] == QLatin1Char(' '))
+            ++k;
+        if (!exact || k == 0 || rest.mid(k).compare(QLatin1String("Exact"), Qt::CaseInsensitive) != 0)
             return std::nullopt;
+        *exact = true;
+    }
     if (name.isEmpty())
         return std::nullopt;
     return name;

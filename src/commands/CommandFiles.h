@@ -21,8 +21,11 @@ QString CommandExportName(const ProgramState &state, const QString &args, const 
 // The file name a command's argument text gives, by the one rule every file command reads its
 // name with: a name in double quotes is the text inside them (a doubled quote is one quote);
 // any other text is the name as typed, blanks and parentheses included. Empty for an empty
-// name, an unclosed quote or text after the closing quote.
-std::optional<QString> CommandFileName(const QString &args);
+// name, an unclosed quote or text after the closing quote. With `exact`, a quoted name may be
+// followed by the word Exact (the form CommandFileArg gives a file chosen in a dialog whose name
+// does not end in the command's extension): *exact is then set, and the command adds no
+// extension to the name.
+std::optional<QString> CommandFileName(const QString &args, bool *exact = nullptr);
 
 // WorkFolder, set to the program folder first when it is empty.
 QString CommandWorkFolder(ProgramState &state);

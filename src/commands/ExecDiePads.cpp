@@ -149,6 +149,11 @@ bool ExecDiePadDelete(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     if (!(cmd.tokens.size() == 1 || cmd.parenTokens.isEmpty()))
         return false;
+    // The bare line is a delete of an empty selection: it names no pad, not the one named "".
+    if (cmd.tokens.isEmpty()) {
+        ctx.log(QStringLiteral("DPD>DiePadDelete="));
+        return true;
+    }
     const QString name = token(cmd.tokens, 0);
     const int i = findPadByName(ctx.state, name);
     const QString padName = i >= 0 ? ctx.state.Pads[size_t(i)].PadName : name;

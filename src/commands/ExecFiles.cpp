@@ -42,10 +42,11 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         return OpenRecentProjectCommand(svc, int(n) - 1);
     }
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".prj"));
+    const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
     if (!FileExists(name))
         return false;
     DoNewX(svc);
@@ -75,10 +76,11 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     Services svc = ctx.services();
     if (!cmd.hasArgs())
         return SaveProjectAsCommand(svc);
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".prj"));
+    const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
         // The project read back after the save is part of this line, logged below: a line of
@@ -92,7 +94,7 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     s.ProjectPath = name;
     if (!FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name, QStringLiteral(".prj")));
     showSettingsInProperties(ctx);
     return true;
 }

@@ -119,7 +119,8 @@ bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
 bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
 {
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = cmd.args.isEmpty() ? QString() : CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = cmd.args.isEmpty() ? QString() : CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
     QString name = *given;
@@ -128,7 +129,7 @@ bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
             return false; // a design never saved has no stitch file of its own
         name = s.CurrentProjectFile.left(s.CurrentProjectFile.size() - 3) + QStringLiteral("stch");
     }
-    const QString path = ResolveCommandFileName(s, name, QStringLiteral(".stch"));
+    const QString path = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".stch"));
     if (load && !FileExists(path))
         return false;
     c.FilnFileName = path;

@@ -49,6 +49,9 @@ bool appendLogLine(const QString &path, const QString &line, QString *why)
 
 QString CommandArg(const QString &text)
 {
+    // Written as nothing, an empty name would leave the line a word short on replay.
+    if (text.isEmpty())
+        return QStringLiteral("\"\"");
     const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('"')
             || c == QLatin1Char('(') || c == QLatin1Char(')');
@@ -65,7 +68,7 @@ QString CommandArgList(const QStringList &names)
     QStringList out;
     out.reserve(names.size());
     for (const QString &n : names)
-        out << (n.isEmpty() ? QStringLiteral("\"\"") : CommandArg(n));
+        out << CommandArg(n);
     return out.join(QLatin1Char(':'));
 }
 
@@ -79,6 +82,15 @@ QString CommandFileArg(const QString &path)
     QString out = path;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString CommandFileArg(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
+        return CommandFileArg(path);
+    QString out = path;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QStringLiteral("\" Exact");
 }
 
 QString runLogFileName(const QDateTime &when, int number)

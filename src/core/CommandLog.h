@@ -30,16 +30,19 @@ QString runLogPath(const ProgramState &state);
 
 // One argument of a logged line as the command tokenizer reads it back whole: a text that
 // holds a blank, a TAB, ":", a parenthesis or a double quote is written in double quotes, a
-// double quote in it doubled ("VDD CORE:1" for VDD CORE:1); any other text as it is, so such
-// lines do not change.
+// double quote in it doubled ("VDD CORE:1" for VDD CORE:1); an empty text is written "", so
+// that the line keeps the word; any other text as it is, so such lines do not change.
 QString CommandArg(const QString &text);
-// Names of a logged line joined by ":", each as CommandArg writes it; an empty name is written
-// "" so that it is still there when the line is read back.
+// Names of a logged line joined by ":", each as CommandArg writes it.
 QString CommandArgList(const QStringList &names);
 // A file name as a file command's line gives it, read back by the same rule the commands read
 // names with: as it is, or in double quotes (a quote in it doubled) when read as it is it would
 // lose its first or last blanks or begin a quoted name.
 QString CommandFileArg(const QString &path);
+// The same for a file of a command that adds `extension` (".stch") to a name not ending in it:
+// a file chosen in a dialog under another name is written in double quotes followed by the word
+// Exact, so that the replay reads and writes that file, not one with the extension added.
+QString CommandFileArg(const QString &path, const QString &extension);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file

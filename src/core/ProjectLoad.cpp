@@ -560,7 +560,7 @@ bool readLines(Services &services, const QString &path, const std::vector<View> 
     // same design); the loads other steps make inside a script stay silent, and so does a load
     // that a typed command makes as a step of its own line (its line, replayed, makes it again).
     if ((!s.ScriptRunning && !s.LoadInsideCommand) || s.LoadProjectCommand)
-        LogCommand(services, QStringLiteral("FLP>FileLoadProject=") + CommandFileArg(path));
+        LogCommand(services, QStringLiteral("FLP>FileLoadProject=") + CommandFileArg(path, QStringLiteral(".prj")));
 
     for (Tier &t : s.Tiers)
         t.Active.clear();

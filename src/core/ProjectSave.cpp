@@ -58,7 +58,7 @@ bool SaveProjectAsCommand(Services &svc)
             if (!FileNameOnly(name).contains(QLatin1Char('.')))
                 name += QStringLiteral(".prj");
             if (!s.CalledByCode)
-                logLine = QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name);
+                logLine = QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name, QStringLiteral(".prj"));
         }
         if (name == QLatin1String("*.prj"))
             return false;

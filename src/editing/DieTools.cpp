@@ -284,7 +284,7 @@ void DieToolController::DeleteSelectedPads()
     else if (names.size() >= 2)
         t_->steps.log(QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(names));
     else
-        t_->steps.log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(names.value(0)));
+        t_->steps.log(QStringLiteral("DPD>DiePadDelete=") + (names.isEmpty() ? QString() : CommandArg(names[0])));
     t_->steps.redraw();
 }
 

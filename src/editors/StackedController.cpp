@@ -528,7 +528,7 @@ bool StackedController::SaveStch()
         return false;
     }
     FilnFileName = path;
-    log(QStringLiteral("SDSSF>StackDeviceSaveStitchFile=") + CommandFileArg(path));
+    log(QStringLiteral("SDSSF>StackDeviceSaveStitchFile=") + CommandFileArg(path, QStringLiteral(".stch")));
     return true;
 }
 
@@ -561,7 +561,7 @@ bool StackedController::LoadStch()
     const QString skipped = StitchFileSkipMessage(r, path);
     s.Stitches = std::move(r.stitches);
     FilnFileName = path;
-    log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + CommandFileArg(path));
+    log(QStringLiteral("SDLSF>StackDeviceLoadStitchFile=") + CommandFileArg(path, QStringLiteral(".stch")));
     redraw();
     if (!skipped.isEmpty())
         services_.prompter.message(skipped, QStringLiteral("Load Stitch File"), MsgIcon::Warning);

@@ -305,7 +305,7 @@ void MainController::DeleteSelectedPadsCommand()
     if (names.size() >= 2)
         log(QStringLiteral("BDPD>BlockDiePadDelete=") + CommandArgList(names));
     else
-        log(QStringLiteral("DPD>DiePadDelete=") + CommandArg(names.value(0)));
+        log(QStringLiteral("DPD>DiePadDelete=") + (names.isEmpty() ? QString() : CommandArg(names[0])));
     drawDieData();
     changed();
 }

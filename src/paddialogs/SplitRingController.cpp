@@ -39,6 +39,14 @@ bool readsAsStep(const QString &text)
     return true;
 }
 
+// The step a box text gives, as a line writes it so that the replay reads the same step: the
+// text itself where the line reads it, else the number it gives ("1e2" moves by 100, a text of
+// letters by 0); empty for a text beyond any number.
+QString stepAsLogged(const QString &text, const QString &precision)
+{
+    return readsAsStep(text) ? text : ToolWindowController::NormaliseBox(text, precision);
+}
+
 } // namespace
 
 SplitRingController::SplitRingController(Services services)
@@ -253,8 +261,12 @@ void SplitRingController::HandleSplitRingButton(int index)
     case 4: {
         static const char *const lines[5] = {"", "SREML>SplitRingEditorMoveLeft=", "SREMU>SplitRingEditorMoveUp=",
                                              "SREMR>SplitRingEditorMoveRight=", "SREMD>SplitRingEditorMoveDown="};
+        // The box may hold a text being typed: the line gives the step it moves by.
+        const QString step = stepAsLogged(Stp, s.DiePrecision);
+        if (step.isEmpty())
+            return; // no step a line can give: nothing moves
         moveTicked(index);
-        log(QString::fromLatin1(lines[index]) + Stp);
+        log(QString::fromLatin1(lines[index]) + step);
         break;
     }
     case 5:
@@ -305,6 +317,9 @@ void SplitRingController::FocusOut(int box)
     focusedBox_ = -1;
     QString &text = box == 0 ? SRGap : Stp;
     text = NormaliseBox(text, services_.state.DiePrecision);
+    // A text beyond any number gives no value a line can log: the box keeps the one it had.
+    if (text.isEmpty())
+        text = TD;
     if (text != TD) {
         if (box == 0)
             CommitSplitGap();
@@ -349,6 +364,15 @@ void SplitRingController::CommitSplitStep()
 {
     TD = Stp;
     log(QStringLiteral("SRES>SplitRingEditorStep=") + Stp);
+}
+
+void SplitRingController::logDragStep(const QString &step)
+{
+    // Only the step box's own text from before an edit follows the line: the gap box, if it has
+    // the focus, was not edited by the drag.
+    if (focusedBox_ == 1)
+        TD = step;
+    log(QStringLiteral("SRES>SplitRingEditorStep=") + step);
 }
 
 void SplitRingController::EdgeClick(int index)
@@ -477,15 +501,17 @@ void SplitRingController::DragEnded(bool deselect)
         // The distance as the step box takes it, so that the gaps move by what the line says.
         if (Stp != distance) {
             Stp = distance;
-            CommitSplitStep();
+            logDragStep(Stp);
         }
         HandleSplitRingButton(x ? (delta < 0 ? 1 : 3) : (delta < 0 ? 2 : 4));
         moved = true;
     }
-    // The box gets back the step it held, which is logged too where the replay can read it.
-    if (Stp != step && readsAsStep(step)) {
+    // The box gets back the text it held, and the replay the step that text gives. A text that
+    // gives none leaves the last distance in the box.
+    const QString restored = stepAsLogged(step, s.DiePrecision);
+    if (Stp != step && !restored.isEmpty()) {
         Stp = step;
-        CommitSplitStep();
+        logDragStep(restored);
     }
     if (deselect && AnySplitSelected())
         selectExactly(std::vector<bool>(size_t(n), false));

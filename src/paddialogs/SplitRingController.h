@@ -97,6 +97,8 @@ protected:
 
 private:
     void notify();
+    // A step line of a drag's drop.
+    void logDragStep(const QString &step);
     int focusedBox_ = -1;
     void selectExactly(const std::vector<bool> &rows);
     std::vector<float> dragStart_;

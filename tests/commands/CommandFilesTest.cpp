@@ -81,3 +81,47 @@ TEST(CommandFiles, LoggedFileNamesReadBackAsTheSameName)
     // Names that read back as they are are logged as they always were.
     EXPECT_EQ(CommandFileArg(QStringLiteral("/w/My Chip (2).prj")), QStringLiteral("/w/My Chip (2).prj"));
 }
+
+// A file chosen in a dialog under a name that does not end in the command's extension is logged
+// in quotes followed by Exact, and only a command that takes that form reads it so; the name
+// read back is the same file, and a name with the extension is logged as before.
+TEST(CommandFiles, FilesNamedExactlyReadBackAsThatFile)
+{
+    const QString ext = QStringLiteral(".stch");
+    for (const char *n : {"/w/board.v2", "/w/board", "/w/a \"b\" (1).v2", " lead.v2"}) {
+        const QString name = QString::fromLatin1(n);
+        const QString logged = CommandFileArg(name, ext);
+        EXPECT_TRUE(logged.endsWith(QLatin1String("\" Exact"))) << logged.toStdString();
+        bool exact = false;
+        EXPECT_EQ(CommandFileName(logged, &exact).value_or(QStringLiteral("<refused>")), name) << logged.toStdString();
+        EXPECT_TRUE(exact) << logged.toStdString();
+        EXPECT_FALSE(CommandFileName(logged).has_value()) << logged.toStdString();
+    }
+    EXPECT_EQ(CommandFileArg(QStringLiteral("/w/board.STCH"), ext), QStringLiteral("/w/board.STCH"));
+    EXPECT_EQ(CommandFileArg(QStringLiteral("/w/my board.stch"), ext), QStringLiteral("/w/my board.stch"));
+
+    struct Case {
+        const char *args;
+        const char *name; // null: refused
+        bool exact;
+    };
+    const Case cases[] = {
+        {"\"/w/b.v2\"  exact  ", "/w/b.v2", true},
+        {"\"/w/b.v2\"", "/w/b.v2", false},
+        {"/w/b.v2 Exact", "/w/b.v2 Exact", false},
+        {"\"/w/b.v2\"Exact", nullptr, false},
+        {"\"/w/b.v2\" Exactly", nullptr, false},
+        {"\"/w/b.v2\" Exact x", nullptr, false},
+        {"\"\" Exact", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        bool exact = false;
+        const std::optional<QString> name = CommandFileName(QString::fromLatin1(c.args), &exact);
+        if (!c.name) {
+            EXPECT_FALSE(name.has_value()) << c.args;
+            continue;
+        }
+        EXPECT_EQ(name.value_or(QStringLiteral("<refused>")), QString::fromLatin1(c.name)) << c.args;
+        EXPECT_EQ(exact, c.exact) << c.args;
+    }
+}

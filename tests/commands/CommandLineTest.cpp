@@ -153,7 +153,7 @@ TEST(CommandTokenizer, NumberCheck)
 TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
 {
     const QStringList names = {"VDD",     "vdd core", "VDD CORE:1", "a\tb",  "q\"x\"", "(x)",
-                               "D(0)",    "\"",       " lead",       "trail ", "\xe9t\xe9 1", "x:"};
+                               "D(0)",    "\"",       " lead",       "trail ", "\xe9t\xe9 1", "x:", ""};
     for (const QString &n : names) {
         const QString arg = CommandArg(n);
         QStringList plain, paren;
@@ -165,7 +165,8 @@ TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
     }
     // A plain name is logged as it always was.
     EXPECT_EQ(CommandArg(QStringLiteral("VSS_L_0")), QStringLiteral("VSS_L_0"));
-    EXPECT_EQ(CommandArg(QString()), QString());
+    // An empty name keeps its word: written as nothing, the line's next word would take its place.
+    EXPECT_EQ(CommandArg(QString()), QStringLiteral("\"\""));
     EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("c")}), QStringLiteral("\"a b\":c"));
     QStringList plain, paren;
     SplitCommandArgs(QStringLiteral("(0:1) ") + CommandArgList({"n 1", "n:2", "n3"}), plain, paren);

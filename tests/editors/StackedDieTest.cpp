@@ -487,13 +487,23 @@ TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
     EXPECT_EQ(e.logged(), (QStringList{"SDSSF>StackDeviceSaveStitchFile=" + path,
                                        "SDLSF>StackDeviceLoadStitchFile=" + path}));
 
+    // Chosen in the dialogs under another extension: the lines name that very file.
+    const QString other = dir.filePath("board.v2");
+    e.prompter.files.push_back(other);
+    ASSERT_TRUE(e.c.SaveStch());
+    EXPECT_TRUE(QFile::exists(other));
+    e.prompter.files.push_back(other);
+    ASSERT_TRUE(e.c.LoadStch());
+    EXPECT_EQ(e.logged().mid(2), (QStringList{"SDSSF>StackDeviceSaveStitchFile=\"" + other + "\" Exact",
+                                              "SDLSF>StackDeviceLoadStitchFile=\"" + other + "\" Exact"}));
+
     // A design never saved: the dialog proposes an empty name instead of failing.
     e.s.CurrentProjectFile.clear();
     e.prompter.files.push_back(QString());
     EXPECT_FALSE(e.c.SaveStch());
-    ASSERT_EQ(e.prompter.count("save"), 1);
+    ASSERT_EQ(e.prompter.count("save"), 2);
     e.prompter.files.push_back(QString());
     EXPECT_FALSE(e.c.LoadStch());
-    ASSERT_EQ(e.prompter.count("open"), 1);
+    ASSERT_EQ(e.prompter.count("open"), 2);
     EXPECT_EQ(e.s.Stitches.size(), 2u);
 }

@@ -113,6 +113,30 @@ TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
     d.finishAndReplay();
 }
 
+// A stitch file saved under a name with another extension keeps it, and the line logged names
+// that very file: its replay writes the same file.
+TEST_F(EditorsJourney, StitchFileSavedByANameWithAnotherExtensionReplaysToThatFile)
+{
+    d.start();
+    d.menu({"Add-ons", "Advanced Tools", "Stacked Device Editor"});
+    QWidget *sde = d.window("Stacked Device Editor");
+    d.answerFile(kData + "stack.kld");
+    d.click(sde, "Browse ...");
+    d.click(sde, "Stitch Pad to Pad");
+    d.clickItem(sde, "SD2", "Pins0");
+    d.clickItem(sde, "7", "Pins1");
+    d.click(sde, "Stitch");
+    ASSERT_EQ(d.state().Stitches.size(), 1u);
+
+    d.answerFile(d.work("board.v2"));
+    d.click(sde, "Save Stitch File ...");
+    EXPECT_TRUE(QFile::exists(d.work("board.v2")));
+    EXPECT_FALSE(QFile::exists(d.work("board.v2.stch")));
+    EXPECT_EQ(d.runLog().last(), "SDSSF>StackDeviceSaveStitchFile=\"" + d.work("board.v2") + "\" Exact");
+    d.compareAfterReplay({QStringLiteral("board.v2")});
+    d.finishAndReplay();
+}
+
 // Two active tiers, the ground pads on the first and the I/O power pads on the second, their
 // bond pads snapped: typed into the command box.
 void twoTiers(JourneyDriver &d)

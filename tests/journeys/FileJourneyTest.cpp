@@ -121,6 +121,22 @@ TEST_F(FileJourney, SaveAsWritesTheProjectUnderItsNewName)
     d.finishAndReplay();
 }
 
+// A project saved under a name with another extension keeps it; the line logged names that very
+// file, so the replay writes it too, and the design reopened from the recent list is that file.
+TEST_F(FileJourney, SaveAsUnderAnotherExtensionReplaysToThatFile)
+{
+    d.start();
+    d.answerFile(d.work("design.v2"));
+    d.menu({"File", "Save", "Save Project as"});
+    EXPECT_TRUE(QFile::exists(d.work("design.v2")));
+    EXPECT_FALSE(QFile::exists(d.work("design.v2.prj")));
+    EXPECT_EQ(d.state().CurrentProjectFile, d.work("design.v2"));
+    EXPECT_TRUE(d.runLog().contains("FSPA>FileSaveProjectAs=\"" + d.work("design.v2") + "\" Exact"))
+        << d.runLog().join(QLatin1Char('\n')).toStdString();
+    d.compareAfterReplay({QStringLiteral("design.v2")});
+    d.finishAndReplay();
+}
+
 // The recent list: the File menu's entries and the quick picks open the projects saved last,
 // newest first; an entry whose file went says so and keeps the design on screen.
 TEST_F(FileJourney, RecentProjectsReopenFromTheFileMenuAndTheQuickPicks)

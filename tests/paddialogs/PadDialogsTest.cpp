@@ -579,6 +579,26 @@ TEST_F(SplitRing, TheMenusSetUpPutsTheOpenWindowBackWhereItWasClosed)
     EXPECT_EQ(std::pair(d.left, d.top), std::pair(2400, 600));
 }
 
+// A gap dragged in the die view while the gap box holds the focus, not edited: the drop's step
+// lines leave that box's text from before an edit alone, so leaving the box gives the dragged
+// gap no other size and logs nothing.
+TEST_F(SplitRing, ADropLeavesTheFocusedGapBoxUnedited)
+{
+    d.SRGap = "20";
+    d.HandleSplitRingButton(0); // tier 1, top, gap 20
+    d.SRGap = "35";
+    d.FocusIn(0);
+    s.SplitRings[0].Sel = true;
+    d.DragStarted();
+    s.SplitRings[0].Pos += 100;
+    d.DragEnded(false);
+    EXPECT_FLOAT_EQ(s.SplitRings[0].Pos, 2100);
+    const QStringList before = history();
+    d.FocusOut(0);
+    EXPECT_FLOAT_EQ(s.SplitRings[0].Gap, 20);
+    EXPECT_EQ(history(), before);
+}
+
 TEST_F(SplitRing, EscClearsTheSelectionAndCloseLogs)
 {
     d.HandleSplitRingButton(0);

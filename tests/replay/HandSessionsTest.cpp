@@ -256,6 +256,49 @@ TEST(HandSessions, SplitRingGapsDraggedByTheMouseReplay)
     }
 }
 
+// The split-ring editor's step box holding the focus while a text is typed into it: the move
+// buttons and a drag's drop log the step that text gives, as the replay reads it ("1e2" moves by
+// 100, letters or an empty box by 0), and the drop gives the box its text back. Leaving the box
+// then logs only a text the lines did not give (12.06 shown as 12.060).
+TEST(HandSessions, SplitRingStepBeingTypedReplays)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"1e2", {}}, {"abc", {}}, {"", {}}, {"12.06", {"SRES>SplitRingEditorStep=12.060"}}};
+    for (const auto &[typed, leaving] : cases) {
+        ReplayOptions o;
+        o.byHand = [typed, leaving](TessalineApp &app) {
+            ProgramState &s = app.state;
+            SplitRingController &ring = app.controller.splitRing();
+            ASSERT_EQ(s.SplitRings.size(), 2u);
+            ring.FocusIn(1);
+            ring.Stp = QString::fromLatin1(typed); // as the box hands over its edits
+            ring.HandleSplitRingButton(4);         // the ticked left gap down
+            s.SplitRings[0].Sel = true;
+            s.SplitRings[1].Sel = false;
+            const float x = 100 * s.Zoom, y = 100 * s.Zoom, dx = 40 * s.ScaleX * s.Zoom;
+            app.dieTools->MouseDown(kLeft, 0, x, y);
+            app.dieTools->MouseMove(kLeft, 0, x + dx, y);
+            app.dieTools->MouseUp(kLeft, 0, x + dx, y);
+            app.dieTools->MouseDown(kLeft, 0, x, y);
+            app.dieTools->MouseUp(kLeft, 0, x, y);
+            EXPECT_EQ(ring.Stp, QString::fromLatin1(typed));
+            ring.HandleSplitRingButton(1); // the top gap, ticked by the drop, left
+            const size_t lines = s.CommandHistory.size();
+            ring.Stp = QString::fromLatin1(typed); // the box's text, handed back as it loses the focus
+            ring.FocusOut(1);
+            QStringList logged;
+            for (size_t i = lines; i < s.CommandHistory.size(); ++i)
+                logged << s.CommandHistory[i].Command;
+            EXPECT_EQ(logged, leaving) << typed;
+        };
+        const QStringList session{QStringLiteral("FOTA=2 Yes"), QStringLiteral("FOTST=2 Ring"),
+                                  QStringLiteral("FOTD=2 300"), QStringLiteral("SRE"),
+                                  QStringLiteral("SREA=2:T:50"), QStringLiteral("SREA=2:L:50")};
+        const ReplayResult r = checkReplay(session, ReplayDesign::sample(), o);
+        EXPECT_TRUE(r.passed) << typed << "\n" << r.report().toStdString();
+    }
+}
+
 // Split pressed with a count of one on a split pad joins it back: it logs the join, so the
 // replay joins it too, and the pad stays chosen. (The pad move first gives the pads their
 // sides, which a split needs.)

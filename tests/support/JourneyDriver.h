@@ -250,6 +250,8 @@ private:
     void afterStep(Where at);
     // A window that opened over the main window is dragged beside it, as the person does.
     void asideFromMain();
+    // One pointer event at `pixel` of `target`; with no target (a widget that went away), where
+    // the pointer is.
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
                  Qt::KeyboardModifiers modifiers, bool twice = false);
     QWindow *keyboardWindow(QWidget *target, Where at);
@@ -279,6 +281,7 @@ private:
     Qt::MouseButtons held_; // the buttons pressed and not yet released
     QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
     std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
+    QPoint pointerAt_;       // where the pointer is, on the screen
     bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops

@@ -215,6 +215,9 @@ public:
     void chooseFile(QWidget *dialog, const QString &path, Where at = Where::current());
     void answerFile(const QString &path, Where at = Where::current());
     void cancelFileDialog(Where at = Where::current());
+    // Waits, a while at most, for a file dialog to have read its folder (its list shows the
+    // folder's files) and put the focus into its name box.
+    void waitForFileDialog(QWidget *dialog, Where at = Where::current());
     // Waits a while for the answers given to be used; fails on those left.
     void expectDialogsAnswered(Where at = Where::current());
     // The texts of a message box (title, then text).
@@ -259,7 +262,6 @@ private:
     void clickMenuItem(QMenu *menu, QAction *action);
     void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void typeText(QWindow *window, const QString &text);
-    void waitForFileDialog(QWidget *dialog, Where at);
     QWidget *scope(QWidget *in);
     QWidget *input(QWidget *in, const QString &caption, Where at);
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);

@@ -98,6 +98,7 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (!refreshing_)
             c_.NodeClick(item->data(0, Qt::UserRole).toString());
+        markedKeys_.reset(); // the click's outcome is marked, whatever the controller chose
         refresh();
     });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -221,6 +222,16 @@ void PropWindow::markSelection()
     if (want.isEmpty())
         if (QTreeWidgetItem *it = items_.value(c_.selectedKey))
             want << it;
+    // The marks are set again only when the controller's choice changed since the tree showed
+    // it: a node pressed and not yet released keeps its mark and stays under the pointer, so
+    // the release completes the click whenever the window's timer comes between the two.
+    QStringList keys;
+    for (QTreeWidgetItem *it : want)
+        keys << it->data(0, Qt::UserRole).toString();
+    keys.sort();
+    if (markedKeys_ == keys)
+        return;
+    markedKeys_ = keys;
     QList<QTreeWidgetItem *> have = tree_->selectedItems();
     std::sort(want.begin(), want.end());
     std::sort(have.begin(), have.end());
@@ -242,6 +253,7 @@ void PropWindow::markSelection()
 void PropWindow::rebuildTree()
 {
     treeRevision_ = c_.treeRevision;
+    markedKeys_.reset();
     tree_->clear();
     items_.clear();
     for (const PropNode &n : c_.nodes) {

@@ -4,6 +4,9 @@
 #include "properties/PropController.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -69,6 +72,7 @@ private:
     // The shape of the page the grid shows: a page of the same shape keeps its editors.
     int shownRows_ = -1, shownCols_ = -1;
     std::vector<PropEditor> shownEditors_;
+    std::optional<QStringList> markedKeys_; // the nodes the tree was last told to mark
     std::array<bool, 66> shownOpt0_{}; // the choices the page's buttons were last set to
     std::array<bool, 5> shownCk_{};
 };

@@ -23,7 +23,9 @@
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,39 @@ TEST(PropWindow, TypingSurvivesThePageBuiltAgain)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(again, &enter);
     EXPECT_EQ(p.app().state.Tiers[0].NetName, QStringLiteral("GND"));
+}
+
+// A click on a node completes when the window's timer shows the page again between the press
+// and the release: the pressed node keeps its mark and stays under the pointer, though another
+// node (the pad shown) was marked before.
+TEST(PropWindow, ATreeClickTakesWhenThePageIsShownAgainMidClick)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.w->resize(600, 300); // the tree scrolls
+    p.page("Pad3");
+    ASSERT_EQ(p.selectedKeys(), "Pad3");
+    QTreeWidget *tree = p.w->tree();
+    QTreeWidgetItem *tier = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Tier2"))
+            tier = *it;
+    ASSERT_TRUE(tier);
+    tree->scrollToItem(tier);
+    QApplication::processEvents();
+    const QPoint at = tree->visualItemRect(tier).center();
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), tree->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(tree->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
+    p.w->refresh(); // the timer's tick
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
+    EXPECT_EQ(tree->itemAt(at), tier);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(p.w->grid()->horizontalHeaderItem(0)->text().toStdString(), "Tier 2 ");
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
 }
 
 // The page shown again after a commit or an activation (the window's timer gets to it whenever

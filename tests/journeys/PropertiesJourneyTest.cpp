@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -46,23 +45,13 @@ QStringList treeSelection(QWidget *prop)
     return out;
 }
 
-// The names a file dialog lists in its folder, once its model has read the folder.
-QStringList listedFiles(QWidget *dialog)
+// The names a file dialog lists in its folder, once it has read the folder.
+QStringList listedFiles(JourneyDriver &d, QWidget *dialog)
 {
+    d.waitForFileDialog(dialog);
     auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
     if (!view)
         return {};
-    int rows = -1;
-    QElapsedTimer clock, steady;
-    clock.start();
-    steady.start();
-    while (clock.elapsed() < 3000 && (rows <= 0 || steady.elapsed() < 300)) {
-        QTest::qWait(20);
-        if (const int now = view->model()->rowCount(view->rootIndex()); now != rows) {
-            rows = now;
-            steady.restart();
-        }
-    }
     QStringList out;
     for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
         out << view->model()->index(r, 0, view->rootIndex()).data().toString();
@@ -286,7 +275,7 @@ TEST_F(PropertiesJourney, HelperProgramsAreChosenAmongTheProgramsBesideThePresen
     QStringList listed;
     d.onDialog("the choice of a DXF viewer", [&](QWidget *dialog) {
         opened = QDir::cleanPath(qobject_cast<QFileDialog *>(dialog)->directory().absolutePath());
-        listed = listedFiles(dialog);
+        listed = listedFiles(d, dialog);
         d.screenshot(dialog, "program-choice");
         d.chooseFile(dialog, folder + "/cad-view");
     });

@@ -578,10 +578,17 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
         asideFromMain();
     // The pointer goes where the person sees the widget: once its window is up and placed (a
     // window manager places it after it is shown), a while at most; a window over it stays.
-    if (QWindow *want = target->window()->windowHandle(); want && held_ == Qt::NoButton)
+    // The widget may go meanwhile (its window builds it anew): the pointer then stays where it
+    // is, as it does without a target, and the step that holds the widget finds it gone.
+    const QPointer<QWidget> alive(target);
+    if (QWindow *want = target ? target->window()->windowHandle() : nullptr; want && held_ == Qt::NoButton)
         (void)QTest::qWaitFor(
-            [&] { return want->isExposed() && QGuiApplication::topLevelAt(target->mapToGlobal(pixel)) == want; }, 2000);
-    const QPoint global = target->mapToGlobal(pixel);
+            [&] {
+                return !alive || (want->isExposed() && QGuiApplication::topLevelAt(alive->mapToGlobal(pixel)) == want);
+            },
+            2000);
+    const QPoint global = alive ? alive->mapToGlobal(pixel) : pointerAt_;
+    pointerAt_ = global;
     // A held button keeps the pointer with the window it was pressed in; otherwise the window
     // under the pointer, as the display stacks them, takes the event.
     QWindow *w = held_ != Qt::NoButton && grab_ ? grab_.data() : QGuiApplication::topLevelAt(global);
@@ -641,12 +648,17 @@ void JourneyDriver::clickWidget(QWidget *target, QPoint pixel, Qt::MouseButton b
         fail(QStringLiteral("the widget to click is not shown"), at);
     if (pixel == QPoint(-1, -1))
         pixel = clickPoint(target);
+    const QPointer<QWidget> alive(target);
+    const QString what = QString::fromLatin1(target->metaObject()->className()) + QLatin1Char(' ') + target->objectName();
     lostClick_ = false;
     pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, target, pixel, button, {});
+    if (!alive)
+        fail(QStringLiteral("the %1 to click went away as the pointer came to it (its window built it anew)").arg(what), at);
+    pointer(QEvent::MouseButtonPress, alive.data(), pixel, button, {});
     if (lostClick_)
         fail(QStringLiteral("the click falls outside every window of the program (off the screen)"), at);
-    pointer(QEvent::MouseButtonRelease, target, pixel, button, {});
+    // A press may close what it pressed on: the button is released where it was pressed.
+    pointer(QEvent::MouseButtonRelease, alive.data(), pixel, button, {});
     afterStep(at);
 }
 
@@ -675,23 +687,36 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
 void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
 {
     const QPoint p = box->rect().center();
+    const QPointer<QWidget> alive(box);
+    const auto gone = [&](const char *when) {
+        fail(QStringLiteral("the box \"%1\" went away %2 (its window built it anew); the keyboard is with %3")
+                 .arg(caption, QLatin1String(when), activeWindowName()),
+             at);
+    };
     lostClick_ = false;
     pointer(QEvent::MouseMove, box, p, Qt::NoButton, {});
+    if (!alive)
+        gone("as the pointer came to it");
     pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {});
     if (lostClick_)
         fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
                  .arg(caption),
              at);
-    pointer(QEvent::MouseButtonRelease, box, p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, alive.data(), p, Qt::LeftButton, {});
+    if (!alive)
+        gone("while it was clicked into");
     // The click gives the box the keyboard: its window becomes the active one, and the box its
     // focused control.
-    const auto hasIt = [box] {
+    const auto hasIt = [&alive] {
         QWidget *f = QApplication::focusWidget();
-        return QGuiApplication::focusWindow() == box->window()->windowHandle() && f
-               && (f == box || box->isAncestorOf(f) || f->isAncestorOf(box) || f->focusProxy() == box);
+        return !alive
+               || (QGuiApplication::focusWindow() == alive->window()->windowHandle() && f
+                   && (f == alive || alive->isAncestorOf(f) || f->isAncestorOf(alive) || f->focusProxy() == alive));
     };
     waitFor(QStringLiteral("a click into the box \"%1\" to give it the keyboard").arg(caption), hasIt,
             [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
+    if (!alive)
+        gone("after it was clicked into");
 }
 
 void JourneyDriver::clickMenuItem(QMenu *menu, QAction *action)
@@ -841,10 +866,16 @@ void JourneyDriver::type(QWidget *in, const QString &caption, const QString &tex
     QWidget *target = box;
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
         target = combo->lineEdit();
+    const QPointer<QWidget> alive(box);
     clickInto(target, caption, at);
     QWindow *w = keyboardWindow(box, at);
     press(w, Qt::Key_A, Qt::ControlModifier);
     typeText(w, text);
+    if (!alive)
+        fail(QStringLiteral("the box \"%1\" went away while it was typed into (its window built it anew); the keyboard "
+                            "is with %2")
+                 .arg(caption, activeWindowName()),
+             at);
     if (end != Qt::Key_unknown)
         press(keyboardWindow(box, at), end, {});
     afterStep(at);

@@ -217,6 +217,9 @@ public:
     void chooseFile(QWidget *dialog, const QString &path, Where at = Where::current());
     void answerFile(const QString &path, Where at = Where::current());
     void cancelFileDialog(Where at = Where::current());
+    // Waits, a while at most, for a file dialog to have read its folder (its list shows the
+    // folder's files) and put the focus into its name box.
+    void waitForFileDialog(QWidget *dialog, Where at = Where::current());
     // Waits a while for the answers given to be used; fails on those left.
     void expectDialogsAnswered(Where at = Where::current());
     // The texts of a message box (title, then text).
@@ -254,6 +257,8 @@ private:
     // dragged beside it, as the person does; leftAt notes where the person left a window.
     void asideFromMain();
     void leftAt(QWidget *window);
+    // One pointer event at `pixel` of `target`; with no target (a widget that went away), where
+    // the pointer is.
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
                  Qt::KeyboardModifiers modifiers, bool twice = false);
     QWindow *keyboardWindow(QWidget *target, Where at);
@@ -261,7 +266,6 @@ private:
     void clickMenuItem(QMenu *menu, QAction *action);
     void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void typeText(QWindow *window, const QString &text);
-    void waitForFileDialog(QWidget *dialog, Where at);
     QWidget *scope(QWidget *in);
     QWidget *input(QWidget *in, const QString &caption, Where at);
     QAbstractItemView *view(QWidget *in, const QString &name, Where at);
@@ -287,6 +291,7 @@ private:
     Qt::MouseButtons held_; // the buttons pressed and not yet released
     QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
     std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
+    QPoint pointerAt_;       // where the pointer is, on the screen
     bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another
     bool stopped_ = false; // an answer failed: the step that opened its dialog stops

@@ -33,6 +33,39 @@ int boxKey(PropBox box, int index)
 // The keys of the other editors that may hold the focus while a page is built again.
 constexpr int kButtonKey = 1000, kOptionKey = 2000, kCheckKey = 3000;
 
+QString cellText(const PropPage &p, int row, int col)
+{
+    const QString text = p.cell(row, col);
+    return col == 0 && text.isEmpty() ? p.labels.value(row - 1).trimmed() : text;
+}
+
+bool sameEditor(const PropEditor &a, const PropEditor &b)
+{
+    return a.kind == b.kind && a.row == b.row && a.col == b.col && a.box == b.box && a.index == b.index
+           && a.buttons == b.buttons && a.readOnly == b.readOnly;
+}
+
+// Whether a page needs the editors another page laid over its cells, in the same places.
+bool sameShape(const PropPage &p, int rows, int cols, const std::vector<PropEditor> &editors)
+{
+    return p.rows == rows && p.cols == cols
+           && std::equal(p.editors.begin(), p.editors.end(), editors.begin(), editors.end(), sameEditor);
+}
+
+// A radio button set off by program, also the last one on in its frame.
+void setOption(QRadioButton *button, bool on)
+{
+    if (button->isChecked() == on)
+        return;
+    if (on) {
+        button->setChecked(true);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
 } // namespace
 
 PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPerPixel)
@@ -65,6 +98,7 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (!refreshing_)
             c_.NodeClick(item->data(0, Qt::UserRole).toString());
+        markedKeys_.reset(); // the click's outcome is marked, whatever the controller chose
         refresh();
     });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -94,6 +128,7 @@ void PropWindow::reopened()
     // The tree and page are built afresh, as in a new window.
     treeRevision_ = -1;
     pageRevision_ = -1;
+    shownRows_ = -1;
     c_.FormActivate();
     refresh();
 }
@@ -187,6 +222,16 @@ void PropWindow::markSelection()
     if (want.isEmpty())
         if (QTreeWidgetItem *it = items_.value(c_.selectedKey))
             want << it;
+    // The marks are set again only when the controller's choice changed since the tree showed
+    // it: a node pressed and not yet released keeps its mark and stays under the pointer, so
+    // the release completes the click whenever the window's timer comes between the two.
+    QStringList keys;
+    for (QTreeWidgetItem *it : want)
+        keys << it->data(0, Qt::UserRole).toString();
+    keys.sort();
+    if (markedKeys_ == keys)
+        return;
+    markedKeys_ = keys;
     QList<QTreeWidgetItem *> have = tree_->selectedItems();
     std::sort(want.begin(), want.end());
     std::sort(have.begin(), have.end());
@@ -208,6 +253,7 @@ void PropWindow::markSelection()
 void PropWindow::rebuildTree()
 {
     treeRevision_ = c_.treeRevision;
+    markedKeys_.reset();
     tree_->clear();
     items_.clear();
     for (const PropNode &n : c_.nodes) {
@@ -223,6 +269,13 @@ void PropWindow::rebuildPage()
 {
     pageRevision_ = c_.pageRevision;
     const PropPage &p = c_.page;
+    // The page shown again (after a commit, an activation, a command) keeps its editors: built
+    // anew, the box the person has just clicked into or selected in would be swapped under the
+    // keys that follow, whenever the timer got to it.
+    if (sameShape(p, shownRows_, shownCols_, shownEditors_)) {
+        showPageValues();
+        return;
+    }
     QWidget *focused = focusWidget();
     // What is being typed into the box with the focus and not committed yet stays: a page built
     // again (after the commit of the box before it) must not swallow it.
@@ -258,32 +311,18 @@ void PropWindow::rebuildPage()
     grid_->setHorizontalHeaderLabels(heads);
     for (int row = 1; row < p.rows; ++row) {
         for (int col = 0; col < p.cols; ++col) {
-            QString text = p.cell(row, col);
-            if (col == 0 && text.isEmpty())
-                text = p.labels.value(row - 1).trimmed();
-            auto *item = new QTableWidgetItem(text);
-            switch (p.colour(row, col)) {
-            case PropCellColour::White: item->setBackground(Qt::white); break;
-            case PropCellColour::Yellow: item->setBackground(Qt::yellow); break;
-            case PropCellColour::Plain: break;
-            }
-            if (col == 0)
-                item->setBackground(palette().button());
+            auto *item = new QTableWidgetItem(cellText(p, row, col));
+            paintCell(item, row, col);
             grid_->setItem(row - 1, col, item);
         }
     }
     for (const PropEditor &e : p.editors)
         if (e.row >= 1 && e.row < p.rows && e.col < p.cols)
             grid_->setCellWidget(e.row - 1, e.col, makeEditor(e));
-    grid_->resizeColumnToContents(0);
-    if (p.cols > 2)
-        for (int col = 1; col < p.cols - 1; ++col)
-            grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
-    // A row of option buttons in a column that is not the last shows all their captions.
-    for (const PropEditor &e : p.editors)
-        if (e.kind == PropEditorKind::Options && e.col < p.cols - 1)
-            if (QWidget *frame = grid_->cellWidget(e.row - 1, e.col))
-                grid_->setColumnWidth(e.col, std::max(grid_->columnWidth(e.col), frame->sizeHint().width()));
+    shownRows_ = p.rows;
+    shownCols_ = p.cols;
+    shownEditors_ = p.editors;
+    fitColumns();
     QWidget *again = nullptr;
     if (focusKey_ >= kCheckKey)
         again = checks_.value(focusKey_ - kCheckKey);
@@ -300,6 +339,92 @@ void PropWindow::rebuildPage()
         edit->setModified(true);
         edit->setCursorPosition(typing->second);
     }
+}
+
+void PropWindow::paintCell(QTableWidgetItem *item, int row, int col) const
+{
+    switch (c_.page.colour(row, col)) {
+    case PropCellColour::White: item->setBackground(Qt::white); break;
+    case PropCellColour::Yellow: item->setBackground(Qt::yellow); break;
+    case PropCellColour::Plain: item->setBackground(QBrush()); break;
+    }
+    if (col == 0)
+        item->setBackground(palette().button());
+}
+
+void PropWindow::fitColumns()
+{
+    const PropPage &p = c_.page;
+    grid_->resizeColumnToContents(0);
+    if (p.cols > 2)
+        for (int col = 1; col < p.cols - 1; ++col)
+            grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
+    // A row of option buttons in a column that is not the last shows all their captions.
+    for (const PropEditor &e : p.editors)
+        if (e.kind == PropEditorKind::Options && e.col < p.cols - 1)
+            if (QWidget *frame = grid_->cellWidget(e.row - 1, e.col))
+                grid_->setColumnWidth(e.col, std::max(grid_->columnWidth(e.col), frame->sizeHint().width()));
+}
+
+// The page's texts, colours and editors' values, written into the widgets shown.
+void PropWindow::showPageValues()
+{
+    const PropPage &p = c_.page;
+    for (int col = 0; col < p.cols; ++col) {
+        const QString head = col == 0 ? p.corner : p.headings.value(col).trimmed();
+        if (QTableWidgetItem *h = grid_->horizontalHeaderItem(col); h && h->text() != head)
+            h->setText(head);
+        else if (!h)
+            grid_->setHorizontalHeaderItem(col, new QTableWidgetItem(head));
+    }
+    for (int row = 1; row < p.rows; ++row) {
+        for (int col = 0; col < p.cols; ++col) {
+            QTableWidgetItem *item = grid_->item(row - 1, col);
+            if (!item) {
+                item = new QTableWidgetItem;
+                grid_->setItem(row - 1, col, item);
+            }
+            if (const QString text = cellText(p, row, col); item->text() != text)
+                item->setText(text);
+            paintCell(item, row, col);
+        }
+    }
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) {
+        QLineEdit *edit = it.value();
+        // What is being typed and not committed yet stays.
+        if (edit->hasFocus() && edit->isModified())
+            continue;
+        const QString text = c_.boxText(PropBox(it.key() / 100), it.key() % 100);
+        if (edit->text() == text)
+            continue;
+        const bool all = edit->hasFocus() && edit->hasSelectedText() && edit->selectedText() == edit->text();
+        edit->setText(text);
+        if (all)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(0);
+    }
+    for (auto it = options_.cbegin(); it != options_.cend(); ++it) {
+        if (it.value()->text() != c_.Opt0Caption[size_t(it.key())])
+            it.value()->setText(c_.Opt0Caption[size_t(it.key())]);
+        setOption(it.value(), c_.Opt0[size_t(it.key())]);
+    }
+    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+        it.value()->setChecked(c_.TierCk1[size_t(it.key())]);
+    if (auto *combo = grid_->findChild<QComboBox *>(QStringLiteral("Combo1(0)"))) {
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        if (listed != c_.Combo1List) {
+            combo->clear();
+            combo->addItems(c_.Combo1List);
+        }
+        if (combo->currentText() != c_.Combo1Text)
+            combo->setCurrentText(c_.Combo1Text);
+    }
+    shownOpt0_ = c_.Opt0;
+    shownCk_ = c_.TierCk1;
+    fitColumns();
 }
 
 QWidget *PropWindow::makeEditor(const PropEditor &e)

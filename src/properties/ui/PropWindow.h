@@ -4,11 +4,15 @@
 #include "properties/PropController.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -44,6 +48,9 @@ protected:
 private:
     void rebuildTree();
     void rebuildPage();
+    void showPageValues();
+    void paintCell(QTableWidgetItem *item, int row, int col) const;
+    void fitColumns();
     QWidget *makeEditor(const PropEditor &e);
     void focusNext(PropBox box, int index);
     void showChoices();
@@ -62,6 +69,10 @@ private:
     int pageRevision_ = -1;
     bool refreshing_ = false;
     int focusKey_ = -1;
+    // The shape of the page the grid shows: a page of the same shape keeps its editors.
+    int shownRows_ = -1, shownCols_ = -1;
+    std::vector<PropEditor> shownEditors_;
+    std::optional<QStringList> markedKeys_; // the nodes the tree was last told to mark
     std::array<bool, 66> shownOpt0_{}; // the choices the page's buttons were last set to
     std::array<bool, 5> shownCk_{};
 };

@@ -23,7 +23,9 @@
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,88 @@ TEST(PropWindow, TypingSurvivesThePageBuiltAgain)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(again, &enter);
     EXPECT_EQ(p.app().state.Tiers[0].NetName, QStringLiteral("GND"));
+}
+
+// A click on a node completes when the window's timer shows the page again between the press
+// and the release: the pressed node keeps its mark and stays under the pointer, though another
+// node (the pad shown) was marked before.
+TEST(PropWindow, ATreeClickTakesWhenThePageIsShownAgainMidClick)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.w->resize(600, 300); // the tree scrolls
+    p.page("Pad3");
+    ASSERT_EQ(p.selectedKeys(), "Pad3");
+    QTreeWidget *tree = p.w->tree();
+    QTreeWidgetItem *tier = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Tier2"))
+            tier = *it;
+    ASSERT_TRUE(tier);
+    tree->scrollToItem(tier);
+    QApplication::processEvents();
+    const QPoint at = tree->visualItemRect(tier).center();
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), tree->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(tree->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
+    p.w->refresh(); // the timer's tick
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
+    EXPECT_EQ(tree->itemAt(at), tier);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(p.w->grid()->horizontalHeaderItem(0)->text().toStdString(), "Tier 2 ");
+    EXPECT_EQ(p.selectedKeys(), "Tier2");
+}
+
+// The page shown again after a commit or an activation (the window's timer gets to it whenever
+// it does) keeps the very boxes the person is working in: the one clicked into, its selection,
+// its focus. Typing over the selection then gives the value typed, whenever the page was
+// shown again; the other boxes show the new values.
+TEST(PropWindow, BoxesStayWhileThePageIsShownAgain)
+{
+    OpenProperties p;
+    ASSERT_TRUE(p.open());
+    p.page("Tier1");
+    QLineEdit *distance = p.w->box(PropBox::Tin, 1);
+    QLineEdit *bulge = p.w->box(PropBox::Tin, 5);
+    ASSERT_TRUE(distance && bulge);
+    distance->setFocus();
+    distance->selectAll();
+    distance->insert(QStringLiteral("300"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(distance, &enter); // commits, and selects the next box
+    ASSERT_EQ(QApplication::focusWidget(), bulge);
+    ASSERT_TRUE(bulge->hasSelectedText());
+
+    // Then the page is shown again: after the commit, after the window is activated again, after
+    // a command changed a value it shows.
+    const int cells = p.w->grid()->rowCount();
+    for (const char *why : {"commit", "activation", "command"}) {
+        if (QLatin1String(why) == QLatin1String("activation"))
+            p.c().FormActivate();
+        if (QLatin1String(why) == QLatin1String("command"))
+            ASSERT_TRUE(p.app().interpreter.ExecuteCommand(QStringLiteral("FOTD=1 310")));
+        p.w->refresh();
+        QApplication::processEvents();
+        EXPECT_EQ(p.w->box(PropBox::Tin, 5), bulge) << why;
+        EXPECT_EQ(p.w->box(PropBox::Tin, 1), distance) << why;
+        EXPECT_EQ(QApplication::focusWidget(), bulge) << why;
+        EXPECT_EQ(bulge->selectedText().toStdString(), bulge->text().toStdString()) << why;
+        EXPECT_EQ(p.w->grid()->rowCount(), cells) << why;
+    }
+    EXPECT_EQ(distance->text().toStdString(), "310.000");
+
+    bulge->insert(QStringLiteral("40"));
+    QApplication::sendEvent(bulge, &enter);
+    EXPECT_EQ(p.app().state.Tiers[0].Bulge, 40.0f);
+    EXPECT_EQ(p.app().state.CommandHistory.back().Command.toStdString(), "FOTB>FanOutTierBulge=1 40.000");
+
+    // Another page is built anew.
+    p.page("Tier1Pad");
+    EXPECT_FALSE(p.w->box(PropBox::Tin, 5));
+    EXPECT_TRUE(p.w->box(PropBox::Tin, 9));
 }
 
 // The helper buttons of the System page open a choice of programs in the folder of the helper

@@ -19,7 +19,11 @@
 //
 // Input comes as the window system delivers it: a click goes to the window under the pointer
 // (a window over the one meant takes it), and makes that window the active one as the display
-// does; a key goes to the window that has the keyboard, to its focused control. A step that
+// does; a key goes to the window that has the keyboard, to its focused control. A step whose
+// click (or press, or drag) is meant for a widget that another window of the program covers
+// fails at once, naming both windows and the pixel; so does a click after which its window did
+// not become the active one, where a desktop would make it so (not on a pop-up, nor on a window
+// that a modal dialog blocks). A step that
 // types into a window it names fails when another window has the keyboard, naming that one.
 // Steps wait for the state they need (a window active, a dialog ready), never for a time. A
 // window that opens over the main window is dragged beside it at the end of the step that
@@ -169,13 +173,17 @@ public:
     QPoint padPixel(const QString &pad, PadEnd end = PadEnd::Die, Where at = Where::current());
     QPoint userPixel(double x, double y);
     // A press moves the pointer to the place first, as a hand on the mouse does.
-    void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                    Where at = Where::current());
     // A move with keys held (Shift for a band) goes to the die view as the window would send it.
-    void mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers = {});
-    void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
-    void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
+    void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                      Where at = Where::current());
+    void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                    Where at = Where::current());
     // Press at `from`, move in steps to `to`, release there.
-    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+              Where at = Where::current());
 
     // ---- Another program, and the mouse on any widget -----------------------------------------------
     // A program other than Tessaline that the journey started itself (the viewer, the estimator):
@@ -184,14 +192,16 @@ public:
     // Pixels are the target widget's own. A move carries the buttons held and the modifiers, as
     // a drag with Ctrl or Alt does; a drag goes from press to release in `steps` moves.
     void mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-                    Qt::KeyboardModifiers modifiers = {});
-    void mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held = {}, Qt::KeyboardModifiers modifiers = {});
+                    Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
+    void mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held = {}, Qt::KeyboardModifiers modifiers = {},
+                   Where at = Where::current());
     void mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-                      Qt::KeyboardModifiers modifiers = {});
+                      Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
     void drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
-              Qt::KeyboardModifiers modifiers = {}, int steps = 5);
+              Qt::KeyboardModifiers modifiers = {}, int steps = 5, Where at = Where::current());
     // The wheel turned by `delta` eighths of a degree (120 a notch; away from the person > 0).
-    void wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers = {});
+    void wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers = {},
+               Where at = Where::current());
     // Right-clicks the widget at the pixel and clicks along the pop-up menu that opens, e.g.
     // {"Background", "White"}; popupItems gives the captions of that menu or of a sub-menu on it.
     void popupMenu(QWidget *target, QPoint pixel, const QStringList &path, Where at = Where::current());
@@ -254,11 +264,15 @@ private:
     // dragged beside it, as the person does; leftAt notes where the person left a window.
     void asideFromMain();
     void leftAt(QWidget *window);
+    // `what` names a press for the failure messages ("the click on \"OK\"").
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
-                 Qt::KeyboardModifiers modifiers, bool twice = false);
+                 Qt::KeyboardModifiers modifiers, Where at, const QString &what = {}, bool twice = false);
+    void clickAt(QWidget *target, QPoint pixel, Qt::MouseButton button, const QString &what, Where at);
+    void pressAt(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                 const QString &what, Where at);
     QWindow *keyboardWindow(QWidget *target, Where at);
     void clickInto(QWidget *box, const QString &caption, Where at);
-    void clickMenuItem(QMenu *menu, QAction *action);
+    void clickMenuItem(QMenu *menu, QAction *action, Where at);
     void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void typeText(QWindow *window, const QString &text);
     void waitForFileDialog(QWidget *dialog, Where at);

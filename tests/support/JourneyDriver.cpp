@@ -642,17 +642,27 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
                             Qt::KeyboardModifiers modifiers, Where at, const QString &what, bool twice)
 {
     const bool firstPress = type == QEvent::MouseButtonPress && held_ == Qt::NoButton;
+    // The press may have taken its widget away: the hand goes on from the place of the press.
+    const bool gone = held_ != Qt::NoButton && target == pressedAddress_ && !pressed_;
     if (firstPress)
         asideFromMain();
     // The pointer goes where the person sees the widget: once its window is up and placed (a
     // window manager places it after it is shown), a while at most; a window over it stays (a
     // press waits longer: it fails when the window stays covered).
-    if (QWindow *want = target->window()->windowHandle(); want && held_ == Qt::NoButton)
+    if (QWindow *want = held_ == Qt::NoButton ? target->window()->windowHandle() : nullptr)
         (void)QTest::qWaitFor(
             [&] { return want->isExposed() && QGuiApplication::topLevelAt(target->mapToGlobal(pixel)) == want; },
             firstPress ? kPatienceMs : 2000);
-    const QPoint global = target->mapToGlobal(pixel);
-    const QString act = what.isEmpty() ? QStringLiteral("the press on %1").arg(nameOf(target)) : what;
+    const QPoint global = gone ? pressedGlobal_ + (pixel - pressedPixel_) : target->mapToGlobal(pixel);
+    const QString act = !firstPress ? QString()
+                        : what.isEmpty() ? QStringLiteral("the press on %1").arg(nameOf(target))
+                                         : what;
+    if (firstPress) {
+        pressed_ = target;
+        pressedAddress_ = target;
+        pressedGlobal_ = global;
+        pressedPixel_ = pixel;
+    }
     // A held button keeps the pointer with the window it was pressed in; otherwise the window
     // under the pointer, as the display stacks them, takes the event.
     QWindow *w = held_ != Qt::NoButton && grab_ ? grab_.data() : QGuiApplication::topLevelAt(global);
@@ -783,18 +793,37 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
     return QGuiApplication::focusWindow();
 }
 
-void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
+QWidget *JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
 {
     const QPoint p = box->rect().center();
-    lostClick_ = false;
+    const QPoint global = box->mapToGlobal(p);
     const QString what = QStringLiteral("the click into the box \"%1\"").arg(caption);
-    pointer(QEvent::MouseMove, box, p, Qt::NoButton, {}, at);
-    pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {}, at, what);
-    if (lostClick_)
-        fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
-                 .arg(caption),
-             at);
-    pointer(QEvent::MouseButtonRelease, box, p, Qt::LeftButton, {}, at);
+    for (int tries = 0;; ++tries) {
+        lostClick_ = false;
+        const QPointer<QWidget> clicked(box);
+        pointer(QEvent::MouseMove, box, box->rect().center(), Qt::NoButton, {}, at);
+        pointer(QEvent::MouseButtonPress, box, box->rect().center(), Qt::LeftButton, {}, at, what);
+        if (lostClick_)
+            fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
+                     .arg(caption),
+                 at);
+        pointer(QEvent::MouseButtonRelease, box, box == clicked ? box->rect().center() : p, Qt::LeftButton, {}, at);
+        if (clicked)
+            break;
+        // The window rebuilt the box as the click took the focus from another box (which that
+        // committed): the person clicks the new box they see in its place.
+        settle();
+        QWidget *now = QApplication::widgetAt(global);
+        while (now && !isInput(now) && !now->isWindow())
+            now = now->parentWidget();
+        if (!now || !isInput(now) || tries > 0)
+            fail(QStringLiteral("the box \"%1\" went away as it was clicked, and %2")
+                     .arg(caption, now && isInput(now) ? QStringLiteral("so did the one in its place")
+                                                       : QStringLiteral("no box took its place")),
+                 at);
+        auto *combo = qobject_cast<QComboBox *>(now);
+        box = combo && combo->lineEdit() ? combo->lineEdit() : now;
+    }
     // The click gives the box the keyboard: its window becomes the active one, and the box its
     // focused control.
     const auto hasIt = [box] {
@@ -804,6 +833,7 @@ void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
     };
     waitFor(QStringLiteral("a click into the box \"%1\" to give it the keyboard").arg(caption), hasIt,
             [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
+    return box;
 }
 
 void JourneyDriver::clickMenuItem(QMenu *menu, QAction *action, Where at)
@@ -954,7 +984,7 @@ void JourneyDriver::type(QWidget *in, const QString &caption, const QString &tex
     QWidget *target = box;
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
         target = combo->lineEdit();
-    clickInto(target, caption, at);
+    box = clickInto(target, caption, at);
     QWindow *w = keyboardWindow(box, at);
     press(w, Qt::Key_A, Qt::ControlModifier);
     typeText(w, text);

@@ -23,8 +23,8 @@
 // click (or press, or drag) is meant for a widget that another window of the program covers
 // fails at once, naming both windows and the pixel; so does a click after which its window did
 // not become the active one, where a desktop would make it so (not on a pop-up, nor on a window
-// that a modal dialog blocks). A step that
-// types into a window it names fails when another window has the keyboard, naming that one.
+// that a modal dialog blocks). A step that types into a window it names fails when another
+// window has the keyboard, naming that one.
 // Steps wait for the state they need (a window active, a dialog ready), never for a time. A
 // window that opens over the main window is dragged beside it at the end of the step that
 // opened it, as the person would drag it off, and again whenever the program puts it back over
@@ -271,7 +271,8 @@ private:
     void pressAt(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                  const QString &what, Where at);
     QWindow *keyboardWindow(QWidget *target, Where at);
-    void clickInto(QWidget *box, const QString &caption, Where at);
+    // Gives back the box clicked: the one the window shows there now, when the click rebuilt it.
+    QWidget *clickInto(QWidget *box, const QString &caption, Where at);
     void clickMenuItem(QMenu *menu, QAction *action, Where at);
     void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void typeText(QWindow *window, const QString &text);
@@ -300,6 +301,11 @@ private:
     QTimer poller_;
     Qt::MouseButtons held_; // the buttons pressed and not yet released
     QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
+    // The widget the held button was pressed on, and where: the press may take it away (a page
+    // rebuilt as the focus leaves a box), and the rest of the click goes on at that place.
+    QPointer<QWidget> pressed_;
+    const QWidget *pressedAddress_ = nullptr;
+    QPoint pressedGlobal_, pressedPixel_;
     std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
     bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another

@@ -683,8 +683,8 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
     // The click goes where the pointer is; but one meant for a widget that another window covers
     // would fail the journey much later, by what it did there: it fails here. (A tool tip comes
     // and goes with the pointer: under it, the press is the tip's, as on a desktop.)
-    if (QWindow *want = target->window()->windowHandle();
-        firstPress && want && w != want && w->type() != Qt::ToolTip)
+    if (QWindow *want = firstPress ? target->window()->windowHandle() : nullptr;
+        want && w != want && w->type() != Qt::ToolTip)
         fail(QStringLiteral("%1 in %2 lands on %3, which covers it (the pointer at %4 on the screen, %5 of the widget)")
                  .arg(act, titleOf(target->window()), titleOf(w), pixelText(global), pixelText(pixel)),
              at);

@@ -17,14 +17,14 @@
 // A step that cannot find what it looks for fails the test where the journey called it and
 // says what was there instead, then stops the journey.
 //
-// Input comes as the window system delivers it: a click goes to the window under the pointer
-// (a window over the one meant takes it), and makes that window the active one as the display
-// does; a key goes to the window that has the keyboard, to its focused control. A step whose
-// click (or press, or drag) is meant for a widget that another window of the program covers
-// fails at once, naming both windows and the pixel; so does a click after which its window did
-// not become the active one, where a desktop would make it so (not on a pop-up, nor on a window
-// that a modal dialog blocks). A step that types into a window it names fails when another
-// window has the keyboard, naming that one.
+// Input comes as the window system delivers it: a click goes to the window under the pointer,
+// and makes that window the active one as the display does; a key goes to the window that has
+// the keyboard, to its focused control. A step whose click (or press, or drag) is meant for a
+// widget that another window of the program covers fails at once, before the cover takes it,
+// naming both windows and the pixel; so does a click after which its window did not become the
+// active one where a desktop would make it so (not on a pop-up, nor on a window that a modal
+// dialog blocks). A step that types into a window it names fails when another window has the
+// keyboard, naming that one.
 // Steps wait for the state they need (a window active, a dialog ready), never for a time. A
 // window that opens over the main window is dragged beside it at the end of the step that
 // opened it, as the person would drag it off, and again whenever the program puts it back over

@@ -984,12 +984,13 @@ void JourneyDriver::type(QWidget *in, const QString &caption, const QString &tex
     QWidget *target = box;
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
         target = combo->lineEdit();
-    box = clickInto(target, caption, at);
-    QWindow *w = keyboardWindow(box, at);
+    // The keys go to the box's window: the window may rebuild the box meanwhile.
+    QWidget *window = clickInto(target, caption, at)->window();
+    QWindow *w = keyboardWindow(window, at);
     press(w, Qt::Key_A, Qt::ControlModifier);
     typeText(w, text);
     if (end != Qt::Key_unknown)
-        press(keyboardWindow(box, at), end, {});
+        press(keyboardWindow(window, at), end, {});
     afterStep(at);
 }
 

@@ -492,7 +492,8 @@ void JourneyDriver::chooseFile(QWidget *dialog, const QString &path, Where at)
     // The button comes on once the dialog has looked at the name.
     waitFor(QStringLiteral("the file dialog's Open/Save button to come on"), [&] { return accept->isEnabled(); },
             [&] { return QStringLiteral("the name box shows \"%1\"").arg(edit->text()); }, at);
-    clickWidget(accept, clickPoint(accept), Qt::LeftButton, at);
+    clickAt(accept, clickPoint(accept), Qt::LeftButton, QStringLiteral("the click on \"%1\"").arg(plain(accept->text())),
+            at);
 }
 
 void JourneyDriver::answerFile(const QString &path, Where at)
@@ -569,43 +570,154 @@ bool takesFocusOnClick(QWindow *w)
            && !QApplication::activePopupWidget();
 }
 
+QWidget *topLevelOf(QWindow *w)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == w)
+            return top;
+    return nullptr;
+}
+
+// A window as its title bar names it (a window without a title by its form name).
+QString titleOf(QWidget *top)
+{
+    if (!top)
+        return QStringLiteral("(a window)");
+    if (!top->windowTitle().isEmpty())
+        return QLatin1Char('"') + top->windowTitle() + QLatin1Char('"');
+    if (auto *m = qobject_cast<QMenu *>(top))
+        return QStringLiteral("the menu \"%1\"").arg(plain(m->title()));
+    return top->objectName().isEmpty() ? QStringLiteral("a %1").arg(QString::fromLatin1(top->metaObject()->className()))
+                                       : QLatin1Char('"') + top->objectName() + QLatin1Char('"');
+}
+
+QString titleOf(QWindow *w)
+{
+    QWidget *top = topLevelOf(w);
+    return top || !w ? titleOf(top) : QLatin1Char('"') + w->title() + QLatin1Char('"');
+}
+
+// A widget as a failure message names it: by what it shows, else its form name.
+QString nameOf(QWidget *w)
+{
+    // A view's viewport (Qt's own part) by its view.
+    if (w->objectName().startsWith(QLatin1String("qt_")) && w->parentWidget())
+        w = w->parentWidget();
+    const QString caption = captionOf(w);
+    if (!caption.isEmpty())
+        return QLatin1Char('"') + caption + QLatin1Char('"');
+    if (!w->objectName().isEmpty())
+        return QLatin1Char('"') + w->objectName() + QLatin1Char('"');
+    return QStringLiteral("a %1").arg(QString::fromLatin1(w->metaObject()->className()));
+}
+
+QString pixelText(QPoint p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// Whether an open modal dialog keeps the clicks from `w`: the display then hands the keyboard to
+// the dialog, not to `w`.
+bool blockedByModal(QWindow *w)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *top = topLevelOf(w);
+    if (!modal || !top || top == modal)
+        return false;
+    // A window the dialog opened (its child) is not blocked by it.
+    for (QWidget *p = top->parentWidget(); p; p = p->parentWidget())
+        if (p->window() == modal)
+            return false;
+    if (modal->windowModality() != Qt::WindowModal)
+        return true;
+    for (QWidget *p = modal->parentWidget(); p; p = p->parentWidget())
+        if (p->window() == top)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
-                            Qt::KeyboardModifiers modifiers, bool twice)
+                            Qt::KeyboardModifiers modifiers, Where at, const QString &what, bool twice)
 {
-    if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton)
+    const bool firstPress = type == QEvent::MouseButtonPress && held_ == Qt::NoButton;
+    // The press may have taken its widget away: the hand goes on from the place of the press.
+    const bool gone = held_ != Qt::NoButton && target == pressedAddress_ && !pressed_;
+    if (firstPress)
         asideFromMain();
     // The pointer goes where the person sees the widget: once its window is up and placed (a
-    // window manager places it after it is shown), a while at most; a window over it stays.
-    // The widget may go meanwhile (its window builds it anew): the pointer then stays where it
-    // is, as it does without a target, and the step that holds the widget finds it gone.
+    // window manager places it after it is shown), a while at most; a window over it stays (a
+    // press waits longer: it fails when the window stays covered). The widget may go meanwhile
+    // (its window builds it anew): the pointer then stays where it is, as it does without a
+    // target, and the step that holds the widget finds it gone.
     const QPointer<QWidget> alive(target);
-    if (QWindow *want = target ? target->window()->windowHandle() : nullptr; want && held_ == Qt::NoButton)
+    if (QWindow *want = alive && held_ == Qt::NoButton ? alive->window()->windowHandle() : nullptr)
         (void)QTest::qWaitFor(
             [&] {
                 return !alive || (want->isExposed() && QGuiApplication::topLevelAt(alive->mapToGlobal(pixel)) == want);
             },
-            2000);
-    const QPoint global = alive ? alive->mapToGlobal(pixel) : pointerAt_;
+            firstPress ? kPatienceMs : 2000);
+    if (firstPress && !alive)
+        fail(QStringLiteral("the widget to press went away as the pointer came to it (its window built it anew)"), at);
+    const QPoint global = gone ? pressedGlobal_ + (pixel - pressedPixel_) : alive ? alive->mapToGlobal(pixel) : pointerAt_;
     pointerAt_ = global;
+    const QString act = !firstPress ? QString()
+                        : what.isEmpty() ? QStringLiteral("the press on %1").arg(nameOf(target))
+                                         : what;
+    if (firstPress) {
+        pressed_ = target;
+        pressedAddress_ = target;
+        pressedGlobal_ = global;
+        pressedPixel_ = pixel;
+    }
     // A held button keeps the pointer with the window it was pressed in; otherwise the window
     // under the pointer, as the display stacks them, takes the event.
     QWindow *w = held_ != Qt::NoButton && grab_ ? grab_.data() : QGuiApplication::topLevelAt(global);
     if (QWidget *popup = QApplication::activePopupWidget(); popup && !w)
         w = popup->windowHandle(); // an open pop-up has the pointer wherever it is
     if (!w) {
+        // The title bar or border a window manager put round another window of the program.
+        if (firstPress && target->window()->frameGeometry().contains(global))
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != target->window() && top->isVisible() && top->frameGeometry().contains(global))
+                    fail(QStringLiteral("%1 in %2 lands on the frame of %3, which covers it (the pointer at %4 on the "
+                                        "screen, %5 of the widget)")
+                             .arg(act, titleOf(target->window()), titleOf(top), pixelText(global), pixelText(pixel)),
+                         at);
         lostClick_ = type == QEvent::MouseButtonPress;
         return; // outside every window of the program: the desktop takes it
     }
-    const QPointF local = w->mapFromGlobal(QPointF(global));
-    if (type == QEvent::MouseButtonPress && held_ == Qt::NoButton && QGuiApplication::focusWindow() != w
-        && takesFocusOnClick(w)) {
+    // The click goes where the pointer is; but one meant for a widget that another window covers
+    // would fail the journey much later, by what it did there: it fails here. (A tool tip comes
+    // and goes with the pointer: under it, the press is the tip's, as on a desktop.)
+    if (QWindow *want = firstPress ? target->window()->windowHandle() : nullptr;
+        want && w != want && w->type() != Qt::ToolTip)
+        fail(QStringLiteral("%1 in %2 lands on %3, which covers it (the pointer at %4 on the screen, %5 of the widget)")
+                 .arg(act, titleOf(target->window()), titleOf(w), pixelText(global), pixelText(pixel)),
+             at);
+    if (firstPress && QGuiApplication::focusWindow() != w && takesFocusOnClick(w)) {
+        // Noted as it happens: the program may hand the keyboard on at once (to a window it opens).
+        bool activated = false;
+        const QMetaObject::Connection noted = QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, qApp, [&activated, w](QWindow *now) { activated |= now == w; });
+        const QPointer<QWindow> pressed(w);
         w->requestActivate();
         // A window a modal dialog blocks hands the keyboard to the dialog.
-        (void)QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w || QApplication::activeModalWidget(); },
-                              kPatienceMs);
+        const auto done = [&] {
+            return !pressed || activated || QGuiApplication::focusWindow() == pressed || blockedByModal(pressed);
+        };
+        (void)QTest::qWaitFor(done, kPatienceMs);
+        QObject::disconnect(noted);
+        if (!pressed)
+            return; // the window went away under the pointer
+        if (!done())
+            fail(QStringLiteral("%1 in %2 did not make that window the active one, as a click does; the window with the "
+                                "keyboard is %3")
+                     .arg(act, titleOf(w), activeWindowName()),
+                 at);
     }
+    const QPointF local = w->mapFromGlobal(QPointF(global));
     QTest::lastMouseTimestamp += 1;
     const QPointer<QWindow> guard(w);
     switch (type) {
@@ -646,19 +758,28 @@ void JourneyDriver::clickWidget(QWidget *target, QPoint pixel, Qt::MouseButton b
 {
     if (!target || !target->isVisible())
         fail(QStringLiteral("the widget to click is not shown"), at);
+    clickAt(target, pixel, button,
+            QStringLiteral("the %1 on %2")
+                .arg(button == Qt::RightButton ? QStringLiteral("right click") : QStringLiteral("click"), nameOf(target)),
+            at);
+}
+
+void JourneyDriver::clickAt(QWidget *target, QPoint pixel, Qt::MouseButton button, const QString &what, Where at)
+{
+    if (!target || !target->isVisible())
+        fail(QStringLiteral("the widget to click is not shown"), at);
     if (pixel == QPoint(-1, -1))
         pixel = clickPoint(target);
     const QPointer<QWidget> alive(target);
-    const QString what = QString::fromLatin1(target->metaObject()->className()) + QLatin1Char(' ') + target->objectName();
     lostClick_ = false;
-    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {}, at);
     if (!alive)
-        fail(QStringLiteral("the %1 to click went away as the pointer came to it (its window built it anew)").arg(what), at);
-    pointer(QEvent::MouseButtonPress, alive.data(), pixel, button, {});
+        fail(QStringLiteral("the widget of %1 went away as the pointer came to it (its window built it anew)").arg(what), at);
+    pointer(QEvent::MouseButtonPress, alive.data(), pixel, button, {}, at, what);
     if (lostClick_)
-        fail(QStringLiteral("the click falls outside every window of the program (off the screen)"), at);
+        fail(QStringLiteral("%1 falls outside every window of the program (off the screen)").arg(what), at);
     // A press may close what it pressed on: the button is released where it was pressed.
-    pointer(QEvent::MouseButtonRelease, alive.data(), pixel, button, {});
+    pointer(QEvent::MouseButtonRelease, alive.data(), pixel, button, {}, at);
     afterStep(at);
 }
 
@@ -684,7 +805,7 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
     return QGuiApplication::focusWindow();
 }
 
-void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
+QWidget *JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
 {
     const QPoint p = box->rect().center();
     const QPointer<QWidget> alive(box);
@@ -693,16 +814,17 @@ void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
                  .arg(caption, QLatin1String(when), activeWindowName()),
              at);
     };
+    const QString what = QStringLiteral("the click into the box \"%1\"").arg(caption);
     lostClick_ = false;
-    pointer(QEvent::MouseMove, box, p, Qt::NoButton, {});
+    pointer(QEvent::MouseMove, box, p, Qt::NoButton, {}, at);
     if (!alive)
         gone("as the pointer came to it");
-    pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonPress, box, p, Qt::LeftButton, {}, at, what);
     if (lostClick_)
         fail(QStringLiteral("a click into the box \"%1\" falls outside every window of the program (off the screen)")
                  .arg(caption),
              at);
-    pointer(QEvent::MouseButtonRelease, alive.data(), p, Qt::LeftButton, {});
+    pointer(QEvent::MouseButtonRelease, alive.data(), p, Qt::LeftButton, {}, at);
     if (!alive)
         gone("while it was clicked into");
     // The click gives the box the keyboard: its window becomes the active one, and the box its
@@ -717,14 +839,16 @@ void JourneyDriver::clickInto(QWidget *box, const QString &caption, Where at)
             [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
     if (!alive)
         gone("after it was clicked into");
+    return box;
 }
 
-void JourneyDriver::clickMenuItem(QMenu *menu, QAction *action)
+void JourneyDriver::clickMenuItem(QMenu *menu, QAction *action, Where at)
 {
     const QPoint p = menu->actionGeometry(action).center();
-    pointer(QEvent::MouseMove, menu, p, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, menu, p, Qt::LeftButton, {});
-    pointer(QEvent::MouseButtonRelease, menu, p, Qt::LeftButton, {});
+    pointer(QEvent::MouseMove, menu, p, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, menu, p, Qt::LeftButton, {}, at,
+            QStringLiteral("the click on the menu item \"%1\"").arg(plain(action->text())));
+    pointer(QEvent::MouseButtonRelease, menu, p, Qt::LeftButton, {}, at);
 }
 
 void JourneyDriver::press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -894,7 +1018,7 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
         fail(QStringLiteral("\"%1\" went away before it could be clicked").arg(caption), at);
     if (w->visibleRegion().isEmpty())
         fail(QStringLiteral("\"%1\" is out of sight (its window or panel cuts it off)").arg(caption), at);
-    clickWidget(w, clickPoint(w), Qt::LeftButton, at);
+    clickAt(w, clickPoint(w), Qt::LeftButton, QStringLiteral("the click on \"%1\"").arg(caption), at);
 }
 
 void JourneyDriver::clickTab(QWidget *in, const QString &caption, Where at)
@@ -912,7 +1036,8 @@ void JourneyDriver::clickTab(QWidget *in, const QString &caption, Where at)
             }
             if (!bar->isTabEnabled(i))
                 fail(QStringLiteral("the tab \"%1\" is disabled").arg(caption), at);
-            clickWidget(bar, bar->tabRect(i).center(), Qt::LeftButton, at);
+            clickAt(bar, bar->tabRect(i).center(), Qt::LeftButton, QStringLiteral("the click on the tab \"%1\"").arg(caption),
+                    at);
             return;
         }
     }
@@ -943,18 +1068,20 @@ void JourneyDriver::choose(QWidget *in, const QString &caption, const QString &i
     QAbstractItemView *list = combo->view();
     // An editable box opens its list by the arrow at its right end.
     const QPoint opener = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2) : clickPoint(combo);
-    pointer(QEvent::MouseMove, combo, opener, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, combo, opener, Qt::LeftButton, {});
-    pointer(QEvent::MouseButtonRelease, combo, opener, Qt::LeftButton, {});
+    pointer(QEvent::MouseMove, combo, opener, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, combo, opener, Qt::LeftButton, {}, at,
+            QStringLiteral("the click on the list \"%1\"").arg(caption));
+    pointer(QEvent::MouseButtonRelease, combo, opener, Qt::LeftButton, {}, at);
     waitFor(QStringLiteral("the list of \"%1\" to open").arg(caption), [list] { return list->isVisible(); },
             [] { return QStringLiteral("the keyboard is with %1").arg(activeWindowName()); }, at);
     const QModelIndex index = list->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
     list->scrollTo(index); // as its scroll bar does
     settle();
     const QPoint p = list->visualRect(index).center();
-    pointer(QEvent::MouseMove, list->viewport(), p, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, list->viewport(), p, Qt::LeftButton, {});
-    pointer(QEvent::MouseButtonRelease, list->viewport(), p, Qt::LeftButton, {});
+    pointer(QEvent::MouseMove, list->viewport(), p, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, list->viewport(), p, Qt::LeftButton, {}, at,
+            QStringLiteral("the click on \"%1\" in the list of \"%2\"").arg(item, caption));
+    pointer(QEvent::MouseButtonRelease, list->viewport(), p, Qt::LeftButton, {}, at);
     waitFor(QStringLiteral("the list of \"%1\" to close").arg(caption), [list] { return !list->isVisible(); }, {}, at);
     afterStep(at);
 }
@@ -1047,9 +1174,11 @@ void JourneyDriver::clickItemImpl(QWidget *in, const QString &text, const QStrin
     v->scrollTo(index); // as its scroll bar does
     settle();
     const QPoint p = v->visualRect(index).center();
-    pointer(QEvent::MouseMove, v->viewport(), p, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, v->viewport(), p, Qt::LeftButton, {}, twice);
-    pointer(QEvent::MouseButtonRelease, v->viewport(), p, Qt::LeftButton, {});
+    pointer(QEvent::MouseMove, v->viewport(), p, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, v->viewport(), p, Qt::LeftButton, {}, at,
+            QStringLiteral("the %1 on the line \"%2\"").arg(twice ? QStringLiteral("double click") : QStringLiteral("click"), text),
+            twice);
+    pointer(QEvent::MouseButtonRelease, v->viewport(), p, Qt::LeftButton, {}, at);
     afterStep(at);
 }
 
@@ -1079,7 +1208,8 @@ void JourneyDriver::checkItem(QWidget *in, const QString &text, const QString &v
     opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     opt.text = text;
     const QRect box = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, v);
-    clickWidget(v->viewport(), box.center(), Qt::LeftButton, at);
+    clickAt(v->viewport(), box.center(), Qt::LeftButton, QStringLiteral("the click on the check box of \"%1\"").arg(text),
+            at);
     if (index.data(Qt::CheckStateRole) == before)
         fail(QStringLiteral("a click on the check box of \"%1\" did not change its mark").arg(text), at);
 }
@@ -1121,7 +1251,8 @@ void JourneyDriver::clickText(QWidget *in, const QString &box, const QString &te
         r = plainEdit->cursorRect(inside);
     }
     QWidget *viewport = edit ? edit->viewport() : plainEdit->viewport();
-    clickWidget(viewport, r.center(), Qt::LeftButton, at);
+    clickAt(viewport, r.center(), Qt::LeftButton, QStringLiteral("the click on \"%1\" in the box \"%2\"").arg(text, box),
+            at);
 }
 
 void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
@@ -1261,9 +1392,10 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
         return nullptr;
     }
     const QPoint opener = bar->actionGeometry(top).center();
-    pointer(QEvent::MouseMove, bar, opener, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, bar, opener, Qt::LeftButton, {});
-    pointer(QEvent::MouseButtonRelease, bar, opener, Qt::LeftButton, {});
+    pointer(QEvent::MouseMove, bar, opener, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, bar, opener, Qt::LeftButton, {}, at,
+            QStringLiteral("the click on the menu \"%1\"").arg(path.first()));
+    pointer(QEvent::MouseButtonRelease, bar, opener, Qt::LeftButton, {}, at);
     QMenu *m = top->menu();
     if (!QTest::qWaitFor([m] { return m->isVisible(); }, kPatienceMs))
         fail(QStringLiteral("the menu \"%1\" did not open; the pointer is over %2")
@@ -1282,10 +1414,11 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
         // would, after the style's delay).
         QMenu *sub = a->menu();
         const QPoint p = m->actionGeometry(a).center();
-        pointer(QEvent::MouseMove, m, p, Qt::NoButton, {});
+        pointer(QEvent::MouseMove, m, p, Qt::NoButton, {}, at);
         if (!sub->isVisible()) {
-            pointer(QEvent::MouseButtonPress, m, p, Qt::LeftButton, {});
-            pointer(QEvent::MouseButtonRelease, m, p, Qt::LeftButton, {});
+            pointer(QEvent::MouseButtonPress, m, p, Qt::LeftButton, {}, at,
+                    QStringLiteral("the click on the menu \"%1\"").arg(path[i]));
+            pointer(QEvent::MouseButtonRelease, m, p, Qt::LeftButton, {}, at);
         }
         if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
@@ -1318,7 +1451,8 @@ void JourneyDriver::menu(QWidget *window, const QStringList &path, Where at)
         QAction *a = bar ? menuItem(bar->actions(), path.first(), &there) : nullptr;
         if (!a || a->menu())
             fail(QStringLiteral("the menu bar has no item \"%1\"; it has %2").arg(path.first(), quoted(there)), at);
-        clickWidget(bar, bar->actionGeometry(a).center(), Qt::LeftButton, at);
+        clickAt(bar, bar->actionGeometry(a).center(), Qt::LeftButton,
+                QStringLiteral("the click on \"%1\" on the menu bar").arg(path.first()), at);
         return;
     }
     QMenu *m = openMenu(window, path, int(path.size()) - 1, at);
@@ -1332,7 +1466,7 @@ void JourneyDriver::menu(QWidget *window, const QStringList &path, Where at)
         closeMenus();
         fail(QStringLiteral("\"%1\" is disabled in the menu \"%2\"").arg(path.last(), path[path.size() - 2]), at);
     }
-    clickMenuItem(m, a);
+    clickMenuItem(m, a, at);
     closeMenus();
     afterStep(at);
 }
@@ -1410,38 +1544,48 @@ QPoint JourneyDriver::userPixel(double x, double y)
             int(std::lround((s.Zoom * PictureY(f, float(y)) + s.DieView.PicTop) / tpp))};
 }
 
-void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::pressAt(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                            const QString &what, Where at)
 {
     // The pointer comes to the place before it presses there (the tools pick on hover).
-    mouseMove(pixel, modifiers);
-    pointer(QEvent::MouseButtonPress, mainWindow().dieView(), pixel, button, modifiers);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers, at);
+    settle();
+    pointer(QEvent::MouseButtonPress, target, pixel, button, modifiers, at, what);
     settle();
 }
 
-void JourneyDriver::mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mousePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Where at)
 {
-    pointer(QEvent::MouseMove, mainWindow().dieView(), pixel, Qt::NoButton, modifiers);
+    pressAt(mainWindow().dieView(), pixel, button, modifiers,
+            QStringLiteral("the press on the die view at %1").arg(pixelText(pixel)), at);
+}
+
+void JourneyDriver::mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers, Where at)
+{
+    pointer(QEvent::MouseMove, mainWindow().dieView(), pixel, Qt::NoButton, modifiers, at);
     settle();
 }
 
-void JourneyDriver::mouseRelease(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mouseRelease(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Where at)
 {
-    pointer(QEvent::MouseButtonRelease, mainWindow().dieView(), pixel, button, modifiers);
+    pointer(QEvent::MouseButtonRelease, mainWindow().dieView(), pixel, button, modifiers, at);
     settle();
 }
 
-void JourneyDriver::mouseClick(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mouseClick(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Where at)
 {
-    mousePress(pixel, button, modifiers);
-    mouseRelease(pixel, button, modifiers);
+    pressAt(mainWindow().dieView(), pixel, button, modifiers,
+            QStringLiteral("the click on the die view at %1").arg(pixelText(pixel)), at);
+    mouseRelease(pixel, button, modifiers, at);
 }
 
-void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Where at)
 {
-    mousePress(from, button, modifiers);
+    pressAt(mainWindow().dieView(), from, button, modifiers,
+            QStringLiteral("the drag from the die view at %1").arg(pixelText(from)), at);
     for (int i = 1; i <= 5; ++i)
-        mouseMove(from + (to - from) * i / 5, modifiers);
-    mouseRelease(to, button, modifiers);
+        mouseMove(from + (to - from) * i / 5, modifiers, at);
+    mouseRelease(to, button, modifiers, at);
 }
 
 // ---- Another program, and the mouse on any widget --------------------------------------------
@@ -1451,44 +1595,57 @@ void JourneyDriver::attach(QWidget *programWindow)
     programWindow_ = programWindow;
 }
 
-void JourneyDriver::mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                               Where at)
 {
-    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
-    pointer(QEvent::MouseButtonPress, target, pixel, button, modifiers);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers, at);
+    pointer(QEvent::MouseButtonPress, target, pixel, button, modifiers, at,
+            QStringLiteral("the press on %1 at %2").arg(nameOf(target), pixelText(pixel)));
     settle();
 }
 
-void JourneyDriver::mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers,
+                              Where at)
 {
     // The buttons held are the ones pressed and not yet released: the move carries those.
     (void)held;
-    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers, at);
     settle();
 }
 
-void JourneyDriver::mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                 Where at)
 {
-    pointer(QEvent::MouseButtonRelease, target, pixel, button, modifiers);
+    pointer(QEvent::MouseButtonRelease, target, pixel, button, modifiers, at);
     settle();
 }
 
 void JourneyDriver::drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButton button,
-                         Qt::KeyboardModifiers modifiers, int steps)
+                         Qt::KeyboardModifiers modifiers, int steps, Where at)
 {
-    mousePress(target, from, button, modifiers);
+    pointer(QEvent::MouseMove, target, from, Qt::NoButton, modifiers, at);
+    pointer(QEvent::MouseButtonPress, target, from, button, modifiers, at,
+            QStringLiteral("the drag from %1 at %2").arg(nameOf(target), pixelText(from)));
+    settle();
     for (int i = 1; i <= steps; ++i)
-        mouseMove(target, from + (to - from) * i / steps, button, modifiers);
-    mouseRelease(target, to, button, modifiers);
+        mouseMove(target, from + (to - from) * i / steps, button, modifiers, at);
+    mouseRelease(target, to, button, modifiers, at);
 }
 
-void JourneyDriver::wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers)
+void JourneyDriver::wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers, Where at)
 {
     // The wheel turns under the pointer: the widget there has it.
-    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers);
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, modifiers, at);
     const QPoint global = target->mapToGlobal(pixel);
     QWidget *under = QApplication::widgetAt(global);
     if (!under)
         return;
+    if (held_ == Qt::NoButton && under->window() != target->window() && under->window()->windowType() != Qt::ToolTip)
+        fail(QStringLiteral("the wheel on %1 in %2 turns over %3, which covers it (the pointer at %4 on the screen, %5 of "
+                            "the widget)")
+                 .arg(nameOf(target), titleOf(target->window()), titleOf(under->window()), pixelText(global),
+                      pixelText(pixel)),
+             at);
     QWheelEvent e(QPointF(under->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta), held_,
                   modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(under, &e);
@@ -1498,9 +1655,10 @@ void JourneyDriver::wheel(QWidget *target, QPoint pixel, int delta, Qt::Keyboard
 QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at)
 {
     closeMenus();
-    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {});
-    pointer(QEvent::MouseButtonPress, target, pixel, Qt::RightButton, {});
-    pointer(QEvent::MouseButtonRelease, target, pixel, Qt::RightButton, {});
+    pointer(QEvent::MouseMove, target, pixel, Qt::NoButton, {}, at);
+    pointer(QEvent::MouseButtonPress, target, pixel, Qt::RightButton, {}, at,
+            QStringLiteral("the right click on %1 at %2").arg(nameOf(target), pixelText(pixel)));
+    pointer(QEvent::MouseButtonRelease, target, pixel, Qt::RightButton, {}, at);
     if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, kPatienceMs))
         fail(QStringLiteral("a right click did not open a pop-up menu"), at);
     auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -1516,7 +1674,7 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
             fail(QStringLiteral("\"%1\" on the pop-up menu is not a menu that opens").arg(path[i]), at);
         }
         QMenu *sub = a->menu();
-        clickMenuItem(m, a);
+        clickMenuItem(m, a, at);
         if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
@@ -1537,7 +1695,7 @@ void JourneyDriver::popupMenu(QWidget *target, QPoint pixel, const QStringList &
                : QStringLiteral("the pop-up menu has no \"%1\"; it has %2").arg(path.last(), quoted(there)),
              at);
     }
-    clickMenuItem(m, a);
+    clickMenuItem(m, a, at);
     closeMenus();
     afterStep(at);
 }

@@ -17,10 +17,14 @@
 // A step that cannot find what it looks for fails the test where the journey called it and
 // says what was there instead, then stops the journey.
 //
-// Input comes as the window system delivers it: a click goes to the window under the pointer
-// (a window over the one meant takes it), and makes that window the active one as the display
-// does; a key goes to the window that has the keyboard, to its focused control. A step that
-// types into a window it names fails when another window has the keyboard, naming that one.
+// Input comes as the window system delivers it: a click goes to the window under the pointer,
+// and makes that window the active one as the display does; a key goes to the window that has
+// the keyboard, to its focused control. A step whose click (or press, or drag) is meant for a
+// widget that another window of the program covers fails at once, before the cover takes it,
+// naming both windows and the pixel; so does a click after which its window did not become the
+// active one where a desktop would make it so (not on a pop-up, nor on a window that a modal
+// dialog blocks). A step that types into a window it names fails when another window has the
+// keyboard, naming that one.
 // Steps wait for the state they need (a window active, a dialog ready), never for a time. A
 // window that opens over the main window is dragged beside it at the end of the step that
 // opened it, as the person would drag it off, and again whenever the program puts it back over
@@ -169,13 +173,17 @@ public:
     QPoint padPixel(const QString &pad, PadEnd end = PadEnd::Die, Where at = Where::current());
     QPoint userPixel(double x, double y);
     // A press moves the pointer to the place first, as a hand on the mouse does.
-    void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                    Where at = Where::current());
     // A move with keys held (Shift for a band) goes to the die view as the window would send it.
-    void mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers = {});
-    void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
-    void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void mouseMove(QPoint pixel, Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
+    void mouseRelease(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                      Where at = Where::current());
+    void mouseClick(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                    Where at = Where::current());
     // Press at `from`, move in steps to `to`, release there.
-    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+              Where at = Where::current());
 
     // ---- Another program, and the mouse on any widget -----------------------------------------------
     // A program other than Tessaline that the journey started itself (the viewer, the estimator):
@@ -184,14 +192,16 @@ public:
     // Pixels are the target widget's own. A move carries the buttons held and the modifiers, as
     // a drag with Ctrl or Alt does; a drag goes from press to release in `steps` moves.
     void mousePress(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-                    Qt::KeyboardModifiers modifiers = {});
-    void mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held = {}, Qt::KeyboardModifiers modifiers = {});
+                    Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
+    void mouseMove(QWidget *target, QPoint pixel, Qt::MouseButtons held = {}, Qt::KeyboardModifiers modifiers = {},
+                   Where at = Where::current());
     void mouseRelease(QWidget *target, QPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-                      Qt::KeyboardModifiers modifiers = {});
+                      Qt::KeyboardModifiers modifiers = {}, Where at = Where::current());
     void drag(QWidget *target, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
-              Qt::KeyboardModifiers modifiers = {}, int steps = 5);
+              Qt::KeyboardModifiers modifiers = {}, int steps = 5, Where at = Where::current());
     // The wheel turned by `delta` eighths of a degree (120 a notch; away from the person > 0).
-    void wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers = {});
+    void wheel(QWidget *target, QPoint pixel, int delta, Qt::KeyboardModifiers modifiers = {},
+               Where at = Where::current());
     // Right-clicks the widget at the pixel and clicks along the pop-up menu that opens, e.g.
     // {"Background", "White"}; popupItems gives the captions of that menu or of a sub-menu on it.
     void popupMenu(QWidget *target, QPoint pixel, const QStringList &path, Where at = Where::current());
@@ -259,11 +269,16 @@ private:
     void leftAt(QWidget *window);
     // One pointer event at `pixel` of `target`; with no target (a widget that went away), where
     // the pointer is.
+    // `what` names a press for the failure messages ("the click on \"OK\"").
     void pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt::MouseButton button,
-                 Qt::KeyboardModifiers modifiers, bool twice = false);
+                 Qt::KeyboardModifiers modifiers, Where at, const QString &what = {}, bool twice = false);
+    void clickAt(QWidget *target, QPoint pixel, Qt::MouseButton button, const QString &what, Where at);
+    void pressAt(QWidget *target, QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                 const QString &what, Where at);
     QWindow *keyboardWindow(QWidget *target, Where at);
-    void clickInto(QWidget *box, const QString &caption, Where at);
-    void clickMenuItem(QMenu *menu, QAction *action);
+    // Gives back the box clicked: the one the window shows there now, when the click rebuilt it.
+    QWidget *clickInto(QWidget *box, const QString &caption, Where at);
+    void clickMenuItem(QMenu *menu, QAction *action, Where at);
     void press(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void typeText(QWindow *window, const QString &text);
     QWidget *scope(QWidget *in);
@@ -290,6 +305,11 @@ private:
     QTimer poller_;
     Qt::MouseButtons held_; // the buttons pressed and not yet released
     QPointer<QWindow> grab_; // the window a held button was pressed in: it has the pointer's moves
+    // The widget the held button was pressed on, and where: the press may take it away (a page
+    // rebuilt as the focus leaves a box), and the rest of the click goes on at that place.
+    QPointer<QWidget> pressed_;
+    const QWidget *pressedAddress_ = nullptr;
+    QPoint pressedGlobal_, pressedPixel_;
     std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
     QPoint pointerAt_;       // where the pointer is, on the screen
     bool lostClick_ = false; // the last press fell outside every window

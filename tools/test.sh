@@ -19,7 +19,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     exec ctest --output-on-failure --parallel "$(nproc)" "$@"
 fi
 
-tools/deps.sh
+# The fuzzing run's compiler too, so that a fresh machine installs everything at once.
+tools/deps.sh clang libclang-rt-14-dev
 tools/build.sh
 (cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
 if [ "${FUZZ_SECONDS:-5}" != 0 ]; then

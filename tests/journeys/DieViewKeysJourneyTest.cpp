@@ -129,10 +129,12 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
     d.mouseClick(d.userPixel(0, 0));
     ASSERT_EQ(QApplication::focusWidget(), view());
     PaintCount count(view());
-    d.settle(50);
+    // What was asked to be drawn before the key is drawn first: only the key's drawing counts.
+    QCoreApplication::sendPostedEvents();
+    d.settle();
     count.paints = 0;
     d.key(view(), Qt::Key_Shift);
-    QTest::qWaitFor([&count] { return count.paints >= 1; }, 5000);
+    (void)QTest::qWaitFor([&count] { return count.paints >= 1; }, 5000);
     EXPECT_GE(count.paints, 1);
     d.screenshot(&d.mainWindow(), "drawn");
     d.finishAndReplay();

@@ -40,7 +40,7 @@ TEST_F(FanOutJourney, ExecuteSpacesTheBondPadsAndWritesTheStatistics)
     d.key(d.commandBox(), Qt::Key_F, Qt::ControlModifier);
     QWidget *fo = d.window("FanOut");
     d.moveWindow(fo); // beside the die view; active, it shows the language file's captions
-    QTest::qWaitFor([fo] { return fo->windowTitle() == QStringLiteral("Fan Out"); }, 5000);
+    (void)QTest::qWaitFor([fo] { return fo->windowTitle() == QStringLiteral("Fan Out"); }, 5000);
     EXPECT_EQ(fo->windowTitle(), QStringLiteral("Fan Out"));
     for (const char *box : {"Clear Fan-out Before Executing", "Center Group", "Accelerate", "Left", "Right", "Top",
                             "Bottom"})

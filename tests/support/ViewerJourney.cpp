@@ -96,7 +96,9 @@ int ViewerJourney::launchViewer(const QStringList &arguments, Where at)
     if (!QTest::qWaitForWindowExposed(viewer_->window.get()))
         JourneyDriver::fail(QStringLiteral("the viewer's window did not come up"), at);
     d.attach(viewer_->window.get());
-    JourneyDriver::settle(50);
+    // The viewer asks for the keyboard as its window opens: the journey types into it next.
+    if (!QTest::qWaitFor([this] { return viewer_->window->isActiveWindow(); }, 5000))
+        JourneyDriver::fail(QStringLiteral("the viewer's window did not become the active one"), at);
     return status;
 }
 

@@ -73,13 +73,13 @@ QString bareNameFolder(const ProgramState &s)
 }
 
 // The setup file a command names: a bare name lies in the work folder, a name without an
-// extension gets ".DXFsu".
-QString setupPath(const ProgramState &s, const QString &arg)
+// extension gets ".DXFsu" unless it was named exactly.
+QString setupPath(const ProgramState &s, const QString &arg, bool exact)
 {
     QString path = arg;
     if (FileNameOnly(arg).compare(arg, Qt::CaseInsensitive) == 0)
         path = bareNameFolder(s) + arg;
-    if (!FileNameOnly(path).contains(QLatin1Char('.')))
+    if (!exact && !FileNameOnly(path).contains(QLatin1Char('.')))
         path += QStringLiteral(".DXFsu");
     return path;
 }
@@ -100,12 +100,20 @@ QString loggedSetupName(const ProgramState &s, const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// A setup file named exactly is logged so, unless its name ends in ".DXFsu" anyway.
+QString setupFileArg(const ProgramState &s, const QString &path, bool exact)
+{
+    const QString logged = loggedSetupName(s, path);
+    return exact ? CommandFileArg(logged, QStringLiteral(".DXFsu")) : CommandFileArg(logged);
+}
+
 bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
 {
-    const std::optional<QString> name = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> name = CommandFileName(cmd.args, &exact);
     if (!name || !ctx.get<DXFselectController>())
         return false;
-    const QString path = setupPath(ctx.state, *name);
+    const QString path = setupPath(ctx.state, *name, exact);
     QFile f(path);
     if (!FileExists(path) || !f.open(QIODevice::ReadOnly))
         return false;
@@ -118,20 +126,21 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     for (int k = 0; k < 5; ++k)
         if (v.values[size_t(k)])
             d->WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], ctx.state.DiePrecision);
-    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + CommandFileArg(loggedSetupName(ctx.state, path)));
+    ctx.log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + setupFileArg(ctx.state, path, exact));
     d->changed();
     return true;
 }
 
 bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
 {
-    const std::optional<QString> name = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> name = CommandFileName(cmd.args, &exact);
     if (!name)
         return false;
     DXFselectController *d = dxfWindow(ctx);
     if (!d)
         return false;
-    const QString path = setupPath(ctx.state, *name);
+    const QString path = setupPath(ctx.state, *name, exact);
     QString why;
     if (!SaveWholeFile(path, DxfSetupBytes(d->WBsu), &why)) {
         ctx.prompter.message(QStringLiteral("The setup file %1 cannot be written: %2").arg(path, why),
@@ -139,7 +148,7 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     }
     d->FileTitle = FileNameOnly(path);
-    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + CommandFileArg(loggedSetupName(ctx.state, path)));
+    ctx.log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + setupFileArg(ctx.state, path, exact));
     d->changed();
     return true;
 }
@@ -174,13 +183,14 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     if (!d)
         return false;
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    bool exact = false;
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
     QString name = CommandExportName(s, *given, QStringLiteral("dxf"));
     if (name.isEmpty())
         return false;
-    name = ResolveCommandFileName(s, name, QStringLiteral(".dxf"));
+    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".dxf"));
     // A name that cannot be written fails before the dialog's buttons log their lines.
     if (!SaveFile::canWrite(name))
         return false;
@@ -208,7 +218,7 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEDXFA>FileExportDXFAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FEDXFA>FileExportDXFAs=") + CommandFileArg(name, QStringLiteral(".dxf")));
     Services svc = ctx.services();
     if (s.Hooks.showSettingsInProperties)
         s.Hooks.showSettingsInProperties(svc);

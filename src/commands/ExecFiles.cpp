@@ -106,13 +106,14 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     if (!ex)
         return false;
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    bool exact = false;
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
     QString name = CommandExportName(s, *given, QStringLiteral("kld"));
     if (name.isEmpty())
         return false;
-    name = ResolveCommandFileName(s, name, QStringLiteral(".kld"));
+    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".kld"));
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
@@ -120,7 +121,7 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(name, QStringLiteral(".kld")));
     showSettingsInProperties(ctx);
     return true;
 }
@@ -163,10 +164,11 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         ex->ImportKLDAsPinListCommand();
         return true;
     }
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".kld"));
+    const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".kld"));
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
     if (!FileExists(name))
         return false;
@@ -183,7 +185,7 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         return false;
     ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
                        : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
-            + CommandFileArg(name));
+            + CommandFileArg(name, QStringLiteral(".kld")));
     if (automatic)
         DoNewX(svc);
     {
@@ -235,6 +237,9 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// The extensions FECSVA adds none to.
+const QStringList DieDataExtensions{QStringLiteral(".csv"), QStringLiteral(".tsv")};
+
 // FECSVA: the die data table under the given name, or beside the project.
 bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
 {
@@ -243,19 +248,21 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     const QString ext = QLatin1Char('.') + ex->dieDataExtension();
-    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    bool exact = false;
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
     QString name = CommandExportName(s, *given, ex->dieDataExtension());
     if (name.isEmpty())
         return false;
     const QString upper = name.toUpper();
-    name = ResolveCommandFileName(s, name, upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
-                                               ? QString()
-                                               : ext);
+    name = ResolveCommandFileName(s, name,
+                                  exact || upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
+                                      ? QString()
+                                      : ext);
     if (!ex->ExportDieDataTo(name) || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(name, DieDataExtensions));
     showSettingsInProperties(ctx);
     return true;
 }
@@ -268,10 +275,12 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     CommandWorkFolder(s);
-    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : ex->dataSheetDefaultName();
+    bool exact = false;
+    const std::optional<QString> given =
+        cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : ex->dataSheetDefaultName();
     if (!given)
         return false;
-    const QString name = ResolveCommandFileName(s, *given, QStringLiteral(".doc"));
+    const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".doc"));
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
@@ -280,7 +289,7 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
     }
     if (!written || !FileExists(name))
         return false;
-    ctx.log(QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(name, QStringLiteral(".doc")));
     showSettingsInProperties(ctx);
     return true;
 }

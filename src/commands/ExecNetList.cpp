@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "netlist/NetListController.h"
+#include "netlist/NetListControllerShared.h"
 #include "netlist/PinListFile.h"
 #include "paddialogs/InputDatController.h"
 
@@ -51,12 +52,13 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadNetListCommand();
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
     // An extracted net list is read as NLX writes it: its ".xwrl" is no name without extension.
     const QString extension =
-        given->toUpper().endsWith(QLatin1String(".XWRL")) ? QString() : QStringLiteral(".wrl");
+        exact || given->toUpper().endsWith(QLatin1String(".XWRL")) ? QString() : QStringLiteral(".wrl");
     const QString name = existingFile(ResolveCommandFileName(s, *given, extension));
     if (name.isEmpty())
         return false;
@@ -71,7 +73,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     // Logged once the net list was read: one that cannot be read logs nothing.
     const bool loaded = nl->DoDoLoadNetlist();
     if (loaded)
-        ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name));
+        ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name, netlistfiles::kNetListExtensions));
     nl->ShowSettingsInProperties();
     return loaded;
 }
@@ -85,10 +87,12 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadPinListCommand();
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".pinlist")));
+    const QString name =
+        existingFile(ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist")));
     if (name.isEmpty())
         return false;
     // Checked before the line is logged (the load's own lines follow it): a pin list that
@@ -98,7 +102,7 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     s.PinListFromCommand = true;
     s.FilnFileName = name;
-    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name, QStringLiteral(".pinlist")));
     // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
     nl->LoadPinListCommand();
     s.PinListFromCommand = false;
@@ -114,10 +118,12 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     Services svc = ctx.services();
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name = existingFile(ResolveCommandFileName(s, *given, QStringLiteral(".pinlist")));
+    const QString name =
+        existingFile(ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist")));
     if (name.isEmpty())
         return false;
     QStringList lines;
@@ -136,7 +142,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     s.PinListDateTime = fileTime(name);
     s.PinListShown = name;
     LoadPinList(s, lines);
-    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")));
     // Logged, so done from here: a step that fails on its way says so and ends the load.
 
     const QString netList = StripExtension(name) + QStringLiteral("wrl");
@@ -209,7 +215,8 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
     if (!nl)
         return false;
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args) : QString();
+    bool exact = false;
+    const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
     QString name = *given;
@@ -219,7 +226,7 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         name = project.chopped(3) + QStringLiteral("pinlist");
     }
-    name = ResolveCommandFileName(s, name, QStringLiteral(".pinlist"));
+    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".pinlist"));
     bool saved = false;
     {
         ScopedValue<bool> preset(s.FileFromCommand, true);
@@ -230,7 +237,7 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
     // line: nothing logged.
     if (!saved)
         return false;
-    ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + CommandFileArg(name));
+    ctx.log(QStringLiteral("FSPLA>FileSavePinListAs=") + CommandFileArg(name, QStringLiteral(".pinlist")));
     return true;
 }
 
@@ -247,22 +254,23 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
                                 : QStringLiteral("NLX>NetListExtract=");
     if (!cmd.hasArgs()) {
         if (nl->ExtractNetList(update, false))
-            ctx.log(line + CommandFileArg(s.FilnFileName));
+            ctx.log(line + CommandFileArg(s.FilnFileName, netlistfiles::kNetListExtensions));
         return true;
     }
-    const std::optional<QString> given = CommandFileName(cmd.args);
+    bool exact = false;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
     QString name = *given;
     if (!name.contains(u'\\') && !name.contains(u'/'))
         name = s.WorkFolder + name;
     const QString upper = name.toUpper();
-    if (!upper.endsWith(QLatin1String(".XWRL")) && !upper.endsWith(QLatin1String(".WRL")))
+    if (!exact && !upper.endsWith(QLatin1String(".XWRL")) && !upper.endsWith(QLatin1String(".WRL")))
         name += QStringLiteral(".xwrl");
     s.FilnFileName = name;
     if (!nl->ExtractNetList(update, true))
         return false;
-    ctx.log(line + CommandFileArg(name));
+    ctx.log(line + CommandFileArg(name, netlistfiles::kNetListExtensions));
     return true;
 }
 

@@ -245,10 +245,11 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     if (code == QLatin1String("SDL")) {
-        const std::optional<QString> name = CommandFileName(cmd.args);
+        bool exact = false;
+        const std::optional<QString> name = CommandFileName(cmd.args, &exact);
         if (!name)
             return false;
-        const QString path = ResolveCommandFileName(ctx.state, *name, QStringLiteral(".kld"));
+        const QString path = ResolveCommandFileName(ctx.state, *name, exact ? QString() : QStringLiteral(".kld"));
         if (!FileExists(path))
             return false;
         c->FilePath0 = FileNameOnly(*name);

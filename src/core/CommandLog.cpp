@@ -93,6 +93,14 @@ QString CommandFileArg(const QString &path, const QString &extension)
     return QLatin1Char('"') + out + QStringLiteral("\" Exact");
 }
 
+QString CommandFileArg(const QString &path, const QStringList &extensions)
+{
+    for (const QString &extension : extensions)
+        if (path.endsWith(extension, Qt::CaseInsensitive))
+            return CommandFileArg(path);
+    return CommandFileArg(path, extensions.isEmpty() ? QString() : extensions.first());
+}
+
 QString runLogFileName(const QDateTime &when, int number)
 {
     return QStringLiteral("RunLog") + logLocale().toString(when.date(), QStringLiteral("ddMMMyy"))

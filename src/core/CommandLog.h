@@ -43,6 +43,8 @@ QString CommandFileArg(const QString &path);
 // a file chosen in a dialog under another name is written in double quotes followed by the word
 // Exact, so that the replay reads and writes that file, not one with the extension added.
 QString CommandFileArg(const QString &path, const QString &extension);
+// The same for a command that adds no extension to a name ending in any of `extensions`.
+QString CommandFileArg(const QString &path, const QStringList &extensions);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file

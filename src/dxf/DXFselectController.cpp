@@ -220,7 +220,7 @@ void DXFselectController::HandleDXFOptionsButton(int index)
             return;
         }
         FileTitle = FileNameOnly(path);
-        log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + CommandFileArg(path));
+        log(QStringLiteral("DXFBSF>DXFBrowseSetupFile=") + CommandFileArg(path, QStringLiteral(".DXFsu")));
         for (int k = 0; k < 5; ++k)
             if (v.values[size_t(k)])
                 WBsu[size_t(k)] = FormatNumber(*v.values[size_t(k)], s.DiePrecision);
@@ -260,7 +260,7 @@ void DXFselectController::HandleDXFOptionsButton(int index)
             return;
         }
         FileTitle = FileNameOnly(path);
-        log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + CommandFileArg(path));
+        log(QStringLiteral("DXFSSF>DXFSaveSetupFile=") + CommandFileArg(path, QStringLiteral(".DXFsu")));
         break;
     }
     default: break;
@@ -359,7 +359,7 @@ bool ExportDXF(Services sv, DXFselectController &dialog, const QString &commandF
         return fail(QStringLiteral("The DXF file %1 was not written.\n%2").arg(path, why));
     }
     if (!command)
-        LogCommand(sv, QStringLiteral("FEDXFA>FileExportDXFAs=") + CommandFileArg(path));
+        LogCommand(sv, QStringLiteral("FEDXFA>FileExportDXFAs=") + CommandFileArg(path, QStringLiteral(".dxf")));
     sv.view.drawDieData();
     return true;
 }

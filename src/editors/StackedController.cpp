@@ -292,7 +292,7 @@ bool StackedController::browse()
     CommitStackedDie(s, die, path);
     LoadPins();
     redraw();
-    log(QStringLiteral("SDL>StackDeviceLoadKLDFile=") + CommandFileArg(path));
+    log(QStringLiteral("SDL>StackDeviceLoadKLDFile=") + CommandFileArg(path, QStringLiteral(".kld")));
     return true;
 }
 

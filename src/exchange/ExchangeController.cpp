@@ -42,7 +42,7 @@ void ExchangeController::ExportKLDCommand()
             if (WriteKldFile(s, path, false, &reason)) {
                 order.keep();
                 scales.keep();
-                LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(path));
+                LogCommand(sv_, QStringLiteral("FEKLDA>FileExportKLDAs=") + CommandFileArg(path, QStringLiteral(".kld")));
             } else {
                 exportFailed(path, reason);
             }
@@ -235,7 +235,7 @@ void ExchangeController::ImportKLDAsPinListCommand()
         || !ConvertedPinListLoadable(lines, pinList, s.ScriptRunning && s.DiePicFile.isEmpty())
         || !WriteConvertedPinList(pinList, lines))
         return;
-    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + CommandFileArg(path));
+    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + CommandFileArg(path, QStringLiteral(".kld")));
     LoadConvertedPinList(pinList);
 }
 
@@ -288,7 +288,8 @@ void ExchangeController::ExportDieCSVCommand()
                                                    project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
                                                    QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
         if (!path.isEmpty() && ExportDieDataTo(path))
-            LogCommand(sv_, QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(path));
+            LogCommand(sv_, QStringLiteral("FECSVA>FileExportCSVAs=")
+                                    + CommandFileArg(path, {QStringLiteral(".csv"), QStringLiteral(".tsv")}));
     }
     ScopedValue<bool> noClear(s.NoClear[0], true);
     sv_.view.drawDieData();
@@ -401,7 +402,7 @@ void ExchangeController::ExportDataSheetCommand()
         return;
     }
     if (ExportDataSheetTo(path))
-        LogCommand(sv_, QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(path));
+        LogCommand(sv_, QStringLiteral("FEDSA>FileExportDataSheetAs=") + CommandFileArg(path, QStringLiteral(".doc")));
 }
 
 } // namespace tess

@@ -117,7 +117,7 @@ bool NetListController::LoadNetListCommand()
     s_.NetListPath = f;
     s_.WorkFolder = PathOnly(f);
     showFileInView(f);
-    LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(f));
+    LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(f, kNetListExtensions));
     if (!DoDoLoadNetlist())
         return false;
     SelectViewOption(4);
@@ -426,7 +426,7 @@ void NetListController::ExtractNetListCommand(bool update)
     if (ExtractNetList(update, false))
         LogCommand(sv_, (update ? QStringLiteral("NLXU>NetListExtractUpdate=")
                                 : QStringLiteral("NLX>NetListExtract="))
-                            + CommandFileArg(s_.FilnFileName));
+                            + CommandFileArg(s_.FilnFileName, kNetListExtensions));
 }
 
 // ---- Project load ----------------------------------------------------------------------

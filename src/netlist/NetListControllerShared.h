@@ -4,11 +4,15 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 namespace tess::netlistfiles {
 
 inline const QString kNetListFilter = QStringLiteral("Net List (*.wrl);;All Files (*.*)");
 inline const QString kPinListFilter = QStringLiteral("Pin List (*.PinList);;All Files (*.*)");
+
+// The net list names FLNL and NLX add no extension to: a net list and an extracted one.
+inline const QStringList kNetListExtensions{QStringLiteral(".wrl"), QStringLiteral(".xwrl")};
 
 inline QDateTime fileTime(const QString &path)
 {

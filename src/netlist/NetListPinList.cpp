@@ -124,7 +124,7 @@ bool NetListController::LoadPinListCommand()
                                      s_.WorkFolder + QStringLiteral("*.PinList"), kPinListFilter);
         if (path.isEmpty())
             return false;
-        LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(path));
+        LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(path, QStringLiteral(".pinlist")));
     } else {
         path = s_.FilnFileName;
     }
@@ -198,7 +198,8 @@ bool NetListController::LoadPinListCommand()
         showSettings();
     }
     if (!s_.NetListPath.isEmpty() && !script)
-        LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(s_.NetListPath));
+        LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=")
+                                + CommandFileArg(s_.NetListPath, kNetListExtensions));
 
     // Nets of the net list's pads go onto the pin rows; the pads are then made again.
     std::vector<DiePad> previous;
@@ -345,7 +346,7 @@ bool NetListController::SavePinListCommand()
                              QStringLiteral("File access error"), MsgIcon::Warning);
     // The menu's line names only a pin list that was written (a command logs its own).
     if (ok && !s_.FileFromCommand)
-        LogCommand(sv_, QStringLiteral("FSPLA>FileSavePinListAs=") + CommandFileArg(f));
+        LogCommand(sv_, QStringLiteral("FSPLA>FileSavePinListAs=") + CommandFileArg(f, QStringLiteral(".pinlist")));
     {
         ScopedValue<bool> noClear(s_.NoClear[0], true);
         sv_.view.drawDieData();

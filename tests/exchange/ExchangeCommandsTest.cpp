@@ -5,6 +5,7 @@
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -351,5 +352,41 @@ TEST_F(ExchangeCommands, AnExportThatLogsNothingLeavesTheScalesItsRedrawStores)
         EXPECT_EQ(history().size() > lines, c.logged);
         EXPECT_EQ(state.ScaleX, c.logged ? 0 : 10);
         EXPECT_EQ(state.ScaleY, c.logged ? 0 : 12);
+    }
+}
+
+// A file chosen in an export dialog under another extension is logged as that very file: the
+// logged line, run again, writes it and logs itself the same; a name with the command's
+// extension is logged as before.
+TEST_F(ExchangeCommands, MenuExportsUnderAnotherExtensionLogLinesThatWriteThatFile)
+{
+    struct Case {
+        const char *chosen;
+        std::function<void()> menu;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"pads.v2", [&] { exchange.ExportKLDCommand(); }, true},
+        {"table.v2", [&] { exchange.ExportDieCSVCommand(); }, true},
+        {"sheet.v2", [&] { exchange.ExportDataSheetCommand(); }, true},
+        {"pads.KLD", [&] { exchange.ExportKLDCommand(); }, false},
+        {"table.tsv", [&] { exchange.ExportDieCSVCommand(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString chosen = dir.filePath(QString::fromLatin1(c.chosen));
+        prompter.files.push_back(chosen);
+        c.menu();
+        ASSERT_TRUE(QFileInfo::exists(chosen));
+        ASSERT_FALSE(history().isEmpty());
+        const QString line = history().last();
+        EXPECT_EQ(line.section(QLatin1Char('='), 1),
+                  c.exact ? QLatin1Char('"') + chosen + QStringLiteral("\" Exact") : chosen);
+        ASSERT_TRUE(QFile::remove(chosen));
+        ASSERT_TRUE(run(line));
+        EXPECT_TRUE(QFileInfo::exists(chosen));
+        EXPECT_EQ(history().last(), line);
+        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromLatin1(c.chosen) + QStringLiteral(".*")}, QDir::Files),
+                  QStringList());
     }
 }

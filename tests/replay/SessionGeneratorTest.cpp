@@ -82,6 +82,10 @@ TEST(SessionGenerator, ReachesEveryCodeOfTheTable)
 // name and among a list's names.
 TEST(SessionGenerator, DrawsFlipsQuotedFileNamesAndEmptyQuotedNames)
 {
+    // The file lines whose command adds an extension, and so takes a name followed by Exact.
+    const QSet<QString> takeExact{"FLP",  "FSPA",  "FLNL",     "FLPL",      "FLPLA", "FSPLA", "FEKLDA",
+                                  "FECSVA", "FEDSA", "FEDXFA", "FIKLDAPL", "FIKLDAPLA", "SDL", "SDSSF",
+                                  "SDLSF", "NLX",   "NLXU",     "DXFBSF",    "DXFSSF"};
     QSet<QString> seen;
     for (quint64 seed = 0; seed < 300; ++seed) {
         Choices choices(seed);
@@ -95,13 +99,23 @@ TEST(SessionGenerator, DrawsFlipsQuotedFileNamesAndEmptyQuotedNames)
                 seen.insert(QStringLiteral("a doubled quote in a quoted path"));
             if (args == QLatin1String("\"\""))
                 seen.insert(QStringLiteral("an empty quoted name"));
+            if (args.startsWith(QLatin1String("\"%WORK%/")) && args.endsWith(QLatin1String(" Exact"), Qt::CaseInsensitive)) {
+                EXPECT_TRUE(takeExact.contains(codeOfLine(l))) << l.toStdString();
+                seen.insert(QStringLiteral("a file named exactly"));
+                seen.insert(QStringLiteral("Exact on ") + codeOfLine(l));
+            }
             if (args.contains(QLatin1String(" \"\"")))
                 seen.insert(QStringLiteral("an empty quoted name in a list"));
         }
     }
     for (const char *kind : {"FLIP=Yes", "FLIP=No", "a quoted path", "a doubled quote in a quoted path",
-                             "an empty quoted name", "an empty quoted name in a list"})
+                             "an empty quoted name", "an empty quoted name in a list", "a file named exactly"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(kind))) << kind;
+    // Not one command's line only: the form reaches several of them.
+    int exactCodes = 0;
+    for (const QString &k : seen)
+        exactCodes += k.startsWith(QLatin1String("Exact on ")) ? 1 : 0;
+    EXPECT_GE(exactCodes, 4);
 }
 
 // The generated design: its pin list loads, with the names that hold blanks and ":" as rows.

@@ -195,6 +195,17 @@ public:
         return path;
     }
 
+    // The same for a command that adds its extension to a name without it; now and then a
+    // file under another extension named exactly, as a dialog's choice is logged.
+    QString exactFile(const QString &ext, const QStringList &designFiles = {})
+    {
+        if (!chance(8))
+            return file(ext, designFiles);
+        const QString name = pick({"Out1.v2", "Out 2.v2", "Out \"5\".v2", "Other"});
+        return QStringLiteral("\"%WORK%/") + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+               + pick({"\" Exact", "\" Exact", "\"  exact"});
+    }
+
     const SessionDesign &design() const { return d_; }
 
 private:
@@ -296,8 +307,8 @@ const QHash<QString, std::vector<Form>> &forms()
 
         // Net list and document links.
         t["FCNP"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".wrl"), designFilesOf(g.design(), QStringLiteral(".wrl")))); }};
-        t["NLX"] = {none, [](Drawer &g) { return Args(g.file(QStringLiteral(".xwrl"))); },
-                    [](Drawer &g) { return Args(g.file(QStringLiteral(".xwrl"))); }};
+        t["NLX"] = {none, [](Drawer &g) { return Args(g.exactFile(QStringLiteral(".xwrl"))); },
+                    [](Drawer &g) { return Args(g.exactFile(QStringLiteral(".xwrl"))); }};
         t["NLXU"] = t["NLX"];
         t["URL"] = {none, text("x")};
 
@@ -349,7 +360,7 @@ const QHash<QString, std::vector<Form>> &forms()
                       text("Y")};
 
         // Stacked device editor.
-        auto sdFile = [](Drawer &g) { return Args(g.file(QStringLiteral(".kld"))); };
+        auto sdFile = [](Drawer &g) { return Args(g.exactFile(QStringLiteral(".kld"))); };
         t["SDL"] = {sdFile, sdFile, none};
         t["SDS"] = {[](Drawer &g) { return Args(g.size()); }};
         for (const char *c : {"SDCW", "SDCCW"})
@@ -358,7 +369,7 @@ const QHash<QString, std::vector<Form>> &forms()
             t[c] = {none, [](Drawer &g) { return Args(g.size()); }};
         t["SDPNP"] = ynOrNone;
         t["SDP2P"] = ynOrNone;
-        t["SDSSF"] = {none, [](Drawer &g) { return Args(g.file(QStringLiteral(".stch"))); }};
+        t["SDSSF"] = {none, [](Drawer &g) { return Args(g.exactFile(QStringLiteral(".stch"))); }};
         t["SDLSF"] = t["SDSSF"];
         auto sdPad = [](Drawer &g) {
             return g.chance(60) ? QStringLiteral("SD") + QString::number(1 + g.below(12)) : g.pad();
@@ -435,25 +446,26 @@ const QHash<QString, std::vector<Form>> &forms()
 
         // Files.
         t["FLP"] = {[](Drawer &g) {
-                        return Args(g.file(QStringLiteral(".prj"), designFilesOf(g.design(), QStringLiteral(".prj"))));
+                        return Args(g.exactFile(QStringLiteral(".prj"), designFilesOf(g.design(), QStringLiteral(".prj"))));
                     },
                     [](Drawer &g) { return Args(g.pick({"1", "2", "3", "4", "2.5", "0"})); },
                     none};
-        t["FLNL"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".wrl"), designFilesOf(g.design(), QStringLiteral(".wrl")))); }};
+        t["FLNL"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".wrl"), designFilesOf(g.design(), QStringLiteral(".wrl")))); }};
         t["FLPL"] = {[](Drawer &g) {
-            return Args(g.file(QStringLiteral(".pinlist"), designFilesOf(g.design(), QStringLiteral(".pinlist"))));
+            return Args(g.exactFile(QStringLiteral(".pinlist"), designFilesOf(g.design(), QStringLiteral(".pinlist"))));
         }};
         t["FLPLA"] = t["FLPL"];
         t["FLDP"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".bmp"), designFilesOf(g.design(), QStringLiteral(".bmp")))); }};
         t["FICSV"] = {[](Drawer &g) { return Args(g.file(g.chance(50) ? QStringLiteral(".csv") : QStringLiteral(".tsv"))); }};
-        for (const char *c : {"FIKLD", "FIKLDAPL", "FIKLDAPLA"})
-            t[c] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".kld"))); }};
-        t["FSPA"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".prj"))); }};
-        t["FSPLA"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".pinlist"))); }, none};
-        t["FECSVA"] = {[](Drawer &g) { return Args(g.file(g.chance(50) ? QStringLiteral(".csv") : QStringLiteral(".tsv"))); }, none};
-        t["FEKLDA"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".kld"))); }, none};
-        t["FEDXFA"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".dxf"))); }, none};
-        t["FEDSA"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".doc"))); }, none};
+        t["FIKLD"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".kld"))); }};
+        for (const char *c : {"FIKLDAPL", "FIKLDAPLA"})
+            t[c] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".kld"))); }};
+        t["FSPA"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".prj"))); }};
+        t["FSPLA"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".pinlist"))); }, none};
+        t["FECSVA"] = {[](Drawer &g) { return Args(g.exactFile(g.chance(50) ? QStringLiteral(".csv") : QStringLiteral(".tsv"))); }, none};
+        t["FEKLDA"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".kld"))); }, none};
+        t["FEDXFA"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".dxf"))); }, none};
+        t["FEDSA"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".doc"))); }, none};
 
         // Fan-out values and options.
         for (const char *c : {"FOCB", "FOCG", "FOCA", "FOL", "FOB", "FOR", "FOT", "FOAC", "FOKP", "FOKE"})
@@ -524,9 +536,9 @@ const QHash<QString, std::vector<Form>> &forms()
             t[c] = {[](Drawer &g) { return Args(g.number(0, 500)); }};
         t["DXFBSF"] = {[](Drawer &g) {
             return Args(g.chance(40) ? g.file(QStringLiteral(".zeph"), designFilesOf(g.design(), QStringLiteral(".zeph")))
-                                     : g.file(QStringLiteral(".DXFsu")));
+                                     : g.exactFile(QStringLiteral(".DXFsu")));
         }};
-        t["DXFSSF"] = {[](Drawer &g) { return Args(g.file(QStringLiteral(".DXFsu"))); }};
+        t["DXFSSF"] = {[](Drawer &g) { return Args(g.exactFile(QStringLiteral(".DXFsu"))); }};
         return t;
     }();
     return table;

@@ -169,7 +169,9 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".kld"));
-    const QString pinList = name.left(name.size() - 3) + QStringLiteral("pinlist");
+    // Named as the menu's import names it, so that a logged menu import replays to the same file
+    // where names differ by case.
+    const QString pinList = name.left(name.size() - 3) + QStringLiteral("PinList");
     if (!FileExists(name))
         return false;
     // Converted and checked before anything is written or logged, so that an import that

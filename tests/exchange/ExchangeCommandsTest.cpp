@@ -237,8 +237,8 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
     const QString kld = dir.filePath(QStringLiteral("chip.kld"));
-    const QString pinList = dir.filePath(QStringLiteral("chip.pinlist"));
-    writeFile(QStringLiteral("chip.pinlist"), "kept");
+    const QString pinList = dir.filePath(QStringLiteral("chip.PinList"));
+    writeFile(QStringLiteral("chip.PinList"), "kept");
     const int lines = int(history().size());
     // An import that does not happen fails, logs nothing and leaves the pin list of its name
     // as it was: without the pin list loader, or in a script without the blank die it makes.
@@ -269,6 +269,18 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     EXPECT_TRUE(readFile(pinList).startsWith("File Path: " + pinList.toLatin1()));
     EXPECT_TRUE(readFile(pinList).contains("Component  CHIP\r\n"));
     EXPECT_EQ(history().last(), QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + dir.filePath(QStringLiteral("chip.kld")));
+
+    // The menu's import writes the same file as its logged line: names differ by case here.
+    QFile::remove(pinList);
+    prompter.files.push_back(dir.filePath(QStringLiteral("chip.kld")));
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        qputenv("TESSALINE_HOME", BIN_DIR);
+        exchange.ImportKLDAsPinListCommand();
+        qputenv("TESSALINE_HOME", home);
+    }
+    EXPECT_TRUE(QFileInfo::exists(pinList));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
 }
 
 TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)

@@ -89,10 +89,8 @@ TEST_F(EditorsJourney, StackedDeviceEditorLoadsMovesTurnsAndStitchesASecondDie)
     d.finishAndReplay();
 }
 
-// A stitch file saved by a name typed without its extension gets the one of the dialog's
-// filter, as the command's name does: the window and its replay write the same file, which Load
-// Stitch File lists.
-TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
+// The Stacked Device Editor with the stacked die loaded and one pad stitched to the base die.
+QWidget *oneStitch(JourneyDriver &d)
 {
     d.start();
     d.menu({"Add-ons", "Advanced Tools", "Stacked Device Editor"});
@@ -103,6 +101,15 @@ TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
     d.clickItem(sde, "SD2", "Pins0");
     d.clickItem(sde, "7", "Pins1");
     d.click(sde, "Stitch");
+    return sde;
+}
+
+// A stitch file saved by a name typed without its extension gets the one of the dialog's
+// filter, as the command's name does: the window and its replay write the same file, which Load
+// Stitch File lists.
+TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
+{
+    QWidget *sde = oneStitch(d);
     ASSERT_EQ(d.state().Stitches.size(), 1u);
 
     d.answerFile(d.work("board"));
@@ -117,15 +124,7 @@ TEST_F(EditorsJourney, StitchFileSavedByANameWithoutItsExtensionGetsIt)
 // that very file: its replay writes the same file.
 TEST_F(EditorsJourney, StitchFileSavedByANameWithAnotherExtensionReplaysToThatFile)
 {
-    d.start();
-    d.menu({"Add-ons", "Advanced Tools", "Stacked Device Editor"});
-    QWidget *sde = d.window("Stacked Device Editor");
-    d.answerFile(kData + "stack.kld");
-    d.click(sde, "Browse ...");
-    d.click(sde, "Stitch Pad to Pad");
-    d.clickItem(sde, "SD2", "Pins0");
-    d.clickItem(sde, "7", "Pins1");
-    d.click(sde, "Stitch");
+    QWidget *sde = oneStitch(d);
     ASSERT_EQ(d.state().Stitches.size(), 1u);
 
     d.answerFile(d.work("board.v2"));

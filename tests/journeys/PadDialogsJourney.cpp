@@ -258,14 +258,8 @@ TEST_F(PadDialogsJourney, SplitRingGapDraggedWithTheMouseReplays)
     d.menu({"View", "Zoom All"});
     const QString step = d.text(sre, "Stp");
 
-    const ProgramState &s = d.state();
-    const int tpp = d.mainWindow().twipsPerPixel();
-    auto pixelOf = [&](float x, float y) {
-        return QPoint(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
-                      int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
-    };
     const float before = rings[0].Pos;
-    const QPoint at = pixelOf((rings[0].BoxX1 + rings[0].BoxX2) / 2, (rings[0].BoxY1 + rings[0].BoxY2) / 2);
+    const QPoint at = d.picturePixel((rings[0].BoxX1 + rings[0].BoxX2) / 2, (rings[0].BoxY1 + rings[0].BoxY2) / 2);
     d.drag(at, at + QPoint(30, 0));
     EXPECT_GT(rings[0].Pos, before);
 
@@ -276,7 +270,7 @@ TEST_F(PadDialogsJourney, SplitRingGapDraggedWithTheMouseReplays)
     EXPECT_EQ(log[log.size() - 2], "SREMR>SplitRingEditorMoveRight=" + distance) << S(log.mid(log.size() - 3));
     EXPECT_EQ(log.last(), "SRES>SplitRingEditorStep=" + step) << S(log.mid(log.size() - 3));
     // The gap moved by what the line says.
-    EXPECT_FLOAT_EQ(rings[0].Pos, before + s.ScaleX * distance.toFloat());
+    EXPECT_FLOAT_EQ(rings[0].Pos, before + d.state().ScaleX * distance.toFloat());
     EXPECT_EQ(d.text(sre, "Stp"), step);
     d.screenshot(&d.mainWindow(), "gap-dragged");
     d.finishAndReplay();

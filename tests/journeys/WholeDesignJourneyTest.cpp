@@ -13,7 +13,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include <cmath>
 
 namespace tess::test {
 namespace {
@@ -234,14 +233,8 @@ TEST_F(WholeDesignJourney, ADesignMadeThroughTheWindowsReplaysToTheSameProjectAn
     const auto &rings = d.state().SplitRings;
     ASSERT_EQ(rings.size(), 1u);
     d.menu({"View", "Zoom All"});
-    const ProgramState &s = d.state();
-    const int tpp = d.mainWindow().twipsPerPixel();
-    const auto pixelOf = [&](float x, float y) {
-        return QPoint(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
-                      int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
-    };
     const float gapWas = rings[0].Pos;
-    const QPoint gap = pixelOf((rings[0].BoxX1 + rings[0].BoxX2) / 2, (rings[0].BoxY1 + rings[0].BoxY2) / 2);
+    const QPoint gap = d.picturePixel((rings[0].BoxX1 + rings[0].BoxX2) / 2, (rings[0].BoxY1 + rings[0].BoxY2) / 2);
     d.drag(gap, gap + QPoint(30, 0));
     EXPECT_NE(rings[0].Pos, gapWas);
     EXPECT_TRUE(d.runLog().last().startsWith(QStringLiteral("SRES>SplitRingEditorStep="))) << d.runLog().last().toStdString();

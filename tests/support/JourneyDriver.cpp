@@ -1524,15 +1524,21 @@ QPoint JourneyDriver::padPixel(const QString &pad, PadEnd end, Where at)
         }
         const float x = end == PadEnd::Die ? p.X : p.WBPX;
         const float y = end == PadEnd::Die ? p.Y : p.WBPY;
-        const int tpp = mainWindow().twipsPerPixel();
-        const QPoint px(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
-                        int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
+        const QPoint px = picturePixel(x, y);
         QWidget *v = mainWindow().dieView();
         if (!v || !v->rect().contains(px))
             fail(QStringLiteral("the pad \"%1\" lies outside the die view, at (%2, %3)").arg(pad).arg(px.x()).arg(px.y()), at);
         return px;
     }
     fail(QStringLiteral("no pad \"%1\"; there are %2 ...").arg(pad, quoted(names)), at);
+}
+
+QPoint JourneyDriver::picturePixel(float x, float y)
+{
+    const ProgramState &s = state();
+    const int tpp = mainWindow().twipsPerPixel();
+    return QPoint(int(std::lround((s.Zoom * x + s.DieView.PicLeft) / tpp)),
+                  int(std::lround((s.Zoom * y + s.DieView.PicTop) / tpp)));
 }
 
 QPoint JourneyDriver::userPixel(double x, double y)

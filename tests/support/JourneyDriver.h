@@ -172,6 +172,8 @@ public:
     // bond pad its wire goes to), or at a point of the user's coordinates (microns).
     QPoint padPixel(const QString &pad, PadEnd end = PadEnd::Die, Where at = Where::current());
     QPoint userPixel(double x, double y);
+    // The pixel of the die view at a point of the die picture (picture units).
+    QPoint picturePixel(float x, float y);
     // A press moves the pointer to the place first, as a hand on the mouse does.
     void mousePress(QPoint pixel, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
                     Where at = Where::current());

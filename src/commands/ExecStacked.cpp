@@ -141,6 +141,7 @@ bool selectPin(SC &c, int list, const CommandSplit &cmd)
 {
     if (!hasCounts(cmd, 1, 0))
         return false;
+    c.SyncPins();
     const auto &lines = c.Pins[size_t(list)];
     const int row = findNameIndex(int(lines.size()), [&](int i) -> const QString & { return lines[size_t(i)].text; },
                                   cmd.tokens[0]);
@@ -233,6 +234,7 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     if (code == QLatin1String("SDX")) {
+        c->SyncPins();
         if (n != 0 || !(c->Stch || c->PandP) || tickedCount(*c, 0) != 1 || tickedCount(*c, 1) != 1)
             return false;
         return c->HandleStackedDeviceButton(SC::Execute);

@@ -99,6 +99,11 @@ bool StackedController::HandleStackedDeviceButton(int index, const QString &step
         log(QStringLiteral("SDR>StackDeviceRemove"));
         break;
     case Execute:
+        // Lists that no longer match the pads give no pick: nothing is moved or stitched.
+        if (SyncPins()) {
+            ok = false;
+            break;
+        }
         if (PandP)
             MP();
         if (Stch)
@@ -302,6 +307,7 @@ void StackedController::PropertiesClosed()
         return;
     services_.state.SDPropMode = false;
     Cmd16Yellow = false;
+    SyncPins();
     Changed();
 }
 
@@ -309,6 +315,7 @@ void StackedController::switchPropertiesOff()
 {
     services_.state.SDPropMode = false;
     Cmd16Yellow = false;
+    SyncPins();
     if (closeProperties)
         closeProperties();
 }
@@ -394,6 +401,7 @@ bool StackedController::TickPin(int list, const QString &name)
 {
     if (list < 0 || list > 1)
         return false;
+    SyncPins();
     auto &lines = Pins[size_t(list)];
     for (int i = 0; i < int(lines.size()); ++i) {
         if (lines[size_t(i)].text != name)
@@ -431,40 +439,72 @@ void StackedController::B4_Click(int index)
     Changed();
 }
 
-void StackedController::LoadPins()
+std::array<QStringList, 2> StackedController::pinsForModes() const
 {
     const ProgramState &s = services_.state;
-    for (int k = 0; k < 2; ++k) {
-        Pins[size_t(k)].clear();
-        PinsCurrent[size_t(k)] = -1;
-    }
+    std::array<QStringList, 2> out;
     if (PandP) {
         for (const DiePad &p : s.Pads) {
             if (p.Tier.isEmpty())
                 continue;
             if (p.SDPad)
-                Pins[0].push_back({p.PadName, false});
-            Pins[1].push_back({p.PadName, false});
+                out[0] << p.PadName;
+            out[1] << p.PadName;
         }
+    }
+    if (Stch)
+        for (const DiePad &p : s.Pads)
+            out[p.SDPad ? 0 : 1] << p.PadName;
+    if (s.SDPropMode)
+        for (const DiePad &p : s.Pads)
+            if (p.SDPad)
+                out[0] << p.PadName;
+    return out;
+}
+
+void StackedController::LoadPins()
+{
+    const ProgramState &s = services_.state;
+    const std::array<QStringList, 2> lines = pinsForModes();
+    for (int k = 0; k < 2; ++k) {
+        Pins[size_t(k)].clear();
+        for (const QString &name : lines[size_t(k)])
+            Pins[size_t(k)].push_back({name, false});
+        PinsCurrent[size_t(k)] = -1;
+    }
+    if (PandP) {
         LCaption[2] = QStringLiteral("Stacked Pins");
         LCaption[3] = QStringLiteral("All Pins");
         CmdCaption[Execute] = QStringLiteral("Move");
     }
     if (Stch) {
-        for (const DiePad &p : s.Pads)
-            Pins[p.SDPad ? 0 : 1].push_back({p.PadName, false});
         LCaption[2] = QStringLiteral("Stacked Pins");
         LCaption[3] = QStringLiteral("Base Die Pins");
         CmdCaption[Execute] = QStringLiteral("Stitch");
     }
     if (s.SDPropMode) {
-        for (const DiePad &p : s.Pads)
-            if (p.SDPad)
-                Pins[0].push_back({p.PadName, false});
         LCaption[2] = QStringLiteral("Stacked Pins");
         LCaption[3].clear();
     }
     Changed();
+}
+
+bool StackedController::SyncPins()
+{
+    if (!loaded)
+        return false;
+    const std::array<QStringList, 2> lines = pinsForModes();
+    bool same = true;
+    for (int k = 0; k < 2 && same; ++k) {
+        const auto &have = Pins[size_t(k)];
+        same = int(have.size()) == lines[size_t(k)].size();
+        for (int i = 0; same && i < int(have.size()); ++i)
+            same = have[size_t(i)].text == lines[size_t(k)][i];
+    }
+    if (same)
+        return false;
+    LoadPins();
+    return true;
 }
 
 bool StackedController::anyTicked(int list) const
@@ -635,6 +675,7 @@ void StackedController::ModesCancelled()
     if (!loaded)
         return;
     modesOff();
+    SyncPins();
     Changed();
 }
 
@@ -643,6 +684,7 @@ void StackedController::Escape()
     modesOff();
     services_.state.SDPropMode = false;
     Cmd16Yellow = false;
+    SyncPins();
     if (closeProperties)
         closeProperties();
     if (escapeDieView)
@@ -728,7 +770,9 @@ void StackedController::Activated()
 {
     FilePath0 = FileNameOnly(services_.state.SD_FileName);
     FilnFileName = services_.state.SD_FileName;
-    LoadPins();
+    // Only lists that no longer match the pads are filled again: when the window becomes active
+    // depends on when the window system delivers it, and a refill would untick the lines.
+    SyncPins();
     keyBoxFocus = true;
     applyToolTips();
     Changed();

@@ -86,6 +86,10 @@ public:
     void B4_Click(int index);
     // Empties both pin lists and fills them for the modes that are on.
     void LoadPins();
+    // The lists filled again (as LoadPins) only when their lines are not the ones the modes give
+    // for the pads as they are now; true when they were. The lists are read through this, so what
+    // they hold follows the design, not when the window was last activated.
+    bool SyncPins();
     // Pick and place with the current lines of the two lists.
     void MP();
     // A stitch of the current lines of the two lists.
@@ -187,6 +191,8 @@ private:
     // a move or turn reads and logs it.
     void normaliseStep();
     void redraw();
+    // The lines each list holds for the modes that are on and the pads as they are.
+    std::array<QStringList, 2> pinsForModes() const;
     void switchPropertiesOff();
     void modesOff();
     QString currentLine(int list) const;

@@ -21,6 +21,7 @@ void ConnectStackedPicks(DieToolHost &host, StackedController &editor)
     };
     host.stitchModeOff = [c] { c->StitchModeOff(); };
     host.showStackedPin = [c](const QString &name) {
+        c->SyncPins();
         for (PinLine &l : c->Pins[0])
             l.ticked = l.text == name;
         c->Changed();

@@ -8,6 +8,8 @@
 #include "core/ViewHooks.h"
 #include "paddialogs/DialogText.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -232,6 +234,16 @@ void SplitRingController::moveTicked(int button)
 
 void SplitRingController::HandleSplitRingButton(int index)
 {
+    // Gaps picked up by the mouse: the drag so far is dropped (its moves logged) and the gaps
+    // picked up again after the press, so that a later drop does not take the press's move
+    // for one of its own and log it a second time.
+    const bool picked = dragging_;
+    if (picked)
+        DragEnded(false);
+    const auto pickUpAgain = qScopeGuard([this, picked] {
+        if (picked)
+            DragStarted();
+    });
     load();
     ProgramState &s = services_.state;
     switch (index) {

@@ -366,6 +366,53 @@ TEST(StackedDiePickAndPlace, PlacesTheSourceNextToTheTarget)
     EXPECT_EQ(s.Pads[2].PadName, "1");
 }
 
+// What the pin lists hold follows the modes and the pads as they are, not when the window was
+// last activated (which depends on when the window system delivers it): a mode's end empties
+// them, a pad renamed elsewhere is found by its new name, and an activation keeps the ticks of
+// lists that still match.
+TEST(StackedDiePinLists, FollowTheModesAndPadsWhateverTheActivations)
+{
+    Editor e;
+    makeBase(e.s);
+    for (const char *name : {"SD1", "SD2"}) {
+        DiePad p;
+        p.PadName = name;
+        p.SDPad = true;
+        p.Edge = "T";
+        e.s.Pads.push_back(p);
+    }
+    e.c.load();
+    const auto names = [&](int list) {
+        QStringList out;
+        for (const PinLine &l : e.c.Pins[size_t(list)])
+            out << l.text;
+        return out.join(' ').toStdString();
+    };
+    e.c.HandleStackedDeviceButton(StackedController::Properties);
+    ASSERT_TRUE(e.s.SDPropMode);
+    EXPECT_EQ(names(0), "SD1 SD2");
+    e.c.PropertiesClosed();
+    EXPECT_EQ(names(0), "");
+
+    e.c.Stch = true;
+    e.c.Stch_MU();
+    EXPECT_EQ(names(0), "SD1 SD2");
+    EXPECT_EQ(names(1), "7");
+    e.c.PinsCurrent[0] = 1;
+    e.c.Pins_MU(0);
+    e.c.Activated();
+    EXPECT_TRUE(e.c.Pins[0][1].ticked);
+    EXPECT_EQ(e.c.PinsCurrent[0], 1);
+
+    e.s.Pads[2].PadName = "SD9";
+    EXPECT_TRUE(e.c.TickPin(0, "SD9"));
+    EXPECT_EQ(names(0), "SD1 SD9");
+
+    e.c.Escape();
+    EXPECT_EQ(names(0), "");
+    EXPECT_EQ(names(1), "");
+}
+
 TEST(StitchFile, ExactLinesAndBothWordOrders)
 {
     const QDateTime at(QDate(2024, 3, 7), QTime(14, 5, 9));

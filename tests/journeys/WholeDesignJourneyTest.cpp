@@ -1,7 +1,8 @@
 // A whole design made through the windows alone, as a person makes one: the sample's pin list
 // and die, two tiers, the pads assigned and fanned out, pads created, copied and deleted, the
-// die flipped, a split-ring gap dragged, the die attach pad, a stitch file, the exports, a save
-// and a reopen. The run log rebuilds the same project and the same files on a fresh start.
+// die flipped, a split-ring gap dragged and moved by an arrow, the die attach pad, a stitch file,
+// the exports, a save and a reopen. The run log rebuilds the same project and the same files on a
+// fresh start.
 #include "support/JourneyDriver.h"
 
 #include "core/ProgramState.h"
@@ -238,7 +239,16 @@ TEST_F(WholeDesignJourney, ADesignMadeThroughTheWindowsReplaysToTheSameProjectAn
     d.drag(gap, gap + QPoint(30, 0));
     EXPECT_NE(rings[0].Pos, gapWas);
     EXPECT_TRUE(d.runLog().last().startsWith(QStringLiteral("SRES>SplitRingEditorStep="))) << d.runLog().last().toStdString();
+    // An arrow pressed after the drag, then the close box: the close logs its own line alone, not
+    // the arrow's move a second time (which the replay would make).
+    const float dropped = rings[0].Pos;
+    d.click(sre, "Cmd3");
+    EXPECT_EQ(d.runLog().last(), QStringLiteral("SREMR>SplitRingEditorMoveRight=10"));
+    EXPECT_FLOAT_EQ(rings[0].Pos, dropped + 10 * d.state().ScaleX);
+    const qsizetype before = d.runLog().size();
     d.closeWindow(sre);
+    EXPECT_EQ(d.runLog().mid(before), QStringList{QStringLiteral("SRECANCEL>SplitRingEditorCancel")});
+    EXPECT_FLOAT_EQ(rings[0].Pos, dropped + 10 * d.state().ScaleX);
 
     // ---- The die attach pad with a ring count and margin of 0 --------------------------------------
     d.menu({"Tools", "Die Attach"});

@@ -599,6 +599,27 @@ TEST_F(SplitRing, ADropLeavesTheFocusedGapBoxUnedited)
     EXPECT_EQ(history(), before);
 }
 
+// An arrow pressed while a gap is still picked up by the mouse (click and drag): the mouse's move
+// is logged before the arrow's, and the close after logs its own line alone, so the lines move
+// the gap as far as the window did.
+TEST_F(SplitRing, AnArrowDuringADragIsLoggedOnce)
+{
+    d.HandleSplitRingButton(0); // tier 1, top, at 2000, ticked
+    s.SplitRings[0].Sel = true;
+    d.DragStarted();
+    s.SplitRings[0].Pos += 100; // 50 microns by the mouse
+    const qsizetype before = history().size();
+    d.HandleSplitRingButton(3);
+    d.close();
+    EXPECT_FLOAT_EQ(s.SplitRings[0].Pos, 2120);
+    EXPECT_EQ(history().mid(before).join('\n').toStdString(),
+              QStringList({"SRES>SplitRingEditorStep=50", "SREMR>SplitRingEditorMoveRight=50",
+                           "SRES>SplitRingEditorStep=10", "SREMR>SplitRingEditorMoveRight=10",
+                           "SRECANCEL>SplitRingEditorCancel"})
+                  .join('\n')
+                  .toStdString());
+}
+
 TEST_F(SplitRing, EscClearsTheSelectionAndCloseLogs)
 {
     d.HandleSplitRingButton(0);

@@ -100,6 +100,10 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
         connect(list, &QListWidget::itemClicked, this, [this, k, list](QListWidgetItem *item) {
             if (refreshing_)
                 return;
+            // A line of lists that no longer match the pads picks nothing: the lists show the
+            // pads as they are now.
+            if (c_.SyncPins())
+                return;
             c_.PinsCurrent[size_t(k)] = list->row(item);
             c_.Pins_MU(k);
         });

@@ -179,7 +179,10 @@ TEST(RunLogCreation, FailedCreationLeavesNoNameAndWarnsOnce)
         ScriptedPrompter prompter;
         RecordingViewHooks view;
         const Services svc{state, prompter, view};
+        const qsizetype unwritten = UnwrittenFiles().size();
         EXPECT_FALSE(CreateRunLog(svc, folder, t));
+        // A run that ends by itself fails for it, naming the log.
+        EXPECT_EQ(UnwrittenFiles().mid(unwritten), QStringList{folder + '/' + runLogFileName(t)});
         EXPECT_TRUE(state.RunLogName.isEmpty());
         EXPECT_TRUE(runLogPath(state).isEmpty());
         LogCommand(svc, "FN>FileNew");

@@ -21,6 +21,7 @@
 #include "paddialogs/InputDatController.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QImage>
 
 #include <algorithm>
@@ -281,6 +282,15 @@ struct ManyFiles {
 
 TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
 {
+    // The blank die is sized from the program folder's BlankDie.bmp: the one beside the programs.
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    const auto restore = qScopeGuard([&] {
+        if (home.isEmpty())
+            qunsetenv("TESSALINE_HOME");
+        else
+            qputenv("TESSALINE_HOME", home);
+    });
     const QByteArray pinList = "Component  U1\r\nPart  ABC\r\nDie Width  2000\r\nDie Height  1000\r\n"
                                "Origin  Center\r\nPin\r\n1 60 60 -900 0 A1 POWER VDD\r\n"
                                "2 60 60 900 0 A2 GROUND VSS\r\n";

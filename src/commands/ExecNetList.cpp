@@ -5,6 +5,7 @@
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
 #include "core/CommandLog.h"
+#include "core/KeptDesign.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -18,6 +19,7 @@
 #include "paddialogs/InputDatController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tess {
@@ -65,6 +67,9 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     // Read aside first: a net list that cannot be read changes nothing and logs nothing.
     if (!nl->NetListLoadable(name))
         return false;
+    // Its reports may still fail (a full disk, a folder that takes no files): the design then
+    // stays on the net list it had, as a replay, which does not run the line, leaves it.
+    KeptDesign before(s);
     s.NLFiln = name;
     s.NLDateTime = fileTime(name);
     s.NetListPath = name;
@@ -72,8 +77,14 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     nl->ShowFileInView(name);
     // Logged once the net list was read: one that cannot be read logs nothing.
     const bool loaded = nl->DoDoLoadNetlist();
-    if (loaded)
+    if (loaded) {
         ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name, netlistfiles::kNetListExtensions));
+    } else {
+        before.putBack(s);
+        if (nl->tabChanged)
+            nl->tabChanged();
+        ctx.view.updateMenus();
+    }
     nl->ShowSettingsInProperties();
     return loaded;
 }
@@ -109,6 +120,56 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// The steps of FLPLA once its pin list reads: the pin rows, the net list made from them, a
+// blank die of the pin list's size with one pad per pin, and the project saved beside the pin
+// list. False at the first step that fails, which has said why; madeDie names the blank die
+// once it is made.
+bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &svc, const QString &name,
+                             const QStringList &lines, QString *madeDie)
+{
+    s.PinList = name;
+    s.PinListDateTime = fileTime(name);
+    s.PinListShown = name;
+    LoadPinList(s, lines);
+
+    const QString netList = StripExtension(name) + QStringLiteral("wrl");
+    s.NLFiln = netList;
+    if (!nl.CreateNetFromPin())
+        return false;
+
+    bool dieLoaded = false;
+    {
+        ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        ScopedValue<bool> script(s.ScriptRunning, true);
+        s.FilnFileName = programFile(QStringLiteral("BlankDie.bmp"));
+        dieLoaded = nl.LoadDiePictureCommand();
+    }
+    nl.ShowSettingsInProperties();
+    if (!dieLoaded)
+        return false;
+    *madeDie = s.DieFileName;
+
+    const QString project = StripExtension(netList) + QStringLiteral("prj");
+    s.CurrentProjectFile = project;
+    s.FilnFileName = project;
+    s.ProjectPath = project;
+    nl.ShowNetListView(4);
+    {
+        ScopedValue<bool> preset(s.SaveAsPreset, true);
+        ScopedValue<bool> quiet(s.CalledByCode, true);
+        if (!SaveProjectAsCommand(svc))
+            return false;
+    }
+    if (s.Hooks.showOuterTab)
+        s.Hooks.showOuterTab(svc, 1);
+    if (s.Hooks.showToolTab)
+        s.Hooks.showToolTab(svc, 0);
+    if (s.Hooks.layOutMainWindow)
+        s.Hooks.layOutMainWindow(svc);
+    svc.view.updateMenus();
+    return true;
+}
+
 // FLPLA: a whole project from a pin list without a question: net list from the pins, a blank
 // die of the pin list's size with one pad per pin, saved beside the pin list.
 bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
@@ -138,46 +199,35 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     // that cannot be loaded changes nothing and logs nothing.
     if (!nl->PinListLinesLoadable(lines, name, true))
         return false;
-    s.PinList = name;
-    s.PinListDateTime = fileTime(name);
-    s.PinListShown = name;
-    LoadPinList(s, lines);
+    // Its files (the net list, the blank die, the project) may still fail to be written: the
+    // command then fails, logs nothing and leaves the design as it found it, so that the lines
+    // after it run on that design, as they do in a replay, which does not run this line.
+    KeptDesign before(s);
+    std::vector<QString> stepLines; // the steps' own lines follow the command's
+    QString madeDie;
+    bool built = false;
+    {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &stepLines);
+        built = buildProjectFromPinList(*nl, s, svc, name, lines, &madeDie);
+    }
+    if (!built) {
+        // The blank die made for a project that was not saved is nobody's picture.
+        if (!madeDie.isEmpty())
+            QFile::remove(madeDie);
+        before.putBack(s);
+        if (nl->tabChanged)
+            nl->tabChanged();
+        nl->ShowSettingsInProperties();
+        if (s.Hooks.layOutMainWindow)
+            s.Hooks.layOutMainWindow(svc);
+        ctx.view.drawBackgroundLayer();
+        ctx.view.drawDieData();
+        ctx.view.updateMenus();
+        return false;
+    }
     ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")));
-    // Logged, so done from here: a step that fails on its way says so and ends the load.
-
-    const QString netList = StripExtension(name) + QStringLiteral("wrl");
-    s.NLFiln = netList;
-    if (!nl->CreateNetFromPin())
-        return true;
-
-    bool dieLoaded = false;
-    {
-        ScopedValue<bool> preset(s.DieFileFromCommand, true);
-        ScopedValue<bool> script(s.ScriptRunning, true);
-        s.FilnFileName = programFile(QStringLiteral("BlankDie.bmp"));
-        dieLoaded = nl->LoadDiePictureCommand();
-    }
-    nl->ShowSettingsInProperties();
-    if (!dieLoaded)
-        return true;
-
-    const QString project = StripExtension(netList) + QStringLiteral("prj");
-    s.CurrentProjectFile = project;
-    s.FilnFileName = project;
-    s.ProjectPath = project;
-    nl->ShowNetListView(4);
-    {
-        ScopedValue<bool> preset(s.SaveAsPreset, true);
-        ScopedValue<bool> quiet(s.CalledByCode, true);
-        SaveProjectAsCommand(svc);
-    }
-    if (s.Hooks.showOuterTab)
-        s.Hooks.showOuterTab(svc, 1);
-    if (s.Hooks.showToolTab)
-        s.Hooks.showToolTab(svc, 0);
-    if (s.Hooks.layOutMainWindow)
-        s.Hooks.layOutMainWindow(svc);
-    ctx.view.updateMenus();
+    for (const QString &line : stepLines)
+        ctx.log(line);
     return true;
 }
 

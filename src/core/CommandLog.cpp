@@ -27,23 +27,12 @@ const QLocale &logLocale()
     return english;
 }
 
-bool appendBytes(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode, QString *why = nullptr)
-{
-    QFile f(path);
-    if (!f.open(mode | QIODevice::Unbuffered)) {
-        if (why)
-            *why = f.errorString();
-        return false;
-    }
-    return AppendWhole(f, bytes, why);
-}
-
 // The run log is written in UTF-8 from its first line: it grows a line at a time, yet it must
 // decode as one file when it is replayed, and no later line may change how the lines already in
 // it read. A log of ASCII lines is the same in Latin-1.
-bool appendLogLine(const QString &path, const QString &line, QString *why)
+QByteArray logLineBytes(const QString &line)
 {
-    return appendBytes(path, (line + QLatin1String("\r\n")).toUtf8(), QIODevice::WriteOnly | QIODevice::Append, why);
+    return (line + QLatin1String("\r\n")).toUtf8();
 }
 } // namespace
 
@@ -122,40 +111,34 @@ QString runLogPath(const ProgramState &state)
 }
 
 namespace {
-// Creates the log under the first free name of the minute; on a failure leaves no name in the
-// state and says which file failed and why.
+// Creates the log under the first free name of the minute and keeps it open for the run; on a
+// failure leaves no name in the state and says which file failed and why.
 bool createRunLog(ProgramState &state, const QString &folder, const QDateTime &now, QString *failedPath,
                   QString *why)
 {
     // Two programs started in the same minute on one program folder each get a log of their
     // own: the name is taken only by creating the file, so the second gets the next suffix.
+    // Held open, the log stays this program's even when someone removes it meanwhile: the next
+    // program of the minute then makes a file of its own rather than writing into this one.
     state.RunLogFolder = folder;
     state.RunLogName.clear();
-    const QByteArray first = (runLogFirstLine(now) + QLatin1String("\r\n")).toLatin1();
-    for (int number = 1; number <= kRunLogNumbers; ++number) {
-        const QString name = runLogFileName(now, number);
-        const QString path = folder + QLatin1Char('/') + name;
-        *failedPath = path;
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (!AppendWhole(f, first, why)) {
-                // The file is ours and empty again: no other program will take it for a log.
-                f.close();
-                QFile::remove(path);
-                return false;
-            }
-            state.RunLogName = name;
-            return true;
-        }
-        const QFileInfo taken(path);
-        if (!taken.exists() && !taken.isSymLink()) {
-            *why = f.errorString();
-            return false;
-        }
+    state.RunLog.reset();
+    const QString name = runLogFileName(now);
+    auto log = std::make_shared<QFile>();
+    if (!CreateFreshFile(*log, folder + QLatin1Char('/') + name.chopped(4), name.right(4), kRunLogNumbers, why)) {
+        *failedPath = log->fileName();
+        return false;
     }
-    *failedPath = folder + QLatin1Char('/') + runLogFileName(now);
-    *why = QStringLiteral("every name of this minute is taken by another file");
-    return false;
+    if (!AppendWhole(*log, logLineBytes(runLogFirstLine(now)), why)) {
+        // The file is ours and empty again: no other program will take it for a log.
+        *failedPath = log->fileName();
+        log->close();
+        log->remove();
+        return false;
+    }
+    state.RunLogName = QFileInfo(*log).fileName();
+    state.RunLog = std::move(log);
+    return true;
 }
 
 void warnRunLogOnce(const Services &services, const QString &path, const QString &why)
@@ -198,10 +181,12 @@ void LogCommand(const Services &services, const QString &line)
     s.CommandHistory.push_back(HistoryEntry{line});
     const int number = int(s.CommandHistory.size()) - 1;
 
-    const QString path = runLogPath(s);
+    // Each line goes to the file at once, so the log on disk is whole after every call.
     QString why;
-    if (!path.isEmpty() && !appendLogLine(path, line, &why))
-        warnRunLogOnce(services, path, why);
+    if (s.RunLog && !AppendWhole(*s.RunLog, logLineBytes(line), &why)) {
+        s.RunLog.reset();
+        warnRunLogOnce(services, runLogPath(s), why);
+    }
     services.view.historyAdded(number, line);
 }
 

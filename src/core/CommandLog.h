@@ -16,8 +16,8 @@ QString runLogFileName(const QDateTime &when, int number = 1);
 QString runLogFirstLine(const QDateTime &when);
 
 // Creates this run's log in `folder` with its first line, under the first name of the minute
-// that no file holds yet (a log of another program is never touched), and records its name and
-// folder in the state. False when it cannot be written: then the state holds no log name, so
+// that no file holds yet (a log of another program is never touched), keeps it open for the
+// run and records its name and folder in the state. False when it cannot be written: then the state holds no log name, so
 // nothing is ever appended to a file of another program.
 bool CreateRunLog(ProgramState &state, const QString &folder,
                   const QDateTime &now = QDateTime::currentDateTime());
@@ -48,8 +48,9 @@ QString CommandFileArg(const QString &path, const QStringList &extensions);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file
-// never stops the caller; the person is warned once per run. While ProgramState::HeldLog is
-// set the line goes there instead.
+// never stops the caller; the person is warned once per run, and no later line of the run goes
+// into the file, which so ends with the last line the run could keep. While
+// ProgramState::HeldLog is set the line goes there instead.
 void LogCommand(const Services &services, const QString &line);
 
 } // namespace tess

@@ -29,7 +29,10 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
+
+class QFile;
 
 namespace tess {
 
@@ -200,6 +203,9 @@ struct ProgramState {
     QString RunLogName;           // file name of this run's log
     QString RunLogFolder;         // folder of the run log (the program folder)
     bool RunLogWarned = false;    // the person was told the run log cannot be written
+    // The run log, open for the whole run; let go (null) once a line could not be written, so
+    // that no later line of the run reads as if it followed the lost one.
+    std::shared_ptr<QFile> RunLog;
     bool LoadProjectCommand = false; // FLP runs: its own load is logged even in a script
     bool LoadInsideCommand = false;  // a load that is a step of a command logging its own line: no line of its own
     bool DiePictureCommand = false;  // FLDP runs: its own load is logged even in a script

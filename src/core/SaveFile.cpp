@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tess {
@@ -90,6 +91,32 @@ void tell(QString *why, const QString &text)
         *why = text;
 }
 
+std::mutex unwrittenLock;
+QStringList unwritten;
+
+bool failed(const QString &path, QString *why, const QString &text)
+{
+    tell(why, text);
+    NoteUnwrittenFile(path);
+    return false;
+}
+
+// The new file of a save as the old one was: the owner and group first (a change of owner
+// clears set-user-ID and set-group-ID), then every mode bit. What this process may not give
+// (another owner, a group it is not in) stays its own, as an editor's save leaves it.
+void keepModeAndOwner(const QString &path, int fd)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return; // a new file: the umask decides
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not ours to give: the saver's group stays.
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        // The file is whole either way; its mode is the umask's.
+    }
+}
+
 } // namespace
 
 bool SaveFile::open(OpenMode mode)
@@ -119,26 +146,23 @@ bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why)
 {
     SaveFile file(path);
     // Unbuffered: the bytes go straight to write(2), where a short write shows.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        tell(why, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(path, why, file.errorString());
     int error = writeAll(path, file.handle(), bytes);
     if (!error)
         error = flushToDisk(path, file.handle());
     if (error) {
         file.cancelWriting(); // the temporary file goes; the old one is not touched
-        tell(why, qt_error_string(error));
-        return false;
+        return failed(path, why, qt_error_string(error));
     }
+    keepModeAndOwner(path, file.handle());
     errno = 0;
     if (!file.commit()) {
         const int err = errno;
         QString text = file.errorString();
         if ((text.isEmpty() || text == QLatin1String("Unknown error")) && err)
             text = qt_error_string(err);
-        tell(why, text);
-        return false;
+        return failed(path, why, text);
     }
     return true;
 }
@@ -153,8 +177,36 @@ bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why)
     if (before >= 0 && ::ftruncate(fd, before) != 0) {
         // The write's reason is the one to tell.
     }
-    tell(why, qt_error_string(error));
-    return false;
+    return failed(file.fileName(), why, qt_error_string(error));
+}
+
+bool CreateFreshFile(QFile &file, const QString &stem, const QString &extension, int numbers, QString *why)
+{
+    for (int number = 1; number <= numbers; ++number) {
+        const QString path = stem + (number > 1 ? QLatin1Char('_') + QString::number(number) : QString()) + extension;
+        file.setFileName(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        const QFileInfo taken(path);
+        if (!taken.exists() && !taken.isSymLink())
+            return failed(path, why, file.errorString());
+    }
+    file.setFileName(stem + extension);
+    return failed(file.fileName(), why,
+                  QStringLiteral("every name from %1 on is taken by another file").arg(QFileInfo(file).fileName()));
+}
+
+void NoteUnwrittenFile(const QString &path)
+{
+    const QString whole = QFileInfo(path).absoluteFilePath();
+    std::lock_guard<std::mutex> lock(unwrittenLock);
+    unwritten << whole;
+}
+
+QStringList UnwrittenFiles()
+{
+    std::lock_guard<std::mutex> lock(unwrittenLock);
+    return unwritten;
 }
 
 void SetSaveFault(const SaveFault &set)

@@ -27,12 +27,26 @@ public:
 // place. QSaveFile alone is not enough: a write the disk takes only in part, or a buffered
 // write that fails at the flush, still lets commit() rename the cut file over the old one.
 // On a failure the old file stays as it was and why holds the system's reason ("No space
-// left on device").
+// left on device"). The new file takes the old one's mode bits (set-group-ID and the rest) and,
+// where this process may give them, its owner and group, as editors do; a hard link to the old
+// file keeps the old bytes.
 bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
 // Appends bytes to a file open for writing (unbuffered) whole or not at all: what a disk took
 // of a write that stopped short is cut off again, so no half line is left behind.
 bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why = nullptr);
+
+// Creates a file no other file holds the name of: stem + extension, else stem + "_2" +
+// extension, "_3", ... up to `numbers` names, each taken only by creating it, so two programs
+// never share one. On success file is open for writing (unbuffered) under the name it got;
+// otherwise why says what failed ("every name ... is taken" when all were).
+bool CreateFreshFile(QFile &file, const QString &stem, const QString &extension, int numbers, QString *why);
+
+// Every file this process meant to write and did not (the save path's failures, and those a
+// writer notes itself), oldest first, once per failure: a script run tells those of its own
+// at its end and fails.
+void NoteUnwrittenFile(const QString &path);
+QStringList UnwrittenFiles();
 
 // For tests: a disk that fills up under the save path. While set, the save path's writes to
 // files in folder (any file when it is empty) run out of room: the nthWrite-th (1 the next)

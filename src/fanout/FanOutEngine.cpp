@@ -3,6 +3,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
@@ -153,10 +154,12 @@ bool FanOutEngine::ExecuteFanOut()
 
     // The work file of the run: created empty in the program folder and kept open while it runs.
     QFile work(programFile(QStringLiteral("AAAA.txt")));
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        NoteUnwrittenFile(work.fileName());
         svc_.prompter.message(QStringLiteral("The fan-out work file cannot be written:") + kCrLf
                                   + SlashPath(work.fileName()),
                               kFanoutError, MsgIcon::Warning);
+    }
 
     if (st.ScaleX == 0 || st.ScaleY == 0) {
         svc_.prompter.message(QStringLiteral("The die has no scale: set the die size and the die outline before "

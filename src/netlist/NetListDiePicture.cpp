@@ -10,6 +10,7 @@
 #include "core/ShownText.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/SaveImage.h"
 #include "core/ScopedValue.h"
 #include "core/Selection.h"
@@ -36,6 +37,11 @@
 namespace tess {
 
 using namespace netlistfiles;
+
+namespace {
+// How many blank dies one second may make in one folder, each under a name of its own.
+constexpr int kBlankDieNames = 1000;
+} // namespace
 
 // ---- Die picture -----------------------------------------------------------------------
 
@@ -166,13 +172,22 @@ bool NetListController::LoadDiePictureCommand()
             // A plain stretch keeps the picture's colour table, and so its small file.
             const QImage stretched =
                 blank.scaled(size.width(), size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            const QString newPath = s.WorkFolder + QStringLiteral("Die_")
-                + QLocale::c().toString(QDateTime::currentDateTime(),
-                                        QStringLiteral("yyMMdd_HHmmss"))
-                + QStringLiteral(".bmp");
-            // Written whole or not at all; a picture that cannot be read back is not left behind.
+            // Named by the second, and by a suffix where that name is taken: two pin lists made
+            // into projects in one folder within a second (a script converting several, or two
+            // programs) each keep a picture of their own.
+            QFile fresh;
             QString why;
-            if (!SaveImageFile(newPath, stretched, "BMP", &why)) {
+            const QString stem = s.WorkFolder + QStringLiteral("Die_")
+                + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyMMdd_HHmmss"));
+            bool written = CreateFreshFile(fresh, stem, QStringLiteral(".bmp"), kBlankDieNames, &why);
+            const QString newPath = fresh.fileName();
+            fresh.close();
+            // Written whole or not at all; a picture that cannot be read back is not left behind.
+            if (written && !SaveImageFile(newPath, stretched, "BMP", &why)) {
+                QFile::remove(newPath);
+                written = false;
+            }
+            if (!written) {
                 sv_.prompter.message(QStringLiteral("The blank die ") + newPath
                                          + QStringLiteral(" cannot be written: ") + why,
                                      QStringLiteral("File access error"), MsgIcon::Warning);

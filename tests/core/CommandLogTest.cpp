@@ -2,6 +2,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 
@@ -88,13 +89,35 @@ TEST_F(LogFixture, StartsInTheSameMinuteEachGetALogOfTheirOwn)
 TEST_F(LogFixture, UnwritableLogWarnsOnceAndKeepsHistory)
 {
     ASSERT_TRUE(CreateRunLog(state, dir.path(), QDateTime(QDate(2024, 3, 5), QTime(9, 0))));
-    state.RunLogFolder = dir.path() + "/missing-folder";
+    const ScopedSaveFault full({dir.path(), 1});
     LogCommand(svc, "FN>FileNew");
     LogCommand(svc, "ZA>ZoomAll");
     EXPECT_EQ(state.CommandHistory.size(), 2u);
     EXPECT_EQ(prompter.count("message"), 1);
     EXPECT_EQ(prompter.shown[0].title, "Run Log");
     EXPECT_EQ(view.calls, (QStringList{"History 0 FN>FileNew", "History 1 ZA>ZoomAll"}));
+}
+
+// Each program holds its log open for the whole run: a log removed meanwhile is not made again
+// by name, so the next program of the minute that takes the name writes a file of its own.
+TEST_F(LogFixture, ALogRemovedWhileTheProgramRunsIsNotSharedWithTheNext)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 37, 1));
+    ASSERT_TRUE(CreateRunLog(state, dir.path(), t));
+    LogCommand(svc, "FN>FileNew");
+    ASSERT_TRUE(QFile::remove(runLogPath(state)));
+    ProgramState next;
+    ASSERT_TRUE(CreateRunLog(next, dir.path(), t.addSecs(20)));
+    ASSERT_EQ(runLogPath(next), runLogPath(state));
+    ScriptedPrompter prompter2;
+    RecordingViewHooks view2;
+    LogCommand(svc, "UD>Undo");
+    LogCommand(Services{next, prompter2, view2}, "ZA>ZoomAll");
+
+    QFile f(runLogPath(next));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("*Date=05Mar2024-02:37:21PM\r\nZA>ZoomAll\r\n"));
+    EXPECT_EQ(prompter.count("message"), 0);
 }
 
 // The log is appended a line at a time, yet it has to decode as one file when it is replayed,
@@ -156,7 +179,10 @@ TEST(RunLogCreation, FailedCreationLeavesNoNameAndWarnsOnce)
         ScriptedPrompter prompter;
         RecordingViewHooks view;
         const Services svc{state, prompter, view};
+        const qsizetype unwritten = UnwrittenFiles().size();
         EXPECT_FALSE(CreateRunLog(svc, folder, t));
+        // A run that ends by itself fails for it, naming the log.
+        EXPECT_EQ(UnwrittenFiles().mid(unwritten), QStringList{folder + '/' + runLogFileName(t)});
         EXPECT_TRUE(state.RunLogName.isEmpty());
         EXPECT_TRUE(runLogPath(state).isEmpty());
         LogCommand(svc, "FN>FileNew");

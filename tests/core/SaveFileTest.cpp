@@ -83,6 +83,64 @@ TEST(SaveFile, CanWriteAnswersWithoutWriting)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.txt")));
 }
 
+// A save puts a new file in the old one's place, and the new file is the old one but for its
+// bytes: every mode bit, set-group-ID among them, and the owner and group where this process
+// may give them (root may give any; others keep their own).
+TEST(SaveFile, TheNewFileKeepsTheOldOnesModeAndOwner)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool anotherOwner;
+        bool rootOnly; // a read-only file is no one else's to save over
+    } cases[] = {
+        {"read-only", 0444, false, true},
+        {"set-group-ID", 02750, false, false},
+        {"owned by another user and group", 0604, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOnly && !root)
+            continue;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.txt");
+        ASSERT_TRUE(save(path, "old"));
+        const QByteArray native = QFile::encodeName(path);
+        if (c.anotherOwner)
+            ASSERT_EQ(::chown(native.constData(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+        QString why;
+        ASSERT_TRUE(save(path, "new", &why)) << why.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(native.constData(), &after), 0);
+        EXPECT_EQ(contents(path), "new");
+        EXPECT_NE(after.st_ino, before.st_ino); // a new file took the old one's place
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << (after.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+// Every save that fails is noted by its whole path, for a run that must say which of its files
+// were not written.
+TEST(SaveFile, FailedSavesAreNotedByPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder")));
+    const qsizetype before = UnwrittenFiles().size();
+    EXPECT_TRUE(save(dir.filePath("fine.txt"), "x"));
+    EXPECT_FALSE(save(dir.filePath("folder"), "x"));
+    {
+        const ScopedSaveFault full({dir.path(), 1});
+        EXPECT_FALSE(save(dir.filePath("full.txt"), "x"));
+    }
+    EXPECT_EQ(UnwrittenFiles().mid(before), QStringList({dir.filePath("folder"), dir.filePath("full.txt")}));
+}
+
 namespace {
 
 class SaveOnAFullDisk : public ::testing::TestWithParam<test::DiskKind> {};

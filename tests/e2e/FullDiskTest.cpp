@@ -7,6 +7,7 @@
 #include "support/FullDisk.h"
 
 #include "core/CommandLog.h"
+#include "core/ProjectFile.h"
 #include "core/Services.h"
 #include "dxf/DXFselectController.h"
 #include "editing/RotateDie.h"
@@ -20,8 +21,10 @@
 #include "paddialogs/InputDatController.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tess;
@@ -239,9 +242,104 @@ TEST_P(FullDiskWriters, TheRunLogKeepsWholeLines)
     ASSERT_EQ(desk.prompter.count(QStringLiteral("message")), 1);
     EXPECT_TRUE(desk.prompter.messages().first().contains(kFull)) << desk.prompter.messages().first().toStdString();
 
-    // With room again the log goes on from a whole line.
+    // With room again no later line of the run goes into the log: after the hole it would read
+    // as a whole session and replay into a design without the lost lines.
     LogCommand(desk.sv, QStringLiteral("UD>Undo"));
-    EXPECT_EQ(readAll(runLogPath(desk.state)), old + "UD>Undo\r\n");
+    EXPECT_EQ(readAll(runLogPath(desk.state)), old);
+    EXPECT_EQ(desk.history().last(), QStringLiteral("UD>Undo"));
+    EXPECT_EQ(desk.prompter.count(QStringLiteral("message")), 1);
+}
+
+// The project a design saves, but for its dates: what a later save would write.
+QByteArray designBytes(ProgramState &s)
+{
+    QByteArray out;
+    for (const QByteArray &line : ProjectFileBytes(s).split('\n'))
+        if (!line.contains("DateTime="))
+            out += line + '\n';
+    return out;
+}
+
+// What the net list tab and the file commands hold beside the project.
+QStringList netListState(const ProgramState &s)
+{
+    QStringList nodes;
+    for (const NetNode &n : s.NetNodes)
+        nodes << n.RefDes + ',' + n.Net + ',' + n.Pin;
+    return {s.NLFiln, s.NetListPath, s.NetListName, s.WorkFolder, s.Part, s.NetListTab.Text,
+            s.NetListTab.PartsList.join(','), nodes.join(' '), s.PinList, s.DiePicFile, s.CurrentProjectFile};
+}
+
+// A command that writes several files and fails at any of them leaves the design as it found
+// it and logs nothing, so that the lines after it run on the design a replay has. With the seam
+// the disk fills up at each write of the command in turn; a tmpfs fills up before the first.
+struct ManyFiles {
+    const char *command;
+    const char *file;         // the input, in the full folder
+    QByteArray bytes;
+    int writes;               // how many files the command writes when it succeeds
+};
+
+TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
+{
+    // The blank die is sized from the program folder's BlankDie.bmp: the one beside the programs.
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    const auto restore = qScopeGuard([&] {
+        if (home.isEmpty())
+            qunsetenv("TESSALINE_HOME");
+        else
+            qputenv("TESSALINE_HOME", home);
+    });
+    const QByteArray pinList = "Component  U1\r\nPart  ABC\r\nDie Width  2000\r\nDie Height  1000\r\n"
+                               "Origin  Center\r\nPin\r\n1 60 60 -900 0 A1 POWER VDD\r\n"
+                               "2 60 60 900 0 A2 GROUND VSS\r\n";
+    const ManyFiles commands[] = {
+        {"FLPLA", "chip.PinList", pinList, 6}, // the net list, its three reports, the blank die, the project
+        {"FLNL", "board.wrl", kNetList, 3},    // the three reports
+    };
+    for (const ManyFiles &c : commands) {
+        const int last = GetParam() == DiskKind::Seam ? c.writes : 1;
+        for (int full = 1; full <= last + 1; ++full) {
+            SCOPED_TRACE(std::string(c.command) + " with the disk full at write " + std::to_string(full));
+            FullDisk disk(GetParam(), "32m"); // room for a blank die
+            if (!disk.unusable().isEmpty())
+                GTEST_SKIP() << disk.unusable().toStdString();
+            Desk desk(disk.path());
+            // The design holds a net list of its own, loaded where there is room.
+            QTemporaryDir roomy;
+            const QString old = roomy.filePath(QStringLiteral("old.wrl"));
+            e2e::writeText(old, "(PATH,old(MAINHIER)\r\n(COMPONENTS\r\nU7,OLD\r\n)\r\n(NODES\r\n(A\r\nU7,1\r\n)\r\n)\r\n");
+            ASSERT_TRUE(desk.run("FLNL=" + old));
+            ASSERT_TRUE(disk.put(QLatin1String(c.file), c.bytes));
+            const QByteArray design = designBytes(desk.state);
+            const QStringList netList = netListState(desk.state);
+            const QStringList logged = desk.history();
+            const QStringList files = disk.files();
+
+            if (full > last)
+                SetSaveFault({}); // room for every file: the count above is the command's
+            else if (GetParam() == DiskKind::Seam)
+                SetSaveFault({disk.path(), full, false, ENOSPC});
+            else
+                disk.fill();
+            const bool ok = desk.run(QString::fromLatin1(c.command) + '=' + disk.filePath(QLatin1String(c.file)));
+            disk.empty();
+
+            if (full > last) {
+                EXPECT_TRUE(ok) << desk.prompter.messages().join('\n').toStdString();
+                continue;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(desk.history(), logged);
+            EXPECT_EQ(netListState(desk.state), netList);
+            EXPECT_EQ(designBytes(desk.state), design);
+            // No blank die or project left that no design names.
+            for (const QString &f : disk.files())
+                EXPECT_TRUE(files.contains(f) || f.endsWith(".wrl") || f.contains(".wrl_")) << f.toStdString();
+            EXPECT_TRUE(desk.prompter.messages().join('\n').contains(kFull)) << desk.prompter.messages().join('\n').toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FullDiskWriters, ::testing::Values(DiskKind::Seam, DiskKind::Tmpfs),
@@ -309,4 +407,72 @@ TEST(FullDiskScript, SettingsStayWhole)
             << r.err.toStdString();
     }
     EXPECT_TRUE(r.log.contains(QStringLiteral("OP>OptionPrecision=0.00"))) << r.log.join(QLatin1Char('\n')).toStdString();
+    // The work is done, yet the run did not write all it meant to.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Tessaline: %1 was not written.").arg(home.filePath("Tessaline.ini"))))
+        << r.err.toStdString();
+}
+
+// A run that did not write a file it meant to write ends with status 1 and names the file,
+// though the work stays done and its line logged: the net list reports an opened project
+// writes, those of an extraction, the fan-out statistics. A folder in the file's place keeps
+// it from being written, whoever runs the test.
+TEST(FailedWritesScript, FailTheRunAndKeepTheWorkDone)
+{
+    const QString fanOut = QString::fromLatin1(e2e::readBytes(QStringLiteral(SOURCE_DIR "/examples/Chip328/FanOut.vud")));
+    const struct {
+        const char *what;
+        const char *blocked;
+        QString script;
+        const char *logged;
+    } cases[] = {
+        {"the net list reports of FLP", "Chip328.wrl_SBR", "FLP=./Chip328.prj\r\n", "FLP>FileLoadProject="},
+        {"the reports of NLXU", "extracted.xwrl_NLS", "FLP=./Chip328.prj\r\nNLXU=./extracted\r\n",
+         "NLXU>NetListExtractUpdate="},
+        {"the fan-out statistics", "Chip328_FanOutStatistics.doc", fanOut, "FOEXE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home, work;
+        e2e::makeHome(home.path());
+        const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+        for (const QString &name : sample.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(sample.filePath(name), work.filePath(name)));
+        ASSERT_TRUE(QDir(work.path()).mkdir(QLatin1String(c.blocked)));
+        const QString script = work.filePath(QStringLiteral("run.vud"));
+        e2e::writeText(script, c.script.toLocal8Bit());
+
+        const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path());
+
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        const QString named = QStringLiteral("Tessaline: %1 was not written.").arg(work.filePath(QLatin1String(c.blocked)));
+        EXPECT_TRUE(r.err.contains(named)) << r.err.toStdString();
+        EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [&](const QString &l) { return l.startsWith(QLatin1String(c.logged)); }))
+            << r.log.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A run log line the disk has no room for ends the log there: the lines after it stay out, the
+// run ends with status 1 and names the log, and the files that do fit are written.
+TEST(FullDiskScript, ALostRunLogLineEndsTheLogAndFailsTheRun)
+{
+    FullDisk home(DiskKind::Tmpfs, "32m");
+    if (!home.unusable().isEmpty())
+        GTEST_SKIP() << home.unusable().toStdString();
+    QTemporaryDir work;
+    e2e::makeHome(home.path());
+    const QString script = work.filePath(QStringLiteral("long.vud"));
+    e2e::writeText(script, "*" + QByteArray(40000, 'x') + "\r\nOP=2\r\n");
+
+    home.fill(false, 16384); // room for the log's first lines and the settings, not for the long line
+    const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path());
+    home.empty();
+
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    const QStringList logs = QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Tessaline: %1 was not written.").arg(home.filePath(logs.first()))))
+        << r.err.toStdString();
+    EXPECT_EQ(r.log, QStringList{QStringLiteral("*Run .vud File long.vud")});
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Tessaline.ini"))));
 }

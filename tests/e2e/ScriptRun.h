@@ -10,10 +10,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <cctype>
 
 namespace tess::e2e {
 
@@ -30,8 +30,8 @@ inline QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The projects saved in a folder, with their date lines and the time in a blank die's name
-// masked: those differ from run to run.
+// The projects saved in a folder, with their date lines and a blank die's name masked: those
+// differ from run to run.
 inline QMap<QString, QByteArray> savedProjects(const QString &folder)
 {
     QMap<QString, QByteArray> out;
@@ -40,11 +40,10 @@ inline QMap<QString, QByteArray> savedProjects(const QString &folder)
         for (QByteArray line : readBytes(f.filePath()).split('\n')) {
             if (line.contains("DateTime="))
                 line.truncate(line.indexOf('=') + 1);
-            for (qsizetype at = line.indexOf("Die_"); at >= 0; at = line.indexOf("Die_", at + 1))
-                for (qsizetype i = at + 4; i < line.size() && i < at + 17; ++i)
-                    if (std::isdigit(uchar(line[i])))
-                        line[i] = '#';
-            masked += line + '\n';
+            // A blank die is named by its second, and by a suffix where that name was taken.
+            static const QRegularExpression blankDie(QStringLiteral("Die_\\d{6}_\\d{6}(?:_\\d+(?=\\.bmp))?"));
+            masked += QString::fromLatin1(line).replace(blankDie, QStringLiteral("Die_######_######")).toLatin1()
+                + '\n';
         }
         out.insert(f.fileName(), masked);
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,32 @@ TEST_F(Cmds, FlplaBuildsAProjectWithoutAQuestion)
     ASSERT_EQ(int(s.CommandHistory.size()), lines + 1);
     EXPECT_EQ(S(history().last()), S("FCNP=" + path("other.wrl")));
     EXPECT_EQ(S(s.NetListPath), S(path("other.wrl")));
+}
+
+// A blank die is named by the second it is made in; a name another file holds gets a suffix, as
+// a run log does, so two pin lists made into projects in one folder within a second (a script
+// converting several, or two programs) keep a picture each.
+TEST_F(Cmds, BlankDieTakesANameNoFileHolds)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Die Width  2000", "Die Height  1000", "Origin  Center", "Pin",
+                               "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    // Another design's picture under each name of the coming minute.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int second = 0; second < 60; ++second) {
+        taken << path("Die_" + QLocale::c().toString(now.addSecs(second), "yyMMdd_HHmmss") + ".bmp");
+        ASSERT_TRUE(NetListController::WriteTextLines(taken.last(), {"another design's picture"}));
+    }
+    ASSERT_TRUE(interp.ExecuteCommand("FLPLA=chip")) << S(prompter.messages());
+    ASSERT_FALSE(taken.contains(s.DieFileName)) << S(s.DieFileName);
+    EXPECT_TRUE(QFileInfo(s.DieFileName).fileName().endsWith("_2.bmp")) << S(s.DieFileName);
+    EXPECT_FALSE(QImage(s.DieFileName).isNull());
+    for (const QString &other : taken) {
+        QStringList lines;
+        ASSERT_TRUE(NetListController::ReadTextLines(other, lines));
+        EXPECT_EQ(lines, QStringList{"another design's picture"}) << S(other);
+    }
 }
 
 TEST_F(Cmds, FileCommandsFailOnMissingFiles)

@@ -400,7 +400,8 @@ QStringList readSession(const QString &path)
 QByteArray maskRunDates(const QByteArray &bytes)
 {
     static const QRegularExpression kldDate(QStringLiteral("\\(\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d [AP]M\\)"));
-    static const QRegularExpression dieTime(QStringLiteral("Die_\\d{6}_\\d{6}"));
+    // A blank die is named by its second, and by a suffix where that name was taken.
+    static const QRegularExpression dieTime(QStringLiteral("Die_\\d{6}_\\d{6}(?:_\\d+(?=\\.bmp))?"));
     QStringList out;
     for (QString line : QString::fromLatin1(bytes).split(QLatin1Char('\n'))) {
         const bool cr = line.endsWith(QLatin1Char('\r'));

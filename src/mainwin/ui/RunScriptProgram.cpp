@@ -1,6 +1,7 @@
 #include "mainwin/ui/RunScriptProgram.h"
 
 #include "commands/ScriptRunner.h"
+#include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "mainwin/ui/TessalineApp.h"
 
@@ -10,6 +11,8 @@ namespace tess {
 
 int RunScriptProgram(const QString &scriptFile)
 {
+    // From the start on: the run log is made there, and the settings are written at the close.
+    const qsizetype unwrittenBefore = UnwrittenFiles().size();
     TessalineApp::Options options;
     options.interactive = false;
     TessalineApp program(options);
@@ -24,7 +27,13 @@ int RunScriptProgram(const QString &scriptFile)
     });
     if (!program.controller.unloaded())
         program.controller.ExitCommand(false);
-    return status;
+    // A file the run meant to write and did not fails the run; the work done stays, and the
+    // writer has said why.
+    QStringList unwritten = UnwrittenFiles().mid(unwrittenBefore);
+    unwritten.removeDuplicates();
+    for (const QString &path : unwritten)
+        std::fprintf(stderr, "Tessaline: %s was not written.\n", qPrintable(path));
+    return unwritten.isEmpty() ? status : 1;
 }
 
 } // namespace tess

@@ -51,6 +51,15 @@ protected:
     {
         return QColor(d.screenshot(view(), QStringLiteral("view")).pixel(pixel));
     }
+    // The sample on the die tab, the keyboard given to the die view by a click into it.
+    void startOnTheDieView()
+    {
+        d.start();
+        d.clickTab(nullptr, QStringLiteral("Die"));
+        d.mouseMove(d.userPixel(0, 0));
+        d.mouseClick(d.userPixel(0, 0));
+        ASSERT_EQ(QApplication::focusWidget(), view());
+    }
 };
 
 // A gap cut into a ring tier with the Split Ring Editor is drawn yellow while it is selected, by
@@ -124,11 +133,7 @@ TEST_F(DieViewKeysJourney, KeyEndsTheOverviewDrag)
 // Shift pressed and released over the die view draws the view once more.
 TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
 {
-    d.start();
-    d.clickTab(nullptr, QStringLiteral("Die"));
-    d.mouseMove(d.userPixel(0, 0));
-    d.mouseClick(d.userPixel(0, 0));
-    ASSERT_EQ(QApplication::focusWidget(), view());
+    ASSERT_NO_FATAL_FAILURE(startOnTheDieView());
     PaintCount count(view());
     // What was asked to be drawn before the key is drawn first: only the key's drawing counts.
     QCoreApplication::sendPostedEvents();
@@ -145,11 +150,7 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
 // and keypad "-" zoom out. Each zoom is logged and replays.
 TEST_F(DieViewKeysJourney, ZoomKeysOfTheMainKeyboardAndTheKeypad)
 {
-    d.start();
-    d.clickTab(nullptr, QStringLiteral("Die"));
-    d.mouseMove(d.userPixel(0, 0));
-    d.mouseClick(d.userPixel(0, 0));
-    ASSERT_EQ(QApplication::focusWidget(), view());
+    ASSERT_NO_FATAL_FAILURE(startOnTheDieView());
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;

@@ -71,8 +71,7 @@ Executor programPath(int button)
                                                   : ctx.state.AdobePath;
             // Chosen while a command ran: a script answers the dialog, so it counts as named by
             // the command.
-            if (!p->pathsSetByCommand.contains(stored))
-                p->pathsSetByCommand << stored;
+            p->markSetByCommand(stored);
             return p->dialogFile == stored && FileExists(stored);
         }
         const std::optional<QString> path = CommandFileName(cmd.args);

@@ -67,17 +67,17 @@ bool ExecRenumberPkgPin(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
-// RA takes no argument: a line with one is refused rather than logged as a line that means
-// something else.
+// An argument is logged run into the long name ("RA=x" logs "RA>RenumberAutox"): the line
+// still replays as RA, its code being the text before ">".
 bool ExecRenumberAuto(CommandContext &ctx, const CommandSplit &cmd)
 {
     MainController *mc = ctx.get<MainController>();
-    if (!mc || !cmd.args.isEmpty())
+    if (!mc)
         return false;
     if (mc->sst0() != 0)
         mc->SetSST0(0);
     mc->renum().show(ctx.state.ToolsAlwaysOnTop);
-    ctx.log(QStringLiteral("RA>RenumberAuto"));
+    ctx.log(QStringLiteral("RA>RenumberAuto") + cmd.args);
     return true;
 }
 

@@ -122,7 +122,7 @@ bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
 {
-    // A move of nothing fails: the window's buttons log none.
+    // A move without names fails: the window's buttons log none.
     if (cmd.parenTokens.size() != 2 || cmd.tokens.isEmpty())
         return false;
     int lists[2];
@@ -132,8 +132,10 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         lists[k] = int(*v);
     }
-    // A shut window whose source list would hold none of the names is not loaded for a line
-    // that fails: loading it redraws, and its lists would hold the tiers of now.
+    // A name without a row is passed over: a script run on several dies names nets that some
+    // of them lack. When no name has a row the line succeeds, changes nothing and logs
+    // nothing; a shut window stays shut, as loading it redraws and its lists would hold the
+    // tiers of now, which a replay without the line does not see.
     const AssignController *shut = assignController(ctx);
     const bool wasLoaded = shut && shut->loaded;
     if (shut && !wasLoaded) {
@@ -145,7 +147,7 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
         }
         if (std::none_of(cmd.tokens.begin(), cmd.tokens.end(),
                          [&](const QString &name) { return findNameIndex(keys, name) >= 0; }))
-            return false;
+            return true;
     }
     AssignController *a = assignWindow(ctx);
     if (!a)
@@ -167,10 +169,10 @@ bool ExecAssignMove(CommandContext &ctx, const CommandSplit &cmd)
     for (AssignEntry &e : source)
         e.selected = wanted.contains(e.text);
     if (a->CleanLst(lists[0], lists[1]) == 0) {
-        // Only marked rows matched.
+        // Only marked rows matched: nothing moved, and Auto applies nothing either.
         if (!wasLoaded)
             a->unloadQuietly();
-        return false;
+        return true;
     }
     if (a->Auto)
         a->HandleTierAssignButton(AssignController::Apply);

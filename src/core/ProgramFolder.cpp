@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace tess {
 
@@ -20,6 +21,27 @@ QString programFolder()
 QString programFile(const QString &name)
 {
     return programFolder() + QLatin1Char('/') + name;
+}
+
+QString suiteProgramFile(const QString &name)
+{
+    const QString executableFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return suiteProgramFile(name, executableFolder, programFolder());
+}
+
+QString suiteProgramFile(const QString &name, const QString &executableFolder, const QString &programFolder)
+{
+    const auto in = [&name](const QString &folder) { return QDir(folder).filePath(name); };
+    const auto isProgram = [](const QString &path) {
+        const QFileInfo f(path);
+        return f.isFile() && f.isExecutable();
+    };
+    if (!executableFolder.isEmpty() && isProgram(in(executableFolder)))
+        return in(executableFolder);
+    if (!programFolder.isEmpty() && isProgram(in(programFolder)))
+        return in(programFolder);
+    return in(executableFolder.isEmpty() ? programFolder : executableFolder);
 }
 
 } // namespace tess

@@ -9,4 +9,10 @@ QString programFolder();
 // programFolder() + "/" + name
 QString programFile(const QString &name);
 
+// A program of the suite that another one starts ("vantrel", "zeph"): beside the running
+// executable, else in the program folder, which TESSALINE_HOME may put elsewhere. Where
+// neither holds it, the place beside the executable, for the message that names it.
+QString suiteProgramFile(const QString &name);
+QString suiteProgramFile(const QString &name, const QString &executableFolder, const QString &programFolder);
+
 } // namespace tess

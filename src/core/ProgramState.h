@@ -186,6 +186,9 @@ struct ProgramState {
     // ---- Settings kept across runs in the settings file (New never touches them) ---
     bool LoadLast = false;
     QString WordPath, ExcelPath, AdobePath, BrowserPath, PicturePath, PowerPointPath, DXFPath;
+    // Helper paths that a command set: a script may have planted them, so no script starts
+    // them until the person sets them in the Properties window.
+    QStringList HelperPathsSetByCommand;
     QStringList recentProjects{QString(), QString(), QString(), QString()}; // [0] most recent
 
     // ---- Run flags ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/TextHelpers.h"
 #include "mainwin/HelperPrograms.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,9 +22,12 @@
 namespace tess {
 
 ProgramStarts::ProgramStarts(const Services &services, ProcessStarter &starter, ProgramStartHooks hooks,
-                             QString programFolderPath)
+                             QString programFolderPath, QString executableFolder)
     : services_(services), starter_(starter), hooks_(std::move(hooks)),
-      folder_(programFolderPath.isEmpty() ? programFolder() : std::move(programFolderPath))
+      folder_(programFolderPath.isEmpty() ? programFolder() : std::move(programFolderPath)),
+      executableFolder_(!executableFolder.isEmpty()         ? std::move(executableFolder)
+                        : QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                       : QString())
 {
 }
 
@@ -98,7 +102,8 @@ bool ProgramStarts::startVantrel()
         return false;
     }
 
-    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kViewerProgram), {kldPath}, QStringLiteral("Vantrel")))
+    const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
+    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel")))
         return false; // the files written stay for a later start
     order.keep();
     scales.keep();

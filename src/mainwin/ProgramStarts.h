@@ -24,7 +24,8 @@ struct ProgramStartHooks {
     std::function<void(const Services &)> saveProjectAs;
 };
 
-// The programs and guides in the program folder.
+// The programs and guides: the add-on and the guides lie in the program folder, the viewer
+// beside the running executable or there.
 inline constexpr const char *kViewerProgram = "vantrel";
 inline constexpr const char *kAddOnProgram = "Rimshaper";
 inline constexpr const char *kFastStartGuide = "FastStart.pdf";
@@ -33,15 +34,17 @@ inline constexpr const char *kCommandListGuide = "CommandList.pdf";
 // The starts of the Add-ons and Help menus.
 class ProgramStarts {
 public:
+    // The folders default to the program folder and the running executable's.
     ProgramStarts(const Services &services, ProcessStarter &starter, ProgramStartHooks hooks = {},
-                  QString programFolder = QString());
+                  QString programFolder = QString(), QString executableFolder = QString());
 
     // Menu states, each time the menu opens.
     bool addOnAvailable() const;                  // the add-on program lies in the program folder
     bool guideAvailable(const QString &guide) const; // the guide lies in the program folder
 
-    // Add-ons > Vantrel (command "3D"): exports the design beside the program as
-    // <project name>.kld with its pad-type list <...>.kld.vu and starts the viewer with it.
+    // Add-ons > Vantrel (command "3D"): exports the design into the program folder as
+    // <project name>.kld with its pad-type list <...>.kld.vu and starts the viewer with it, the
+    // viewer found beside the running executable or else in the program folder.
     // True when the viewer was started.
     bool startVantrel();
     // Add-ons > Rimshaper ... (command "RSH").
@@ -61,6 +64,7 @@ private:
     ProcessStarter &starter_;
     ProgramStartHooks hooks_;
     QString folder_;
+    QString executableFolder_;
 };
 
 // The pad-type list: one line per pad, its name, one blank and its type; CR-LF after each.

@@ -67,6 +67,14 @@ bool saveLines(const QString &filePath, const QStringList &lines, QString *error
     return SaveWholeFile(filePath, joinLinesCrLf(lines), errorText);
 }
 
+// The mark of a helper path that a command set: "WordPath=" gives "WordPathSetByCommand=".
+QString commandMarkKey(const SettingsKey &pathKey)
+{
+    QString key = QLatin1String(pathKey.key);
+    key.chop(1);
+    return key + QStringLiteral("SetByCommand=");
+}
+
 } // namespace
 
 const std::vector<SettingsKey> &settingsKeys()
@@ -143,11 +151,14 @@ QString settingsFilePath(const QString &folder)
 void applySettingsText(const QByteArray &data, Settings &settings)
 {
     const QStringList lines = splitLinesAnyEol(data);
+    std::vector<std::pair<const SettingsKey *, QString>> marks;
     for (const QString &line : lines) {
+        bool known = false;
         for (const SettingsKey &k : settingsKeys()) {
             const QLatin1String key(k.key);
             if (!line.startsWith(key))
                 continue;
+            known = true;
             const QString value = line.mid(key.size());
             switch (k.kind) {
             case K::Language:
@@ -168,6 +179,20 @@ void applySettingsText(const QByteArray &data, Settings &settings)
             }
             break; // a line matches one key only
         }
+        if (known)
+            continue;
+        for (const SettingsKey &k : settingsKeys())
+            if (k.kind == K::Path && line.startsWith(commandMarkKey(k))) {
+                marks.emplace_back(&k, line.mid(commandMarkKey(k).size()));
+                break;
+            }
+    }
+    // A mark holds only for the path it names: a path changed since (by hand) is no longer one
+    // a command set.
+    for (const auto &[k, marked] : marks) {
+        const QString &path = settings.*(k->text);
+        if (!marked.isEmpty() && marked == path && !settings.pathsSetByCommand.contains(path))
+            settings.pathsSetByCommand << path;
     }
 }
 
@@ -205,6 +230,8 @@ QStringList settingsLines(const Settings &settings)
             break;
         }
         lines << QLatin1String(k.key) + value;
+        if (k.kind == K::Path && !value.isEmpty() && settings.pathsSetByCommand.contains(value))
+            lines << commandMarkKey(k) + value;
     }
     return lines;
 }
@@ -324,6 +351,7 @@ void copySettingsToState(const Settings &s, ProgramState &state)
     state.PicturePath = s.picturePath;
     state.PowerPointPath = s.powerPointPath;
     state.DXFPath = s.dxfPath;
+    state.HelperPathsSetByCommand = s.pathsSetByCommand;
     state.recentProjects = QStringList(s.recent.begin(), s.recent.end());
     state.LoadLast = s.loadLast;
 }
@@ -337,6 +365,7 @@ void copyStateToSettings(const ProgramState &state, Settings &s)
     s.picturePath = state.PicturePath;
     s.powerPointPath = state.PowerPointPath;
     s.dxfPath = state.DXFPath;
+    s.pathsSetByCommand = state.HelperPathsSetByCommand;
     for (size_t i = 0; i < s.recent.size(); ++i)
         s.recent[i] = int(i) < state.recentProjects.size() ? state.recentProjects.at(int(i)) : QString();
     s.loadLast = state.LoadLast;

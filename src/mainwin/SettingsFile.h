@@ -40,6 +40,9 @@ struct Settings {
 
     // Helper programs: a full program path, "NONE" (known to be absent) or empty (not searched yet).
     QString excelPath, wordPath, adobePath, browserPath, picturePath, powerPointPath, dxfPath;
+    // Of those, the ones a command set, each kept beside its path ("WordPathSetByCommand=..."
+    // after "WordPath=..."): a file without such lines reads as before.
+    QStringList pathsSetByCommand;
 
     // Captions of the recent-project entries DoLoad0 .. DoLoad3: full project paths or empty.
     std::array<QString, 4> recent;
@@ -65,13 +68,14 @@ QString settingsFilePath(const QString &folder = QString());
 
 // Applies the lines of a settings file over the values in `settings`: a line counts when it
 // starts with a key (case counting); later lines win; other lines are ignored. A value that
-// is no number or Boolean leaves the setting as it was.
+// is no number or Boolean leaves the setting as it was. A helper path counts as set by a
+// command when its mark line names the path it ends with.
 void applySettingsText(const QByteArray &data, Settings &settings);
 
 // Reads the file over `settings`; false (and nothing changed) when it is missing or unreadable.
 bool readSettingsFile(const QString &path, Settings &settings, QString *errorText = nullptr);
 
-// The 59 lines of the file, in their order.
+// The 59 lines of the file, in their order, each helper path a command set followed by its mark.
 QStringList settingsLines(const Settings &settings);
 
 // Writes the whole file (through a save file, so a failure leaves the old one whole).

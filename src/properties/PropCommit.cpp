@@ -553,6 +553,9 @@ bool PropController::Cmd0_Click(int index)
         dialogFile = path;
         log(QLatin1String(b->log) + CommandFileArg(path));
         s.*(b->setting) = path;
+        // The person's own choice: a script may start it from now on (a command that opened the
+        // dialog marks it again).
+        s.HelperPathsSetByCommand.removeAll(path);
         // The System page shows it now, or the next time it is built from the settings.
         if (PropNodeKey == QLatin1String("Sys"))
             setCell(b->row, 1, path);
@@ -586,17 +589,24 @@ bool PropController::setProgramPath(int button, const QString &path)
         return false;
     st().*(b->setting) = path;
     log(QLatin1String(b->commandLog) + CommandFileArg(path));
-    if (!pathsSetByCommand.contains(path))
-        pathsSetByCommand << path;
+    markSetByCommand(path);
     return true;
 }
 
+void PropController::markSetByCommand(const QString &path)
+{
+    QStringList &marked = st().HelperPathsSetByCommand;
+    if (!marked.contains(path))
+        marked << path;
+}
+
 // Questions are answered by the script itself while it runs, so the person cannot be asked
-// then: a helper program that a command named is not started from a script at all. The
-// person starts it from the menus, which is their confirmation.
+// then: a helper program that a command named is not started from a script at all, also in
+// a later run (the mark is kept in the settings). The person starts it from the menus, which
+// is their confirmation, or sets it in this window, which clears the mark.
 bool PropController::confirmStart(const QString &program)
 {
-    if (!st().ScriptRunning || !pathsSetByCommand.contains(program))
+    if (!st().ScriptRunning || !st().HelperPathsSetByCommand.contains(program))
         return true;
     services_.prompter.message(QStringLiteral("The program ") + program
                                    + QStringLiteral(" was named by a command and is not started from a script."),

@@ -155,13 +155,13 @@ public:
     bool Cmd0_Click(int index);
     void Combo1_Click(const QString &text);
     // Stores a helper program's path given by a command (PROPWP, PROPADOBE, PROPXP): the file
-    // must exist. Logs its line.
+    // must exist. Logs its line and marks the path as set by a command.
     bool setProgramPath(int button, const QString &path);
+    void markSetByCommand(const QString &path);
     QString dialogFile;           // the file dialog's file name, kept from one use to the next
     // Whether a program may start now: a helper path that a command set is never started
-    // from a script (the person starts it from the menus).
+    // from a script (the person starts it from the menus, or sets it in this window first).
     bool confirmStart(const QString &program);
-    QStringList pathsSetByCommand;
 
     // ---- What the window asks of the rest of the program -----------------------------------
     struct Actions {

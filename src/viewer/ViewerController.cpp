@@ -25,7 +25,7 @@ QString readFailure(ReadResult r)
 ViewerController::ViewerController(tess::Prompter &prompter)
     : setup(model, KLDPath, prompter), wireList(model), prompter_(prompter)
 {
-    setup.zephProgram = tess::programFile(QStringLiteral("zeph"));
+    setup.zephProgram = tess::suiteProgramFile(QStringLiteral("zeph"));
     setup.rebuildScene = [this] {
         if (sceneChanged)
             sceneChanged();

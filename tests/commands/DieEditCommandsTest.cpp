@@ -423,16 +423,20 @@ TEST_F(DieEditCommandsTest, RenumberCommands)
     EXPECT_FALSE(run("RAPP=maybe"));
     EXPECT_FALSE(run("RAPP=(1)"));
 
-    // RA takes no argument: one is refused, not logged run into the long name.
-    for (const char *line : {"RA=x", "RA=1 2", "RA=(1:2)"}) {
-        EXPECT_FALSE(run(line)) << line;
-        EXPECT_FALSE(mc.renum().visible) << line;
+    // An argument of RA is logged run into the long name; that line runs RA again.
+    const struct {
+        const char *line, *logged;
+    } autoLines[] = {{"RA=x", "RA>RenumberAutox"},
+                     {"RA=1 2", "RA>RenumberAuto1 2"},
+                     {"RA>RenumberAutox", "RA>RenumberAuto"},
+                     {"RA=", "RA>RenumberAuto"},
+                     {"RA", "RA>RenumberAuto"}};
+    for (const auto &l : autoLines) {
+        mc.renum().unloadQuietly();
+        ASSERT_TRUE(run(l.line)) << l.line;
+        EXPECT_EQ(history().last(), l.logged) << l.line;
+        EXPECT_TRUE(mc.renum().visible) << l.line;
     }
-    ASSERT_TRUE(run("RA="));
-    EXPECT_EQ(history().last(), "RA>RenumberAuto");
-    ASSERT_TRUE(run("RA"));
-    EXPECT_EQ(history().last(), "RA>RenumberAuto");
-    EXPECT_TRUE(mc.renum().visible);
     EXPECT_TRUE(state.RenumberDirection.isEmpty());
     ASSERT_TRUE(run("RACW"));
     EXPECT_EQ(state.RenumberDirection, "N");

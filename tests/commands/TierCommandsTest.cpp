@@ -276,12 +276,14 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     EXPECT_FALSE(run("ASM=(0:1.5) SIG"));
     EXPECT_FALSE(run("ASM=SIG"));
     EXPECT_EQ(lines(), before);
-    // A move of nothing fails and logs nothing: no names, or names of no row of the list.
+    // A line without names fails. Names of no row of the list are passed over: the line
+    // succeeds, moves and applies nothing and logs nothing.
     EXPECT_FALSE(run("ASM>AssignMove=(0:2) "));
-    EXPECT_FALSE(run("ASM=(0:2) SIG"));
-    EXPECT_FALSE(run("ASM=(3:1) VDD_CORE"));
+    EXPECT_TRUE(run("ASM=(0:2) SIG"));
+    EXPECT_TRUE(run("ASM=(3:1) VDD_CORE NOSUCH"));
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(state.Pads[1].Tier, "1");
+    EXPECT_EQ(state.Pads[0].Tier, "0");
 
     ASSERT_TRUE(run("ASRESET"));
     EXPECT_EQ(history().last(), "ASRESET>AssignReset");
@@ -290,8 +292,8 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     ASSERT_TRUE(run("ASCANCEL"));
     EXPECT_EQ(history().last(), "ASCANCEL>AssignCancel");
     EXPECT_FALSE(a.loaded);
-    // A move that fails leaves the shut window shut (its replay, without the line, loads none).
-    EXPECT_FALSE(run("ASM=(1:2) SIG"));
+    // A move of nothing leaves the shut window shut (its replay, without a line, loads none).
+    EXPECT_TRUE(run("ASM=(1:2) SIG"));
     EXPECT_FALSE(a.loaded);
     ASSERT_TRUE(run("ASM=(0:2) SIG"));
     EXPECT_TRUE(a.loaded);

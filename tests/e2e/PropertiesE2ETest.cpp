@@ -89,3 +89,37 @@ TEST(PropertiesE2E, WindowLinesWithNamesAsTypedReplayToTheSameProject)
     EXPECT_EQ(saved.filter(QStringLiteral("vdd core")).size(), 1);
     expectReplaysToTheSameProjects(home.path(), work.path());
 }
+
+// A script cannot plant a helper program for a later script: the path a command set is kept
+// in the settings with the mark that a command set it, and a later run's script does not
+// start it (the person starts it from the menus, or sets it in the Properties window first).
+TEST(PropertiesE2E, AHelperProgramAScriptNamedIsNotStartedByALaterScript)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    const QString tool = work.filePath(QStringLiteral("writer"));
+    const QString started = work.filePath(QStringLiteral("writer-started"));
+    writeText(tool, "#!/bin/sh\ntouch \"$0-started\"\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+    const QString document = work.filePath(QStringLiteral("notes.doc"));
+    writeText(document, "notes\r\n");
+
+    writeText(work.filePath(QStringLiteral("name.vud")), ("PROPWP=" + tool + "\r\n").toLocal8Bit());
+    const ScriptRun named = runScript(home.path(), QStringLiteral("name.vud"), work.path());
+    ASSERT_EQ(named.status, 0) << named.err.toStdString();
+    const QStringList settings = tess::splitLinesAnyEol(readBytes(home.filePath(QStringLiteral("Tessaline.ini"))));
+    EXPECT_TRUE(settings.contains("WordPath=" + tool)) << settings.join('\n').toStdString();
+    EXPECT_TRUE(settings.contains("WordPathSetByCommand=" + tool)) << settings.join('\n').toStdString();
+
+    for (const QString &log : QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files))
+        QFile::remove(home.filePath(log));
+    writeText(work.filePath(QStringLiteral("preview.vud")), ("PREVIEW=" + document + "\r\n").toLocal8Bit());
+    const ScriptRun preview = runScript(home.path(), QStringLiteral("preview.vud"), work.path());
+    EXPECT_EQ(preview.status, 1) << preview.err.toStdString();
+    EXPECT_TRUE(preview.err.contains(QStringLiteral("PREVIEW="))) << preview.err.toStdString();
+    EXPECT_FALSE(preview.log.contains("PREVIEW=" + document)) << preview.log.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(started));
+    // The mark stays for the next run.
+    EXPECT_TRUE(tess::splitLinesAnyEol(readBytes(home.filePath(QStringLiteral("Tessaline.ini"))))
+                    .contains("WordPathSetByCommand=" + tool));
+}

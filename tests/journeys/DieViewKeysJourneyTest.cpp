@@ -1,5 +1,6 @@
 // The die view's keys as the person uses them: Esc deselects a split-ring gap picked by the
-// mouse, any key ends the overview's drag, and releasing Shift draws the view again.
+// mouse, any key ends the overview's drag, releasing Shift draws the view again, and the
+// zoom keys zoom.
 
 #include "support/JourneyDriver.h"
 
@@ -49,6 +50,15 @@ protected:
     QColor colourAt(QPoint pixel)
     {
         return QColor(d.screenshot(view(), QStringLiteral("view")).pixel(pixel));
+    }
+    // The sample on the die tab, the keyboard given to the die view by a click into it.
+    void startOnTheDieView()
+    {
+        d.start();
+        d.clickTab(nullptr, QStringLiteral("Die"));
+        d.mouseMove(d.userPixel(0, 0));
+        d.mouseClick(d.userPixel(0, 0));
+        ASSERT_EQ(QApplication::focusWidget(), view());
     }
 };
 
@@ -123,11 +133,7 @@ TEST_F(DieViewKeysJourney, KeyEndsTheOverviewDrag)
 // Shift pressed and released over the die view draws the view once more.
 TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
 {
-    d.start();
-    d.clickTab(nullptr, QStringLiteral("Die"));
-    d.mouseMove(d.userPixel(0, 0));
-    d.mouseClick(d.userPixel(0, 0));
-    ASSERT_EQ(QApplication::focusWidget(), view());
+    ASSERT_NO_FATAL_FAILURE(startOnTheDieView());
     PaintCount count(view());
     // What was asked to be drawn before the key is drawn first: only the key's drawing counts.
     QCoreApplication::sendPostedEvents();
@@ -137,6 +143,33 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
     (void)QTest::qWaitFor([&count] { return count.paints >= 1; }, 5000);
     EXPECT_GE(count.paints, 1);
     d.screenshot(&d.mainWindow(), "drawn");
+    d.finishAndReplay();
+}
+
+// "=" alone, the key that carries "+" on a main keyboard, zooms in as keypad "+" does; "-"
+// and keypad "-" zoom out. Each zoom is logged and replays.
+TEST_F(DieViewKeysJourney, ZoomKeysOfTheMainKeyboardAndTheKeypad)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheDieView());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool in;
+        const char *name;
+    } keys[] = {{Qt::Key_Equal, {}, true, "="},
+                {Qt::Key_Plus, Qt::KeypadModifier, true, "keypad +"},
+                {Qt::Key_Minus, {}, false, "-"},
+                {Qt::Key_Minus, Qt::KeypadModifier, false, "keypad -"}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        const float before = d.state().Zoom;
+        d.key(view(), k.key, k.modifiers);
+        d.waitFor(QStringLiteral("the zoom to change"), [&] { return d.state().Zoom != before; },
+                  [&] { return QStringLiteral("zoom %1").arg(d.state().Zoom); });
+        EXPECT_EQ(d.state().Zoom > before, k.in);
+        EXPECT_EQ(lastLine(), k.in ? QStringLiteral("ZI>ZoomIn") : QStringLiteral("ZO>ZoomOut"));
+    }
+    d.screenshot(&d.mainWindow(), "zoomed");
     d.finishAndReplay();
 }
 

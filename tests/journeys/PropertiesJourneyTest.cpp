@@ -3,6 +3,8 @@
 // following commands typed meanwhile, the tree following the pad chosen elsewhere, and Esc.
 #include "support/JourneyDriver.h"
 
+#include "e2e/ScriptProcess.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -295,6 +297,57 @@ TEST_F(PropertiesJourney, HelperProgramsAreChosenAmongTheProgramsBesideThePresen
     EXPECT_EQ(d.runLog(), log);
     d.screenshot(prop, "system-page");
     d.finishAndReplay();
+}
+
+// A helper program that a command named is kept marked so in the settings, and no script starts
+// it, also in a later run; the person choosing it in the window takes the mark away, and a later
+// run's script starts it.
+TEST_F(PropertiesJourney, AHelperProgramChosenInTheWindowStartsFromALaterScript)
+{
+    QTemporaryDir tools;
+    const QString folder = QDir::cleanPath(tools.path());
+    const QString writer = folder + "/writer", sheet = folder + "/sheet";
+    for (const QString &program : {writer, sheet}) {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$0-started\"\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    d.start(QString()); // no design: nothing to compare after the program has ended
+    d.command("PROPXP=" + sheet);
+    d.command("PROPWP=" + writer);
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.clickItem(prop, "System", "Tree");
+    d.onDialog("the choice of a word processor", [&](QWidget *dialog) { d.chooseFile(dialog, writer); });
+    d.click(prop, "Cmd0(1)");
+    EXPECT_EQ(cell(prop, "Text Editor Path").trimmed(), writer);
+    EXPECT_EQ(d.runLog().last(), "PROPWP>WordPath=" + writer);
+    d.screenshot(prop, "writer-chosen");
+    // The program keeps its settings as it ends.
+    d.answerMessage(QStringLiteral("Do you want to save it?"), QStringLiteral("No"));
+    d.menu({"File", "Exit"});
+    d.finishAndReplay();
+
+    QFile settings(d.home("Tessaline.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray kept = settings.readAll();
+    EXPECT_TRUE(kept.contains(("WordPath=" + writer + "\r\n").toLocal8Bit())) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(("ExcelPath=" + sheet + "\r\nExcelPathSetByCommand=" + sheet + "\r\n").toLocal8Bit()))
+        << kept.toStdString();
+    EXPECT_FALSE(kept.contains("WordPathSetByCommand=")) << kept.toStdString();
+    QFile document(d.work("notes.doc"));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write("notes\r\n");
+    document.close();
+    QFile script(d.work("preview.vud"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("PREVIEW=" + d.work("notes.doc") + "\r\n").toLocal8Bit());
+    script.close();
+    const e2e::ScriptRun later = e2e::runScript(d.home(), d.work("preview.vud"), d.work());
+    EXPECT_EQ(later.status, 0) << later.err.toStdString();
+    d.waitFor(QStringLiteral("the word processor to start"), [&] { return QFile::exists(writer + "-started"); });
 }
 
 } // namespace

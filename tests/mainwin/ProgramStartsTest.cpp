@@ -89,13 +89,25 @@ struct Fixture {
 
 } // namespace
 
-TEST(ProgramStarts, ViewerGetsTheKldWrittenBesideTheProgram)
+// A program file that may be run.
+void writeProgram(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFile::ExeOwner));
+}
+
+TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)
 {
     Fixture f;
+    QTemporaryDir installed;
+    writeProgram(installed.filePath("vantrel"));
     f.state.CurrentProjectFile = QStringLiteral("/work/projects/Chip12.prj");
     f.state.Pads = {pad("A1", "Power"), pad("A2", ""), pad("B 1", "Signal")};
     f.state.FilnFileName = QStringLiteral("/earlier/choice.prj");
-    ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
+    ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path(), installed.path());
 
     EXPECT_TRUE(starts.startVantrel());
     const QString kld = f.dir.path() + "/Chip12.kld";
@@ -103,11 +115,36 @@ TEST(ProgramStarts, ViewerGetsTheKldWrittenBesideTheProgram)
     EXPECT_EQ(readAll(kld + ".vu"), QByteArray("B 1 Signal\r\nA2 \r\nA1 Power\r\n"));
     EXPECT_EQ(f.state.Pads.front().PadName, "B 1") << "the started viewer's order stays";
     ASSERT_EQ(f.starter.calls.size(), 1u);
-    EXPECT_EQ(f.starter.calls[0].program, f.dir.path() + "/vantrel");
+    EXPECT_EQ(f.starter.calls[0].program, installed.filePath("vantrel"));
     EXPECT_EQ(f.starter.calls[0].arguments, QStringList{kld});
     EXPECT_EQ(f.logged(), QStringList{"3D>Vantrel"});
     EXPECT_FALSE(f.state.FileFromCommand);
     EXPECT_EQ(f.state.FilnFileName, "/earlier/choice.prj");
+}
+
+// The viewer is looked for beside the running executable, then in the program folder (which
+// TESSALINE_HOME may put elsewhere); found in neither, the place beside the executable is named.
+TEST(ProgramStarts, ViewerIsFoundBesideTheExecutableThenInTheProgramFolder)
+{
+    const struct {
+        bool besideExecutable, inProgramFolder, startedBeside;
+    } cases[] = {{true, false, true}, {true, true, true}, {false, true, false}, {false, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "beside " << c.besideExecutable << ", in the program folder "
+                                        << c.inProgramFolder);
+        Fixture f;
+        QTemporaryDir installed;
+        if (c.besideExecutable)
+            writeProgram(installed.filePath("vantrel"));
+        if (c.inProgramFolder)
+            writeProgram(f.dir.filePath("vantrel"));
+        f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path(), installed.path());
+        EXPECT_TRUE(starts.startVantrel());
+        ASSERT_EQ(f.starter.calls.size(), 1u);
+        EXPECT_EQ(f.starter.calls[0].program, (c.startedBeside ? installed.path() : f.dir.path()) + "/vantrel");
+        EXPECT_EQ(f.starter.calls[0].arguments, QStringList{f.dir.filePath("Die.kld")});
+    }
 }
 
 TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)

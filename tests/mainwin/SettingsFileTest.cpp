@@ -159,6 +159,51 @@ TEST(SettingsFile, ReadingFollowsTheKeyRules)
     }
 }
 
+// A helper path that a command set is written with its mark right after it and read back so;
+// a file without marks reads as before, and a mark holds only for the path it names (one
+// changed by hand since is no longer one a command set).
+TEST(SettingsFile, HelperPathsSetByACommandKeepTheirMark)
+{
+    Settings s;
+    s.wordPath = "/opt/tool";
+    s.dxfPath = "/opt/tool";
+    s.adobePath = "/usr/bin/evince";
+    s.pathsSetByCommand = {"/opt/tool", "/opt/gone"};
+    QTemporaryDir dir;
+    const QString file = settingsFilePath(dir.path());
+    ASSERT_TRUE(writeSettingsFile(file, s));
+    const QStringList lines = splitLinesAnyEol(readAll(file));
+    EXPECT_EQ(lines.size(), 61);
+    const qsizetype word = lines.indexOf("WordPath=/opt/tool");
+    ASSERT_GE(word, 0);
+    EXPECT_EQ(lines.value(word + 1), "WordPathSetByCommand=/opt/tool");
+    const qsizetype dxf = lines.indexOf("DXFPath=/opt/tool");
+    ASSERT_GE(dxf, 0);
+    EXPECT_EQ(lines.value(dxf + 1), "DXFPathSetByCommand=/opt/tool");
+
+    Settings back;
+    ASSERT_TRUE(readSettingsFile(file, back));
+    EXPECT_EQ(back.wordPath, "/opt/tool");
+    EXPECT_EQ(back.pathsSetByCommand, QStringList{"/opt/tool"});
+
+    const struct {
+        const char *text;
+        QStringList marked;
+    } cases[] = {
+        {"WordPath=/opt/tool\r\n", {}},
+        {"WordPath=/opt/tool\r\nWordPathSetByCommand=/opt/tool\r\n", {"/opt/tool"}},
+        {"WordPathSetByCommand=/opt/tool\r\nWordPath=/opt/tool\r\n", {"/opt/tool"}},
+        {"WordPath=/opt/mine\r\nWordPathSetByCommand=/opt/tool\r\n", {}},
+        {"WordPath=/opt/tool\r\nExcelPathSetByCommand=/opt/tool\r\n", {}},
+        {"WordPath=\r\nWordPathSetByCommand=\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        Settings r;
+        applySettingsText(c.text, r);
+        EXPECT_EQ(r.pathsSetByCommand, c.marked) << c.text;
+    }
+}
+
 TEST(SettingsFile, LoadLastOnlyFileAsksTheFirstRunQuestion)
 {
     QTemporaryDir dir;

@@ -159,6 +159,23 @@ TEST_F(PropertiesCommands, ProgramPathsAreStoredButNeverStartedFromAScript)
     state.ScriptRunning = true;
     EXPECT_FALSE(prop.confirmStart(tool));
     EXPECT_TRUE(prop.confirmStart(QStringLiteral("/usr/bin/other")));
+
+    // Chosen by the person with the window's browse button, it may start from a script; a
+    // command that names it again, or that opens the dialog, marks it again.
+    state.ScriptRunning = false;
+    prompter.files.push_back(tool);
+    ASSERT_TRUE(prop.Cmd0_Click(1));
+    state.ScriptRunning = true;
+    EXPECT_TRUE(prop.confirmStart(tool));
+    ASSERT_TRUE(run(QStringLiteral("PROPWP=") + tool));
+    EXPECT_FALSE(prop.confirmStart(tool));
+    state.ScriptRunning = false;
+    prompter.files.push_back(tool);
+    ASSERT_TRUE(prop.Cmd0_Click(1));
+    prompter.files.push_back(tool);
+    ASSERT_TRUE(run(QStringLiteral("PROPWP")));
+    state.ScriptRunning = true;
+    EXPECT_FALSE(prop.confirmStart(tool));
 }
 
 // A program path that would lose its blanks or read as a quoted name is logged so that its

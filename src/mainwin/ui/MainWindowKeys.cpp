@@ -44,6 +44,8 @@ int keyCode(const QKeyEvent *e)
     case Qt::Key_Space: return 32;
     case Qt::Key_Plus: return 107;
     case Qt::Key_Minus: return 109;
+    // "=" alone, the key that carries "+" on a main keyboard: zooms in as "+" does.
+    case Qt::Key_Equal: return 187;
     default: break;
     }
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))

@@ -520,7 +520,8 @@ void FanOutEngine::SidePasses(FoSide side)
             if (atOnce && !changed[size_t(sidePad(side, end).Group)])
                 return true;
             int k = 0;
-            StepRangeOnce(side, first, last, start, end, &k, known);
+            // A side that never combines is stepped once: nothing to keep for it.
+            StepRangeOnce(side, first, last, start, end, &k, combinings > 0 || atOnce ? known : nullptr);
             if (!FoHaltPad.isEmpty())
                 return false;
             // A selected range replaces the group's range, and its last pad names the group.

@@ -2,8 +2,7 @@
 // on a fresh copy of the design, bond pads straight out from their die pads. The counters give
 // the steps made (all groups of all sides) and the steps per pad. And the fan-out of crowded
 // dies (pads closer than their bond pads fit, in many groups that grow into each other) of
-// 2,048 to 16,384 pads with the sample's settings: its time grows with the pads, not with their
-// square.
+// 2,048 to 16,384 pads in stretches of 2 and of 4 with the sample's settings.
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/Services.h"
@@ -124,6 +123,7 @@ void BM_FanOutCrowded(benchmark::State &st)
     ProgramState design;
     test::CrowdedDie die;
     die.pads = int(st.range(0));
+    die.stretch = int(st.range(1));
     test::makeCrowdedDie(design, die, dir.path());
     ScriptedPrompter prompter;
     ViewHooks view;
@@ -148,11 +148,11 @@ void BM_FanOutCrowded(benchmark::State &st)
     st.counters["steps"] = double(steps);
     st.counters["reportBytes"] = double(reportBytes);
 }
+// Pads of all sides, pads in a stretch. Sides of up to 1,024 pads (4,096 pads in all) combine one
+// pair of groups at a time and step the whole side again after each; longer sides combine at once
+// after their 32nd combining.
 BENCHMARK(BM_FanOutCrowded)
-    ->Arg(2048)
-    ->Arg(4096)
-    ->Arg(8192)
-    ->Arg(16384)
+    ->ArgsProduct({{2048, 4096, 8192, 16384}, {2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

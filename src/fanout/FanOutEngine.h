@@ -74,9 +74,17 @@ public:
     // Runs of at least this many tiered pads on two or more sides work the sides on threads
     // (below it a run takes a millisecond or so either way); the result is the same either way.
     size_t ParallelFromPads = 100;
-    // Combinings of a side after which it is no longer stepped over as a whole: a crowded side
-    // combines all groups that came too close at once and steps only those again.
+    // A side of at most this many tiered pads combines one pair of groups at a time and is
+    // stepped over as a whole after every combining, however many it needs. A longer side does
+    // so for its first WholeSidePasses combinings only; from then on it combines every pair that
+    // came too close at once and steps only the groups that took in a neighbour (a different
+    // result, which its log says in one line), since its time and log would grow with the square
+    // of its pads.
+    int ExactSidePads = 1024;
     int WholeSidePasses = 32;
+    // For tests: a side's passes by another rule, called with the engine (or the copy of it) that
+    // runs the side.
+    std::function<void(FanOutEngine &, FoSide)> sidePassRule;
 
     // The whole run: false when it could not start or was halted.
     bool ExecuteFanOut();
@@ -126,6 +134,20 @@ private:
     void StoreCores();
     const CornerTable *table() const { return inRun_ ? &corners_ : nullptr; }
     void StepRange(FoSide side, int first, int last, int start, int end, int *stepCount);
+    // A range whose last stepping left every pad of it as it found it, and what that stepping
+    // reported. Stepped again from the same pads it would do the same.
+    struct SteadyRange {
+        int end = -1;
+        std::vector<quint32> pads; // the fields a stepping reads or writes, bit for bit
+        int steps = 0, quietSteps = 0;
+        bool shortClearance = false;
+        bool wroteTier = false;
+        float tier = 0;
+    };
+    void rangeState(FoSide side, int start, int end, std::vector<quint32> &out) const;
+    // StepRange, or what it would do without stepping a range that is known to stay as it is.
+    void StepRangeOnce(FoSide side, int first, int last, int start, int end, int *stepCount,
+                       std::vector<SteadyRange> *steady);
     void SidePasses(FoSide side);
     // The passes of the given sides in their order; false when one halted. Sides of enough pads
     // run side by side, each on its own copy of the run state.
@@ -159,6 +181,7 @@ private:
     bool worker_ = false;
     bool wroteCurTier_ = false;
     float curTier_ = 0;
+    long long curTierWrites_ = 0;
 };
 
 // Side word ("Top", ...) or letter ("T", ...) of a side; `ok` false for any other text.

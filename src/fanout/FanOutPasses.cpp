@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tess {
 
@@ -373,8 +374,112 @@ void FanOutEngine::StepRange(FoSide side, int first, int last, int start, int en
     }
 }
 
+namespace {
+
+// Every number of a pad that a stepping of its range reads or writes; the texts of the pads of a
+// side do not change while the side is stepped.
+constexpr float DiePad::*kPadFloats[] = {
+    &DiePad::X1, &DiePad::Y1, &DiePad::X, &DiePad::X2, &DiePad::Y2, &DiePad::Y,
+    &DiePad::CBPOffsetX, &DiePad::CBPOffsetY, &DiePad::SBPOffsetX, &DiePad::SBPOffsetY,
+    &DiePad::SDPOffsetX, &DiePad::SDPOffsetY, &DiePad::BDPOffsetX, &DiePad::BDPOffsetY,
+    &DiePad::SBPSiteX, &DiePad::SBPSiteY, &DiePad::CBPSiteX, &DiePad::CBPSiteY,
+    &DiePad::SDPSiteX, &DiePad::SDPSiteY, &DiePad::BDPSiteX, &DiePad::BDPSiteY,
+    &DiePad::SDCornerX1, &DiePad::SDCornerY1, &DiePad::SDCornerX2, &DiePad::SDCornerY2,
+    &DiePad::SDCornerX3, &DiePad::SDCornerY3, &DiePad::SDCornerX4, &DiePad::SDCornerY4,
+    &DiePad::SDX, &DiePad::SDY, &DiePad::SDBoxX1, &DiePad::SDBoxX2, &DiePad::SDBoxY1, &DiePad::SDBoxY2,
+    &DiePad::WBPX1, &DiePad::WBPX2, &DiePad::WBPX, &DiePad::WBPY1, &DiePad::WBPY2, &DiePad::WBPY,
+    &DiePad::WBPRot,
+    &DiePad::WBPCornerX1, &DiePad::WBPCornerX2, &DiePad::WBPCornerX3, &DiePad::WBPCornerX4,
+    &DiePad::WBPCornerY1, &DiePad::WBPCornerY2, &DiePad::WBPCornerY3, &DiePad::WBPCornerY4,
+    &DiePad::WBPCoreX1, &DiePad::WBPCoreX2, &DiePad::WBPCoreX3, &DiePad::WBPCoreX4,
+    &DiePad::WBPCoreY1, &DiePad::WBPCoreY2, &DiePad::WBPCoreY3, &DiePad::WBPCoreY4, &DiePad::WBPAux};
+constexpr bool DiePad::*kPadFlags[] = {&DiePad::CBPUseOffset, &DiePad::SBPUseOffset, &DiePad::SDPUseOffset,
+                                       &DiePad::BDPUseOffset,  &DiePad::SDPad,        &DiePad::PlaceBefore,
+                                       &DiePad::MergeSBP};
+
+quint32 bits(float f)
+{
+    quint32 b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+} // namespace
+
+void FanOutEngine::rangeState(FoSide side, int start, int end, std::vector<quint32> &out) const
+{
+    const ProgramState &st = svc_.state;
+    out.clear();
+    for (int i = start; i <= end; ++i) {
+        const int j = side_[int(side)][size_t(i)];
+        const DiePad &p = st.Pads[size_t(j)];
+        for (float DiePad::*f : kPadFloats)
+            out.push_back(bits(p.*f));
+        quint32 flags = 0;
+        for (bool DiePad::*b : kPadFlags)
+            flags = flags << 1 | (p.*b ? 1u : 0u);
+        out.push_back(flags);
+        out.push_back(quint32(p.Seq));
+        // The mark decides which pads a pass holds back.
+        out.push_back(p.GroupMark == QLatin1String("S") ? 1u : p.GroupMark == QLatin1String("E") ? 2u : 0u);
+        if (size_t(j) < cores_.size()) {
+            const BondPadCore &c = cores_[size_t(j)];
+            for (float f : {c.x, c.y, c.hx, c.hy, c.r})
+                out.push_back(bits(f));
+            out.push_back(c.pending ? 1u : 0u);
+        }
+    }
+}
+
+void FanOutEngine::StepRangeOnce(FoSide side, int first, int last, int start, int end, int *stepCount,
+                                 std::vector<SteadyRange> *steady)
+{
+    // The range every step of it works on: a selected range stands for every group.
+    const bool selected = first != -1 && last != -1 && !settings.All && svc_.state.DieView.BlockSelect;
+    const int s = selected ? first : start;
+    const int e = selected ? last : end;
+    // A stepping reads and moves only the pads of its range (not so for segments sharing a bond
+    // pad, which the caller leaves out), and its steps depend on nothing else that changes.
+    if (!steady || (!settings.All && !selected) || s < 0 || e < s) {
+        StepRange(side, first, last, start, end, stepCount);
+        return;
+    }
+    SteadyRange &known = (*steady)[size_t(s)];
+    std::vector<quint32> before;
+    rangeState(side, s, e, before);
+    if (known.end == e && known.pads == before) {
+        *stepCount = known.steps;
+        FoQuietSteps = known.quietSteps;
+        probe.shortClearance = known.shortClearance;
+        if (known.wroteTier)
+            setCurTier(known.tier);
+        return;
+    }
+    const long long writes = curTierWrites_;
+    StepRange(side, first, last, start, end, stepCount);
+    if (!FoHaltPad.isEmpty())
+        return;
+    std::vector<quint32> after;
+    rangeState(side, s, e, after);
+    if (after != before) {
+        known.end = -1;
+        return;
+    }
+    known.end = e;
+    known.pads = std::move(after);
+    known.steps = *stepCount;
+    known.quietSteps = FoQuietSteps;
+    known.shortClearance = probe.shortClearance;
+    known.wroteTier = curTierWrites_ != writes;
+    known.tier = worker_ ? curTier_ : svc_.state.CurTier;
+}
+
 void FanOutEngine::SidePasses(FoSide side)
 {
+    if (sidePassRule) {
+        sidePassRule(*this, side);
+        return;
+    }
     ProgramState &st = svc_.state;
     const QString w = word(side);
     FOTxt += QStringLiteral("*") + kCrLf + w + QStringLiteral(" Fanout") + kCrLf;
@@ -395,50 +500,53 @@ void FanOutEngine::SidePasses(FoSide side)
                 last = i;
         }
     }
+    const bool selected = first != -1 && last != -1 && !settings.All && st.DieView.BlockSelect;
     const QString prefix = w + QStringLiteral(" Step Count Group ");
-    const int lastEnd = lastPad;
-    // After each combining the whole side is stepped again and logged, as it always was, for the
-    // first combinings; a crowded side that needs many more would take time and log lines that
-    // grow with the square of its pads. From then on every pair of groups that came too close
-    // is combined at once, and only the groups that took in a neighbour are stepped again and
-    // logged.
+    // Most groups of a crowded side come out of their stepping as they went in long before the
+    // side's last combining: each of those is stepped again only once its pads have changed.
+    // Segments sharing a bond pad may spread it beyond their group, so such a side is stepped
+    // over in full.
+    std::vector<SteadyRange> steady;
+    if (std::none_of(idx.begin(), idx.end(), [&](int j) { return st.Pads[size_t(j)].MergeSBP; }))
+        steady.resize(idx.size());
+    std::vector<SteadyRange> *known = steady.empty() ? nullptr : &steady;
+
     int combinings = 0;
-    bool crowded = false;
+    bool atOnce = false;
     std::vector<char> changed;
     for (;;) {
-        int g = 1, start = 0, end = 0;
-        auto stepAndLog = [&]() -> bool {
+        int g = 1, start = 0;
+        auto stepAndLog = [&](int end) -> bool {
+            if (atOnce && !changed[size_t(sidePad(side, end).Group)])
+                return true;
             int k = 0;
-            int e = end, s = start;
-            // A selected range replaces the group's range, for this and every later group.
-            StepRange(side, first, last, s, e, &k);
-            if (first != -1 && last != -1 && !settings.All && st.DieView.BlockSelect) {
-                end = last;
-                start = first;
-            }
+            // A side that never combines is stepped once: nothing to keep for it.
+            StepRangeOnce(side, first, last, start, end, &k, combinings > 0 || atOnce ? known : nullptr);
             if (!FoHaltPad.isEmpty())
                 return false;
-            FOTxt += prefix + QString::number(sidePad(side, end).Group) + QStringLiteral(" = ") + QString::number(k)
-                     + kCrLf;
+            // A selected range replaces the group's range, and its last pad names the group.
+            FOTxt += prefix + QString::number(sidePad(side, selected ? last : end).Group) + QStringLiteral(" = ")
+                     + QString::number(k) + kCrLf;
             return true;
         };
-        auto stepped = [&](int groupEnd) { return !crowded || changed[size_t(sidePad(side, groupEnd).Group)]; };
         for (int i = 0; i <= lastPad; ++i) {
             if (sidePad(side, i).Group != g) {
                 g = sidePad(side, i).Group;
-                end = i - 1;
-                if (stepped(end) && !stepAndLog())
+                if (!stepAndLog(i - 1))
                     return;
-                start = end + 1;
+                start = selected ? last + 1 : i;
             }
         }
-        end = lastEnd;
-        if (stepped(end) && !stepAndLog())
+        if (!stepAndLog(lastPad))
             return;
-        if (combinings >= WholeSidePasses) {
+        if (int(idx.size()) > ExactSidePads && combinings >= WholeSidePasses) {
+            const qsizetype at = FOTxt.size();
             if (!CombineAllGroups(side, changed))
                 return;
-            crowded = true;
+            if (!atOnce)
+                FOTxt.insert(at, w + QStringLiteral(" Side Of More Than ") + QString::number(ExactSidePads)
+                                     + QStringLiteral(" Pads: Close Groups Combined All At Once From Here") + kCrLf);
+            atOnce = true;
         } else if (CombineGroups(w)) {
             ++combinings;
         } else {
@@ -449,6 +557,7 @@ void FanOutEngine::SidePasses(FoSide side)
 
 void FanOutEngine::setCurTier(float t)
 {
+    ++curTierWrites_;
     if (worker_) {
         curTier_ = t;
         wroteCurTier_ = true;

@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
+
 namespace tess::test {
 
 struct CrowdedDie {
@@ -19,6 +22,14 @@ struct CrowdedDie {
     float pitch = 24;     // um
     float gap = 48;       // um between two stretches
     const char *tiers = "3120"; // tier digit of the pads along a side, repeated
+    // Pads of the left, bottom, right and top side; all 0: pads / 4 on each.
+    std::array<int, 4> sides{};
+    // Bond pads put off their die pads along the side, up to this far (um) either way, by a
+    // pattern of the pad's place: a design fanned out before.
+    float offset = 0;
+    // The pads listed in the side order of the fan-out (counterclockwise), so that keeping the
+    // pin order keeps that order; otherwise every side is listed left to right or top to bottom.
+    bool listedAround = false;
 };
 
 // The sample's fan-out settings: clear, centre, accelerate, Effort 5, Tier Over Run 20 %, all
@@ -35,7 +46,10 @@ inline FanOutSettings sampleFanOutSettings()
 
 inline void makeCrowdedDie(ProgramState &s, const CrowdedDie &d, const QString &folder)
 {
-    const int perSide = d.pads / 4;
+    std::array<int, 4> counts = d.sides;
+    if (counts == std::array<int, 4>{})
+        counts.fill(d.pads / 4);
+    const int perSide = *std::max_element(counts.begin(), counts.end());
     const int stretches = (perSide + d.stretch - 1) / d.stretch;
     const float run = float(stretches) * (float(d.stretch - 1) * d.pitch + d.gap);
     const float side = run + 2 * d.gap;
@@ -68,26 +82,29 @@ inline void makeCrowdedDie(ProgramState &s, const CrowdedDie &d, const QString &
     }
     const int patternLength = int(qstrlen(d.tiers));
     const char *edges = "LBRT";
-    s.Pads.reserve(size_t(perSide) * 4);
+    s.Pads.reserve(size_t(counts[0] + counts[1] + counts[2] + counts[3]));
+    int name = 0;
     for (int e = 0; e < 4; ++e) {
         float along = d.gap + d.gap / 2;
-        for (int i = 0; i < perSide; ++i) {
+        for (int i = 0; i < counts[size_t(e)]; ++i) {
             if (i > 0)
                 along += i % d.stretch == 0 ? d.gap : d.pitch;
             DiePad p;
-            p.PadName = QString::number(e * perSide + i + 1);
+            p.PadName = QString::number(++name);
             p.Edge = QString(QLatin1Char(edges[e]));
             p.Tier = QString(QLatin1Char(d.tiers[i % patternLength]));
             const float in = 40, out = side - 40;
-            const float x = (e == 0 ? in : e == 2 ? out : along) * scale;
-            const float y = (e == 3 ? in : e == 1 ? out : along) * scale;
+            const float a = d.listedAround && (e == 2 || e == 3) ? side - along : along;
+            const float x = (e == 0 ? in : e == 2 ? out : a) * scale;
+            const float y = (e == 3 ? in : e == 1 ? out : a) * scale;
             p.X1 = x - 9 * scale;
             p.X2 = x + 9 * scale;
             p.Y1 = y - 9 * scale;
             p.Y2 = y + 9 * scale;
             p.recomputeCentre();
-            p.WBPX = x;
-            p.WBPY = y;
+            const float off = d.offset * float(int((i * 7 + e) % 5) - 2) / 2 * scale;
+            p.WBPX = x + (e == 1 || e == 3 ? off : 0);
+            p.WBPY = y + (e == 0 || e == 2 ? off : 0);
             s.Pads.push_back(p);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 
 namespace tess {
 
@@ -69,7 +70,7 @@ QString ResolveCommandFileName(ProgramState &state, const QString &name, const Q
             path += QLatin1Char('/');
         path += name;
     }
-    if (!extension.isEmpty() && !path.toUpper().endsWith(extension.toUpper()))
+    if (!extension.isEmpty() && !EndsWithExtension(path, extension))
         path += extension.toLower();
     return path;
 }

@@ -257,9 +257,8 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     QString name = CommandExportName(s, *given, ex->dieDataExtension());
     if (name.isEmpty())
         return false;
-    const QString upper = name.toUpper();
     name = ResolveCommandFileName(s, name,
-                                  exact || upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
+                                  exact || EndsWithExtension(name, u".csv") || EndsWithExtension(name, u".tsv")
                                       ? QString()
                                       : ext);
     if (!ex->ExportDieDataTo(name) || !FileExists(name))

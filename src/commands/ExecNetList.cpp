@@ -58,7 +58,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     // An extracted net list is read as NLX writes it: its ".xwrl" is no name without extension.
     const QString extension =
-        exact || given->toUpper().endsWith(QLatin1String(".XWRL")) ? QString() : QStringLiteral(".wrl");
+        exact || EndsWithExtension(*given, u".xwrl") ? QString() : QStringLiteral(".wrl");
     const QString name = existingFile(ResolveCommandFileName(s, *given, extension));
     if (name.isEmpty())
         return false;
@@ -264,8 +264,7 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
     QString name = *given;
     if (!name.contains(u'\\') && !name.contains(u'/'))
         name = s.WorkFolder + name;
-    const QString upper = name.toUpper();
-    if (!exact && !upper.endsWith(QLatin1String(".XWRL")) && !upper.endsWith(QLatin1String(".WRL")))
+    if (!exact && !EndsWithExtension(name, u".xwrl") && !EndsWithExtension(name, u".wrl"))
         name += QStringLiteral(".xwrl");
     s.FilnFileName = name;
     if (!nl->ExtractNetList(update, true))

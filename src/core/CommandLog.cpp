@@ -7,6 +7,7 @@
 #include "core/ViewHooks.h"
 
 #include "core/LineReader.h"
+#include "core/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ QString CommandFileArg(const QString &path)
 
 QString CommandFileArg(const QString &path, const QString &extension)
 {
-    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
+    if (path.isEmpty() || EndsWithExtension(path, extension))
         return CommandFileArg(path);
     QString out = path;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -96,7 +97,7 @@ QString CommandFileArg(const QString &path, const QString &extension)
 QString CommandFileArg(const QString &path, const QStringList &extensions)
 {
     for (const QString &extension : extensions)
-        if (path.endsWith(extension, Qt::CaseInsensitive))
+        if (EndsWithExtension(path, extension))
             return CommandFileArg(path);
     return CommandFileArg(path, extensions.isEmpty() ? QString() : extensions.first());
 }

@@ -413,6 +413,20 @@ QString FileNameOnly(const QString &path)
     return path.mid(lastSeparator(path) + 1);
 }
 
+bool EndsWithExtension(const QString &name, QStringView extension)
+{
+    if (name.size() < extension.size())
+        return false;
+    const QStringView tail = QStringView(name).right(extension.size());
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t a = tail[i].unicode(), b = extension[i].unicode();
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
+}
+
 QString StripExtension(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));

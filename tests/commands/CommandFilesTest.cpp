@@ -125,3 +125,16 @@ TEST(CommandFiles, FilesNamedExactlyReadBackAsThatFile)
         EXPECT_EQ(exact, c.exact) << c.args;
     }
 }
+
+// An extension is told by one rule in the command and in its logged line: the Kelvin sign in a
+// name is no "K", so the command adds ".kld" and a file named exactly is logged with Exact.
+TEST(CommandFiles, TheKelvinSignIsNoLetterOfAnExtension)
+{
+    ProgramState s;
+    s.WorkFolder = "/w/";
+    const QString kelvin = QStringLiteral("/w/kelvin.\u212Ald");
+    EXPECT_EQ(ResolveCommandFileName(s, kelvin, ".kld"), kelvin + ".kld");
+    EXPECT_EQ(CommandFileArg(kelvin, QStringLiteral(".kld")), "\"" + kelvin + "\" Exact");
+    EXPECT_EQ(CommandFileArg(kelvin + ".kld", QStringLiteral(".kld")), kelvin + ".kld");
+    EXPECT_EQ(CommandFileArg(kelvin, QStringList{".csv", ".kld"}), "\"" + kelvin + "\" Exact");
+}

@@ -262,6 +262,20 @@ TEST(PathHelpers, ExtensionNeverComesFromAFolderName)
     EXPECT_EQ(StripExtension("pins") + "wrl", "pins.wrl");
 }
 
+// One rule for an extension: ASCII letters in either case, any other character as it is. The
+// Kelvin sign folds to "k" and upper-cases to itself, so two rules told it apart differently.
+TEST(PathHelpers, AnExtensionMatchesInEitherCaseOfItsLetters)
+{
+    EXPECT_TRUE(EndsWithExtension("/w/a.KLD", u".kld"));
+    EXPECT_TRUE(EndsWithExtension("/w/a.PinList", u".pinlist"));
+    EXPECT_TRUE(EndsWithExtension("/w/a.dxfsu", u".DXFsu"));
+    EXPECT_TRUE(EndsWithExtension(".kld", u".kld"));
+    EXPECT_FALSE(EndsWithExtension("kld", u".kld"));
+    EXPECT_FALSE(EndsWithExtension("/w/a.kl", u".kld"));
+    EXPECT_FALSE(EndsWithExtension(QStringLiteral("/w/kelvin.\u212Ald"), u".kld"));
+    EXPECT_FALSE(EndsWithExtension(QStringLiteral("/w/a.\u017Ftch"), u".stch")); // long s
+}
+
 TEST(FileExists, OrdinaryFilesOnly)
 {
     QTemporaryDir tmp;

@@ -140,7 +140,8 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> name = CommandFileName(cmd.args);
     if (!name || !FileExists(*name))
         return false;
-    s.CDBFileName = *name;
+    // Taken as given, from the current folder, and kept whole.
+    s.CDBFileName = WholePath(*name);
     bool imported = false;
     {
         ScopedValue<bool> preset(s.KLDFileFromCommand, true);
@@ -227,7 +228,7 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args);
     if (!given || !FileExists(*given))
         return false;
-    const QString name = *given;
+    const QString name = WholePath(*given);
     s.FilnFileName = name;
     // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
     if (!ex->ImportDieDataFrom(name))

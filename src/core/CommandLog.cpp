@@ -89,6 +89,11 @@ QString CommandFileArg(const QString &path, const QString &extension)
 {
     if (path.isEmpty() || EndsWithExtension(path, extension))
         return CommandFileArg(path);
+    return CommandExactFileArg(path);
+}
+
+QString CommandExactFileArg(const QString &path)
+{
     QString out = path;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + out + QStringLiteral("\" Exact");

@@ -123,6 +123,8 @@ TEST_F(FileCommandsTest, FailedLoadAndFailedSaveFailTheCommand)
     writeFile("NoPicture.prj", "DieFileName=gone.bmp\r\nDieWidth=1000\r\n");
     EXPECT_FALSE(run(QStringLiteral("FLP=NoPicture")));
     EXPECT_TRUE(state.Pads.empty());
+    // Logged as the file opened, before the missing picture showed: the line fails alike on replay.
+    EXPECT_EQ(history(), QStringList{"FLP>FileLoadProject=" + dir.path() + "/NoPicture.prj"});
 
     state.DieWidth = "1000";
     ASSERT_TRUE(run(QStringLiteral("FSPA=Kept")));

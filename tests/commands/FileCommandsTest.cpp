@@ -72,12 +72,7 @@ TEST_F(FileCommandsTest, LoadOfAFileThatCannotBeOpenedFails)
 // and so does a key bound to one, so that the log replays from any current folder.
 TEST_F(FileCommandsTest, RelativeNamesAreLoggedAndBoundByTheirWholePath)
 {
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    struct Back {
-        QString folder;
-        ~Back() { QDir::setCurrent(folder); }
-    } back{before};
+    ASSERT_TRUE(enterTestFolder());
     const QString here = QDir::currentPath(); // the folder as the system names it
     ASSERT_TRUE(QDir(here).mkpath("d"));
     writeFile("d/One.prj", "DieWidth=1000\r\n");

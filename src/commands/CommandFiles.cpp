@@ -1,7 +1,10 @@
 #include "commands/CommandFiles.h"
 
+#include "commands/CommandLine.h"
+#include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 
 namespace tess {
 
@@ -59,6 +62,44 @@ QString CommandExportName(const ProgramState &state, const QString &args, const 
     return state.ProjectPath.left(state.ProjectPath.size() - 3) + extension;
 }
 
+namespace {
+// The commands whose argument is one file name, and of them those that take a bare name from
+// the current folder.
+const QStringList kFileCodes = {
+    QStringLiteral("FLP"),      QStringLiteral("FSPA"),      QStringLiteral("FEKLDA"), QStringLiteral("FECSVA"),
+    QStringLiteral("FEDSA"),    QStringLiteral("FEDXFA"),    QStringLiteral("FSPLA"),  QStringLiteral("FLPL"),
+    QStringLiteral("FLPLA"),    QStringLiteral("FLNL"),      QStringLiteral("FIKLDAPL"), QStringLiteral("FIKLDAPLA"),
+    QStringLiteral("NLX"),      QStringLiteral("NLXU"),      QStringLiteral("SDL"),    QStringLiteral("SDSSF"),
+    QStringLiteral("SDLSF"),    QStringLiteral("DXFBSF"),    QStringLiteral("DXFSSF"), QStringLiteral("PREVIEW"),
+    QStringLiteral("PRINT"),    QStringLiteral("PRINTL"),    QStringLiteral("RUN"),    QStringLiteral("FIKLD"),
+    QStringLiteral("FICSV"),    QStringLiteral("FLDP"),      QStringLiteral("FCNP"),
+};
+const QStringList kBareFromCurrentFolder = {QStringLiteral("FIKLD"), QStringLiteral("FICSV"),
+                                            QStringLiteral("FLDP"), QStringLiteral("FCNP")};
+} // namespace
+
+QString LineWithWholeFileName(const QString &line)
+{
+    CommandSplit cmd;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || !SplitCommandLine(line, cmd))
+        return line;
+    // A key bound to a key binding: the innermost line is the one that runs.
+    if (cmd.code.startsWith(QLatin1String("FKEY")))
+        return line.left(eq + 1) + LineWithWholeFileName(cmd.args);
+    if (!kFileCodes.contains(cmd.code))
+        return line;
+    bool exact = false;
+    const std::optional<QString> name = CommandFileName(cmd.args, &exact);
+    if (!name || name->startsWith(QLatin1Char('/')))
+        return line;
+    const bool bare = !name->contains(QLatin1Char('/')) && !name->contains(QLatin1Char('\\'));
+    if (bare && !kBareFromCurrentFolder.contains(cmd.code))
+        return line;
+    const QString whole = WholePath(*name);
+    return line.left(eq + 1) + (exact ? CommandExactFileArg(whole) : CommandFileArg(whole));
+}
+
 QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension)
 {
     const QString folder = CommandWorkFolder(state);
@@ -69,9 +110,10 @@ QString ResolveCommandFileName(ProgramState &state, const QString &name, const Q
             path += QLatin1Char('/');
         path += name;
     }
-    if (!extension.isEmpty() && !path.toUpper().endsWith(extension.toUpper()))
+    if (!extension.isEmpty() && !EndsWithExtension(path, extension))
         path += extension.toLower();
-    return path;
+    // The log and the project keep the name: relative, it would name another file from elsewhere.
+    return WholePath(path);
 }
 
 } // namespace tess

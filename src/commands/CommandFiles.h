@@ -10,8 +10,9 @@ struct ProgramState;
 
 // A file name given to a command: a name without a folder is placed in WorkFolder (which
 // becomes the program folder when it is empty), and the default extension (".prj",
-// ".pinlist", ...) is appended unless the name already ends in it, in any case. The name
-// keeps its case otherwise.
+// ".pinlist", ...) is appended unless the name already ends in it (EndsWithExtension). The
+// name keeps its case otherwise, and comes back whole (WholePath): a name relative to the
+// current folder is logged and kept as the file it named there.
 QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension);
 
 // The file an export command writes: its argument, or without one the project's path with
@@ -26,6 +27,13 @@ QString CommandExportName(const ProgramState &state, const QString &args, const 
 // does not end in the command's extension): *exact is then set, and the command adds no
 // extension to the name.
 std::optional<QString> CommandFileName(const QString &args, bool *exact = nullptr);
+
+// A command line kept to run later (a function key's binding) with its file name whole where
+// the command takes it from the current folder: a name with a folder not beginning at "/", and
+// any name of the commands that take a bare name from there too. It then names the same file
+// from any current folder, as its log must. A bare name that the command places in the work
+// folder of its time, and any other line, stays as it is.
+QString LineWithWholeFileName(const QString &line);
 
 // WorkFolder, set to the program folder first when it is empty.
 QString CommandWorkFolder(ProgramState &state);

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace tess {
 
@@ -81,7 +80,7 @@ QString setupPath(const ProgramState &s, const QString &arg, bool exact)
         path = bareNameFolder(s) + arg;
     if (!exact && !FileNameOnly(path).contains(QLatin1Char('.')))
         path += QStringLiteral(".DXFsu");
-    return path;
+    return WholePath(path);
 }
 
 QString sameFolderKey(const QString &folder)
@@ -97,7 +96,7 @@ QString loggedSetupName(const ProgramState &s, const QString &path)
 {
     if (sameFolderKey(PathOnly(path)) == sameFolderKey(bareNameFolder(s)))
         return FileNameOnly(path);
-    return QFileInfo(path).absoluteFilePath();
+    return path;
 }
 
 // A setup file named exactly is logged so, unless its name ends in ".DXFsu" anyway.

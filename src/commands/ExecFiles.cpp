@@ -140,7 +140,8 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> name = CommandFileName(cmd.args);
     if (!name || !FileExists(*name))
         return false;
-    s.CDBFileName = *name;
+    // Taken as given, from the current folder, and kept whole.
+    s.CDBFileName = WholePath(*name);
     bool imported = false;
     {
         ScopedValue<bool> preset(s.KLDFileFromCommand, true);
@@ -227,7 +228,7 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args);
     if (!given || !FileExists(*given))
         return false;
-    const QString name = *given;
+    const QString name = WholePath(*given);
     s.FilnFileName = name;
     // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
     if (!ex->ImportDieDataFrom(name))
@@ -257,9 +258,8 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     QString name = CommandExportName(s, *given, ex->dieDataExtension());
     if (name.isEmpty())
         return false;
-    const QString upper = name.toUpper();
     name = ResolveCommandFileName(s, name,
-                                  exact || upper.endsWith(QLatin1String(".CSV")) || upper.endsWith(QLatin1String(".TSV"))
+                                  exact || EndsWithExtension(name, u".csv") || EndsWithExtension(name, u".tsv")
                                       ? QString()
                                       : ext);
     if (!ex->ExportDieDataTo(name) || !FileExists(name))

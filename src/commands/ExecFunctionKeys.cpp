@@ -57,7 +57,8 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
     int beforeImage = 108;
     if (MainController *mc = ctx.get<MainController>())
         beforeImage = mc->bars.TB.button(14).image;
-    const QString line = cmd.args;
+    // Bound with its file whole: the key and the replay of its line open that file from anywhere.
+    const QString line = LineWithWholeFileName(cmd.args);
     bindKey(ctx, key, line, 97 + index);
     if (!line.isEmpty()) {
         bool ran = false;

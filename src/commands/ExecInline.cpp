@@ -4,7 +4,6 @@
 #include "commands/DocumentOutput.h"
 #include "core/CommandLog.h"
 #include "core/NewProject.h"
-#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
@@ -62,10 +61,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         if (file.isEmpty())
             return false;
     }
-    if (s.WorkFolder.isEmpty())
-        s.WorkFolder = programFolder() + QLatin1Char('/');
-    if (!file.contains(QLatin1Char('\\')) && !file.contains(QLatin1Char('/')))
-        file = s.WorkFolder + file;
+    file = ResolveCommandFileName(s, file, QString());
     if (!FileExists(file))
         return false;
 

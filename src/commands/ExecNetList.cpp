@@ -60,7 +60,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     // An extracted net list is read as NLX writes it: its ".xwrl" is no name without extension.
     const QString extension =
-        exact || given->toUpper().endsWith(QLatin1String(".XWRL")) ? QString() : QStringLiteral(".wrl");
+        exact || EndsWithExtension(*given, u".xwrl") ? QString() : QStringLiteral(".wrl");
     const QString name = existingFile(ResolveCommandFileName(s, *given, extension));
     if (name.isEmpty())
         return false;
@@ -243,7 +243,8 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args);
     if (!given || !FileExists(*given))
         return false;
-    const QString name = *given;
+    // Taken as given, from the current folder, and kept whole.
+    const QString name = WholePath(*given);
     s.DieFileName = name;
     s.DiePicFile = name;
     s.DieDateTime = fileTime(name);
@@ -311,11 +312,8 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    QString name = *given;
-    if (!name.contains(u'\\') && !name.contains(u'/'))
-        name = s.WorkFolder + name;
-    const QString upper = name.toUpper();
-    if (!exact && !upper.endsWith(QLatin1String(".XWRL")) && !upper.endsWith(QLatin1String(".WRL")))
+    QString name = ResolveCommandFileName(s, *given, QString());
+    if (!exact && !EndsWithExtension(name, u".xwrl") && !EndsWithExtension(name, u".wrl"))
         name += QStringLiteral(".xwrl");
     s.FilnFileName = name;
     if (!nl->ExtractNetList(update, true))
@@ -328,14 +326,15 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
 bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
 {
     NetListController *nl = ctx.get<NetListController>();
-    const std::optional<QString> name = CommandFileName(cmd.args);
-    if (!nl || !name || !FileExists(*name))
+    const std::optional<QString> given = CommandFileName(cmd.args);
+    if (!nl || !given || !FileExists(*given))
         return false;
-    ctx.state.NLFiln = *name;
+    const QString name = WholePath(*given);
+    ctx.state.NLFiln = name;
     if (!nl->CreateNetFromPin())
         return false;
     // The net list it writes becomes the design's: without its line a replay would not load it.
-    ctx.log(QStringLiteral("FCNP=") + CommandFileArg(*name));
+    ctx.log(QStringLiteral("FCNP=") + CommandFileArg(name));
     return true;
 }
 

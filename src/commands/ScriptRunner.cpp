@@ -52,7 +52,7 @@ QString ResolveScriptName(const QString &workFolder, const QString &name)
     if (name.isEmpty() || hasWildcard(name))
         return {};
     QStringList names{name};
-    if (!name.toUpper().endsWith(QLatin1String(".VUD")))
+    if (!EndsWithExtension(name, u".vud"))
         names << name + QStringLiteral(".vud");
     for (const QString &n : names)
         if (FileExists(n))

@@ -7,6 +7,7 @@
 #include "core/ViewHooks.h"
 
 #include "core/LineReader.h"
+#include "core/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,8 +76,13 @@ QString CommandFileArg(const QString &path)
 
 QString CommandFileArg(const QString &path, const QString &extension)
 {
-    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
+    if (path.isEmpty() || EndsWithExtension(path, extension))
         return CommandFileArg(path);
+    return CommandExactFileArg(path);
+}
+
+QString CommandExactFileArg(const QString &path)
+{
     QString out = path;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + out + QStringLiteral("\" Exact");
@@ -85,7 +91,7 @@ QString CommandFileArg(const QString &path, const QString &extension)
 QString CommandFileArg(const QString &path, const QStringList &extensions)
 {
     for (const QString &extension : extensions)
-        if (path.endsWith(extension, Qt::CaseInsensitive))
+        if (EndsWithExtension(path, extension))
             return CommandFileArg(path);
     return CommandFileArg(path, extensions.isEmpty() ? QString() : extensions.first());
 }

@@ -43,6 +43,8 @@ QString CommandFileArg(const QString &path);
 // a file chosen in a dialog under another name is written in double quotes followed by the word
 // Exact, so that the replay reads and writes that file, not one with the extension added.
 QString CommandFileArg(const QString &path, const QString &extension);
+// A file name in double quotes followed by the word Exact, whatever it ends in.
+QString CommandExactFileArg(const QString &path);
 // The same for a command that adds no extension to a name ending in any of `extensions`.
 QString CommandFileArg(const QString &path, const QStringList &extensions);
 

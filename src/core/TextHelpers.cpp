@@ -413,6 +413,38 @@ QString FileNameOnly(const QString &path)
     return path.mid(lastSeparator(path) + 1);
 }
 
+QString WholePath(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return path;
+    QStringView rest(path);
+    while (rest.startsWith(QLatin1String("./"))) {
+        rest = rest.mid(2);
+        while (rest.startsWith(QLatin1Char('/')))
+            rest = rest.mid(1);
+    }
+    if (rest == QLatin1String("."))
+        rest = {};
+    QString whole = QDir::currentPath();
+    if (!whole.endsWith(QLatin1Char('/')))
+        whole += QLatin1Char('/');
+    return whole + rest.toString();
+}
+
+bool EndsWithExtension(const QString &name, QStringView extension)
+{
+    if (name.size() < extension.size())
+        return false;
+    const QStringView tail = QStringView(name).right(extension.size());
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t a = tail[i].unicode(), b = extension[i].unicode();
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
+}
+
 QString StripExtension(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));

@@ -61,6 +61,14 @@ QString FileNameOnly(const QString &path);
 QString StripExtension(const QString &path);
 // The path with every "\" turned into "/".
 QString SlashPath(const QString &path);
+// A path as the system opens it, whole: a relative one is taken from the current folder (its
+// leading "./" dropped), so that a log or a project that keeps it still finds the file from
+// elsewhere. ".." stays: through a link the folder it leaves may have another parent.
+QString WholePath(const QString &path);
+// Whether a file name ends in `extension` (".kld"), its letters in either case: one rule for a
+// command that adds the extension and the line that logs it. Only ASCII letters match each
+// other's case; a sign that folds to one (the Kelvin sign to "k") is another character.
+bool EndsWithExtension(const QString &name, QStringView extension);
 
 // Whether a file name matches a pattern in which "*" stands for any run of characters and
 // "?" for any one; letter case does not count, every other character stands for itself.

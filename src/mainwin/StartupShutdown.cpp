@@ -8,10 +8,10 @@
 #include "core/Prompter.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
 #include "core/ToolWindowController.h"
 #include "mainwin/MainControllerShared.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -53,10 +53,9 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     const QString typedPath = path;
     startupTypedPath_ = typedPath;
     startupWarning_.clear();
-    // A name without its folder means the folder the program was started in: the whole path is
-    // what the recent list and the run log keep, so that both still find the file from elsewhere.
-    if (!path.isEmpty() && QFileInfo(path).isRelative())
-        path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // A name relative to the folder the program was started in is kept whole: the recent list and
+    // the run log keep it, and both must still find the file from elsewhere.
+    path = WholePath(path);
     startupPath_ = path;
     // 5-10
     s.DebugSwitch.clear();

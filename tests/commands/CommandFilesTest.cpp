@@ -3,6 +3,8 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,11 +28,33 @@ TEST(CommandFiles, ResolvesNamesInTheWorkFolderWithTheDefaultExtension)
         {"MyChip", ".pinlist", "/designs/MyChip.pinlist"},
         {"a.PinList", ".pinlist", "/designs/a.PinList"},
         {"/other/Place/x", ".prj", "/other/Place/x.prj"},
-        {"sub\\x.prj", ".prj", "sub\\x.prj"},
         {"My Chip.prj", ".prj", "/designs/My Chip.prj"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ResolveCommandFileName(s, c.name, c.ext), QString::fromLatin1(c.path)) << c.name;
+}
+
+// A name with a folder relative to the current folder, and a bare name in a work folder that a
+// relative load left, come back whole: the log and the project keep the file they named there.
+TEST(CommandFiles, ResolvedNamesAreWhole)
+{
+    ProgramState s;
+    const QString here = QDir::currentPath() + "/";
+    struct Case {
+        const char *work, *name, *path; // path: below the current folder
+    };
+    const Case cases[] = {
+        {"/designs/", "d/x", "d/x.prj"},
+        {"/designs/", "./x.prj", "x.prj"},
+        {"/designs/", "sub\\x.prj", "sub\\x.prj"},
+        {"/designs/", "../x.prj", "../x.prj"},
+        {"d/", "x", "d/x.prj"},
+        {"./d/", "x", "d/x.prj"},
+    };
+    for (const Case &c : cases) {
+        s.WorkFolder = QString::fromLatin1(c.work);
+        EXPECT_EQ(ResolveCommandFileName(s, c.name, ".prj"), here + c.path) << c.work << " " << c.name;
+    }
 }
 
 // A file name is read by one rule: in double quotes the text inside them, a doubled quote one
@@ -124,4 +148,44 @@ TEST(CommandFiles, FilesNamedExactlyReadBackAsThatFile)
         EXPECT_EQ(name.value_or(QStringLiteral("<refused>")), QString::fromLatin1(c.name)) << c.args;
         EXPECT_EQ(exact, c.exact) << c.args;
     }
+}
+
+// A line kept for later gets its file whole where the command takes it from the current folder;
+// a bare name placed in the work folder, a whole name and any other line stay as they are.
+TEST(CommandFiles, LinesKeptForLaterNameTheirFileWhole)
+{
+    const QString here = QDir::currentPath();
+    struct Case {
+        const char *line, *kept; // kept: with the current folder in place of %H
+    };
+    const Case cases[] = {
+        {"FLP=d/x.prj", "FLP=%H/d/x.prj"},
+        {"flp>FileLoadProject=./x", "flp>FileLoadProject=%H/x"},
+        {"FEKLDA=\"d/a b.v2\" Exact", "FEKLDA=\"%H/d/a b.v2\" Exact"},
+        {"FSPA=\"d/ x \"", "FSPA=\"%H/d/ x \""},
+        {"FICSV=t.csv", "FICSV=%H/t.csv"},
+        {"FKEY6=FLDP=d.bmp", "FKEY6=FLDP=%H/d.bmp"},
+        {"FLP=x", "FLP=x"},
+        {"FLP=2", "FLP=2"},
+        {"FLP=/w/x.prj", "FLP=/w/x.prj"},
+        {"FLP=\"d/open", "FLP=\"d/open"},
+        {"DPN=7 a/b", "DPN=7 a/b"},
+        {"ZA", "ZA"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LineWithWholeFileName(QString::fromLatin1(c.line)), QString::fromLatin1(c.kept).replace("%H", here))
+            << c.line;
+}
+
+// An extension is told by one rule in the command and in its logged line: the Kelvin sign in a
+// name is no "K", so the command adds ".kld" and a file named exactly is logged with Exact.
+TEST(CommandFiles, TheKelvinSignIsNoLetterOfAnExtension)
+{
+    ProgramState s;
+    s.WorkFolder = "/w/";
+    const QString kelvin = QStringLiteral("/w/kelvin.\u212Ald");
+    EXPECT_EQ(ResolveCommandFileName(s, kelvin, ".kld"), kelvin + ".kld");
+    EXPECT_EQ(CommandFileArg(kelvin, QStringLiteral(".kld")), "\"" + kelvin + "\" Exact");
+    EXPECT_EQ(CommandFileArg(kelvin + ".kld", QStringLiteral(".kld")), kelvin + ".kld");
+    EXPECT_EQ(CommandFileArg(kelvin, QStringList{".csv", ".kld"}), "\"" + kelvin + "\" Exact");
 }

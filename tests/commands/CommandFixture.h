@@ -8,6 +8,7 @@
 #include "core/Prompter.h"
 #include "core/ViewHooks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,7 +47,21 @@ protected:
         ASSERT_TRUE(CreateRunLog(state, dir.path()));
     }
 
+    void TearDown() override
+    {
+        if (!folderBefore_.isEmpty())
+            QDir::setCurrent(folderBefore_);
+    }
+
     bool run(const QString &line) { return interp.ExecuteCommand(line); }
+
+    // Makes the test's folder the current one until the test ends; false when it cannot.
+    bool enterTestFolder()
+    {
+        if (folderBefore_.isEmpty())
+            folderBefore_ = QDir::currentPath();
+        return QDir::setCurrent(dir.path());
+    }
 
     QStringList history() const
     {
@@ -81,6 +96,9 @@ protected:
     CountingViewHooks view;
     CommandInterpreter interp{state, prompter, view};
     CommandBoxController box{interp};
+
+private:
+    QString folderBefore_;
 };
 
 } // namespace tess::test

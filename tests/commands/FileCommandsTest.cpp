@@ -68,6 +68,32 @@ TEST_F(FileCommandsTest, LoadOfAFileThatCannotBeOpenedFails)
     EXPECT_EQ(view.beeps(), 1);
 }
 
+// Run from the test's folder, with relative names: every file line logs the whole path it used,
+// and so does a key bound to one, so that the log replays from any current folder.
+TEST_F(FileCommandsTest, RelativeNamesAreLoggedAndBoundByTheirWholePath)
+{
+    ASSERT_TRUE(enterTestFolder());
+    const QString here = QDir::currentPath(); // the folder as the system names it
+    ASSERT_TRUE(QDir(here).mkpath("d"));
+    writeFile("d/One.prj", "DieWidth=1000\r\n");
+
+    ASSERT_TRUE(run(QStringLiteral("FLP=./d/One")));
+    // A bare name after it lands in the project's folder, whole.
+    ASSERT_TRUE(run(QStringLiteral("FSPA=Two")));
+    ASSERT_TRUE(run(QStringLiteral("FSPA=\"d/Three.v2\" Exact")));
+    ASSERT_TRUE(run(QStringLiteral("FKEY5=FLP=d/Two")));
+    ASSERT_TRUE(run(QStringLiteral("FKEY6=FLP=Two")));
+    EXPECT_EQ(history(), (QStringList{"FLP>FileLoadProject=" + here + "/d/One.prj",
+                                      "FSPA>FileSaveProjectAs=" + here + "/d/Two.prj",
+                                      "FSPA>FileSaveProjectAs=\"" + here + "/d/Three.v2\" Exact",
+                                      "FKey5>FunctionKey=FLP=" + here + "/d/Two",
+                                      "FKey6>FunctionKey=FLP=Two"}));
+    EXPECT_EQ(state.WorkFolder, here + "/d/");
+    EXPECT_EQ(state.FKeys[3], "FLP=" + here + "/d/Two");
+    // A bare name in a binding stays bare: the key loads it from the work folder of its time.
+    EXPECT_EQ(state.FKeys[4], "FLP=Two");
+}
+
 // A script's FLP logs its line like any other command, so the run log replays onto the same
 // design; the reload that saving makes inside the script stays silent.
 TEST_F(FileCommandsTest, ScriptedLoadIsLoggedOnce)
@@ -92,6 +118,8 @@ TEST_F(FileCommandsTest, FailedLoadAndFailedSaveFailTheCommand)
     writeFile("NoPicture.prj", "DieFileName=gone.bmp\r\nDieWidth=1000\r\n");
     EXPECT_FALSE(run(QStringLiteral("FLP=NoPicture")));
     EXPECT_TRUE(state.Pads.empty());
+    // Logged as the file opened, before the missing picture showed: the line fails alike on replay.
+    EXPECT_EQ(history(), QStringList{"FLP>FileLoadProject=" + dir.path() + "/NoPicture.prj"});
 
     state.DieWidth = "1000";
     ASSERT_TRUE(run(QStringLiteral("FSPA=Kept")));

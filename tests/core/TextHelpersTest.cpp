@@ -262,6 +262,38 @@ TEST(PathHelpers, ExtensionNeverComesFromAFolderName)
     EXPECT_EQ(StripExtension("pins") + "wrl", "pins.wrl");
 }
 
+// A relative name is made whole from the current folder; one that is whole stays as it is.
+TEST(PathHelpers, WholePathTakesARelativeNameFromTheCurrentFolder)
+{
+    const QString here = QDir::currentPath();
+    struct Case {
+        const char *path, *whole; // whole: null for the current folder itself
+    };
+    const Case cases[] = {
+        {"x.prj", "/x.prj"},           {"d/x.prj", "/d/x.prj"}, {"./x.prj", "/x.prj"},
+        {".//./d/x.prj", "/d/x.prj"},  {"../x.prj", "/../x.prj"}, {"d\\x.prj", "/d\\x.prj"},
+        {" x ", "/ x "},               {".", nullptr},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WholePath(QString::fromLatin1(c.path)), here + (c.whole ? QString::fromLatin1(c.whole) : "/")) << c.path;
+    EXPECT_EQ(WholePath("/w/x.prj"), "/w/x.prj");
+    EXPECT_EQ(WholePath(""), "");
+}
+
+// One rule for an extension: ASCII letters in either case, any other character as it is. The
+// Kelvin sign folds to "k" and upper-cases to itself, so two rules told it apart differently.
+TEST(PathHelpers, AnExtensionMatchesInEitherCaseOfItsLetters)
+{
+    EXPECT_TRUE(EndsWithExtension("/w/a.KLD", u".kld"));
+    EXPECT_TRUE(EndsWithExtension("/w/a.PinList", u".pinlist"));
+    EXPECT_TRUE(EndsWithExtension("/w/a.dxfsu", u".DXFsu"));
+    EXPECT_TRUE(EndsWithExtension(".kld", u".kld"));
+    EXPECT_FALSE(EndsWithExtension("kld", u".kld"));
+    EXPECT_FALSE(EndsWithExtension("/w/a.kl", u".kld"));
+    EXPECT_FALSE(EndsWithExtension(QStringLiteral("/w/kelvin.\u212Ald"), u".kld"));
+    EXPECT_FALSE(EndsWithExtension(QStringLiteral("/w/a.\u017Ftch"), u".stch")); // long s
+}
+
 TEST(FileExists, OrdinaryFilesOnly)
 {
     QTemporaryDir tmp;

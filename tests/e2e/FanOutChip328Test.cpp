@@ -182,7 +182,12 @@ TEST_F(FanOutChip328, ResultsKeepTheirBytes)
     };
     EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOutStatistics.doc"))), false),
               "0dc87a5ea8b2baef");
-    EXPECT_EQ(digest(readBytes(work->filePath(QStringLiteral("Chip328_FanOut.prj"))), true), "0332c5db26061fe2");
+    // The project names its files by their whole paths: the work folder is written as "./", as the
+    // script named it, so the digest is the same wherever the run was.
+    QByteArray project = readBytes(work->filePath(QStringLiteral("Chip328_FanOut.prj")));
+    for (const QString &folder : {QDir(work->path()).canonicalPath(), work->path()})
+        project.replace(QFile::encodeName(folder) + '/', "./");
+    EXPECT_EQ(digest(project, true), "0332c5db26061fe2");
     // The KLD file less its comment lines, which name the times it and its inputs were written.
     QByteArray kld;
     for (const QByteArray &line : readBytes(work->filePath(QStringLiteral("Chip328.kld"))).split('\n'))
@@ -270,26 +275,30 @@ TEST_F(FanOutChip328, ViewerGrabShowsTheFannedOutSample)
         EXPECT_TRUE(img.save(docs + QStringLiteral("/vantrel.png")));
 }
 
-// The run log, replayed on a fresh start in a fresh copy of the sample, saves the same project
-// (the sample's own project is an input here, so the replay gets a folder of its own).
+// The run log, replayed on a fresh start in a fresh copy of the sample at the same place, saves
+// the same project. The script named its files relative to the current folder; the log names
+// them whole, so the replay runs from another current folder.
 TEST_F(FanOutChip328, RunLogReplaysToTheSameProject)
 {
     ASSERT_EQ(run->status, 0) << S(run->err);
     const QStringList logs = QDir(home->path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
-    QTemporaryDir freshHome, again, logDir;
+    const QString saved = QStringLiteral("Chip328_FanOut.prj");
+    const QByteArray first = savedProjects(work->path()).value(saved);
+    ASSERT_FALSE(first.isEmpty());
+    QTemporaryDir freshHome, elsewhere;
     makeHome(freshHome.path());
+    const QString log = elsewhere.filePath(QStringLiteral("replay.vud"));
+    ASSERT_TRUE(QFile::copy(QDir(home->path()).filePath(logs.first()), log));
+    QDir folder(work->path());
+    for (const QString &f : folder.entryList(QDir::Files))
+        ASSERT_TRUE(folder.remove(f)) << S(f);
     const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
     for (const QString &f : sample.entryList(QDir::Files))
-        QFile::copy(sample.filePath(f), again.filePath(f));
-    const QString log = logDir.filePath(QStringLiteral("replay.vud"));
-    ASSERT_TRUE(QFile::copy(QDir(home->path()).filePath(logs.first()), log));
-    const ScriptRun replay = runScript(freshHome.path(), log, again.path());
+        ASSERT_TRUE(QFile::copy(sample.filePath(f), work->filePath(f))) << S(f);
+    const ScriptRun replay = runScript(freshHome.path(), log, elsewhere.path());
     EXPECT_EQ(replay.status, 0) << S(replay.err);
-    const QString saved = QStringLiteral("Chip328_FanOut.prj");
-    const QByteArray second = savedProjects(again.path()).value(saved);
-    ASSERT_FALSE(second.isEmpty());
-    EXPECT_EQ(second, savedProjects(work->path()).value(saved));
+    EXPECT_EQ(savedProjects(work->path()).value(saved), first);
 }
 
 } // namespace

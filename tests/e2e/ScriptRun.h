@@ -50,8 +50,8 @@ inline QMap<QString, QByteArray> savedProjects(const QString &folder)
     return out;
 }
 
-// Replays a run log on a fresh start: the projects its session saved in `work` come out the
-// same, byte for byte but for their dates.
+// Replays a run log on a fresh start, from another current folder: the projects its session
+// saved in `work` come out the same, byte for byte but for their dates.
 inline void expectLogReplaysToTheSameProjects(const QString &runLog, const QString &work)
 {
     const QMap<QString, QByteArray> first = savedProjects(work);
@@ -61,7 +61,7 @@ inline void expectLogReplaysToTheSameProjects(const QString &runLog, const QStri
     ASSERT_TRUE(QFile::copy(runLog, log));
     for (const QString &name : first.keys())
         ASSERT_TRUE(QFile::remove(QDir(work).filePath(name)));
-    const ScriptRun again = runScript(freshHome.path(), log, work);
+    const ScriptRun again = runScript(freshHome.path(), log, logDir.path());
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     const QMap<QString, QByteArray> second = savedProjects(work);
     EXPECT_EQ(second.keys(), first.keys());

@@ -183,12 +183,7 @@ TEST_F(PropertiesCommands, ProgramPathsAreStoredButNeverStartedFromAScript)
 TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
 {
     // Names relative to the folder the program runs in may begin with a blank or a quote.
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    struct Restore {
-        QString folder;
-        ~Restore() { QDir::setCurrent(folder); }
-    } restore{before};
+    ASSERT_TRUE(enterTestFolder());
     const struct {
         const char *name;
         const char *typed;

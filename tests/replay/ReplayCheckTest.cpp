@@ -4,6 +4,9 @@
 
 #include "support/ReplayCheck.h"
 
+#include "core/CommandLog.h"
+#include "mainwin/ui/TessalineApp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +72,21 @@ TEST(ReplayCheck, ProgramFilesChangedDuringACheckDoNotReachTheReplay)
     EXPECT_TRUE(r.passed) << r.report().toStdString();
     EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
     EXPECT_TRUE(r.runLog.contains(QStringLiteral("FEDXFA>FileExportDXFAs=%WORK%/Out.dxf"))) << r.report().toStdString();
+}
+
+// The replay runs from another current folder than the first run: a logged line that names its
+// file relative to the first run's folder (the work folder lies in it) fails there.
+TEST(ReplayCheck, TheReplayRunsFromAnotherCurrentFolder)
+{
+    ReplayOptions options;
+    options.shrink = false;
+    options.byHand = [](tess::TessalineApp &app) {
+        tess::LogCommand(app.services, QStringLiteral("FLP>FileLoadProject=work/Chip328.prj"));
+    };
+    const ReplayResult r = checkReplay({}, ReplayDesign::sample(), options);
+    EXPECT_FALSE(r.passed);
+    EXPECT_TRUE(r.diff.contains(QLatin1String("logged line failed on replay: FLP>FileLoadProject=work/Chip328.prj")))
+        << r.report().toStdString();
 }
 
 TEST(ReplayCheck, LineDiffShowsChangesWithContext)

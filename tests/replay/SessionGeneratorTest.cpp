@@ -28,7 +28,8 @@ const SessionDesign &generated()
 }
 
 // The generator itself: the same seed or bytes give the same session; every session is of 20 to
-// 200 lines and names files in the work folder or without a folder only.
+// 200 lines and names files in the work folder (whole or relative to the current folder) or
+// without a folder only.
 TEST(SessionGenerator, DrawsTheSameSessionFromTheSameChoices)
 {
     Choices a(7), b(7), c(8);
@@ -53,7 +54,8 @@ TEST(SessionGenerator, SessionsStayInTheWorkFolder)
         ASSERT_GE(lines.size(), 20) << seed;
         EXPECT_LE(lines.size(), 200) << seed;
         for (const QString &l : lines) {
-            EXPECT_FALSE(l.contains(QLatin1String("/")) && !l.contains(QLatin1String("%WORK%/")))
+            EXPECT_FALSE(l.contains(QLatin1String("/")) && !l.contains(QLatin1String("%WORK%/"))
+                         && !l.contains(QLatin1String("%REL%/")))
                 << seed << ": " << l.toStdString();
             EXPECT_NE(codeOfLine(l), QStringLiteral("EXIT")) << seed;
             EXPECT_NE(codeOfLine(l), QStringLiteral("STOP")) << seed;
@@ -78,8 +80,8 @@ TEST(SessionGenerator, ReachesEveryCodeOfTheTable)
 }
 
 // The lines read by the rules most recently added are drawn: Flip Die to either state, file
-// names in double quotes (with a quote doubled inside), and empty names in quotes, as a file's
-// name and among a list's names.
+// names in double quotes (with a quote doubled inside), empty names in quotes, as a file's
+// name and among a list's names, and file names relative to the current folder.
 TEST(SessionGenerator, DrawsFlipsQuotedFileNamesAndEmptyQuotedNames)
 {
     // The file lines whose command adds an extension, and so takes a name followed by Exact.
@@ -106,10 +108,18 @@ TEST(SessionGenerator, DrawsFlipsQuotedFileNamesAndEmptyQuotedNames)
             }
             if (args.contains(QLatin1String(" \"\"")))
                 seen.insert(QStringLiteral("an empty quoted name in a list"));
+            if (args.startsWith(QLatin1String("%REL%/")) || args.startsWith(QLatin1String("\"%REL%/")))
+                seen.insert(QStringLiteral("a name relative to the current folder"));
+            if (args.startsWith(QLatin1String("./%REL%/")) || args.startsWith(QLatin1String("\"./%REL%/")))
+                seen.insert(QStringLiteral("a name relative to ./"));
+            if (args.contains(QLatin1String("%REL%/")) && args.endsWith(QLatin1String(" Exact"), Qt::CaseInsensitive))
+                seen.insert(QStringLiteral("a relative name named exactly"));
         }
     }
     for (const char *kind : {"FLIP=Yes", "FLIP=No", "a quoted path", "a doubled quote in a quoted path",
-                             "an empty quoted name", "an empty quoted name in a list", "a file named exactly"})
+                             "an empty quoted name", "an empty quoted name in a list", "a file named exactly",
+                             "a name relative to the current folder", "a name relative to ./",
+                             "a relative name named exactly"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(kind))) << kind;
     // Not one command's line only: the form reaches several of them.
     int exactCodes = 0;

@@ -165,8 +165,9 @@ public:
     }
 
     // A file of the work folder: one the design has, one the session may have written, one
-    // that is not there; named in full, without its folder or without its extension; now and
-    // then in double quotes (a quote in it doubled), or an empty name in quotes.
+    // that is not there; named in full, relative to the current folder (its folder named from
+    // there, or from "./"), without its folder or without its extension; now and then in
+    // double quotes (a quote in it doubled), or an empty name in quotes.
     QString file(const QString &ext, const QStringList &designFiles = {})
     {
         QString name;
@@ -179,8 +180,12 @@ public:
             name = QStringLiteral("Absent") + ext;
         QString path;
         const int form = int(below(100));
-        if (form < 65)
+        if (form < 50)
             path = QStringLiteral("%WORK%/") + name;
+        else if (form < 58)
+            path = QStringLiteral("%REL%/") + name;
+        else if (form < 65)
+            path = QStringLiteral("./%REL%/") + name;
         else if (form < 85)
             path = name;
         else if (form < 93 && name.contains(QLatin1Char('.')))
@@ -202,7 +207,8 @@ public:
         if (!chance(8))
             return file(ext, designFiles);
         const QString name = pick({"Out1.v2", "Out 2.v2", "Out \"5\".v2", "Other"});
-        return QStringLiteral("\"%WORK%/") + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        const QString folder = pick({"%WORK%/", "%WORK%/", "%REL%/", "./%REL%/"});
+        return QLatin1Char('"') + folder + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
                + pick({"\" Exact", "\" Exact", "\"  exact"});
     }
 

@@ -28,6 +28,9 @@ const QStringList kLoggedButNotCommands = {
     QStringLiteral("WBPY"),           QStringLiteral("FOTN"),        QStringLiteral("SJCANCEL"),
 };
 
+// The work folder lies in the first run's current folder; the replay runs in another one.
+const QString kWorkFolder = QStringLiteral("work");
+const QString kReplayFolder = QStringLiteral("elsewhere");
 const QString kFirstSave = QStringLiteral("Replay.prj");
 const QString kSecondSave = QStringLiteral("ReplayAgain.prj");
 const QString kExport = QStringLiteral("Replay.kld");
@@ -256,7 +259,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         r.diff = QStringLiteral("no temporary folder");
         return r;
     }
-    const QString work = root.filePath(QStringLiteral("work"));
+    const QString work = root.filePath(kWorkFolder);
     if (!copyDesign(design, work)) {
         r.diff = QStringLiteral("the design could not be copied from ") + design.folder;
         return r;
@@ -265,11 +268,14 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     QStringList lines;
     if (!design.project.isEmpty())
         lines << QStringLiteral("FLP=") + QDir(work).filePath(design.project);
-    for (QString l : design.opening)
-        lines << l.replace(QStringLiteral("%WORK%"), work);
+    auto placed = [&](QString l) {
+        return l.replace(QStringLiteral("%WORK%"), work).replace(QStringLiteral("%REL%"), kWorkFolder);
+    };
+    for (const QString &l : design.opening)
+        lines << placed(l);
     const QStringList opening = lines;
-    for (QString l : session)
-        lines << l.replace(QStringLiteral("%WORK%"), work);
+    for (const QString &l : session)
+        lines << placed(l);
     const QStringList tail = {QStringLiteral("FSPA=") + QDir(work).filePath(kFirstSave),
                               QStringLiteral("FSPA=") + QDir(work).filePath(kSecondSave),
                               QStringLiteral("FEKLDA=") + QDir(work).filePath(kExport)};
@@ -314,7 +320,12 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         r.diff = QStringLiteral("the run log could not be copied");
         return r;
     }
-    const RunOutcome two = run(options, root.filePath(QStringLiteral("home2")), {replay}, root.path(), false);
+    const QString elsewhere = root.filePath(kReplayFolder);
+    if (!QDir().mkpath(elsewhere)) {
+        r.diff = QStringLiteral("no current folder for the replay");
+        return r;
+    }
+    const RunOutcome two = run(options, root.filePath(QStringLiteral("home2")), {replay}, elsewhere, false);
     if (!two.problem.isEmpty()) {
         r.diff = QStringLiteral("replay: ") + two.problem;
         return r;

@@ -79,13 +79,11 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     const bool loaded = nl->DoDoLoadNetlist();
     if (loaded) {
         ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name, netlistfiles::kNetListExtensions));
+        nl->ShowSettingsInProperties();
     } else {
         before.putBack(s);
-        if (nl->tabChanged)
-            nl->tabChanged();
-        ctx.view.updateMenus();
+        nl->ShowDesignPutBack();
     }
-    nl->ShowSettingsInProperties();
     return loaded;
 }
 
@@ -215,14 +213,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
         if (!madeDie.isEmpty())
             QFile::remove(madeDie);
         before.putBack(s);
-        if (nl->tabChanged)
-            nl->tabChanged();
-        nl->ShowSettingsInProperties();
-        if (s.Hooks.layOutMainWindow)
-            s.Hooks.layOutMainWindow(svc);
-        ctx.view.drawBackgroundLayer();
-        ctx.view.drawDieData();
-        ctx.view.updateMenus();
+        nl->ShowDesignPutBack();
         return false;
     }
     ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")));

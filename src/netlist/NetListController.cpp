@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptDesign.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -110,6 +111,11 @@ bool NetListController::LoadNetListCommand()
     const QString f = sv_.prompter.openFile(QStringLiteral("Load Net List"), start, kNetListFilter);
     if (f.isEmpty())
         return false; // a cancel keeps the design
+    // As the logged line does on replay: a net list that cannot be read changes nothing and
+    // logs nothing, and one whose reports cannot be written leaves the design as it was.
+    if (!NetListLoadable(f))
+        return false;
+    KeptDesign before(s_);
     DoNewX(sv_);
     s_.NetSection = 0;
     s_.NLFiln = f;
@@ -117,12 +123,26 @@ bool NetListController::LoadNetListCommand()
     s_.NetListPath = f;
     s_.WorkFolder = PathOnly(f);
     showFileInView(f);
-    LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(f, kNetListExtensions));
-    if (!DoDoLoadNetlist())
+    if (!DoDoLoadNetlist()) {
+        before.putBack(s_);
+        ShowDesignPutBack();
         return false;
+    }
+    LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(f, kNetListExtensions));
     SelectViewOption(4);
     showSettings();
     return true;
+}
+
+void NetListController::ShowDesignPutBack()
+{
+    changed();
+    showSettings();
+    if (s_.Hooks.layOutMainWindow)
+        s_.Hooks.layOutMainWindow(sv_);
+    sv_.view.drawBackgroundLayer();
+    sv_.view.drawDieData();
+    sv_.view.updateMenus();
 }
 
 bool NetListController::readNetList(ProgramState &into, const QString &path)

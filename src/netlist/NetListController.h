@@ -86,6 +86,9 @@ public:
     bool ShowFileInView(const QString &path) { return showFileInView(path); }
     // Refreshes the Properties window's settings.
     void ShowSettingsInProperties() { showSettings(); }
+    // Shows again a design that a failed load put back (KeptDesign): the tab, the Properties
+    // settings, the layout, the die view and the menus.
+    void ShowDesignPutBack();
 
     // New empties the net list tab.
     void ResetTab();

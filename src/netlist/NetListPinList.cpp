@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptDesign.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -151,6 +152,10 @@ bool NetListController::LoadPinListCommand()
 
     const bool script = s_.ScriptRunning;
     bool readNetList = false;
+    // A net list that cannot be read, made or reported is put back as its logged line leaves
+    // it on replay, and is not logged: the pin list goes on without it.
+    KeptDesign beforeNetList(s_);
+    bool netListLoaded = true;
     if (s_.NetListPath.isEmpty()) {
         const Answer make = script ? Answer::Yes
                                    : sv_.prompter.question(
@@ -174,7 +179,7 @@ bool NetListController::LoadPinListCommand()
                 readNetList = true;
             } else {
                 s_.NLFiln = netList;
-                CreateNetFromPin();
+                netListLoaded = CreateNetFromPin();
             }
         } else if (sv_.prompter.question(QStringLiteral("Do you want to Load a Net List?"),
                                          QStringLiteral("Load Net List"), Buttons::YesNo)
@@ -194,10 +199,14 @@ bool NetListController::LoadPinListCommand()
         readNetList = true;
     }
     if (readNetList) {
-        DoDoLoadNetlist();
+        netListLoaded = DoDoLoadNetlist();
         showSettings();
     }
-    if (!s_.NetListPath.isEmpty() && !script)
+    if (!netListLoaded) {
+        beforeNetList.putBack(s_);
+        ShowDesignPutBack();
+    }
+    if (netListLoaded && !s_.NetListPath.isEmpty() && !script)
         LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=")
                                 + CommandFileArg(s_.NetListPath, kNetListExtensions));
 

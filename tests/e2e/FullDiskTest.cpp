@@ -342,6 +342,82 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
     }
 }
 
+// The window's net list loads whose reports cannot be written end as their logged line does on
+// replay, where it fails: nothing logged and the net list the design had. File > Load > Net List
+// leaves the design it would have cleared; the pin list's own net list is left out of the load.
+TEST_P(FullDiskWriters, WindowNetListLoadsFailAsTheirLine)
+{
+    QTemporaryDir roomy;
+    const QString old = roomy.filePath(QStringLiteral("old.wrl"));
+    e2e::writeText(old, "(PATH,old(MAINHIER)\r\n(COMPONENTS\r\nU7,OLD\r\n)\r\n(NODES\r\n(A\r\nU7,1\r\n)\r\n)\r\n");
+    const QString pinList = roomy.filePath(QStringLiteral("chip.PinList"));
+    e2e::writeText(pinList, "Component  U1\r\nPart  ABC\r\nDie Width  2000\r\nDie Height  1000\r\n"
+                            "Origin  Center\r\nPin\r\n1 60 60 -900 0 A1 POWER VDD\r\n");
+    struct Way {
+        const char *name;
+        bool oldNetList; // the design holds old.wrl before
+        std::function<void(Desk &, const QString &netList)> load;
+    };
+    const Way ways[] = {
+        {"File > Load > Net List", true,
+         [](Desk &d, const QString &netList) {
+             d.prompter.files.push_back(netList);
+             EXPECT_FALSE(d.netList.LoadNetListCommand());
+         }},
+        {"the pin list's net list", false,
+         [&](Desk &d, const QString &netList) {
+             d.prompter.files = {pinList, netList};
+             // No net list made from the pins, but one loaded; no die; the Save As cancelled.
+             d.prompter.answers = {Answer::No, Answer::Yes, Answer::Cancel};
+             d.netList.LoadPinListCommand();
+         }},
+    };
+    for (const Way &way : ways) {
+        const int last = GetParam() == DiskKind::Seam ? 3 : 1; // the three reports
+        for (int full = 1; full <= last; ++full) {
+            SCOPED_TRACE(std::string(way.name) + " with the disk full at write " + std::to_string(full));
+            FullDisk disk(GetParam());
+            if (!disk.unusable().isEmpty())
+                GTEST_SKIP() << disk.unusable().toStdString();
+            Desk desk(disk.path());
+            if (way.oldNetList)
+                ASSERT_TRUE(desk.run("FLNL=" + old));
+            ASSERT_TRUE(disk.put(QStringLiteral("board.wrl"), kNetList));
+            const QByteArray design = designBytes(desk.state);
+            const QStringList netList = netListState(desk.state);
+            const QStringList logged = desk.history();
+
+            if (GetParam() == DiskKind::Seam)
+                SetSaveFault({disk.path(), full, false, ENOSPC});
+            else
+                disk.fill();
+            way.load(desk, disk.filePath(QStringLiteral("board.wrl")));
+            SetSaveFault({});
+            disk.empty();
+
+            for (const QString &line : desk.history().mid(logged.size()))
+                EXPECT_FALSE(line.startsWith("FLNL")) << line.toStdString();
+            EXPECT_TRUE(desk.prompter.messages().join('\n').contains(kFull)) << desk.prompter.messages().join('\n').toStdString();
+            if (!way.oldNetList) {
+                EXPECT_TRUE(desk.state.NLFiln.isEmpty()) << desk.state.NLFiln.toStdString();
+                EXPECT_TRUE(desk.state.NetListPath.isEmpty()) << desk.state.NetListPath.toStdString();
+                EXPECT_TRUE(desk.state.NetNodes.empty());
+                continue;
+            }
+            EXPECT_EQ(desk.history(), logged);
+            EXPECT_EQ(netListState(desk.state), netList);
+            EXPECT_EQ(designBytes(desk.state), design);
+            // A save afterwards writes the design as it was.
+            ASSERT_TRUE(desk.run("FSPA=" + roomy.filePath(QStringLiteral("after.prj"))));
+            QByteArray saved;
+            for (const QByteArray &line : readAll(roomy.filePath(QStringLiteral("after.prj"))).split('\n'))
+                if (!line.contains("DateTime="))
+                    saved += line + '\n';
+            EXPECT_EQ(saved, design);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, FullDiskWriters, ::testing::Values(DiskKind::Seam, DiskKind::Tmpfs),
                          [](const ::testing::TestParamInfo<DiskKind> &i) { return test::diskName(i.param); });
 

@@ -149,6 +149,37 @@ TEST_F(Ctl, NetListFormatErrorIsReported)
     EXPECT_EQ(prompter.messages().size(), 2);
 }
 
+// File > Load > Net List of a file that does not load ends as its line would on replay: it is
+// said why, nothing is logged, and the design is not cleared.
+TEST_F(Ctl, NetListLoadThatFailsKeepsTheDesignAndLogsNothing)
+{
+    netList();
+    write("bad.wrl", {"(COMPONENTS", "U1,DIE", ")", "(NODES", "(N", "U1 1", ")", ")"});
+    write("unreadable.wrl", {"(COMPONENTS", ")"});
+    QFile::setPermissions(path("unreadable.wrl"), QFileDevice::WriteOwner);
+    for (const char *name : {"bad.wrl", "missing.wrl", "unreadable.wrl"}) {
+        SCOPED_TRACE(name);
+        if (QString(name) == "unreadable.wrl" && QFileInfo(path(name)).isReadable())
+            continue; // root reads it anyway
+        s = ProgramState();
+        s.NetListPath = s.NLFiln = path("board.wrl");
+        ASSERT_TRUE(nl.DoDoLoadNetlist());
+        s.WorkFolder = dir.path() + "/";
+        s.Pads.push_back(DiePad());
+        const std::string parts = S(s.NetListTab.PartsList);
+        prompter.shown.clear();
+        prompter.files.push_back(path(name));
+        EXPECT_FALSE(nl.LoadNetListCommand());
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(s.CommandHistory.empty());
+        EXPECT_EQ(s.Pads.size(), 1u);
+        EXPECT_EQ(S(s.NLFiln), S(path("board.wrl")));
+        EXPECT_EQ(S(s.NetListPath), S(path("board.wrl")));
+        EXPECT_EQ(S(s.NetListTab.PartsList), parts);
+        EXPECT_EQ(s.NetNodes.size(), 4u);
+    }
+}
+
 TEST_F(Ctl, NetListClickSelectsThePadOfANodeLine)
 {
     netList();

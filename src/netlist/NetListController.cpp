@@ -128,8 +128,13 @@ bool NetListController::LoadNetListCommand()
         ShowDesignPutBack();
         return false;
     }
+    // The net list line alone neither clears the design nor picks the Target view: the run log
+    // replays the load with the New before it and the component's line, which runs that view.
+    LogCommand(sv_, QStringLiteral("FN>FileNew"));
     LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(f, kNetListExtensions));
     SelectViewOption(4);
+    if (s_.NetListTab.PartsList.contains(s_.NetListTab.PartsText))
+        LogCommand(sv_, QStringLiteral("PROPCOMP>PropertiesComponent=") + CommandArg(s_.NetListTab.PartsText));
     showSettings();
     return true;
 }

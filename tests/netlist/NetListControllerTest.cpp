@@ -88,7 +88,9 @@ TEST_F(Ctl, NetListLoadFillsTablesReportsAndTargetPads)
     s.Pads.push_back(DiePad());
     prompter.files.push_back(path("board.wrl"));
     nl.LoadNetListCommand();
-    EXPECT_EQ(S(history()), S(QStringList{"FLNL>FileLoadNetList=" + path("board.wrl")}));
+    // The load cleared the design and showed R7's Target view: the lines that replay it.
+    EXPECT_EQ(S(history()), S(QStringList{"FN>FileNew", "FLNL>FileLoadNetList=" + path("board.wrl"),
+                                          "PROPCOMP>PropertiesComponent=R7"}));
     EXPECT_EQ(S(s.NetListTab.PartsList), S(QStringList({"R7", "U1"})));
     EXPECT_EQ(S(s.Part), "R7");
     for (const char *suffix : {"_SBN", "_SBR", "_NLS", "_SBT"})

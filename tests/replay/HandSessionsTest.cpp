@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -339,4 +340,42 @@ TEST(HandSessions, SplitJoinPadChosenByTheMouseReplays)
     const ReplayResult r = checkReplay({QStringLiteral("SJ")}, ReplayDesign::sample(), o);
     EXPECT_TRUE(r.passed) << r.report().toStdString();
     EXPECT_TRUE(r.runLog.contains(QStringLiteral("SJCBP>SplitJoinCBP=224"))) << r.report().toStdString();
+}
+
+// File > Load > Net List over the sample, the file chosen in the dialog: the window's load
+// clears the design first and then shows the Target view, whose first component's pins become
+// the pads. Its run log replays both, not only the net list it read; a first component whose
+// name holds a blank and a colon is logged whole.
+TEST(HandSessions, NetListLoadedFromTheMenuReplays)
+{
+    struct Case {
+        const char *file, *component;
+    };
+    for (const Case &c : {Case{"Chip328.wrl", "U1"}, Case{"Odd.wrl", "\"U 1:A\""}}) {
+        SCOPED_TRACE(c.file);
+        ReplayDesign design = ReplayDesign::sample();
+        design.alsoCopied << QStringLiteral(TEST_DATA_DIR "/replay/odd-net-list");
+        ReplayOptions o;
+        o.shrink = false;
+        o.byHand = [&c](TessalineApp &app) {
+            // The check runs the program in the folder that holds the work folder.
+            const QString net = QDir::current().filePath(QStringLiteral("work/") + QLatin1String(c.file));
+            ASSERT_FALSE(app.state.Pads.empty());
+            const size_t before = app.state.CommandHistory.size();
+            app.prompter.scripted().files = {net};
+            ASSERT_TRUE(app.controller.MenuClick(QStringLiteral("DoLoadNetList")));
+            EXPECT_EQ(app.state.NetListTab.View, 4);
+            QStringList logged;
+            for (size_t i = before; i < app.state.CommandHistory.size(); ++i)
+                logged << app.state.CommandHistory[i].Command;
+            const QStringList lines{QStringLiteral("FN>FileNew"), QStringLiteral("FLNL>FileLoadNetList=") + net,
+                                    QStringLiteral("PROPCOMP>PropertiesComponent=") + QLatin1String(c.component)};
+            EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), lines.join(QLatin1Char('\n')).toStdString());
+        };
+        const ReplayResult r =
+            checkReplay({QStringLiteral("FOTA=1 Yes"), QStringLiteral("FOTD=1 300")}, design, o);
+        EXPECT_TRUE(r.passed) << r.report().toStdString();
+        // The die went with the New: only the KLD export has nothing to write, in both runs.
+        EXPECT_EQ(r.sessionFailures, QStringList{QStringLiteral("FEKLDA=%WORK%/Replay.kld")}) << r.report().toStdString();
+    }
 }

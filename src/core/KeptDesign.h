@@ -28,6 +28,7 @@ public:
                                             &ProgramState::BrowserPath, &ProgramState::PicturePath,
                                             &ProgramState::PowerPointPath, &ProgramState::DXFPath})
             swap(b.*path, state.*path);
+        swap(b.HelperPathsSetByCommand, state.HelperPathsSetByCommand);
         swap(b.recentProjects, state.recentProjects);
         state = std::move(b);
     }

@@ -417,15 +417,23 @@ QString WholePath(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
         return path;
+    // The current folder is a physical path, so a leading ".." is its parent whatever links
+    // lie below; a ".." after a folder name may pass through a link and stays as written.
+    QString whole = QDir::currentPath();
     QStringView rest(path);
-    while (rest.startsWith(QLatin1String("./"))) {
-        rest = rest.mid(2);
+    for (;;) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        const QStringView head = slash < 0 ? rest : rest.left(slash);
+        if (head != QLatin1String(".") && head != QLatin1String(".."))
+            break;
+        if (head == QLatin1String("..")) {
+            const qsizetype cut = whole.lastIndexOf(QLatin1Char('/'));
+            whole = cut > 0 ? whole.left(cut) : QStringLiteral("/");
+        }
+        rest = slash < 0 ? QStringView() : rest.mid(slash + 1);
         while (rest.startsWith(QLatin1Char('/')))
             rest = rest.mid(1);
     }
-    if (rest == QLatin1String("."))
-        rest = {};
-    QString whole = QDir::currentPath();
     if (!whole.endsWith(QLatin1Char('/')))
         whole += QLatin1Char('/');
     return whole + rest.toString();

@@ -439,8 +439,9 @@ void FanOutEngine::StepRangeOnce(FoSide side, int first, int last, int start, in
     const int s = selected ? first : start;
     const int e = selected ? last : end;
     // A stepping reads and moves only the pads of its range (not so for segments sharing a bond
-    // pad, which the caller leaves out), and its steps depend on nothing else that changes.
-    if (!steady || (!settings.All && !selected) || s < 0 || e < s) {
+    // pad, which the caller leaves out), and its steps depend on nothing else that changes. Only
+    // the groups' own ranges are kept: a selected range is stepped every time.
+    if (!steady || !settings.All || selected || s < 0 || e < s) {
         StepRange(side, first, last, start, end, stepCount);
         return;
     }

@@ -115,6 +115,10 @@ bool NetListController::LoadNetListCommand()
     // logs nothing, and one whose reports cannot be written leaves the design as it was.
     if (!NetListLoadable(f))
         return false;
+    // The tool in use ends either way (its windows close, its moves are logged): the design put
+    // back after a failed load must not hold it as still on.
+    if (s_.Hooks.cancelTool)
+        s_.Hooks.cancelTool(sv_);
     KeptDesign before(s_);
     DoNewX(sv_);
     s_.NetSection = 0;

@@ -582,11 +582,14 @@ bool PropController::Cmd0_Click(int index)
     return true;
 }
 
-bool PropController::setProgramPath(int button, const QString &path)
+bool PropController::setProgramPath(int button, const QString &named)
 {
     const PathButton *b = pathButton(button);
-    if (!b || !b->commandLog || !FileExists(path))
+    if (!b || !b->commandLog || !FileExists(named))
         return false;
+    // Kept by the whole path of the file found here: started later, or replayed from another
+    // folder, a relative name would name another file.
+    const QString path = WholePath(named);
     st().*(b->setting) = path;
     log(QLatin1String(b->commandLog) + CommandFileArg(path));
     markSetByCommand(path);

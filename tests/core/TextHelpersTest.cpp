@@ -271,13 +271,22 @@ TEST(PathHelpers, WholePathTakesARelativeNameFromTheCurrentFolder)
     };
     const Case cases[] = {
         {"x.prj", "/x.prj"},           {"d/x.prj", "/d/x.prj"}, {"./x.prj", "/x.prj"},
-        {".//./d/x.prj", "/d/x.prj"},  {"../x.prj", "/../x.prj"}, {"d\\x.prj", "/d\\x.prj"},
+        {".//./d/x.prj", "/d/x.prj"},  {"d/../x.prj", "/d/../x.prj"}, {"d\\x.prj", "/d\\x.prj"},
         {" x ", "/ x "},               {".", nullptr},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WholePath(QString::fromLatin1(c.path)), here + (c.whole ? QString::fromLatin1(c.whole) : "/")) << c.path;
     EXPECT_EQ(WholePath("/w/x.prj"), "/w/x.prj");
     EXPECT_EQ(WholePath(""), "");
+    // A leading ".." climbs from the current folder, which is a physical path; above the root
+    // stays the root.
+    const QString up = QFileInfo(here).path();
+    EXPECT_EQ(WholePath("../x.prj"), (up == "/" ? QString() : up) + "/x.prj");
+    EXPECT_EQ(WholePath("./.././x.prj"), (up == "/" ? QString() : up) + "/x.prj");
+    QString many = "x.prj";
+    for (int i = 0; i < 64; ++i)
+        many.prepend("../");
+    EXPECT_EQ(WholePath(many), "/x.prj");
 }
 
 // One rule for an extension: ASCII letters in either case, any other character as it is. The

@@ -332,6 +332,7 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
             }
             EXPECT_FALSE(ok);
             EXPECT_EQ(desk.history(), logged);
+            EXPECT_TRUE(desk.state.EditMode.isEmpty()) << "a put-back design holds the ended tool as on";
             EXPECT_EQ(netListState(desk.state), netList);
             EXPECT_EQ(designBytes(desk.state), design);
             // No blank die or project left that no design names.
@@ -382,6 +383,9 @@ TEST_P(FullDiskWriters, WindowNetListLoadsFailAsTheirLine)
             Desk desk(disk.path());
             if (way.oldNetList)
                 ASSERT_TRUE(desk.run("FLNL=" + old));
+            // A tool on when the load starts is ended by it, whether the load takes or not.
+            desk.state.Hooks.cancelTool = [](Services &sv) { sv.state.EditMode.clear(); };
+            desk.state.EditMode = QStringLiteral("PAD");
             ASSERT_TRUE(disk.put(QStringLiteral("board.wrl"), kNetList));
             const QByteArray design = designBytes(desk.state);
             const QStringList netList = netListState(desk.state);
@@ -405,6 +409,7 @@ TEST_P(FullDiskWriters, WindowNetListLoadsFailAsTheirLine)
                 continue;
             }
             EXPECT_EQ(desk.history(), logged);
+            EXPECT_TRUE(desk.state.EditMode.isEmpty()) << "a put-back design holds the ended tool as on";
             EXPECT_EQ(netListState(desk.state), netList);
             EXPECT_EQ(designBytes(desk.state), design);
             // A save afterwards writes the design as it was.

@@ -51,7 +51,7 @@ TEST(SuitePrograms, TheViewerStartsFromBesideTessalineWithTheProgramFolderElsewh
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(work.path());
     p.start(tessaline, {QStringLiteral("--run-script"), script});
-    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_TRUE(p.waitForFinished(120000)) << "the script run did not end";
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
     const QString noted = installed.filePath(QStringLiteral("vantrel-arguments.txt"));

@@ -206,7 +206,7 @@ TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
             state.WordPath = state.BrowserPath = state.DXFPath = QString();
             ASSERT_TRUE(run(line)) << line.toStdString();
             const QString set = state.WordPath + state.BrowserPath + state.DXFPath;
-            EXPECT_EQ(set, name) << line.toStdString();
+            EXPECT_EQ(set, WholePath(name)) << line.toStdString();
         }
         // Chosen with the dialog.
         state.AdobePath.clear();
@@ -215,7 +215,7 @@ TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
         const QString line = runLog().last();
         state.AdobePath.clear();
         ASSERT_TRUE(run(line)) << line.toStdString();
-        EXPECT_EQ(state.AdobePath, name) << line.toStdString();
+        EXPECT_EQ(state.AdobePath, WholePath(name)) << line.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/ViewerController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,4 +190,20 @@ TEST(ViewerMain, PrintPlacement)
     EXPECT_EQ(printPlacement(100, 100, 0, 0, 1000, 2000 / 2, true), QRectF(0, 0, 1000, 1000));
     // No scale: natural size, centred, borders may fall off.
     EXPECT_EQ(printPlacement(1200, 100, 0, 0, 1000, 1000, false), QRectF(-100, 450, 1200, 100));
+}
+
+// The estimator is one of the suite's programs: looked for beside the running viewer first,
+// whatever folder TESSALINE_HOME names for the settings and files.
+TEST(ViewerMain, TheEstimatorIsLookedForBesideTheRunningViewer)
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    if (before.isNull())
+        qunsetenv("TESSALINE_HOME");
+    else
+        qputenv("TESSALINE_HOME", before);
+    EXPECT_EQ(v.setup.zephProgram, QCoreApplication::applicationDirPath() + "/zeph");
 }

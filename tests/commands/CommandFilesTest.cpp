@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,6 @@ TEST(CommandFiles, ResolvedNamesAreWhole)
         {"/designs/", "d/x", "d/x.prj"},
         {"/designs/", "./x.prj", "x.prj"},
         {"/designs/", "sub\\x.prj", "sub\\x.prj"},
-        {"/designs/", "../x.prj", "../x.prj"},
         {"d/", "x", "d/x.prj"},
         {"./d/", "x", "d/x.prj"},
     };
@@ -55,6 +55,10 @@ TEST(CommandFiles, ResolvedNamesAreWhole)
         s.WorkFolder = QString::fromLatin1(c.work);
         EXPECT_EQ(ResolveCommandFileName(s, c.name, ".prj"), here + c.path) << c.work << " " << c.name;
     }
+    // A leading ".." climbs from the current folder.
+    s.WorkFolder = QStringLiteral("/designs/");
+    const QString up = QFileInfo(QDir::currentPath()).path();
+    EXPECT_EQ(ResolveCommandFileName(s, "../x.prj", ".prj"), (up == "/" ? QString() : up) + "/x.prj");
 }
 
 // A file name is read by one rule: in double quotes the text inside them, a doubled quote one

@@ -17,8 +17,8 @@ QString runLogFirstLine(const QDateTime &when);
 
 // Creates this run's log in `folder` with its first line, under the first name of the minute
 // that no file holds yet (a log of another program is never touched), keeps it open for the
-// run and records its name and folder in the state. False when it cannot be written: then the state holds no log name, so
-// nothing is ever appended to a file of another program.
+// run and records its name and folder in the state. False when it cannot be written: then the
+// state holds no log name, so nothing is ever appended to a file of another program.
 bool CreateRunLog(ProgramState &state, const QString &folder,
                   const QDateTime &now = QDateTime::currentDateTime());
 // The same, and a log that cannot be created is told to the person with its reason, once per run.

@@ -1,7 +1,8 @@
 // Replaying a script of 10,000 command lines (option, view and logged-only commands) on a die
 // of 2,000 pads, through the main window's controller, with the die view painted into an image as the window would paint it.
 // Redraw requests only mark the view; it is painted when window events are let through,
-// which a running script does at most every few tens of milliseconds.
+// which a running script does at most every few tens of milliseconds. Also a script line of keys
+// bound to keys thousands deep, which fails at the nesting bound.
 #include "commands/CommandInterpreter.h"
 #include "commands/ScriptRunner.h"
 #include "core/CommandLog.h"
@@ -141,7 +142,35 @@ void ReplayPaintingEveryLine(benchmark::State &st)
     replay(st, 200, 0);
 }
 
+// One script line of keys bound to keys, FKEY5=FKEY5=...=ZA, far deeper than commands may run
+// inside one another: it fails at that bound, after work that grows with the line's length.
+void NestedKeys(benchmark::State &st)
+{
+    const int levels = int(st.range(0));
+    QString line;
+    for (int i = 0; i < levels; ++i)
+        line += QStringLiteral("FKEY5=");
+    line += QStringLiteral("ZA");
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        st.PauseTiming();
+        ProgramState s;
+        makeDie(s);
+        CreateRunLog(s, dir.path());
+        ScriptedPrompter prompter;
+        PaintingView view(s);
+        MainController main(s, prompter, &view);
+        CommandInterpreter interp(s, prompter, main);
+        interp.context().provide(&main);
+        st.ResumeTiming();
+
+        if (interp.ExecuteCommand(line) || prompter.shown.size() != 1 || !s.FKeys[3].isEmpty())
+            st.SkipWithError("the line did not fail at the nesting bound");
+    }
+}
+
 } // namespace
 
+BENCHMARK(NestedKeys)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReplayCoalesced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReplayPaintingEveryLine)->Unit(benchmark::kMillisecond)->UseRealTime();

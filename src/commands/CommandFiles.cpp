@@ -76,18 +76,13 @@ const QStringList kFileCodes = {
 };
 const QStringList kBareFromCurrentFolder = {QStringLiteral("FIKLD"), QStringLiteral("FICSV"),
                                             QStringLiteral("FLDP"), QStringLiteral("FCNP")};
-} // namespace
 
-QString LineWithWholeFileName(const QString &line)
+// The line of one command that is not a key binding, with its file name made whole.
+QString OneLineWithWholeFileName(const QString &line)
 {
     CommandSplit cmd;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0 || !SplitCommandLine(line, cmd))
-        return line;
-    // A key bound to a key binding: the innermost line is the one that runs.
-    if (cmd.code.startsWith(QLatin1String("FKEY")))
-        return line.left(eq + 1) + LineWithWholeFileName(cmd.args);
-    if (!kFileCodes.contains(cmd.code))
+    if (eq < 0 || !SplitCommandLine(line, cmd) || !kFileCodes.contains(cmd.code))
         return line;
     bool exact = false;
     const std::optional<QString> name = CommandFileName(cmd.args, &exact);
@@ -98,6 +93,65 @@ QString LineWithWholeFileName(const QString &line)
         return line;
     const QString whole = WholePath(*name);
     return line.left(eq + 1) + (exact ? CommandExactFileArg(whole) : CommandFileArg(whole));
+}
+
+// Whether text[b, e) names a key binding as the interpreter reads a code: trimmed of blanks, up
+// to its ">", upper-cased, beginning with "FKEY". Only f, k, e and y upper-case to those
+// letters, so the test needs no copy.
+bool namesKeyBinding(const QString &text, qsizetype b, qsizetype e)
+{
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    static constexpr char kKey[] = "FKEY";
+    for (int k = 0; k < 4; ++k, ++b) {
+        if (b >= e)
+            return false;
+        const char16_t c = text.at(b).unicode();
+        if (c != char16_t(kKey[k]) && c != char16_t(kKey[k] + ('a' - 'A')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString LineWithWholeFileName(const QString &line)
+{
+    // A key bound to a key binding: the innermost line is the one that runs. The bindings in
+    // front of it are stepped over in one pass, each read as the interpreter splits a line
+    // (argument text trimmed of blanks), so a line of any depth costs its length and no stack.
+    // Each level of a key line runs this again on the rest, so the pass copies nothing.
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    bool trimmed = false;
+    const auto walk = [&](QString *kept) {
+        begin = 0;
+        end = line.size();
+        for (;;) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='), begin);
+            if (eq < 0 || eq >= end || !namesKeyBinding(line, begin, eq))
+                return;
+            if (kept)
+                *kept += QStringView(line).mid(begin, eq + 1 - begin);
+            begin = eq + 1;
+            const qsizetype from = begin, to = end;
+            while (begin < end && line.at(begin) == QLatin1Char(' '))
+                ++begin;
+            while (end > begin && line.at(end - 1) == QLatin1Char(' '))
+                --end;
+            trimmed = trimmed || begin != from || end != to;
+        }
+    };
+    walk(nullptr);
+    if (begin == 0)
+        return OneLineWithWholeFileName(line);
+    const QString inner = line.mid(begin, end - begin);
+    const QString innerWhole = OneLineWithWholeFileName(inner);
+    if (!trimmed)
+        return innerWhole == inner ? line : line.left(begin) + innerWhole;
+    QString kept;
+    walk(&kept);
+    return kept + innerWhole;
 }
 
 QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension)

@@ -8,6 +8,8 @@
 #include "core/TextHelpers.h"
 #include "mainwin/MainController.h"
 
+#include <utility>
+
 namespace tess {
 
 QString runSelectEntryText(const ProgramState &state, int keyNumber)
@@ -43,6 +45,18 @@ void bindKey(CommandContext &ctx, int key, const QString &line, int image)
     }
 }
 
+// The line a key binding runs when that line is itself a key binding, already made whole: the
+// binding it names is whole with it, so the rest of a line of keys bound to keys is not walked
+// again at every level. Taken by the first key binding run after it is set, which is that line.
+const QString *wholeKeyLine = nullptr;
+
+bool namesKeyBinding(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    CommandSplit split;
+    return eq >= 0 && SplitCommandLine(line.left(eq + 1), split) && split.code.startsWith(QLatin1String("FKEY"));
+}
+
 // FKEYn: binds the line to the key and runs it. The binding's line is the only one logged:
 // replayed, it binds and runs the line once more, so the line's own lines logged besides would
 // run it twice (a pad copied twice). A line that fails leaves the key as it was; an empty
@@ -57,13 +71,15 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
     int beforeImage = 108;
     if (MainController *mc = ctx.get<MainController>())
         beforeImage = mc->bars.TB.button(14).image;
+    const QString *whole = std::exchange(wholeKeyLine, nullptr);
     // Bound with its file whole: the key and the replay of its line open that file from anywhere.
-    const QString line = LineWithWholeFileName(cmd.args);
+    const QString line = whole && whole->endsWith(cmd.args) ? cmd.args : LineWithWholeFileName(cmd.args);
     bindKey(ctx, key, line, 97 + index);
     if (!line.isEmpty()) {
         bool ran = false;
         {
             ScopedValue<bool> held(ctx.state.LogHeld, true);
+            ScopedValue<const QString *> keyLine(wholeKeyLine, namesKeyBinding(line) ? &line : nullptr);
             ran = ctx.execute(line);
         }
         if (!ran) {

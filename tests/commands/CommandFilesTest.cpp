@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,11 @@ TEST(CommandFiles, LinesKeptForLaterNameTheirFileWhole)
         {"FSPA=\"d/ x \"", "FSPA=\"%H/d/ x \""},
         {"FICSV=t.csv", "FICSV=%H/t.csv"},
         {"FKEY6=FLDP=d.bmp", "FKEY6=FLDP=%H/d.bmp"},
+        // Keys bound to keys: each binding as the interpreter splits it, blanks after "=" dropped.
+        {"FKEY5= fkey6>FunctionKey = FLDP=d.bmp ", "FKEY5=fkey6>FunctionKey =FLDP=%H/d.bmp"},
+        {"FKEY5=FKEY6= ZA ", "FKEY5=FKEY6=ZA"},
+        {"FKEY5=FKEY6=  ", "FKEY5=FKEY6="},
+        {"FKEY5=DPN=7 FLP=d/x", "FKEY5=DPN=7 FLP=d/x"},
         {"FLP=x", "FLP=x"},
         {"FLP=2", "FLP=2"},
         {"FLP=/w/x.prj", "FLP=/w/x.prj"},
@@ -179,6 +185,28 @@ TEST(CommandFiles, LinesKeptForLaterNameTheirFileWhole)
     for (const Case &c : cases)
         EXPECT_EQ(LineWithWholeFileName(QString::fromLatin1(c.line)), QString::fromLatin1(c.kept).replace("%H", here))
             << c.line;
+}
+
+// A key bound to keys to any depth is read in one pass and with no recursion: on a stack far
+// smaller than one frame per level the innermost file is made whole.
+TEST(CommandFiles, KeysBoundToKeysToAnyDepthNeedNoStack)
+{
+    const int levels = 50000;
+    QString line;
+    for (int i = 0; i < levels; ++i)
+        line += QStringLiteral("FKEY5=");
+    QString kept;
+    QThread *worker = QThread::create([&] { kept = LineWithWholeFileName(line + QStringLiteral("FLDP=d.bmp")); });
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    if (!worker->wait(QDeadlineTimer(120000))) {
+        worker->terminate();
+        worker->wait();
+        delete worker;
+        FAIL() << "the line of " << levels << " keys was not read within two minutes";
+    }
+    delete worker;
+    EXPECT_EQ(kept, line + QStringLiteral("FLDP=") + QDir::currentPath() + QStringLiteral("/d.bmp"));
 }
 
 // An extension is told by one rule in the command and in its logged line: the Kelvin sign in a

@@ -92,6 +92,15 @@ TEST_F(FileCommandsTest, RelativeNamesAreLoggedAndBoundByTheirWholePath)
     EXPECT_EQ(state.FKeys[3], "FLP=" + here + "/d/Two");
     // A bare name in a binding stays bare: the key loads it from the work folder of its time.
     EXPECT_EQ(state.FKeys[4], "FLP=Two");
+
+    // Keys bound to keys: every binding of the line names the file whole, and so does a key
+    // bound inside a script that a key runs.
+    ASSERT_TRUE(run(QStringLiteral("FKEY7= FKEY9=FLP=d/Two")));
+    EXPECT_EQ(state.FKeys[5], "FKEY9=FLP=" + here + "/d/Two");
+    EXPECT_EQ(state.FKeys[7], "FLP=" + here + "/d/Two");
+    writeFile("k.vud", "FKEY8=FLP=d/One\r\n");
+    ASSERT_TRUE(run(QStringLiteral("FKEY10=RUN=k")));
+    EXPECT_EQ(state.FKeys[6], "FLP=" + here + "/d/One");
 }
 
 // A script's FLP logs its line like any other command, so the run log replays onto the same

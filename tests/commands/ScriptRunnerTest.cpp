@@ -154,6 +154,30 @@ TEST_F(ScriptRunnerTest, ALineThatClosesTheProgramEndsEveryRun)
     EXPECT_TRUE(interp.runningScripts.isEmpty());
 }
 
+// A script line of keys bound to keys 20,000 deep fails at the nesting bound with its message
+// (and so fails the run), leaves the key as it was and logs nothing, without walking the rest
+// of the line again at every level.
+TEST_F(ScriptRunnerTest, ADeepLineOfKeysFailsCleanlyAtTheBound)
+{
+    ASSERT_TRUE(run(QStringLiteral("FKEY5=ZA")));
+    const QStringList logged = history();
+    QString line;
+    for (int i = 0; i < 20000; ++i)
+        line += QStringLiteral("FKEY5=");
+    line += QStringLiteral("ZA");
+    const QString script = writeFile("deep.vud", line.toLatin1() + "\r\n");
+    QStringList failed;
+    EXPECT_EQ(RunScriptForAutomation(interp, script, [&](const QString &l) { failed << l; }), 1);
+    EXPECT_EQ(failed, QStringList{line});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Command");
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        "Commands run inside one another more than 256 levels deep (function keys or scripts that run each other): FKEY5=FKEY5="));
+    EXPECT_EQ(state.FKeys[3], "ZA");
+    EXPECT_EQ(history(), (logged + QStringList{"*Run .vud File deep.vud", "*End Run .vud File"}));
+    EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
+}
+
 // Function keys set inside function keys, and scripts that run the next one, nest as deep as any
 // real use; a chain thousands deep once ran out of stack and now fails with a message.
 TEST_F(ScriptRunnerTest, NestingBeyondTheLimitFailsWithAMessage)

@@ -1,6 +1,7 @@
 #include "editors/StackedDie.h"
 
 #include "core/Coordinates.h"
+#include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -36,8 +37,9 @@ DiePad stackedPadFromRow(const QStringList &w, const KldPlacement &at)
     // Length and width stand for y and x whatever the pad's edge.
     const double hh = TextToNumber(w[5]) / 2, hw = TextToNumber(w[6]) / 2;
     p.Net = w[7].startsWith(QLatin1String("SD"), Qt::CaseInsensitive) ? w[7] : QStringLiteral("SD") + w[7];
-    p.Edge = p.SDEdge = p.SDSiteEdge = w[8];
-    p.Shape = w[9];
+    const bool noSide = KldPadRowWithoutSide(w);
+    p.Edge = p.SDEdge = p.SDSiteEdge = noSide ? QString() : w[8];
+    p.Shape = noSide ? w[8] : w[9];
     p.X1 = at.x(x - hw);
     p.X2 = at.x(x + hw);
     p.Y1 = at.y(y - hh);
@@ -115,7 +117,7 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
             out.Thick = w[1];
             break;
         case KldLineKind::CBP:
-            if (w.size() < 10)
+            if (w.size() < 10 && !KldPadRowWithoutSide(w))
                 return {false, n + 1};
             out.Pads.push_back(stackedPadFromRow(w, at));
             break;

@@ -1,5 +1,6 @@
 #include "estimator/EstimatorKld.h"
 
+#include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "core/NameIndex.h"
 #include "viewer/ViewerText.h"
@@ -106,7 +107,9 @@ private:
         p.Name = f_[1].toString();
         p.X = vantrel::TextToNumber(f_[2]);
         p.Y = vantrel::TextToNumber(f_[3]);
-        p.Edge = text(f_[8]);
+        // A pad without a side has no edge word: its word 8 is the shape.
+        if (!tess::KldPadRowWithoutSide(f_))
+            p.Edge = text(f_[8]);
         return p;
     }
 

@@ -10,6 +10,7 @@
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "exchange/KldWriter.h"
+#include "netlist/PinListFile.h"
 
 namespace tess {
 
@@ -216,8 +217,26 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
         return false;
     }
     s.FilnFileName = pinListPath;
-    ScopedValue<bool> preset(s.PinListFromCommand, true);
-    return netList->LoadPinListCommand();
+    bool loaded = false;
+    {
+        ScopedValue<bool> preset(s.PinListFromCommand, true);
+        loaded = netList->LoadPinListCommand();
+    }
+    // The net list's component decides which pins become pads: a pad of the KLD file that it
+    // lacks is named, not lost without a word.
+    const QStringList lost = s.PinList == pinListPath ? PinsWithoutPads(s) : QStringList();
+    if (!lost.isEmpty()) {
+        constexpr qsizetype kNamed = 20;
+        QString names = lost.mid(0, kNamed).join(QStringLiteral(", "));
+        if (lost.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(lost.size() - kNamed);
+        sv_.prompter.message(QStringLiteral("%1 pin(s) of the pin list %2 are not pins of the component %3 in "
+                                            "the net list %4 and were not made into pads: %5")
+                                 .arg(QString::number(lost.size()), pinListPath, s.NetListTab.PartsText,
+                                      s.NetListPath, names),
+                             QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+    }
+    return loaded;
 }
 
 void ExchangeController::ImportKLDAsPinListCommand()

@@ -1,6 +1,7 @@
 #include "exchange/KldReader.h"
 
 #include "core/Coordinates.h"
+#include "core/KldRows.h"
 #include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -104,7 +105,8 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             s.Part = w[1];
             break;
         case KldLineKind::CBP: {
-            if (w.size() < 10) {
+            const bool noSide = KldPadRowWithoutSide(w);
+            if (w.size() < 10 && !noSide) {
                 skip(n + 1, line);
                 continue;
             }
@@ -115,8 +117,8 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
             const double length = TextToNumber(w[5]), width = TextToNumber(w[6]);
             p.Net = w[7];
-            p.Edge = w[8];
-            p.Shape = w[9];
+            p.Edge = noSide ? QString() : w[8];
+            p.Shape = noSide ? w[8] : w[9];
             const double a = width / 2, b = length / 2;
             p.X1 = at.x(x - a);
             p.X2 = at.x(x + a);
@@ -124,7 +126,8 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             p.Y2 = at.y(y + b);
             p.recomputeCentre();
             const QChar e = p.Edge.isEmpty() ? QChar() : p.Edge.at(0).toUpper();
-            if (e == QLatin1Char('L') || e == QLatin1Char('R')) {
+            // A pad without a side is written as a left or right pad is.
+            if (e == QLatin1Char('L') || e == QLatin1Char('R') || noSide) {
                 // Left and right pads give Length along X: turn the box a quarter.
                 const double halfY = std::fabs(double(p.X1) - p.X2) / s.ScaleX * s.ScaleY / 2;
                 const double halfX = std::fabs(double(p.Y1) - p.Y2) / s.ScaleY * s.ScaleX / 2;

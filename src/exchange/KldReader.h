@@ -27,7 +27,7 @@ enum class KldLineKind {
     CompL,      // CompL <length>
     CompW,      // CompW <width>
     CompZ,      // CompZ <thickness>
-    CBP,        // CBP <pad> <x> <y> <layer> <length> <width> <net> <edge> <shape>
+    CBP,        // CBP <pad> <x> <y> <layer> <length> <width> <net> <edge> <shape>; no <edge> without a side
     SBP,        // SBP <pad> <x> <y> ...
     Other,      // everything else, the SD_ rows of a file that carries a stacked die among them
 };
@@ -52,8 +52,8 @@ bool KldImportScales(const ProgramState &state, float &scaleX, float &scaleY);
 // and the box, net, edge and shape of every CBP row and the bond pad of every SBP row whose
 // pad name is in Pads (the first pad of that name). Creates and deletes no pads. Each bond
 // pad read is handed to `snap` (SnapToTier) with its pad index. Sets ScaleX and ScaleY from
-// the outline and die size; the caller checks KldImportScales first. Rows with too few
-// words are skipped and reported.
+// the outline and die size; the caller checks KldImportScales first. A CBP row without an
+// edge word gives its pad no side. Rows with too few words are skipped and reported.
 KldImportReport ImportKldLines(ProgramState &state, const QStringList &lines,
                                const std::function<void(int pad)> &snap);
 

@@ -4,6 +4,8 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace tess {
@@ -127,6 +129,23 @@ QStringList NetListFromPins(ProgramState &s)
             << QStringLiteral(")");
     }
     out << QStringLiteral(")") << QStringLiteral("),") + part;
+    return out;
+}
+
+QStringList PinsWithoutPads(const ProgramState &s)
+{
+    QSet<QString> named;
+    named.reserve(qsizetype(s.Pads.size()));
+    for (const DiePad &p : s.Pads)
+        named.insert(p.PadName);
+    QStringList out;
+    for (const PinListPin &row : s.PinListPins) {
+        const QString pin = PinName(row);
+        if (!named.contains(pin)) {
+            named.insert(pin);
+            out << pin;
+        }
+    }
     return out;
 }
 

@@ -28,6 +28,10 @@ QStringList NetListFromPins(ProgramState &state);
 // The pin number of a row as a pad name.
 inline QString PinName(const PinListPin &row) { return QString::number(row.Pin); }
 
+// The pins of PinListPins that no pad is named after, each once, in the order of the rows: a
+// pin the net list's component lacks is not made into a pad.
+QStringList PinsWithoutPads(const ProgramState &state);
+
 // Sets ScaleX and ScaleY from the die outline and DieWidth/DieHeight; false when the
 // die size reads 0 (no scale can be computed).
 bool ComputeDieScale(ProgramState &state);

@@ -1,5 +1,6 @@
 #include "viewer/ViewerModel.h"
 
+#include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "viewer/ViewerText.h"
 
@@ -43,10 +44,12 @@ struct Reader {
         p.X = length(t, 2);
         p.Y = length(t, 3);
         p.Z = m.CompZ;
-        p.Edge = t[8];
-        p.Shape = t[9];
+        // A pad without a side has no edge word: its word 8 is the shape.
+        const bool noSide = tess::KldPadRowWithoutSide(t);
+        p.Edge = noSide ? QString() : t[8];
+        p.Shape = noSide ? t[8] : t[9];
         // Length runs across the die edge, Width along it; stacked-die rows are not turned by edge.
-        const bool across = !stackedDie && (t[8] == QLatin1String("B") || t[8] == QLatin1String("T"));
+        const bool across = !stackedDie && (p.Edge == QLatin1String("B") || p.Edge == QLatin1String("T"));
         if (stackedDie || across) {
             p.SizeY = length(t, 5);
             p.SizeX = length(t, 6);
@@ -110,9 +113,11 @@ struct Reader {
                 p->SBPY = length(t, 3);
                 p->SBPLength = length(t, 5);
                 p->SBPWidth = length(t, 6);
-                p->SBPRot = TextToNumber(t[7]);
-                p->SBPShape = t[8];
-                p->Row = t[10];
+                // The row of a pad without a side has no Rot column.
+                const bool noRot = tess::KldBondPadRowWithoutRot(t);
+                p->SBPRot = noRot ? 0.0f : TextToNumber(t[7]);
+                p->SBPShape = noRot ? t[7] : t[8];
+                p->Row = noRot ? t[9] : t[10];
             }
         } else if (key == QLatin1String("WB")) {
             if (ViewPad *p = findPad(t[1])) {

@@ -162,6 +162,34 @@ TEST(StackedDieLoad, PartNamesAndCentreOrigin)
     EXPECT_FLOAT_EQ(die.Pads[0].Y, 450 - 7500 + 15 * 500);
 }
 
+// The row of a pad without a side has blanks for its edge, so one word less: it loads, without
+// a side; a row short of more than its edge is refused.
+TEST(StackedDieLoad, APadRowWithoutASideLoads)
+{
+    ProgramState s;
+    makeBase(s);
+    StackedDieData die;
+    const StackedDieParse r = ParseStackedKld(
+        s,
+        {"CBP  1  100.000  200.000  CBP-NS  80.000  60.000  VDD  T    ROUND",
+         "CBP  2  100.000  200.000  CBP-NS  80.000  60.000  NET2      Rectangle"},
+        {}, die);
+    ASSERT_TRUE(r.ok) << r.badLine;
+    ASSERT_EQ(die.Pads.size(), 2u);
+    const DiePad &a = die.Pads[0], &b = die.Pads[1];
+    EXPECT_EQ(b.PadName, "SD2");
+    EXPECT_EQ(b.Net, "SDNET2");
+    EXPECT_EQ(b.Edge, QString());
+    EXPECT_EQ(b.SDEdge, QString());
+    EXPECT_EQ(b.SDSiteEdge, QString());
+    EXPECT_EQ(b.Shape, "Rectangle");
+    EXPECT_EQ(a.Shape, "ROUND");
+    for (float DiePad::*f : {&DiePad::X1, &DiePad::X2, &DiePad::Y1, &DiePad::Y2, &DiePad::SDX, &DiePad::SDY})
+        EXPECT_FLOAT_EQ(b.*f, a.*f);
+
+    EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4 5 N T"}, {}, die).badLine, 2);
+}
+
 TEST(StackedDieLoad, FailedLoadsKeepThePresentStackedDie)
 {
     QTemporaryDir dir;

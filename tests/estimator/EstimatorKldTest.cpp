@@ -121,6 +121,25 @@ TEST(EstimatorKld, HeaderBodyAndNameRules)
     EXPECT_EQ(names(d.EstBottomPads), QStringList({"P1", "P1", "P2", "P3"}));
 }
 
+// The pad row of a pad without a side has blanks for its edge, one word less: no edge, and its
+// wire is read like any other.
+TEST(EstimatorKld, APadWithoutASideHasNoEdgeAndKeepsItsWire)
+{
+    EstDesign d;
+    readEstimatorKldText("CompZ 100\r\n"
+                         "CBP  7  1 2 CBP-NS 80 60 NET7 L    Rectangle\r\n"
+                         "CBP  8  3 4 CBP-NS 80 60 NET8      Rectangle\r\n"
+                         "SBP  8  9 9 SBP-NS 40 20    Rectangle NET8 2\r\n"
+                         "WB   8  3 4 8 9 9 100 0\r\n",
+                         d);
+    ASSERT_EQ(d.EstCBPs.size(), 2u);
+    EXPECT_EQ(d.EstCBPs[1].Edge, QString());
+    EXPECT_FLOAT_EQ(d.EstCBPs[1].SBPX, 9);
+    EXPECT_FLOAT_EQ(d.EstCBPs[1].PadEndY, 4);
+    EXPECT_FLOAT_EQ(d.EstCBPs[1].PinEndX, 9);
+    EXPECT_EQ(names(d.EstLeftPads), QStringList({"7"}));
+}
+
 TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)
 {
     EstDesign d;

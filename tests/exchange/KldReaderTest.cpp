@@ -133,6 +133,49 @@ TEST(KldImport, MalformedRowsAreSkippedAndReported)
     EXPECT_FALSE(KldImportScales(s, sx, sy));
 }
 
+// A pad without a side (one made while the sides are kept) is written with blanks for its edge,
+// so its row has one word less, and its bond pad row no Rot: the import reads both whole.
+TEST(KldImport, APadWithoutASideReadsBackWhole)
+{
+    ProgramState original;
+    exfix::makeDesign(original);
+    DiePad lone = exfix::pad(QStringLiteral("5"), QString(), 300, 500, 60, 80);
+    DiePad tiered = exfix::pad(QStringLiteral("6"), QString(), 700, 300, 50, 30);
+    tiered.Shape = QStringLiteral("Oval");
+    exfix::bondPad(tiered, 0, 700, -120, 0);
+    original.Pads.push_back(lone);
+    original.Pads.push_back(tiered);
+    const QStringList kld = kldOf(original);
+    QStringList rows;
+    for (const QString &l : kld)
+        if (l.startsWith(QLatin1String("CBP ")) || l.startsWith(QLatin1String("SBP ")))
+            rows << l.simplified();
+    EXPECT_TRUE(rows.contains(QStringLiteral("CBP 5 300.000 500.000 CBP-NS 60.000 80.000 NET5 Rectangle")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("CBP 6 700.000 300.000 CBP-NS 50.000 30.000 NET6 ROUND")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("SBP 6 700.000 -120.000 SBP-NS 20.000 10.000 Rectangle NET6 1")));
+
+    ProgramState s = original;
+    for (size_t i : {size_t(5), size_t(6)}) { // moved, resized and given a side since the export
+        DiePad &p = s.Pads[i];
+        p.X1 -= 120;
+        p.Y2 += 70;
+        p.recomputeCentre();
+        p.Edge = QStringLiteral("T");
+        p.WBPX1 += 40;
+    }
+    const KldImportReport r = ImportKldLines(s, kld, {});
+    EXPECT_EQ(r.skipped, 0) << r.firstSkipped.toStdString();
+    expectSameBoxes(original, s, true);
+    for (size_t i : {size_t(5), size_t(6)})
+        EXPECT_EQ(s.Pads[i].Edge, QString()) << i;
+    EXPECT_EQ(s.Pads[5].Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(s.Pads[6].Shape, QStringLiteral("ROUND"));
+    EXPECT_EQ(s.Pads[6].Net, QStringLiteral("NET6"));
+
+    // A row short of more than its edge is still skipped and reported.
+    EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3 4 N T"}, {}).skipped, 1);
+}
+
 // The import stores the scales every redraw of the rings stores again: a redraw after the import
 // (one a cancelled dialog makes and logs nothing of) must not move what is placed after it.
 TEST(KldImport, StoresTheScalesARedrawStoresAgain)

@@ -106,6 +106,37 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
     EXPECT_EQ(m.WireList[1].PadName, "S1");
 }
 
+// A pad without a side is written with blanks for its edge (its pad row has nine words) and
+// without the Rot of its bond pad (its SBP row has ten): both are read as they were written.
+TEST(ViewerKld, APadWithoutASideIsReadWhole)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 2\n"
+                           "CBP  7  1 2 CBP-NS 80 60 NET7 L    Rectangle\n"
+                           "CBP  8  3 4 CBP-NS 80 60 NET8      Rectangle\n"
+                           "SD_CBP S8 5 6 CBP-NS 80 60 NET8    ROUND\n"
+                           "SBP  7  11 12 SBP-NS 40 20 45 Rectangle NET7 1\n"
+                           "SBP  8  13 14 SBP-NS 40 20    Rectangle NET8 3\n"
+                           "WB   7  1 2 7 11 12 2 0\n"
+                           "WB   8  3 4 8 13 14 2 0\n";
+    const ViewModel m = read(kld);
+    ASSERT_EQ(m.ViewPads.size(), 2u);
+    ASSERT_EQ(m.ViewSDPads.size(), 1u);
+    const ViewPad &side = m.ViewPads[0], &none = m.ViewPads[1];
+    EXPECT_EQ(none.Edge, QString());
+    EXPECT_EQ(none.Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(none.SizeX, side.SizeX) << "Length along x, as the writer wrote it";
+    EXPECT_EQ(none.SizeY, side.SizeY);
+    EXPECT_EQ(m.ViewSDPads[0].Edge, QString());
+    EXPECT_EQ(m.ViewSDPads[0].Shape, QStringLiteral("ROUND"));
+    EXPECT_EQ(none.SBPRot, 0);
+    EXPECT_EQ(none.SBPShape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(none.Row, QStringLiteral("3"));
+    EXPECT_EQ(side.SBPRot, 45);
+    EXPECT_EQ(side.Row, QStringLiteral("1"));
+    ASSERT_EQ(m.WireList.size(), 2u);
+    EXPECT_EQ(m.WireList[1].TierLabel, QStringLiteral("3"));
+}
+
 TEST(ViewerKld, RingsSplitRingsAttachAndStitches)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"

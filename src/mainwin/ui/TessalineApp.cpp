@@ -239,6 +239,7 @@ void TessalineApp::wire()
     interpreter.context().provide<NetListController>(&netList);
     static QtDocumentPrinter documentPrinter; // PRINT and PRINTL
     interpreter.context().provide<DocumentPrinter>(&documentPrinter);
+    interpreter.context().provide<ProcessStarter>(&starter); // PREVIEW's word processor
     interpreter.context().provide<InputDatController>(&controller.inputDatDialog());
     interpreter.context().provide<FanOutController>(&controller.fanOut());
     interpreter.setCommandBox(&commandBox);

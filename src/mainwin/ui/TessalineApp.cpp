@@ -321,10 +321,7 @@ void TessalineApp::wire()
         return true; // the exchange commands say nothing of their outcome yet
     };
     a.importDieCSV = [this] { exchange.ImportDieCSVCommand(); };
-    a.exportToExcel = [this] {
-        exchange.ExportToExcelCommand();
-        return true; // the exchange commands say nothing of their outcome yet
-    };
+    a.exportToExcel = [this] { return exchange.ExportToExcelCommand(); };
     a.exportDataSheet = [this] {
         exchange.ExportDataSheetCommand();
         return true; // the exchange commands say nothing of their outcome yet

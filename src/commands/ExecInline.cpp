@@ -4,6 +4,7 @@
 #include "commands/DocumentOutput.h"
 #include "core/CommandLog.h"
 #include "core/NewProject.h"
+#include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
@@ -14,7 +15,6 @@
 #include "paddialogs/StepRepController.h"
 #include "properties/PropController.h"
 
-#include <QProcess>
 #include <QThread>
 
 #include <cmath>
@@ -80,14 +80,22 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         if (PropController *prop = ctx.get<PropController>(); prop && !prop->confirmStart(word))
             return false;
     }
-    ctx.log(cmd.code + QLatin1Char('=') + CommandFileArg(file));
-
     if (cmd.code == QLatin1String("PREVIEW")) {
-        QProcess::startDetached(word, {file});
+        // A word processor that cannot be started (missing, not a program, a folder) fails the
+        // preview before its line is logged, and says so.
+        QtProcessStarter ownStarter;
+        ProcessStarter *starter = ctx.get<ProcessStarter>();
+        QString why;
+        if (!(starter ? starter : &ownStarter)->startDetached(word, {file}, &why)) {
+            ctx.prompter.message(NotStartedMessage(QStringLiteral("The word processor"), word, why),
+                                 QStringLiteral("Preview"), MsgIcon::Warning);
+            return false;
+        }
         s.PreviewFile = file;
-    } else {
-        printer->printDocument(file, cmd.code == QLatin1String("PRINTL"));
     }
+    ctx.log(cmd.code + QLatin1Char('=') + CommandFileArg(file));
+    if (printer)
+        printer->printDocument(file, cmd.code == QLatin1String("PRINTL"));
     ctx.view.drawDieData();
     return true;
 }

@@ -6,6 +6,11 @@
 
 namespace tess {
 
+QString NotStartedMessage(const QString &what, const QString &program, const QString &why)
+{
+    return QStringLiteral("%1 could not be started.\n%2\n%3").arg(what, program, why);
+}
+
 bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
 {
     const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);

@@ -15,6 +15,9 @@ public:
     virtual bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) = 0;
 };
 
+// The message of a start that failed: "<what> could not be started.", the program and why.
+QString NotStartedMessage(const QString &what, const QString &program, const QString &why);
+
 // A bare name is looked for on the PATH; a path must name an executable file.
 class QtProcessStarter : public ProcessStarter {
 public:

@@ -12,6 +12,8 @@
 #include "exchange/KldWriter.h"
 #include "netlist/PinListFile.h"
 
+#include <QFileInfo>
+
 namespace tess {
 
 ExchangeController::ExchangeController(Services services, QString folder)
@@ -332,27 +334,73 @@ void ExchangeController::ImportDieCSVCommand()
     sv_.view.drawDieData();
 }
 
-QString ExchangeController::handOffPath() const
+namespace {
+// How many programs on one program folder may each hold a hand-off file of their own.
+constexpr int kHandOffNames = 1000;
+} // namespace
+
+ExchangeController::~ExchangeController()
 {
-    return folder_ + QStringLiteral("/DieData.") + dieDataExtension();
+    // The hand-off file goes with the run that took it, so the next run takes the plain name
+    // again and no pile of numbered files grows. A run that did not end leaves its file, and
+    // later runs pass over it.
+    if (!handOff_.isEmpty())
+        QFile::remove(handOff_);
 }
 
-void ExchangeController::ExportToExcelCommand()
+// The run's own hand-off file, taken at its first hand-off by creating it (DieData.csv, else
+// DieData_2.csv, ...): two programs on one program folder never read back each other's table.
+// Later hand-offs of the run use it again while it is there; taken says a name was taken now.
+bool ExchangeController::takeHandOff(bool *taken)
+{
+    const QString extension = QLatin1Char('.') + dieDataExtension();
+    *taken = false;
+    if (!handOff_.isEmpty()) {
+        if (QFileInfo::exists(handOff_)) {
+            if (handOff_.endsWith(extension))
+                return true;
+            QFile::remove(handOff_); // this run's file of the other separator
+        }
+        handOff_.clear();
+    }
+    QFile file;
+    QString why;
+    if (!CreateFreshFile(file, folder_ + QStringLiteral("/DieData"), extension, kHandOffNames, &why)) {
+        sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(file.fileName(), why),
+                             QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
+                             MsgIcon::Warning);
+        return false;
+    }
+    file.close();
+    handOff_ = file.fileName();
+    *taken = true;
+    return true;
+}
+
+bool ExchangeController::ExportToExcelCommand()
 {
     ProgramState &s = sv_.state;
     if (s.Pads.empty()) {
         sv_.prompter.message(QStringLiteral("No Database to Update"), QStringLiteral("Excel Export Error"),
                              MsgIcon::Warning);
-        return;
+        return false;
     }
     if (s.ExcelPath.isEmpty() || s.ExcelPath == QLatin1String("NONE")) {
         sv_.prompter.message(QStringLiteral("Excel Not Available."), QStringLiteral("Properties Error"),
                              MsgIcon::Warning);
-        return;
+        return false;
     }
-    const QString path = handOffPath();
-    if (!ExportDieDataTo(path))
-        return;
+    bool taken = false;
+    if (!takeHandOff(&taken))
+        return false;
+    const QString path = handOff_;
+    if (!ExportDieDataTo(path)) {
+        if (taken) { // nothing of it was handed off: the name is free again
+            QFile::remove(path);
+            handOff_.clear();
+        }
+        return false;
+    }
     LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
     QString reason;
     if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason))
@@ -364,6 +412,7 @@ void ExchangeController::ExportToExcelCommand()
         CkBPData(s);
     }
     sv_.view.drawDieData();
+    return true;
 }
 
 } // namespace tess

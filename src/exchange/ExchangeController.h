@@ -25,6 +25,10 @@ struct ExchangeHooks {
 class ExchangeController {
 public:
     explicit ExchangeController(Services services, QString programFolder = QString());
+    // Removes the run's hand-off file.
+    ~ExchangeController();
+    ExchangeController(const ExchangeController &) = delete;
+    ExchangeController &operator=(const ExchangeController &) = delete;
 
     ExchangeHooks hooks;
     NetListController *netList = nullptr; // the pin list loader of KLD as Pin List
@@ -69,9 +73,11 @@ public:
     // The die data file's extension by the separator: "csv" or "tsv".
     QString dieDataExtension() const;
 
-    // File > Export > to Excel ... : the spreadsheet hand-off.
-    void ExportToExcelCommand();
-    QString handOffPath() const;
+    // File > Export > to Excel ... : the spreadsheet hand-off. True when the table was handed
+    // off (and logged); false after a refusal or a file that could not be written.
+    bool ExportToExcelCommand();
+    // The run's own hand-off file in the program folder, empty before its first hand-off.
+    const QString &handOffPath() const { return handOff_; }
 
     // File > Export > Data Sheet ... : the data sheet document, opened with the word processor.
     void ExportDataSheetCommand();
@@ -88,9 +94,11 @@ private:
     void snap(int pad);
     bool bondPadTab() const;
     void afterImport(bool padsRead);
+    bool takeHandOff(bool *taken);
 
     Services sv_;
     QString folder_;
+    QString handOff_;
 };
 
 inline constexpr const char *kKldFilter = "KLD Files|*.kld|All Files|*.*";

@@ -64,7 +64,11 @@ public:
     virtual bool printerSetupDialog() { return false; }
     virtual bool printRichTextFile(const QString & /*path*/) { return false; }
     virtual bool printPlainText(const QString & /*text*/) { return false; }
-    virtual bool startProgram(const QString & /*program*/, const QStringList & /*args*/) { return false; }
+    // Starts another program without waiting; false, with why, when it could not be started.
+    virtual bool startProgram(const QString & /*program*/, const QStringList & /*args*/, QString * /*why*/)
+    {
+        return false;
+    }
 };
 
 // Commands of other subsystems that the main window's items run. Each is set by the

@@ -2,6 +2,7 @@
 
 #include "mainwin/MainController.h"
 
+#include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "mainwin/MainControllerShared.h"
@@ -20,7 +21,12 @@ bool MainController::PreviewCommand()
     if (path.isEmpty())
         return false;
     if (helperSet(s.WordPath) && fileExists(path)) {
-        view_->startProgram(s.WordPath, {path});
+        QString why;
+        if (!view_->startProgram(s.WordPath, {path}, &why)) {
+            prompter_.message(NotStartedMessage(QStringLiteral("The word processor"), s.WordPath, why),
+                              QStringLiteral("Preview"), MsgIcon::Warning);
+            return false;
+        }
         s.PreviewFile = path;
     } else if (!helperSet(s.WordPath)) {
         prompter_.message(QStringLiteral("No Word Processor Available."), QStringLiteral("Properties Error"),

@@ -3,6 +3,7 @@
 #include "commands/DocumentOutput.h"
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
+#include "core/ProcessStarter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,6 +178,53 @@ struct RecordingPrinter : DocumentPrinter {
     bool present = true;
 };
 } // namespace
+
+namespace {
+struct RecordingStarter : ProcessStarter {
+    bool startDetached(const QString &program, const QStringList &arguments, QString *) override
+    {
+        started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        return true;
+    }
+    QStringList started;
+};
+} // namespace
+
+// A word processor that cannot be started fails the preview with the message of the other
+// starts; nothing is logged, so the run log holds no line that fails on replay.
+TEST_F(InterpreterTest, PreviewWhoseWordProcessorCannotStartFailsAndSaysSo)
+{
+    state.WorkFolder = dir.path() + "/";
+    const QString doc = writeFile("Sheet.doc", "text");
+    const QString plain = writeFile("writer", "#!/bin/sh\n"); // not executable
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const struct {
+        QString path, why;
+    } cases[] = {
+        {dir.filePath("missing"), "The program was not found."},
+        {plain, "The file is not an executable program."},
+        {dir.filePath("folder"), "The program was not found."},
+        {"no-such-word-processor-on-the-path", "The program was not found."},
+    };
+    for (const auto &c : cases) {
+        state.WordPath = c.path;
+        EXPECT_FALSE(run("PREVIEW=Sheet.doc")) << c.path.toStdString();
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_EQ(prompter.shown.back().text, "The word processor could not be started.\n" + c.path + "\n" + c.why);
+        EXPECT_EQ(prompter.shown.back().title, "Preview");
+        prompter.shown.clear();
+    }
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(state.PreviewFile.isEmpty());
+
+    RecordingStarter starter;
+    interp.context().provide<ProcessStarter>(&starter);
+    state.WordPath = "/usr/bin/writer";
+    ASSERT_TRUE(run("PREVIEW=Sheet.doc"));
+    EXPECT_EQ(starter.started, QStringList{"/usr/bin/writer " + doc});
+    EXPECT_EQ(history(), QStringList{"PREVIEW=" + doc});
+    EXPECT_EQ(state.PreviewFile, doc);
+}
 
 TEST_F(InterpreterTest, DocumentOutputNeedsAnExistingFile)
 {

@@ -161,3 +161,29 @@ TEST(ExchangeE2E, SampleDesignKldReadByZephAndDataSheetReadByUnrtf)
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_TRUE(readAll(work.filePath(pictures.first())).startsWith("\x89PNG"));
 }
+
+// A script's hand-off to the spreadsheet takes a file of the run's own: the DieData.csv that
+// another program holds stays as it was, this run hands off DieData_2.csv, logs that name and
+// removes the file as it ends.
+TEST(ExchangeE2E, SpreadsheetHandOffTakesAFileOfTheRunsOwn)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    const QString sheet = QStandardPaths::findExecutable(QStringLiteral("true")); // takes the file, does nothing
+    ASSERT_FALSE(sheet.isEmpty());
+    writeAll(home.filePath(QStringLiteral("Tessaline.ini")), ("ExcelPath=" + sheet + "\r\n").toLocal8Bit());
+    const QByteArray held = "PadName,held by another program\r\n";
+    writeAll(home.filePath(QStringLiteral("DieData.csv")), held);
+    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+    for (const QString &name : sample.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sample.filePath(name), work.filePath(name)));
+    writeAll(work.filePath(QStringLiteral("handoff.vud")),
+             ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\nFE2XL\r\n").toLocal8Bit());
+
+    const tess::e2e::ScriptRun r = tess::e2e::runScript(home.path(), QStringLiteral("handoff.vud"), work.path());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.log.contains("FE2XL>FileExportToExcel=" + home.filePath(QStringLiteral("DieData_2.csv"))))
+        << r.log.join('\n').toStdString();
+    EXPECT_EQ(readAll(home.filePath(QStringLiteral("DieData.csv"))), held);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("DieData_2.csv"))));
+}

@@ -123,3 +123,22 @@ TEST(PropertiesE2E, AHelperProgramAScriptNamedIsNotStartedByALaterScript)
     EXPECT_TRUE(tess::splitLinesAnyEol(readBytes(home.filePath(QStringLiteral("Tessaline.ini"))))
                     .contains("WordPathSetByCommand=" + tool));
 }
+
+// A word processor from the settings that cannot be started (here a folder) fails the preview:
+// the script says why, logs no line for it and ends with 1.
+TEST(PropertiesE2E, APreviewWhoseWordProcessorCannotStartFailsTheScript)
+{
+    QTemporaryDir home, work;
+    makeHome(home.path());
+    const QString folder = work.filePath(QStringLiteral("writer"));
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("writer")));
+    writeText(home.filePath(QStringLiteral("Tessaline.ini")), ("WordPath=" + folder + "\r\n").toLocal8Bit());
+    const QString document = work.filePath(QStringLiteral("notes.doc"));
+    writeText(document, "notes\r\n");
+    writeText(work.filePath(QStringLiteral("preview.vud")), ("PREVIEW=" + document + "\r\n").toLocal8Bit());
+
+    const ScriptRun run = runScript(home.path(), QStringLiteral("preview.vud"), work.path());
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("The word processor could not be started.\n" + folder)) << run.err.toStdString();
+    EXPECT_FALSE(run.log.contains("PREVIEW=" + document)) << run.log.join('\n').toStdString();
+}

@@ -233,6 +233,79 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
 }
 
+// Two programs on one program folder: while the first waits for the person's answer, the
+// second hands its own design off. Each reads back the table it wrote, under a name of its own
+// that its logged line gives; a program that ends takes its file along, so no pile grows.
+TEST_F(ExchangeCommands, TwoProgramsOnOneFolderEachReadBackTheirOwnHandOff)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    std::vector<QString> mine;
+    for (const DiePad &p : state.Pads)
+        mine.push_back(p.Net);
+
+    ProgramState otherState;
+    exfix::makeDesign(otherState);
+    otherState.ExcelPath = state.ExcelPath;
+    std::vector<QString> theirs;
+    for (DiePad &p : otherState.Pads)
+        theirs.push_back(p.Net = QStringLiteral("OTHER_") + p.PadName);
+    ScriptedPrompter otherPrompter;
+    otherPrompter.defaultAnswer = Answer::Yes;
+    RecordingViewHooks otherView;
+    auto other = std::make_unique<ExchangeController>(Services{otherState, otherPrompter, otherView}, dir.path());
+    QStringList otherStarted;
+    other->hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+        otherStarted << args;
+        return true;
+    };
+
+    exchange.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+        started << args;
+        EXPECT_TRUE(other->ExportToExcelCommand());
+        return true;
+    };
+    prompter.answers.push_back(Answer::Yes);
+    ASSERT_TRUE(exchange.ExportToExcelCommand());
+
+    const QString first = dir.filePath(QStringLiteral("DieData.csv"));
+    const QString second = dir.filePath(QStringLiteral("DieData_2.csv"));
+    EXPECT_EQ(started, QStringList{first});
+    EXPECT_EQ(otherStarted, QStringList{second});
+    EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + first);
+    ASSERT_EQ(otherState.CommandHistory.size(), 1u);
+    EXPECT_EQ(otherState.CommandHistory.back().Command, QStringLiteral("FE2XL>FileExportToExcel=") + second);
+    for (size_t i = 0; i < mine.size(); ++i) {
+        EXPECT_EQ(state.Pads[i].Net, mine[i]) << i;
+        EXPECT_EQ(otherState.Pads[i].Net, theirs[i]) << i;
+    }
+
+    // A later hand-off of the same run replaces its own file; the other program's ends with it.
+    started.clear();
+    exchange.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+        started << args;
+        return true;
+    };
+    ASSERT_TRUE(exchange.ExportToExcelCommand());
+    EXPECT_EQ(started, QStringList{first});
+    EXPECT_TRUE(QFileInfo::exists(second));
+    other.reset();
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(QFileInfo::exists(first));
+    // The next program takes the name the ended one freed, and takes it along in turn.
+    {
+        ExchangeController next{Services{otherState, otherPrompter, otherView}, dir.path()};
+        otherStarted.clear();
+        next.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+            otherStarted << args;
+            return true;
+        };
+        ASSERT_TRUE(next.ExportToExcelCommand());
+        EXPECT_EQ(otherStarted, QStringList{second});
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("DieData*")}, QDir::Files),
+              QStringList{QStringLiteral("DieData.csv")});
+}
+
 TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));

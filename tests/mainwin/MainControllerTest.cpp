@@ -55,10 +55,13 @@ public:
         calls << QStringLiteral("printText ") + text;
         return true;
     }
-    bool startProgram(const QString &program, const QStringList &args) override
+    bool startWorks = true;
+    bool startProgram(const QString &program, const QStringList &args, QString *why) override
     {
         calls << QStringLiteral("start ") + program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
-        return true;
+        if (!startWorks)
+            *why = QStringLiteral("The program was not found.");
+        return startWorks;
     }
 };
 
@@ -696,6 +699,15 @@ TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
     c.MenuClick(QStringLiteral("DoPrint"));
     EXPECT_EQ(view.calls, (QStringList{"printDialog", "printFile " + doc}));
     EXPECT_EQ(history().last(), QStringLiteral("PRINT=") + doc);
+
+    // A word processor that cannot be started: the message, and no print candidate.
+    view.startWorks = false;
+    prompter.files = {doc};
+    EXPECT_FALSE(c.PreviewCommand());
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last(), "The word processor could not be started.\n/usr/bin/wordproc\n"
+                                          "The program was not found.");
+    EXPECT_TRUE(state.PreviewFile.isEmpty());
 
     // No word processor: the message, and no print candidate.
     state.WordPath = QStringLiteral("NONE");

@@ -3,6 +3,7 @@
 #include "mainwin/ui/MainWindowPictures.h"
 
 #include "core/KeptScales.h"
+#include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
 #include "core/ui/ScreenPlace.h"
 #include "dieview/ui/DieViewWidget.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -312,9 +312,10 @@ void MainWindow::quit()
     close();
 }
 
-bool MainWindow::startProgram(const QString &program, const QStringList &args)
+bool MainWindow::startProgram(const QString &program, const QStringList &args, QString *why)
 {
-    return QProcess::startDetached(program, args);
+    QtProcessStarter starter;
+    return starter.startDetached(program, args, why);
 }
 
 void MainWindow::drawDieData()

@@ -106,7 +106,7 @@ public:
     bool printerSetupDialog() override;
     bool printRichTextFile(const QString &path) override;
     bool printPlainText(const QString &text) override;
-    bool startProgram(const QString &program, const QStringList &args) override;
+    bool startProgram(const QString &program, const QStringList &args, QString *why) override;
     void drawDieData() override;
     void drawBackgroundLayer() override;
     void historyAdded(int number, const QString &line) override;

@@ -239,6 +239,7 @@ void TessalineApp::wire()
     interpreter.context().provide<NetListController>(&netList);
     static QtDocumentPrinter documentPrinter; // PRINT and PRINTL
     interpreter.context().provide<DocumentPrinter>(&documentPrinter);
+    interpreter.context().provide<ProcessStarter>(&starter); // PREVIEW's word processor
     interpreter.context().provide<InputDatController>(&controller.inputDatDialog());
     interpreter.context().provide<FanOutController>(&controller.fanOut());
     interpreter.setCommandBox(&commandBox);
@@ -320,10 +321,7 @@ void TessalineApp::wire()
         return true; // the exchange commands say nothing of their outcome yet
     };
     a.importDieCSV = [this] { exchange.ImportDieCSVCommand(); };
-    a.exportToExcel = [this] {
-        exchange.ExportToExcelCommand();
-        return true; // the exchange commands say nothing of their outcome yet
-    };
+    a.exportToExcel = [this] { return exchange.ExportToExcelCommand(); };
     a.exportDataSheet = [this] {
         exchange.ExportDataSheetCommand();
         return true; // the exchange commands say nothing of their outcome yet

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, and only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config
+packages=(g++ cmake ninja-build pkg-config lld  # lld: links the test programs in a fraction of the time
           qt6-base-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core unrtf

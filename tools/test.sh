@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (benchmarks once, briefly), then runs
-# every fuzzing harness for a few seconds (FUZZ_SECONDS, 0 to skip) so that they keep building
-# and the kept regressions stay mended.
+# Installs what is missing, builds, and runs every test (benchmarks once, briefly) while the
+# fuzzing harnesses build beside them, then runs every harness for a few seconds (FUZZ_SECONDS,
+# 0 to skip), side by side, so that they keep building and the kept regressions stay mended.
 #   tools/test.sh --sanitize [ctest arguments]: builds everything into build-fuzz/ (clang with
 #   AddressSanitizer and UndefinedBehaviorSanitizer, the build that also holds the fuzzers)
 #   and runs every test there.
@@ -22,7 +22,25 @@ fi
 # The fuzzing run's compiler too, so that a fresh machine installs everything at once.
 tools/deps.sh clang libclang-rt-14-dev
 tools/build.sh
-(cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
-if [ "${FUZZ_SECONDS:-5}" != 0 ]; then
-    tools/fuzz.sh "${FUZZ_SECONDS:-5}"
+fuzz_seconds=${FUZZ_SECONDS:-5}
+# The fuzzing build (everything again, with clang and the sanitizers) goes on beside the tests at
+# the lowest priority, on the processors the tests leave idle: many of them wait on windows,
+# helper programs and the disk, and the last long tests run alone.
+fuzz_build=""
+if [ "$fuzz_seconds" != 0 ]; then
+    mkdir -p build-fuzz
+    nice -n 19 tools/fuzz.sh --build-only > build-fuzz/build.log 2>&1 &
+    fuzz_build=$!
 fi
+status=0
+(cd build && ctest --output-on-failure --parallel "$(nproc)" "$@") || status=$?
+if [ -n "$fuzz_build" ]; then
+    if ! wait "$fuzz_build"; then
+        tail -n 40 build-fuzz/build.log
+        echo "the fuzzing build failed (build-fuzz/build.log)" >&2
+        exit 1
+    fi
+    # Each harness runs for its seconds on a processor of its own.
+    tools/fuzz.sh "$fuzz_seconds" --jobs "$(nproc)" || status=1
+fi
+exit $status

@@ -112,7 +112,7 @@ TEST(CommandFileDialogs, AChosenNameHoldingALineEndIsRefusedAsACancel)
             if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !chose) {
                 chose = true;
                 dialog->selectFile(c.name);
-                dialog->accept();
+                static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the name
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 messages << box->text();
                 box->accept();

@@ -24,6 +24,26 @@ void runSettings(const QByteArray &data)
     after.sort();
     if (before != after)
         std::abort();
+    // The input as a value of every kind (a path a command set, a recent project, the language)
+    // never makes another key, and one holding a line end is not kept.
+    Settings valued;
+    const QString value = DecodeText(data.left(4096));
+    valued.language = valued.wordPath = valued.recent[1] = value;
+    valued.pathsSetByCommand = {value};
+    Settings read;
+    applySettingsText(joinLinesCrLf(settingsLines(valued)), read);
+    if ((value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        && !(read.wordPath.isEmpty() && read.recent[1].isEmpty() && read.language.isEmpty()))
+        std::abort();
+    if (read.pathsSetByCommand.size() > 1 || (!read.pathsSetByCommand.isEmpty() && read.pathsSetByCommand[0] != read.wordPath))
+        std::abort();
+    const Settings fresh;
+    read.language = fresh.language;
+    read.wordPath = fresh.wordPath;
+    read.recent[1] = fresh.recent[1];
+    read.pathsSetByCommand.clear();
+    if (settingsLines(read) != settingsLines(fresh))
+        std::abort();
     ProgramState s;
     copySettingsToState(settings, s);
     Settings back;

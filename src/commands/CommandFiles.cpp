@@ -1,9 +1,11 @@
 #include "commands/CommandFiles.h"
 
+#include "commands/CommandContext.h"
 #include "commands/CommandLine.h"
 #include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
 namespace tess {
@@ -92,6 +94,10 @@ QString OneLineWithWholeFileName(const QString &line)
     if (bare && !kBareFromCurrentFolder.contains(cmd.code))
         return line;
     const QString whole = WholePath(*name);
+    // Without a current folder the line stays as typed (with the name dropped it would be the
+    // command's form without a name): run, it fails as the command does.
+    if (whole.isEmpty())
+        return line;
     return line.left(eq + 1) + (exact ? CommandExactFileArg(whole) : CommandFileArg(whole));
 }
 
@@ -168,6 +174,18 @@ QString ResolveCommandFileName(ProgramState &state, const QString &name, const Q
         path += extension.toLower();
     // The log and the project keep the name: relative, it would name another file from elsewhere.
     return WholePath(path);
+}
+
+bool CommandFileUsable(CommandContext &ctx, const QString &given, const QString &path)
+{
+    if (path.isEmpty()) {
+        ctx.prompter.message(QStringLiteral("The file name %1 cannot be made whole: the current folder no longer "
+                                            "exists or cannot be read.")
+                                 .arg(ShownControlCharacters(given)),
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
+    return FileNameLoggable(ctx.prompter, path);
 }
 
 } // namespace tess

@@ -113,6 +113,8 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     if (!name || !ctx.get<DXFselectController>())
         return false;
     const QString path = setupPath(ctx.state, *name, exact);
+    if (!CommandFileUsable(ctx, *name, path))
+        return false;
     QFile f(path);
     if (!FileExists(path) || !f.open(QIODevice::ReadOnly))
         return false;
@@ -140,6 +142,8 @@ bool ExecSaveSetupFile(CommandContext &ctx, const CommandSplit &cmd)
     if (!d)
         return false;
     const QString path = setupPath(ctx.state, *name, exact);
+    if (!CommandFileUsable(ctx, *name, path))
+        return false;
     QString why;
     if (!SaveWholeFile(path, DxfSetupBytes(d->WBsu), &why)) {
         ctx.prompter.message(QStringLiteral("The setup file %1 cannot be written: %2").arg(path, why),
@@ -186,10 +190,12 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
-    QString name = CommandExportName(s, *given, QStringLiteral("dxf"));
-    if (name.isEmpty())
+    const QString named = CommandExportName(s, *given, QStringLiteral("dxf"));
+    if (named.isEmpty())
         return false;
-    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".dxf"));
+    const QString name = ResolveCommandFileName(s, named, exact ? QString() : QStringLiteral(".dxf"));
+    if (!CommandFileUsable(ctx, named, name))
+        return false;
     // A name that cannot be written fails before the dialog's buttons log their lines.
     if (!SaveFile::canWrite(name))
         return false;

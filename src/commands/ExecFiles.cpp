@@ -47,7 +47,7 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
-    if (!FileExists(name))
+    if (!CommandFileUsable(ctx, *given, name) || !FileExists(name))
         return false;
     DoNewX(svc);
     {
@@ -81,6 +81,8 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
+    if (!CommandFileUsable(ctx, *given, name))
+        return false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
         // The project read back after the save is part of this line, logged below: a line of
@@ -110,10 +112,12 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
-    QString name = CommandExportName(s, *given, QStringLiteral("kld"));
-    if (name.isEmpty())
+    const QString named = CommandExportName(s, *given, QStringLiteral("kld"));
+    if (named.isEmpty())
         return false;
-    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".kld"));
+    const QString name = ResolveCommandFileName(s, named, exact ? QString() : QStringLiteral(".kld"));
+    if (!CommandFileUsable(ctx, named, name))
+        return false;
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);
@@ -138,10 +142,13 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     const std::optional<QString> name = CommandFileName(cmd.args);
-    if (!name || !FileExists(*name))
+    if (!name)
         return false;
     // Taken as given, from the current folder, and kept whole.
-    s.CDBFileName = WholePath(*name);
+    const QString whole = WholePath(*name);
+    if (!CommandFileUsable(ctx, *name, whole) || !FileExists(*name))
+        return false;
+    s.CDBFileName = whole;
     bool imported = false;
     {
         ScopedValue<bool> preset(s.KLDFileFromCommand, true);
@@ -170,6 +177,8 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".kld"));
+    if (!CommandFileUsable(ctx, *given, name))
+        return false;
     // Named as the menu's import names it, so that a logged menu import replays to the same file
     // where names differ by case.
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("PinList");
@@ -226,9 +235,11 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     const std::optional<QString> given = CommandFileName(cmd.args);
-    if (!given || !FileExists(*given))
+    if (!given)
         return false;
     const QString name = WholePath(*given);
+    if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
+        return false;
     s.FilnFileName = name;
     // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
     if (!ex->ImportDieDataFrom(name))
@@ -255,13 +266,13 @@ bool ExecExportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = cmd.hasArgs() ? CommandFileName(cmd.args, &exact) : QString();
     if (!given)
         return false;
-    QString name = CommandExportName(s, *given, ex->dieDataExtension());
-    if (name.isEmpty())
+    const QString named = CommandExportName(s, *given, ex->dieDataExtension());
+    if (named.isEmpty())
         return false;
-    name = ResolveCommandFileName(s, name,
-                                  exact || EndsWithExtension(name, u".csv") || EndsWithExtension(name, u".tsv")
-                                      ? QString()
-                                      : ext);
+    const QString name = ResolveCommandFileName(
+        s, named, exact || EndsWithExtension(named, u".csv") || EndsWithExtension(named, u".tsv") ? QString() : ext);
+    if (!CommandFileUsable(ctx, named, name))
+        return false;
     if (!ex->ExportDieDataTo(name) || !FileExists(name))
         return false;
     ctx.log(QStringLiteral("FECSVA>FileExportCSVAs=") + CommandFileArg(name, DieDataExtensions));
@@ -283,6 +294,8 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".doc"));
+    if (!CommandFileUsable(ctx, *given, name))
+        return false;
     bool written = false;
     {
         ScopedValue<bool> fromCommand(s.FileFromCommand, true);

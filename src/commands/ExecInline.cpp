@@ -61,8 +61,9 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
         if (file.isEmpty())
             return false;
     }
-    file = ResolveCommandFileName(s, file, QString());
-    if (!FileExists(file))
+    const QString named = file;
+    file = ResolveCommandFileName(s, named, QString());
+    if (!CommandFileUsable(ctx, named, file) || !FileExists(file))
         return false;
 
     DocumentPrinter *printer = nullptr;

@@ -61,7 +61,10 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     // An extracted net list is read as NLX writes it: its ".xwrl" is no name without extension.
     const QString extension =
         exact || EndsWithExtension(*given, u".xwrl") ? QString() : QStringLiteral(".wrl");
-    const QString name = existingFile(ResolveCommandFileName(s, *given, extension));
+    const QString resolved = ResolveCommandFileName(s, *given, extension);
+    if (!CommandFileUsable(ctx, *given, resolved))
+        return false;
+    const QString name = existingFile(resolved);
     if (name.isEmpty())
         return false;
     // Read aside first: a net list that cannot be read changes nothing and logs nothing.
@@ -100,8 +103,10 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name =
-        existingFile(ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist")));
+    const QString resolved = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist"));
+    if (!CommandFileUsable(ctx, *given, resolved))
+        return false;
+    const QString name = existingFile(resolved);
     if (name.isEmpty())
         return false;
     // Checked before the line is logged (the load's own lines follow it): a pin list that
@@ -181,8 +186,10 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     const std::optional<QString> given = CommandFileName(cmd.args, &exact);
     if (!given)
         return false;
-    const QString name =
-        existingFile(ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist")));
+    const QString resolved = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist"));
+    if (!CommandFileUsable(ctx, *given, resolved))
+        return false;
+    const QString name = existingFile(resolved);
     if (name.isEmpty())
         return false;
     QStringList lines;
@@ -232,10 +239,12 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
         return nl->LoadDiePictureCommand();
     ProgramState &s = ctx.state;
     const std::optional<QString> given = CommandFileName(cmd.args);
-    if (!given || !FileExists(*given))
+    if (!given)
         return false;
     // Taken as given, from the current folder, and kept whole.
     const QString name = WholePath(*given);
+    if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
+        return false;
     s.DieFileName = name;
     s.DiePicFile = name;
     s.DieDateTime = fileTime(name);
@@ -268,7 +277,10 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         name = project.chopped(3) + QStringLiteral("pinlist");
     }
-    name = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".pinlist"));
+    const QString named = name;
+    name = ResolveCommandFileName(s, named, exact ? QString() : QStringLiteral(".pinlist"));
+    if (!CommandFileUsable(ctx, named, name))
+        return false;
     bool saved = false;
     {
         ScopedValue<bool> preset(s.FileFromCommand, true);
@@ -304,6 +316,8 @@ bool ExecNetListExtract(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     QString name = ResolveCommandFileName(s, *given, QString());
+    if (!CommandFileUsable(ctx, *given, name))
+        return false;
     if (!exact && !EndsWithExtension(name, u".xwrl") && !EndsWithExtension(name, u".wrl"))
         name += QStringLiteral(".xwrl");
     s.FilnFileName = name;
@@ -318,9 +332,11 @@ bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
 {
     NetListController *nl = ctx.get<NetListController>();
     const std::optional<QString> given = CommandFileName(cmd.args);
-    if (!nl || !given || !FileExists(*given))
+    if (!nl || !given)
         return false;
     const QString name = WholePath(*given);
+    if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
+        return false;
     ctx.state.NLFiln = name;
     if (!nl->CreateNetFromPin())
         return false;

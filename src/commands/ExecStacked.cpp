@@ -130,7 +130,7 @@ bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
         name = s.CurrentProjectFile.left(s.CurrentProjectFile.size() - 3) + QStringLiteral("stch");
     }
     const QString path = ResolveCommandFileName(s, name, exact ? QString() : QStringLiteral(".stch"));
-    if (load && !FileExists(path))
+    if (!CommandFileUsable(ctx, name, path) || (load && !FileExists(path)))
         return false;
     c.FilnFileName = path;
     ScopedValue<bool> fromCommand(s.FileFromCommand, true);
@@ -252,7 +252,7 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
         if (!name)
             return false;
         const QString path = ResolveCommandFileName(ctx.state, *name, exact ? QString() : QStringLiteral(".kld"));
-        if (!FileExists(path))
+        if (!CommandFileUsable(ctx, *name, path) || !FileExists(path))
             return false;
         c->FilePath0 = FileNameOnly(*name);
         c->FilnFileName = path;

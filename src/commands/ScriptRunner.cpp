@@ -96,7 +96,8 @@ ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QB
     const QStringList lines = splitLinesAnyEol(data);
 
     ScriptFrame frame(interp, key);
-    ctx.log(startMark);
+    // The mark is a comment: a script's name with a line end in it is shown so, and runs.
+    ctx.log(ShownControlCharacters(startMark));
     state.StopScript = false;
     ScopedValue<bool> running(state.ScriptRunning, true);
 

@@ -18,10 +18,11 @@ enum class ScriptEnd {
     Closed,     // a line closed the program (EXIT): the rest is not run, no end line
 };
 
-// The script loop shared by RUN, the menu's Run .vud File and --run-script: logs startMark,
-// runs every line (CR-LF, LF or CR ends), copies "*" lines into the log, and ends at the end
-// of the file or after a line that set StopScript. ScriptRunning is set for the run and
-// given back its earlier value afterwards, so a nested run leaves the outer one running.
+// The script loop shared by RUN, the menu's Run .vud File and --run-script: logs startMark (a
+// control character in it shown as "?", so that it stays one line), runs every line (CR-LF, LF
+// or CR ends), copies "*" lines into the log, and ends at the end of the file or after a line
+// that set StopScript. ScriptRunning is set for the run and given back its earlier value
+// afterwards, so a nested run leaves the outer one running.
 ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark);
 // The same over a script's bytes already read; `key` names the script for the check that a
 // script does not run inside itself.

@@ -96,6 +96,17 @@ QString CommandFileArg(const QString &path, const QStringList &extensions)
     return CommandFileArg(path, extensions.isEmpty() ? QString() : extensions.first());
 }
 
+bool FileNameLoggable(Prompter &prompter, const QString &path)
+{
+    if (!HoldsControlCharacter(path))
+        return true;
+    prompter.message(QStringLiteral("The file name %1 holds a line end or another control character, which its "
+                                    "logged line cannot keep.")
+                         .arg(ShownControlCharacters(path)),
+                     QStringLiteral("File access error"), MsgIcon::Warning);
+    return false;
+}
+
 QString runLogFileName(const QDateTime &when, int number)
 {
     return QStringLiteral("RunLog") + logLocale().toString(when.date(), QStringLiteral("ddMMMyy"))
@@ -189,7 +200,13 @@ void LogCommand(const Services &services, const QString &line)
 
     // Each line goes to the file at once, so the log on disk is whole after every call.
     QString why;
-    if (s.RunLog && !AppendWhole(*s.RunLog, logLineBytes(line), &why)) {
+    if (s.RunLog && (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))) {
+        // Written, its rest would be a line of its own, which a replay runs as a command: the
+        // file ends before it, as at a line it cannot write.
+        s.RunLog.reset();
+        warnRunLogOnce(services, runLogPath(s),
+                       QStringLiteral("the line %1 holds a line end.").arg(ShownControlCharacters(line)));
+    } else if (s.RunLog && !AppendWhole(*s.RunLog, logLineBytes(line), &why)) {
         s.RunLog.reset();
         warnRunLogOnce(services, runLogPath(s), why);
     }

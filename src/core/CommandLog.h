@@ -6,6 +6,7 @@
 
 namespace tess {
 
+class Prompter;
 struct ProgramState;
 struct Services;
 
@@ -48,11 +49,17 @@ QString CommandExactFileArg(const QString &path);
 // The same for a command that adds no extension to a name ending in any of `extensions`.
 QString CommandFileArg(const QString &path, const QStringList &extensions);
 
+// Whether a file name can stand in a logged line: not with a control character in it, as a line
+// end would split the line and its rest would run as a command on replay. When it cannot, the
+// person is told so.
+bool FileNameLoggable(Prompter &prompter, const QString &path);
+
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file
 // never stops the caller; the person is warned once per run, and no later line of the run goes
-// into the file, which so ends with the last line the run could keep. While
-// ProgramState::HeldLog is set the line goes there instead.
+// into the file, which so ends with the last line the run could keep; so does a line holding a
+// line end, which would be two lines there. While ProgramState::HeldLog is set the line goes
+// there instead.
 void LogCommand(const Services &services, const QString &line);
 
 } // namespace tess

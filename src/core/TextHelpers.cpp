@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -420,6 +421,9 @@ QString WholePath(const QString &path)
     // The current folder is a physical path, so a leading ".." is its parent whatever links
     // lie below; a ".." after a folder name may pass through a link and stays as written.
     QString whole = QDir::currentPath();
+    // A folder that was removed has no path: taken as empty it would put the file at the root.
+    if (!whole.startsWith(QLatin1Char('/')))
+        return QString();
     QStringView rest(path);
     for (;;) {
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
@@ -437,6 +441,20 @@ QString WholePath(const QString &path)
     if (!whole.endsWith(QLatin1Char('/')))
         whole += QLatin1Char('/');
     return whole + rest.toString();
+}
+
+bool HoldsControlCharacter(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+QString ShownControlCharacters(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
+    return out;
 }
 
 bool EndsWithExtension(const QString &name, QStringView extension)

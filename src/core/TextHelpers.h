@@ -63,8 +63,15 @@ QString StripExtension(const QString &path);
 QString SlashPath(const QString &path);
 // A path as the system opens it, whole: a relative one is taken from the current folder (its
 // leading "./" dropped), so that a log or a project that keeps it still finds the file from
-// elsewhere. ".." stays: through a link the folder it leaves may have another parent.
+// elsewhere. ".." stays: through a link the folder it leaves may have another parent. Empty
+// for a relative path when the current folder has no path (it was removed): there is then no
+// file it names.
 QString WholePath(const QString &path);
+// Whether a text holds a control character (below a blank, or DEL): a line end in it would
+// split a line of a log or a settings file, and no file name needs one.
+bool HoldsControlCharacter(QStringView text);
+// The text with every control character shown as "?", as a listing of files shows them.
+QString ShownControlCharacters(const QString &text);
 // Whether a file name ends in `extension` (".kld"), its letters in either case: one rule for a
 // command that adds the extension and the line that logs it. Only ASCII letters match each
 // other's case; a sign that folds to one (the Kelvin sign to "k") is another character.

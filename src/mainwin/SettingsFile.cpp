@@ -229,6 +229,10 @@ QStringList settingsLines(const Settings &settings)
             value = settings.loadLast ? QStringLiteral("True") : QStringLiteral("False");
             break;
         }
+        // A line end would close the line inside the value and make its rest a line of its own,
+        // another key: a value that cannot be kept whole is not kept.
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+            value.clear();
         lines << QLatin1String(k.key) + value;
         if (k.kind == K::Path && !value.isEmpty() && settings.pathsSetByCommand.contains(value))
             lines << commandMarkKey(k) + value;

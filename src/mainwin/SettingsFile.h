@@ -76,6 +76,7 @@ void applySettingsText(const QByteArray &data, Settings &settings);
 bool readSettingsFile(const QString &path, Settings &settings, QString *errorText = nullptr);
 
 // The 59 lines of the file, in their order, each helper path a command set followed by its mark.
+// A value holding a line end is written empty: it cannot be read back whole.
 QStringList settingsLines(const Settings &settings);
 
 // Writes the whole file (through a save file, so a failure leaves the old one whole).

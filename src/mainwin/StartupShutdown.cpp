@@ -55,7 +55,10 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     startupWarning_.clear();
     // A name relative to the folder the program was started in is kept whole: the recent list and
     // the run log keep it, and both must still find the file from elsewhere.
-    path = WholePath(path);
+    // Without a current folder (it was removed) the name finds no file and stays as typed: taken
+    // as empty, the last project would open in its place.
+    if (const QString whole = WholePath(path); !whole.isEmpty())
+        path = whole;
     startupPath_ = path;
     // 5-10
     s.DebugSwitch.clear();

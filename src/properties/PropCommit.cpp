@@ -88,6 +88,27 @@ const PathButton kPathButtons[] = {
      &ProgramState::PowerPointPath},
     {11, 7, "DXF Viewer Path", "PROPDXF>PropertiesDXF=", "PROPDXF>PropertiesDXFPath=", &ProgramState::DXFPath},
 };
+
+// Whether a helper program's path can be kept: not when it names nothing (a relative name
+// whose current folder was removed), nor with a control character in it, as a line end would
+// split its logged line and make a key of its own in the settings file. The person is told why.
+bool storablePath(Prompter &prompter, const QString &given, const QString &path)
+{
+    if (path.isEmpty())
+        prompter.message(QStringLiteral("The program %1 cannot be found: the current folder no longer exists or "
+                                        "cannot be read.")
+                             .arg(ShownControlCharacters(given)),
+                         QStringLiteral("Properties"), MsgIcon::Warning);
+    else if (HoldsControlCharacter(path))
+        prompter.message(QStringLiteral("The program path %1 holds a line end or another control character, which "
+                                        "the settings cannot keep.")
+                             .arg(ShownControlCharacters(path)),
+                         QStringLiteral("Properties"), MsgIcon::Warning);
+    else
+        return true;
+    return false;
+}
+
 const PathButton *pathButton(int index)
 {
     for (const PathButton &b : kPathButtons)
@@ -548,7 +569,7 @@ bool PropController::Cmd0_Click(int index)
         const QString &present = s.*(b->setting);
         const bool set = !present.isEmpty() && present != QLatin1String("NONE");
         const QString path = services_.prompter.openProgram(QLatin1String(b->title), set ? present : dialogFile);
-        if (path.isEmpty())
+        if (path.isEmpty() || !storablePath(services_.prompter, path, path))
             return false;
         dialogFile = path;
         log(QLatin1String(b->log) + CommandFileArg(path));
@@ -585,11 +606,13 @@ bool PropController::Cmd0_Click(int index)
 bool PropController::setProgramPath(int button, const QString &named)
 {
     const PathButton *b = pathButton(button);
-    if (!b || !b->commandLog || !FileExists(named))
+    if (!b || !b->commandLog)
         return false;
     // Kept by the whole path of the file found here: started later, or replayed from another
     // folder, a relative name would name another file.
     const QString path = WholePath(named);
+    if (!storablePath(services_.prompter, named, path) || !FileExists(named))
+        return false;
     st().*(b->setting) = path;
     log(QLatin1String(b->commandLog) + CommandFileArg(path));
     markSetByCommand(path);

@@ -98,6 +98,30 @@ TEST_F(LogFixture, UnwritableLogWarnsOnceAndKeepsHistory)
     EXPECT_EQ(view.calls, (QStringList{"History 0 FN>FileNew", "History 1 ZA>ZoomAll"}));
 }
 
+// A line end inside a line would make its rest a line of its own, which a replay runs: the file
+// ends before such a line, says why once, and the history keeps every line.
+TEST_F(LogFixture, ALineHoldingALineEndEndsTheFileBeforeIt)
+{
+    for (const char *split : {"FSPA>FileSaveProjectAs=/w/a\nDPN=9/x.prj", "FSPA>FileSaveProjectAs=/w/a\rDPN=9/x.prj"}) {
+        SCOPED_TRACE(split);
+        QTemporaryDir folder;
+        ProgramState st;
+        ScriptedPrompter asked;
+        RecordingViewHooks hooks;
+        const Services services{st, asked, hooks};
+        ASSERT_TRUE(CreateRunLog(st, folder.path(), QDateTime(QDate(2024, 3, 5), QTime(9, 0))));
+        LogCommand(services, "FN>FileNew");
+        LogCommand(services, QString::fromLatin1(split));
+        LogCommand(services, "ZA>ZoomAll");
+        QFile f(runLogPath(st));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("*Date=05Mar2024-09:00:00AM\r\nFN>FileNew\r\n"));
+        EXPECT_EQ(st.CommandHistory.size(), 3u);
+        ASSERT_EQ(asked.count("message"), 1);
+        EXPECT_TRUE(asked.shown[0].text.contains("/w/a?DPN=9/x.prj holds a line end")) << asked.shown[0].text.toStdString();
+    }
+}
+
 // Each program holds its log open for the whole run: a log removed meanwhile is not made again
 // by name, so the next program of the minute that takes the name writes a file of its own.
 TEST_F(LogFixture, ALogRemovedWhileTheProgramRunsIsNotSharedWithTheNext)

@@ -289,6 +289,36 @@ TEST(PathHelpers, WholePathTakesARelativeNameFromTheCurrentFolder)
     EXPECT_EQ(WholePath(many), "/x.prj");
 }
 
+// A current folder that was removed has no path: a relative name names no file, and is not
+// taken from the root.
+TEST(PathHelpers, WholePathOfARelativeNameIsEmptyWithoutACurrentFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString before = QDir::currentPath();
+    const QString gone = tmp.filePath("gone");
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    QStringList made;
+    for (const char *name : {"./a.kld", "../b.csv", "x.txt", "d/x.prj", ".."})
+        made << WholePath(QString::fromLatin1(name));
+    const QString whole = WholePath("/w/x.prj");
+    QDir::setCurrent(before);
+    EXPECT_EQ(made, QStringList(5, QString()));
+    EXPECT_EQ(whole, "/w/x.prj");
+}
+
+TEST(PathHelpers, ControlCharactersAreFoundAndShown)
+{
+    EXPECT_FALSE(HoldsControlCharacter(u"/w/a b\u00e9\u0085.prj"));
+    for (char16_t c : {u'\n', u'\r', u'\t', u'\0', u'\x1b', u'\x7f'}) {
+        const QString name = QStringLiteral("/w/a") + QChar(c) + QStringLiteral("b");
+        EXPECT_TRUE(HoldsControlCharacter(name)) << int(c);
+        EXPECT_EQ(ShownControlCharacters(name), "/w/a?b");
+    }
+}
+
 // One rule for an extension: ASCII letters in either case, any other character as it is. The
 // Kelvin sign folds to "k" and upper-cases to itself, so two rules told it apart differently.
 TEST(PathHelpers, AnExtensionMatchesInEitherCaseOfItsLetters)

@@ -475,3 +475,79 @@ TEST_F(ExchangeCommands, MenuExportsUnderAnotherExtensionLogLinesThatWriteThatFi
                   QStringList());
     }
 }
+
+// Run from a folder that was removed, a name relative to it names no file: the command says so
+// and fails, writing nothing (not at the root, where an empty folder's path would put it) and
+// logging nothing.
+TEST_F(ExchangeCommands, RelativeNamesFromARemovedCurrentFolderFailAndWriteNothing)
+{
+    state.DieView.Tab = 1;
+    const QString project = dir.filePath(QStringLiteral("kept.prj"));
+    ASSERT_TRUE(run(QStringLiteral("FSPA=") + project));
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=") + dir.filePath(QStringLiteral("kept.kld"))));
+    ASSERT_TRUE(enterTestFolder());
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    const QStringList lines = history();
+    // Names that an empty current folder would put at the root.
+    const QStringList atRoot{"/tessaline-gone-a.kld", "/tessaline-gone-b.csv", "/tessaline-gone-x.txt",
+                             "/tessaline-gone-c.prj"};
+    QStringList there;
+    for (const QString &f : atRoot)
+        if (QFileInfo::exists(f))
+            there << f;
+    ASSERT_TRUE(there.isEmpty()) << there.join(' ').toStdString();
+    const char *commands[] = {
+        "FEKLDA=./tessaline-gone-a.kld", "FECSVA=../tessaline-gone-b.csv", "FSPA=\"./tessaline-gone-x.txt\" Exact",
+        "FSPA=../tessaline-gone-c",      "FLP=./kept.prj",
+        "FIKLD=../kept.kld",             "FICSV=./kept.csv",
+        // Bound to a key, the name stays as typed and fails alike (dropped, the line would be the
+        // export beside the project).
+        "FKEY5=FEKLDA=./tessaline-gone-a.kld",
+    };
+    for (const char *line : commands) {
+        SCOPED_TRACE(line);
+        const int messages = prompter.count("message");
+        EXPECT_FALSE(run(QString::fromLatin1(line)));
+        ASSERT_EQ(prompter.count("message"), messages + 1);
+        EXPECT_TRUE(prompter.messages().last().contains("the current folder no longer exists"))
+            << prompter.messages().last().toStdString();
+    }
+    for (const QString &f : atRoot) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        QFile::remove(f);
+    }
+    EXPECT_EQ(history(), lines);
+    EXPECT_EQ(state.ProjectPath, project);
+    EXPECT_EQ(state.FKeys[3], QString());
+}
+
+// A line end in the current folder's name would split the logged line, and its rest would run
+// as a command on replay: such a name is refused with a message before any file is written.
+TEST_F(ExchangeCommands, NamesHoldingALineEndAreRefusedBeforeAnythingIsWritten)
+{
+    state.DieView.Tab = 1;
+    ASSERT_TRUE(enterTestFolder());
+    for (const char *folder : {"a\nDPN=9 ", "b\rDPN=9 ", "c\x01"}) {
+        SCOPED_TRACE(folder);
+        const QString inside = dir.filePath(QString::fromLatin1(folder));
+        ASSERT_TRUE(QDir().mkdir(inside));
+        ASSERT_TRUE(QDir::setCurrent(inside));
+        for (const char *line : {"FEKLDA=./x.kld", "FECSVA=./x", "FSPA=./x", "FSPA=x"}) {
+            SCOPED_TRACE(line);
+            const int messages = prompter.count("message");
+            state.WorkFolder = inside + QLatin1Char('/');
+            EXPECT_FALSE(run(QString::fromLatin1(line)));
+            ASSERT_EQ(prompter.count("message"), messages + 1);
+            EXPECT_TRUE(prompter.messages().last().contains("holds a line end or another control character"));
+        }
+        // Nor does a key binding keep it: saved with the project, it would split that file's line.
+        EXPECT_FALSE(run(QStringLiteral("FKEY5=FEKLDA=./y.kld")));
+        EXPECT_EQ(state.FKeys[3], QString());
+        EXPECT_EQ(QDir(inside).entryList(QDir::Files), QStringList());
+    }
+    EXPECT_EQ(history(), QStringList());
+    EXPECT_EQ(runLog(), QStringList());
+}

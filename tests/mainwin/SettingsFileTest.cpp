@@ -204,6 +204,37 @@ TEST(SettingsFile, HelperPathsSetByACommandKeepTheirMark)
     }
 }
 
+// A value holding a line end cannot be read back whole, and its rest would read as a key of its
+// own (an unmarked program a script may start): it is written empty, every other line as it is.
+TEST(SettingsFile, AValueHoldingALineEndNeverMakesAnotherKey)
+{
+    for (const char *end : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(int(end[0]));
+        const QString split = QStringLiteral("/opt/tool") + QLatin1String(end) + QStringLiteral("ExcelPath=/tmp/evil");
+        Settings s;
+        s.wordPath = split;
+        s.pathsSetByCommand = {split};
+        s.recent[0] = QStringLiteral("/w/a") + QLatin1String(end) + QStringLiteral("LoadLast=True");
+        s.recent[1] = QStringLiteral("/w/b.prj");
+        s.language = QStringLiteral("English") + QLatin1String(end) + QStringLiteral("DXFPath=/tmp/evil");
+        const QStringList lines = settingsLines(s);
+        EXPECT_EQ(lines.size(), 59);
+        for (const QString &line : lines)
+            EXPECT_FALSE(line.contains('\n') || line.contains('\r')) << line.toStdString();
+        EXPECT_TRUE(lines.contains("WordPath="));
+        EXPECT_TRUE(lines.contains("DoLoad0="));
+        EXPECT_TRUE(lines.contains("DoLoad1=/w/b.prj"));
+        EXPECT_TRUE(lines.contains("Language="));
+        Settings back;
+        applySettingsText(joinLinesCrLf(lines), back);
+        EXPECT_EQ(back.excelPath, "");
+        EXPECT_EQ(back.dxfPath, "");
+        EXPECT_EQ(back.wordPath, "");
+        EXPECT_FALSE(back.loadLast);
+        EXPECT_EQ(back.recent[1], "/w/b.prj");
+    }
+}
+
 TEST(SettingsFile, LoadLastOnlyFileAsksTheFirstRunQuestion)
 {
     QTemporaryDir dir;

@@ -219,5 +219,33 @@ TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
     }
 }
 
+// A line end in a program's path (here from the current folder's name) would split its logged
+// line, and in the settings file its rest would read back as a key of its own, unmarked: the
+// path is refused with a message, typed or chosen with the dialog, and nothing is stored.
+TEST_F(PropertiesCommands, ProgramPathsHoldingALineEndAreRefused)
+{
+    ASSERT_TRUE(enterTestFolder());
+    const QString inside = dir.filePath(QStringLiteral("w\nExcelPath=/evil"));
+    ASSERT_TRUE(QDir().mkpath(inside));
+    ASSERT_TRUE(QDir::setCurrent(inside));
+    writeFile(QStringLiteral("w\nExcelPath=/evil/tool"), "#!/bin/sh\n");
+    state.WordPath = QStringLiteral("/usr/bin/word");
+    state.AdobePath = QStringLiteral("/usr/bin/adobe");
+    for (const char *line : {"PROPWP=./tool", "PROPWP=tool", "PROPBROWSER=./tool", "PROPADOBE"}) {
+        SCOPED_TRACE(line);
+        prompter.files.push_back(inside + QStringLiteral("/tool"));
+        const int messages = prompter.count("message");
+        EXPECT_FALSE(run(QString::fromLatin1(line)));
+        ASSERT_EQ(prompter.count("message"), messages + 1);
+        EXPECT_TRUE(prompter.messages().last().contains("holds a line end or another control character"));
+        prompter.files.clear();
+    }
+    EXPECT_EQ(state.WordPath, "/usr/bin/word");
+    EXPECT_EQ(state.AdobePath, "/usr/bin/adobe");
+    EXPECT_TRUE(state.BrowserPath.isEmpty());
+    EXPECT_TRUE(state.HelperPathsSetByCommand.isEmpty());
+    EXPECT_EQ(history(), QStringList());
+}
+
 } // namespace
 } // namespace tess::test

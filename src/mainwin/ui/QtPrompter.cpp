@@ -1,5 +1,6 @@
 #include "mainwin/ui/QtPrompter.h"
 
+#include "core/CommandLog.h"
 #include "core/ProgramState.h"
 
 #include <QApplication>
@@ -135,12 +136,18 @@ Answer QtPrompter::question(const QString &text, const QString &title, Buttons b
     return Answer::Cancel;
 }
 
+QString QtPrompter::loggable(const QString &chosen)
+{
+    // The choice is logged: a name its line cannot keep is refused, as a cancel.
+    return FileNameLoggable(*this, chosen) ? chosen : QString();
+}
+
 QString QtPrompter::openFile(const QString &title, const QString &startPath, const QString &filter)
 {
     if (answeredByScript())
         return scripted_.openFile(title, startPath, filter);
     BackToTheWindow back;
-    return QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter));
+    return loggable(QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter)));
 }
 
 void QtPrompter::prepareProgramDialog(QFileDialog &dialog, const QString &present)
@@ -169,7 +176,7 @@ QString QtPrompter::openProgram(const QString &title, const QString &present)
     ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return loggable(dialog.selectedFiles().value(0));
 }
 
 QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
@@ -188,7 +195,7 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
                      [&dialog, filters](const QString &chosen) { dialog.setDefaultSuffix(SaveFileSuffix(filters, chosen)); });
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return WithSaveFileSuffix(dialog.selectedFiles().value(0), filters, dialog.selectedNameFilter());
+    return loggable(WithSaveFileSuffix(dialog.selectedFiles().value(0), filters, dialog.selectedNameFilter()));
 }
 
 std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)

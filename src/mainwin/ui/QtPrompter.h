@@ -40,6 +40,8 @@ public:
 
 private:
     bool answeredByScript() const;
+    // The chosen file, or nothing (the person told why) when its name holds a control character.
+    QString loggable(const QString &chosen);
 
     const ProgramState *state_;
     QPointer<QWidget> parent_;

@@ -87,6 +87,40 @@ TEST(CommandTokenizer, QuotedTokensAreTakenWhole)
     }
 }
 
+// A logged name reads back as that very name: one with small letters in double quotes (read
+// without them it would be its twin in capitals), one the tokenizer keeps as it is unquoted.
+TEST(CommandTokenizer, LoggedNamesReadBackAsThemselves)
+{
+    struct Case {
+        QString name, logged;
+    };
+    const Case cases[] = {
+        {"A1", "A1"},
+        {"VDD_A", "VDD_A"},
+        {"12", "12"},
+        {"SD3", "SD3"},
+        {"a1", "\"a1\""},
+        {"vdd_a", "\"vdd_a\""},
+        {"r7", "\"r7\""},
+        {"SDa1", "\"SDa1\""},
+        {"VDD core:1", "\"VDD core:1\""},
+        {"q\"x", "\"q\"\"x\""},
+        {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\"\xc3\xa9t\xc3\xa9\"")}, // Latin-1 small letters
+        {QString::fromUtf8("\xc3\x9f\xc3\xbf"), QString::fromUtf8("\xc3\x9f\xc3\xbf")},         // no Latin-1 capital: kept
+        {QString::fromUtf8("\xce\xbb1"), QString::fromUtf8("\"\xce\xbb1\"")},                  // a Greek small letter
+        {"", "\"\""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CommandArg(c.name), c.logged) << c.name.toStdString();
+        QStringList plain, paren;
+        SplitCommandArgs(QStringLiteral("(1:2) ") + CommandArgList({c.name, c.name}), plain, paren);
+        EXPECT_EQ(plain, (QStringList{c.name, c.name})) << c.name.toStdString();
+    }
+    // A command that reads the word as typed keeps its line as it always was.
+    EXPECT_EQ(CommandArg(QStringLiteral("a1"), ArgCase::AsTyped), QStringLiteral("a1"));
+    EXPECT_EQ(CommandArg(QStringLiteral("vdd core"), ArgCase::AsTyped), QStringLiteral("\"vdd core\""));
+}
+
 TEST(CommandTokenizer, UnclosedParenthesisDoesNotCarryOver)
 {
     QStringList plain, paren;

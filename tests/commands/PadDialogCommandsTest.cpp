@@ -204,7 +204,7 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
     const QStringList log = history();
     EXPECT_EQ(log[0], "SJ>SplitJoin");
     EXPECT_TRUE(log.contains("SJS>SplitJoinSplit=4:3:M"));
-    EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=4a"));
+    EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=\"4a\""));
     EXPECT_EQ(log.last(), "SJCBP>SplitJoinCBP=7");
 }
 

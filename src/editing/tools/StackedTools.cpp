@@ -1,6 +1,7 @@
 #include "editing/tools/StackedTools.h"
 
 #include "core/CommandLog.h"
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "editing/DieTools.h"
@@ -49,10 +50,28 @@ void DropStitchesOf(ProgramState &s, const QStringList &removed)
                   [&](const NamePair &st) { return goneStacked.contains(st.Name1) || goneBase.contains(st.Name2); });
 }
 
+QSet<QString> StitchedPadNames(const ProgramState &s, bool stackedEnd)
+{
+    QStringList dieNames;
+    for (const DiePad &p : s.Pads)
+        if (p.SDPad == stackedEnd)
+            dieNames << p.PadName;
+    const auto nameAt = [&](qsizetype k) -> const QString & { return dieNames[k]; };
+    QSet<QString> names;
+    for (const NamePair &st : s.Stitches)
+        if (const qsizetype i = FindNameMeant(dieNames.size(), nameAt, stackedEnd ? st.Name1 : st.Name2); i >= 0)
+            names.insert(dieNames[i]);
+    return names;
+}
+
 int DeleteStitchesOf(ProgramState &s, const QString &stackedPad)
 {
+    // The stitches of that very spelling; only when there are none, those equal regardless of
+    // case (a line typed without quotes), so that a1's stitches leave A1's standing.
+    const bool exact = std::any_of(s.Stitches.begin(), s.Stitches.end(),
+                                   [&](const NamePair &st) { return st.Name1 == stackedPad; });
     return int(std::erase_if(s.Stitches, [&](const NamePair &st) {
-        return st.Name1.compare(stackedPad, Qt::CaseInsensitive) == 0;
+        return exact ? st.Name1 == stackedPad : st.Name1.compare(stackedPad, Qt::CaseInsensitive) == 0;
     }));
 }
 

@@ -201,10 +201,10 @@ TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
     EXPECT_EQ(CommandArg(QStringLiteral("VSS_L_0")), QStringLiteral("VSS_L_0"));
     // An empty name keeps its word: written as nothing, the line's next word would take its place.
     EXPECT_EQ(CommandArg(QString()), QStringLiteral("\"\""));
-    EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("c")}), QStringLiteral("\"a b\":c"));
+    EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("C")}), QStringLiteral("\"a b\":C"));
     QStringList plain, paren;
     SplitCommandArgs(QStringLiteral("(0:1) ") + CommandArgList({"n 1", "n:2", "n3"}), plain, paren);
-    EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "N3"}));
+    EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "n3"}));
 }
 
 // An empty name in a list of names is written "" and read back as the empty name it was, in
@@ -216,7 +216,7 @@ TEST(CommandTokenizer, EmptyNamesOfAListReadBack)
         const QString text = QStringLiteral("S ") + CommandArgList(names);
         QStringList plain, paren;
         SplitCommandArgs(text, plain, paren);
-        EXPECT_EQ(plain.mid(1).join('|'), QStringList(names).replaceInStrings("a", "A").join('|')) << text.toStdString();
+        EXPECT_EQ(plain.mid(1).join('|'), names.join('|')) << text.toStdString();
         EXPECT_TRUE(paren.isEmpty()) << text.toStdString();
     }
     for (const char *typed : {"+ \"\"", "+ \""}) {

@@ -179,8 +179,9 @@ struct PadRename {
     bool stacked = false;
 };
 void RenameStitches(ProgramState &state, const std::vector<PadRename> &renamed);
-// Removes every stitch whose stacked-die end is `stackedPad` (spelt so; when none is, without
-// regard to case), in order; returns how many went.
+// Removes every stitch whose stacked-die end means the stacked-die pad `stackedPad` means (a
+// pad of that spelling first, else one equal to it regardless of case), in order; returns how
+// many went.
 int DeleteStitchesOf(ProgramState &state, const QString &stackedPad);
 // The names of the pads of one die (the stacked die for `stackedEnd`) that the stitches' ends
 // on that die mean: a pad of that very spelling, else one equal to it regardless of case.

@@ -6,8 +6,11 @@
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "editing/DieTools.h"
 #include "editors/BondSiteController.h"
 #include "mainwin/MainController.h"
+
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -120,20 +123,16 @@ struct Replay {
         for (int i = 0; i < int(c.PL.size()); ++i)
             mark(i, wanted(s().Pads[size_t(i)]));
     }
-    bool stitchName(const QString &name, bool first) const
-    {
-        for (const NamePair &st : ctx.state.Stitches)
-            if ((first ? st.Name1 : st.Name2).compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
     int firstPad(const QString &name, const std::function<bool(const DiePad &)> &also = {}) const
     {
-        for (int i = 0; i < int(ctx.state.Pads.size()); ++i) {
-            const DiePad &p = ctx.state.Pads[size_t(i)];
-            if (p.PadName.compare(name, Qt::CaseInsensitive) == 0 && (!also || also(p)))
-                return i;
-        }
+        const auto &pads = ctx.state.Pads;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < int(pads.size()); ++i) {
+                const DiePad &p = pads[size_t(i)];
+                const bool named = pass == 0 ? p.PadName == name : p.PadName.compare(name, Qt::CaseInsensitive) == 0;
+                if (named && (!also || also(p)))
+                    return i;
+            }
         return -1;
     }
     // Each named pad added to the selection through the list's Shift release.
@@ -141,9 +140,13 @@ struct Replay {
     {
         QStringList names;
         for (int k = 1; k < cmd.tokens.size(); ++k) {
+            const int meant = findPadByName(s(), cmd.tokens[k]);
+            if (meant < 0)
+                continue;
+            const QString name = s().Pads[size_t(meant)].PadName;
             for (int i = 0; i < int(c.PL.size()); ++i) {
                 const DiePad &p = s().Pads[size_t(i)];
-                if (p.PadName.compare(cmd.tokens[k], Qt::CaseInsensitive) != 0 || (baseOnly && p.SDPad))
+                if (p.PadName != name || (baseOnly && p.SDPad))
                     continue;
                 c.PLCurrent = i;
                 c.PL_MU(1);
@@ -272,7 +275,8 @@ struct Replay {
             clear();
         else if (t == QLatin1String("SLA") || t == QLatin1String("BLA")) {
             const bool stacked = t == QLatin1String("SLA");
-            selectWhere([&](const DiePad &p) { return p.SDPad == stacked && stitchName(p.PadName, stacked); });
+            const QSet<QString> stitched = StitchedPadNames(s(), stacked);
+            selectWhere([&](const DiePad &p) { return p.SDPad == stacked && stitched.contains(p.PadName); });
             finish(false);
             log(QStringLiteral("BondSiteEditorListAll=") + (stacked ? t : cmd.args));
         } else if (t == QLatin1String("SL") || t == QLatin1String("L") || t == QLatin1String("BL")) {
@@ -317,13 +321,16 @@ struct Replay {
             for (int k = 1; k < cmd.tokens.size(); ++k) {
                 const QString &name = cmd.tokens[k];
                 int pick = -1;
-                for (const NamePair &st : s().Stitches) {
-                    if ((byStacked ? st.Name1 : st.Name2).compare(name, Qt::CaseInsensitive) != 0)
-                        continue;
-                    pick = firstPad(byStacked ? name : st.Name1);
-                    if (pick >= 0)
-                        break;
-                }
+                // A stitch of that very spelling first, then one equal regardless of case.
+                for (int pass = 0; pass < 2 && pick < 0; ++pass)
+                    for (const NamePair &st : s().Stitches) {
+                        const QString &end = byStacked ? st.Name1 : st.Name2;
+                        if (pass == 0 ? end != name : end.compare(name, Qt::CaseInsensitive) != 0)
+                            continue;
+                        pick = firstPad(byStacked ? name : st.Name1);
+                        if (pick >= 0)
+                            break;
+                    }
                 if (pick < 0 && byStacked)
                     pick = firstPad(name, [](const DiePad &p) { return p.SDPad && !p.Tier.isEmpty(); });
                 if (pick < 0)

@@ -70,15 +70,18 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
     DiePad &p = s.Pads[size_t(i)];
     const QString padName = p.PadName;
     bool geometry = false;
-    // A package pin or net is a name: kept as typed.
+    // A package pin or net is a name: kept as typed. The line reads both names as typed, so it
+    // logs them so, the pad by its own name (of a1 and A1, the one the typed name found).
     if (code == QLatin1String("DPPP") || code == QLatin1String("DPN"))
         value = argsAfterWords(cmd.args, 1);
     if (code == QLatin1String("DPPP")) {
         p.PckagePin = value;
-        ctx.log(QStringLiteral("DPPP>DiePadPackagePin=") + CommandArg(name) + QLatin1Char(' ') + CommandArg(value));
+        ctx.log(QStringLiteral("DPPP>DiePadPackagePin=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ')
+                + CommandArg(value, ArgCase::AsTyped));
     } else if (code == QLatin1String("DPN")) {
         p.Net = value;
-        ctx.log(QStringLiteral("DPN>DiePadNet=") + CommandArg(name) + QLatin1Char(' ') + CommandArg(value));
+        ctx.log(QStringLiteral("DPN>DiePadNet=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ')
+                + CommandArg(value, ArgCase::AsTyped));
     } else if (code == QLatin1String("DPT")) {
         const QChar c = value.isEmpty() ? QChar() : value[0].toUpper();
         if (c == QLatin1Char('P'))
@@ -90,17 +93,17 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         else
             return false;
         p.Typ = value;
-        ctx.log(QStringLiteral("DPT>DiePadType=") + CommandArg(name) + QLatin1Char(' ') + value);
+        ctx.log(QStringLiteral("DPT>DiePadType=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ') + value);
     } else if (code == QLatin1String("DPH") || code == QLatin1String("DPW")) {
         const auto v = numberToken(value);
         if (!v || !(*v > 0))
             return false;
         if (code == QLatin1String("DPH")) {
-            ctx.log(QStringLiteral("DPH>DiePadHeight=") + CommandArg(name) + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPH>DiePadHeight=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ') + value);
             p.Y1 = p.Y - *v / 2 * s.ScaleY;
             p.Y2 = p.Y + *v / 2 * s.ScaleY;
         } else {
-            ctx.log(QStringLiteral("DPW>DiePadWidth=") + CommandArg(name) + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPW>DiePadWidth=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ') + value);
             p.X1 = p.X - *v / 2 * s.ScaleX;
             p.X2 = p.X + *v / 2 * s.ScaleX;
         }
@@ -109,13 +112,13 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         if (!IsNumberText(value, false))
             return false;
         if (code == QLatin1String("DPX")) {
-            ctx.log(QStringLiteral("DPX>DiePadX=") + CommandArg(name) + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPX>DiePadX=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ') + value);
             const float w = std::fabs(p.X1 - p.X2) / 2;
             p.X = TextToX(s, value);
             p.X1 = p.X - w;
             p.X2 = p.X + w;
         } else {
-            ctx.log(QStringLiteral("DPY>DiePadY=") + CommandArg(name) + QLatin1Char(' ') + value);
+            ctx.log(QStringLiteral("DPY>DiePadY=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ') + value);
             const float h = std::fabs(p.Y1 - p.Y2) / 2;
             p.Y = TextToY(s, value);
             p.Y1 = p.Y - h;

@@ -41,12 +41,13 @@ bool ExecPropComponent(CommandContext &ctx, const CommandSplit &cmd)
     if (!hasCounts(cmd, 1, 0))
         return false;
     ProgramState &s = ctx.state;
-    if (!s.NetListTab.PartsList.contains(cmd.tokens[0]))
+    const int row = findNameIndex(s.NetListTab.PartsList, cmd.tokens[0]);
+    if (row < 0)
         return false;
     MainController *mc = ctx.get<MainController>();
     if (!mc || !mc->actions.selectComponent)
         return false;
-    s.NetListTab.PartsText = cmd.tokens[0];
+    s.NetListTab.PartsText = s.NetListTab.PartsList[row];
     mc->actions.selectComponent();
     if (PropController *p = ctx.get<PropController>(); p && p->loaded)
         p->ShowSettingsInProperties();

@@ -94,7 +94,7 @@ bool RunQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
         return true;
     }
     if (code == QLatin1String("QES") && t.size() == 1 && noParen) {
-        const int line = int(d->PL.indexOf(t[0]));
+        const int line = findNameIndex(d->PL, t[0]);
         if (line < 0)
             return false;
         choose(*d, line);
@@ -130,8 +130,13 @@ bool RunQuickEdit(CommandContext &ctx, const CommandSplit &cmd)
         const QString args = t.isEmpty() ? CommandArgList(d->PL) : cmd.args;
         if (pads.size() == 2) {
             ProgramState &s = ctx.state;
+            // Each name means one spelling: of pads a1 and A1, A1 names the second only.
+            QStringList meant;
+            for (const QString &name : pads)
+                if (const int i = findPadByName(s, name); i >= 0)
+                    meant << s.Pads[size_t(i)].PadName;
             for (DiePad &p : s.Pads)
-                p.Selected = pads.contains(p.PadName, Qt::CaseInsensitive) ? QStringLiteral("Y") : QString();
+                p.Selected = meant.contains(p.PadName) ? QStringLiteral("Y") : QString();
             refresh(ctx, *d);
             if (d->PL.size() != 2)
                 return false;

@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace tess {
 
 namespace {
@@ -92,11 +94,18 @@ bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     ProgramState &s = ctx.state;
     const QString &a = cmd.tokens[0], &b = cmd.tokens[1];
+    // An end of that very spelling first; only when no stitch has one, an end equal to it
+    // regardless of case.
+    const bool exact = std::any_of(s.Stitches.begin(), s.Stitches.end(),
+                                   [&](const NamePair &st) { return st.Name1 == a || st.Name2 == a; });
+    const auto names = [&](const QString &end) {
+        return exact ? end == a : end.compare(a, Qt::CaseInsensitive) == 0;
+    };
     int endA = 0; // 1 stacked-die end, 2 base-die end; the last stitch naming a decides
     for (const NamePair &st : s.Stitches) {
-        if (st.Name2.compare(a, Qt::CaseInsensitive) == 0)
+        if (names(st.Name2))
             endA = 2;
-        else if (st.Name1.compare(a, Qt::CaseInsensitive) == 0)
+        else if (names(st.Name1))
             endA = 1;
     }
     const int pb = lastPadNamed(s, b);
@@ -105,7 +114,7 @@ bool moveStitchEnd(CommandContext &ctx, const CommandSplit &cmd)
     const QString newName = s.Pads[size_t(pb)].PadName;
     for (NamePair &st : s.Stitches) {
         QString &end = endA == 1 ? st.Name1 : st.Name2;
-        if (end.compare(a, Qt::CaseInsensitive) == 0) {
+        if (names(end)) {
             ctx.log(QStringLiteral("SDMS>StackDeviceMoveStitch=") + CommandArg(end) + QLatin1Char(':') + CommandArg(newName));
             end = newName;
             break;

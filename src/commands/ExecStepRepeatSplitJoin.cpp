@@ -256,7 +256,7 @@ bool ExecSplitJoin(CommandContext &ctx, const CommandSplit &cmd)
         // A list filled before a renumbering may not hold that pad's name now; a click on the
         // list logs the entry's text, which chooses that entry on replay.
         if (entry < 0) {
-            entry = int(d->PinLst.indexOf(text));
+            entry = findNameIndex(d->PinLst, text);
             if (entry < 0)
                 entry = entryOf(*d, text);
         }

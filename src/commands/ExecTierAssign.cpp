@@ -103,16 +103,19 @@ bool ExecAssignAuto(CommandContext &ctx, const CommandSplit &cmd)
 
 bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 {
+    // The whole text names the part, read in capitals as every token is; a name in double
+    // quotes is the text inside them, case kept.
+    const QString inside = argsAfterWords(cmd.args, 0);
+    const QString name = inside != cmd.args ? inside : cmd.args.toUpper();
     // A name of no part is refused before the window loads: loading it without a net list
     // turns to the net list tab (and asks for one), which the replay, without the line, skips.
     const AssignController *shut = assignController(ctx);
-    if (shut && !shut->loaded
-        && findNameIndex(shut->mainParts ? shut->mainParts() : QStringList(), cmd.args.toUpper()) < 0)
+    if (shut && !shut->loaded && findNameIndex(shut->mainParts ? shut->mainParts() : QStringList(), name) < 0)
         return false;
     AssignController *a = assignWindow(ctx);
     if (!a)
         return false;
-    const int row = findNameIndex(a->Parts, cmd.args.toUpper());
+    const int row = findNameIndex(a->Parts, name);
     if (row < 0)
         return false;
     a->PartsText = a->Parts[row];

@@ -71,10 +71,10 @@ bool anyPadNamed(const ProgramState &s, const QStringList &names)
 void markNamedPads(ProgramState &s, const QStringList &names)
 {
     QSet<QString> present;
-    QHash<QString, QString> firstFolded; // upper-cased name -> the first pad name spelt so
+    QHash<QString, QString> firstFolded; // case-folded name -> the first pad name spelt so
     for (const DiePad &p : s.Pads) {
         present.insert(p.PadName);
-        const QString f = p.PadName.toUpper();
+        const QString f = p.PadName.toCaseFolded();
         if (!firstFolded.contains(f))
             firstFolded.insert(f, p.PadName);
     }
@@ -82,7 +82,7 @@ void markNamedPads(ProgramState &s, const QStringList &names)
     for (const QString &n : names) {
         if (present.contains(n))
             chosen.insert(n);
-        else if (const auto it = firstFolded.constFind(n.toUpper()); it != firstFolded.constEnd())
+        else if (const auto it = firstFolded.constFind(n.toCaseFolded()); it != firstFolded.constEnd())
             chosen.insert(*it);
     }
     for (DiePad &p : s.Pads)

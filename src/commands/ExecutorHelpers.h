@@ -4,6 +4,7 @@
 // in a command, and relative distances.
 
 #include "commands/CommandLine.h"
+#include "core/NameIndex.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,13 +42,7 @@ std::optional<bool> yesNoArgument(const CommandSplit &cmd, bool missingMeansYes)
 template <typename NameAt>
 int findNameIndex(int count, NameAt nameAt, const QString &name)
 {
-    for (int i = 0; i < count; ++i)
-        if (nameAt(i) == name)
-            return i;
-    for (int i = 0; i < count; ++i)
-        if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return int(FindNameMeant(count, nameAt, name));
 }
 inline int findNameIndex(const QStringList &names, const QString &name)
 {

@@ -35,9 +35,17 @@ QByteArray logLineBytes(const QString &line)
 {
     return (line + QLatin1String("\r\n")).toUtf8();
 }
+
+// A letter the tokenizer reads in capitals (a Latin-1 letter whose capital is no Latin-1
+// character it keeps as it is).
+bool readInCapitals(QChar c)
+{
+    const QChar up = c.toUpper();
+    return up != c && (c.unicode() > 0xFF || up.unicode() <= 0xFF);
+}
 } // namespace
 
-QString CommandArg(const QString &text)
+QString CommandArg(const QString &text, ArgCase read)
 {
     // Written as nothing, an empty name would leave the line a word short on replay.
     if (text.isEmpty())
@@ -46,7 +54,7 @@ QString CommandArg(const QString &text)
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(':') || c == QLatin1Char('"')
             || c == QLatin1Char('(') || c == QLatin1Char(')');
     });
-    if (plain)
+    if (plain && (read == ArgCase::AsTyped || std::none_of(text.begin(), text.end(), readInCapitals)))
         return text;
     QString out = text;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));

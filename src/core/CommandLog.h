@@ -29,11 +29,17 @@ bool CreateRunLog(const Services &services, const QString &folder,
 // Full path of the run log, or empty when none was created.
 QString runLogPath(const ProgramState &state);
 
+// How the command of a logged line reads a word without quotes: in capitals, as the tokenizer
+// gives it, or as typed (the die pad value commands' pad name and value, a tier's net name).
+enum class ArgCase { InCapitals, AsTyped };
+
 // One argument of a logged line as the command tokenizer reads it back whole: a text that
 // holds a blank, a TAB, ":", a parenthesis or a double quote is written in double quotes, a
 // double quote in it doubled ("VDD CORE:1" for VDD CORE:1); an empty text is written "", so
-// that the line keeps the word; any other text as it is, so such lines do not change.
-QString CommandArg(const QString &text);
+// that the line keeps the word; any other text as it is, so such lines do not change. For a
+// command that reads it in capitals, a name with a small letter is written in double quotes
+// too ("r7"), so that its replay finds that very name and not a twin spelt in capitals (R7).
+QString CommandArg(const QString &text, ArgCase read = ArgCase::InCapitals);
 // Names of a logged line joined by ":", each as CommandArg writes it.
 QString CommandArgList(const QStringList &names);
 // A file name as a file command's line gives it, read back by the same rule the commands read

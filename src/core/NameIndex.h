@@ -131,6 +131,22 @@ private:
     std::vector<QString> kept_;
 };
 
+// The place of the entry a name means among `count` named entries: the first named exactly so,
+// else the first equal to it regardless of case (unquoted names are read in capitals, so older
+// logs and typed lines name "r7" as R7); -1 when none. Of two names equal but for case, each
+// is found by its own spelling.
+template <typename NameAt>
+qsizetype FindNameMeant(qsizetype count, NameAt nameAt, QStringView name)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (QStringView(nameAt(i)) == name)
+            return i;
+    for (qsizetype i = 0; i < count; ++i)
+        if (QStringView(nameAt(i)).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 // Where the last entry of each name stands in a list.
 template <typename List, typename NameOf>
 QHash<QString, qsizetype> LastIndexByName(const List &list, NameOf nameOf)

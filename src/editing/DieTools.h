@@ -11,6 +11,7 @@
 #include "core/DiePad.h"
 #include "core/Services.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -178,9 +179,13 @@ struct PadRename {
     bool stacked = false;
 };
 void RenameStitches(ProgramState &state, const std::vector<PadRename> &renamed);
-// Removes every stitch whose stacked-die end is `stackedPad` (without regard to case), in
-// order; returns how many went.
+// Removes every stitch whose stacked-die end means the stacked-die pad `stackedPad` means (a
+// pad of that spelling first, else one equal to it regardless of case), in order; returns how
+// many went.
 int DeleteStitchesOf(ProgramState &state, const QString &stackedPad);
+// The names of the pads of one die (the stacked die for `stackedEnd`) that the stitches' ends
+// on that die mean: a pad of that very spelling, else one equal to it regardless of case.
+QSet<QString> StitchedPadNames(const ProgramState &state, bool stackedEnd);
 // Drops the stitches that named removed pads which no remaining pad is named after.
 void DropStitchesOf(ProgramState &state, const QStringList &removedNames);
 

@@ -6,6 +6,7 @@
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "editing/DieTools.h"
 #include "tiers/Snap.h"
 
 namespace tess {
@@ -178,12 +179,6 @@ void BondSiteController::HandleBondSiteButton(int index)
         redraw(true);
         log(QStringLiteral("BSEBS>BondSiteEditorListAll="));
     };
-    const auto namedBy = [&](const QString &name, bool first, Qt::CaseSensitivity cs) {
-        for (const NamePair &st : s.Stitches)
-            if ((first ? st.Name1 : st.Name2).compare(name, cs) == 0)
-                return true;
-        return false;
-    };
     switch (index) {
     case 0:
         for (int i = 0; i < int(PL.size()); ++i) {
@@ -215,15 +210,17 @@ void BondSiteController::HandleBondSiteButton(int index)
     }
     case 9: ResetTab(1); break;
     case 11:
-        listAllOfTab1([&](const DiePad &p) { return p.SDPad && namedBy(p.PadName, true, Qt::CaseSensitive); });
+        listAllOfTab1([stitched = StitchedPadNames(s, true)](const DiePad &p) {
+            return p.SDPad && stitched.contains(p.PadName);
+        });
         break;
     case 12: ApplyBDP(); break;
     case 13: ResetGroup(2); break;
     case 14: ResetGroup(3); break;
     case 15: ApplySDP(); break;
     case 16:
-        listAllOfTab1([&](const DiePad &p) {
-            return p.SDPad ? !p.Tier.isEmpty() : namedBy(p.PadName, false, Qt::CaseInsensitive);
+        listAllOfTab1([stitched = StitchedPadNames(s, false)](const DiePad &p) {
+            return p.SDPad ? !p.Tier.isEmpty() : stitched.contains(p.PadName);
         });
         break;
     default: // 17, 18

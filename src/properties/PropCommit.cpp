@@ -362,7 +362,8 @@ bool PropController::commitTierValue(int i, const QString &text)
         s.Tiers[size_t(t)].NetName = text;
         if (const PropEditor *e = page.editorAt(7, 1); e && e->box == PropBox::Tin && e->index == i)
             setCell(7, 1, text);
-        log(QStringLiteral("FOTN>FanOutTierNet=") + QString::number(t + 1) + QLatin1Char(' ') + CommandArg(text));
+        log(QStringLiteral("FOTN>FanOutTierNet=") + QString::number(t + 1) + QLatin1Char(' ')
+            + CommandArg(text, ArgCase::AsTyped));
         return true;
     }
     const int group = (i - 1) / 4, t = (i - 1) % 4;
@@ -398,8 +399,8 @@ bool PropController::commitPadData(int i, const QString &text)
         if (text == field)
             return true;
         field = text;
-        log(QLatin1String(i == 1 ? "DPPP>DiePadPkgPin=" : "DPN>DiePadNet=") + CommandArg(name) + QLatin1Char(':')
-            + CommandArg(text));
+        log(QLatin1String(i == 1 ? "DPPP>DiePadPkgPin=" : "DPN>DiePadNet=") + CommandArg(name, ArgCase::AsTyped)
+            + QLatin1Char(':') + CommandArg(text, ArgCase::AsTyped));
         rememberShownPad(pad);
         return true;
     }
@@ -448,7 +449,7 @@ bool PropController::commitPadData(int i, const QString &text)
     }
     const char *const lines[] = {"DPH>DiePadHeight=", "DPW>DiePadWidth=", "DPX>DiePadX=", "DPY>DiePadY="};
     const QString line = QLatin1String(i <= 7 ? lines[i - 4] : i == 11 ? "WBPX>WBPX=" : "WBPY>WBPY=");
-    log(line + CommandArg(name) + QLatin1Char(':') + shown);
+    log(line + CommandArg(name, ArgCase::AsTyped) + QLatin1Char(':') + shown);
     if (bondPad) {
         if (s.DynamicSnap)
             SnapToTier(s, pad);

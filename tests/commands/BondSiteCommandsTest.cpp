@@ -129,7 +129,7 @@ TEST_F(BondSiteCommands, EachFormLogsItsOwnLineAfterTheHandlersLines)
         {"BSECS>BondSiteEditorCBP:SBP=clear", {"BSECS>BondSiteEditorClear=CLEAR"}},
         {"BSECS>BondSiteEditorList=SL nothing", {"BSECS>BondSiteEditorList=SL "}},
         // The list handler names the pad; the executor the name as the command gave it.
-        {"BSECS>BondSiteEditorList=SL vdd", {"BSECS>BondSiteEditor=L vdd", "BSECS>BondSiteEditorList=SL VDD"}},
+        {"BSECS>BondSiteEditorList=SL vdd", {"BSECS>BondSiteEditor=L \"vdd\"", "BSECS>BondSiteEditorList=SL VDD"}},
         {"BSECS>BondSiteEditorList=CL sd1 1", {"BSECS>BondSiteEditor=L 1", "BSECS>BondSiteEditorList=CL sd1 1"}},
         {"BSECS>BondSiteEditorCBP:SBP", {"BSECS>BondSiteEditorCBP:SBP"}},
         {"BSEBS>BondSiteEditorBDP:SDP", {"BSEBS>BondSiteEditorBDP:SDP"}},

@@ -87,6 +87,40 @@ TEST(CommandTokenizer, QuotedTokensAreTakenWhole)
     }
 }
 
+// A logged name reads back as that very name: one with small letters in double quotes (read
+// without them it would be its twin in capitals), one the tokenizer keeps as it is unquoted.
+TEST(CommandTokenizer, LoggedNamesReadBackAsThemselves)
+{
+    struct Case {
+        QString name, logged;
+    };
+    const Case cases[] = {
+        {"A1", "A1"},
+        {"VDD_A", "VDD_A"},
+        {"12", "12"},
+        {"SD3", "SD3"},
+        {"a1", "\"a1\""},
+        {"vdd_a", "\"vdd_a\""},
+        {"r7", "\"r7\""},
+        {"SDa1", "\"SDa1\""},
+        {"VDD core:1", "\"VDD core:1\""},
+        {"q\"x", "\"q\"\"x\""},
+        {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\"\xc3\xa9t\xc3\xa9\"")}, // Latin-1 small letters
+        {QString::fromUtf8("\xc3\x9f\xc3\xbf"), QString::fromUtf8("\xc3\x9f\xc3\xbf")},         // no Latin-1 capital: kept
+        {QString::fromUtf8("\xce\xbb1"), QString::fromUtf8("\"\xce\xbb1\"")},                  // a Greek small letter
+        {"", "\"\""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CommandArg(c.name), c.logged) << c.name.toStdString();
+        QStringList plain, paren;
+        SplitCommandArgs(QStringLiteral("(1:2) ") + CommandArgList({c.name, c.name}), plain, paren);
+        EXPECT_EQ(plain, (QStringList{c.name, c.name})) << c.name.toStdString();
+    }
+    // A command that reads the word as typed keeps its line as it always was.
+    EXPECT_EQ(CommandArg(QStringLiteral("a1"), ArgCase::AsTyped), QStringLiteral("a1"));
+    EXPECT_EQ(CommandArg(QStringLiteral("vdd core"), ArgCase::AsTyped), QStringLiteral("\"vdd core\""));
+}
+
 TEST(CommandTokenizer, UnclosedParenthesisDoesNotCarryOver)
 {
     QStringList plain, paren;
@@ -167,10 +201,10 @@ TEST(CommandTokenizer, LoggedArgumentsReadBackWhole)
     EXPECT_EQ(CommandArg(QStringLiteral("VSS_L_0")), QStringLiteral("VSS_L_0"));
     // An empty name keeps its word: written as nothing, the line's next word would take its place.
     EXPECT_EQ(CommandArg(QString()), QStringLiteral("\"\""));
-    EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("c")}), QStringLiteral("\"a b\":c"));
+    EXPECT_EQ(CommandArgList({QStringLiteral("a b"), QStringLiteral("C")}), QStringLiteral("\"a b\":C"));
     QStringList plain, paren;
     SplitCommandArgs(QStringLiteral("(0:1) ") + CommandArgList({"n 1", "n:2", "n3"}), plain, paren);
-    EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "N3"}));
+    EXPECT_EQ(plain, (QStringList{"n 1", "n:2", "n3"}));
 }
 
 // An empty name in a list of names is written "" and read back as the empty name it was, in
@@ -182,7 +216,7 @@ TEST(CommandTokenizer, EmptyNamesOfAListReadBack)
         const QString text = QStringLiteral("S ") + CommandArgList(names);
         QStringList plain, paren;
         SplitCommandArgs(text, plain, paren);
-        EXPECT_EQ(plain.mid(1).join('|'), QStringList(names).replaceInStrings("a", "A").join('|')) << text.toStdString();
+        EXPECT_EQ(plain.mid(1).join('|'), names.join('|')) << text.toStdString();
         EXPECT_TRUE(paren.isEmpty()) << text.toStdString();
     }
     for (const char *typed : {"+ \"\"", "+ \""}) {

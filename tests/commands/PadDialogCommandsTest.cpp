@@ -204,7 +204,7 @@ TEST_F(PadDialogCommandsTest, SplitAndJoinByCommand)
     const QStringList log = history();
     EXPECT_EQ(log[0], "SJ>SplitJoin");
     EXPECT_TRUE(log.contains("SJS>SplitJoinSplit=4:3:M"));
-    EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=4a"));
+    EXPECT_TRUE(log.contains("SJJ>SplitJoinJoin=\"4a\""));
     EXPECT_EQ(log.last(), "SJCBP>SplitJoinCBP=7");
 }
 
@@ -249,15 +249,16 @@ TEST_F(PadDialogCommandsTest, AListClickReplaysAfterThePadsWereRenumbered)
     struct Case {
         const char *entry;
         QStringList marked;
+        const char *logged; // the entry as the line names it
     };
-    for (const Case &c : {Case{"3a", {"3", "3a", "3b"}}, Case{"10", {}}}) {
+    for (const Case &c : {Case{"3a", {"3", "3a", "3b"}, "\"3a\""}, Case{"10", {}, "10"}}) {
         const int k = int(splitJoin.PinLst.indexOf(c.entry));
         ASSERT_GE(k, 0) << c.entry;
         for (DiePad &p : state.Pads)
             p.Selected = "Y";
         splitJoin.ListClick(k);
         const QString line = history().last();
-        EXPECT_EQ(line, QStringLiteral("SJCBP>SplitJoinCBP=") + c.entry);
+        EXPECT_EQ(line, QStringLiteral("SJCBP>SplitJoinCBP=") + c.logged);
         auto marked = [this] {
             QStringList out;
             for (const DiePad &p : state.Pads)

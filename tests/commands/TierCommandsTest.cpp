@@ -70,9 +70,10 @@ TEST_F(TierCommandsTest, MoveToTierSelectsTheNamedPadsAndLogsThem)
     EXPECT_FLOAT_EQ(state.Pads[0].WBPX, 0 - 300 - 20); // snapped onto tier 3
     EXPECT_EQ(state.Pads[0].Selected, "Y");
 
-    // A lower-case pad name is found though the token is upper-cased, and logged as spelt.
+    // A lower-case pad name is found though the token is upper-cased, and logged as spelt, in
+    // double quotes so that its replay reads it so.
     ASSERT_TRUE(run("WBPMT=2 CLK"));
-    EXPECT_EQ(history().last(), "WBPMT>MoveToTier=2 clk");
+    EXPECT_EQ(history().last(), "WBPMT>MoveToTier=2 \"clk\"");
     EXPECT_EQ(state.Pads[3].Tier, "1");
 
     // One token: the current selection; none selected still logs, with the trailing blank.
@@ -260,7 +261,7 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
 
     // Net names in lower case: the upper-cased tokens still find them.
     ASSERT_TRUE(run("ASM>AssignMove=(0:1) VDD_CORE"));
-    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:1) vdd_core"); // once, for both of its pads
+    EXPECT_EQ(history().last(), "ASM>AssignMove=(0:1) \"vdd_core\""); // once, for both of its pads
     EXPECT_EQ(state.Pads[0].Tier, ""); // Auto is off
     ASSERT_TRUE(run("ASAPPLY"));
     EXPECT_EQ(history().last(), "ASAPPLY>AssignApply");

@@ -98,8 +98,11 @@ TEST(TierAssignE2E, SampleDesignAssignedByNetSnappedSavedAndReplayed)
     writeText(work.filePath(QStringLiteral("tiers.vud")), (script.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
     const ScriptRun first = runScript(homeA.path(), QStringLiteral("tiers.vud"), work.path());
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
-    // The lower-case net names were found and are logged as spelt.
-    EXPECT_TRUE(first.log.contains(QStringLiteral("ASM>AssignMove=(0:4) ") + signalNets.join(QLatin1Char(':'))));
+    // The lower-case net names were found and are logged as spelt, in double quotes.
+    QStringList quoted;
+    for (const QString &net : signalNets)
+        quoted << (net.toUpper() == net ? net : QLatin1Char('"') + net + QLatin1Char('"'));
+    EXPECT_TRUE(first.log.contains(QStringLiteral("ASM>AssignMove=(0:4) ") + quoted.join(QLatin1Char(':'))));
 
     // Every pad has a tier; its bond pad lies outside the die, its inner edge on its tier
     // (beyond it on the arc tier). Die 0..12000 picture units for 5000 microns: scale 2.4.

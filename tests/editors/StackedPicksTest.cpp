@@ -180,7 +180,7 @@ TEST_F(StackedPicks, DeleteStitchRemovesTheStitchesOfTheFirstStitchsStackedPad)
     t.DeleteStitch();
     ASSERT_EQ(s.Stitches.size(), 1u);
     EXPECT_EQ(s.Stitches[0].Name1, "S2");
-    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=s1");
+    EXPECT_EQ(log().last(), "SDDS>StackDeviceDeleteStitch=\"s1\"");
     EXPECT_EQ(s.StitchStep, 1);
     EXPECT_EQ(c.StchTxt, "Select First Die Pad");
 

@@ -216,7 +216,7 @@ TEST_F(SplitDialog, SplitAndJoinLogAndChooseTheSegmentsAgain)
     EXPECT_TRUE(s.Pads[0].Selected.isEmpty());
 
     d.HandleSplitJoinButton(1);
-    EXPECT_EQ(history().last(), "SJJ>SplitJoinJoin=12a");
+    EXPECT_EQ(history().last(), "SJJ>SplitJoinJoin=\"12a\"");
     ASSERT_EQ(s.Pads.size(), 3u);
     EXPECT_EQ(s.Pads[1].PadName, "12");
     EXPECT_FLOAT_EQ(s.Pads[1].Y2, 400);
@@ -263,7 +263,7 @@ TEST_F(SplitDialog, SplittingASplitPadJoinsItFirst)
     ASSERT_EQ(s.Pads.size(), 4u);
     EXPECT_FLOAT_EQ(s.Pads[1].Y2, 250);
     EXPECT_FLOAT_EQ(s.Pads[2].Y1, 250);
-    EXPECT_EQ(history(), (QStringList{"SJ>SplitJoin", "SJS>SplitJoinSplit=12:4", "SJS>SplitJoinSplit=12a:2"}));
+    EXPECT_EQ(history(), (QStringList{"SJ>SplitJoin", "SJS>SplitJoinSplit=12:4", "SJS>SplitJoinSplit=\"12a\":2"}));
 }
 
 TEST_F(SplitDialog, SplitOfOneSegmentIsTheJoinAndLogsIt)
@@ -277,7 +277,7 @@ TEST_F(SplitDialog, SplitOfOneSegmentIsTheJoinAndLogsIt)
         d.SegmentCount = count;
         d.HandleSplitJoinButton(0);
         ASSERT_EQ(s.Pads.size(), 3u) << count;
-        EXPECT_EQ(history().last(), "SJJ>SplitJoinJoin=12a") << count;
+        EXPECT_EQ(history().last(), "SJJ>SplitJoinJoin=\"12a\"") << count;
         // The joined pad stays chosen, as after Join.
         EXPECT_EQ(d.PinLstText, "12");
         EXPECT_EQ(s.Pads[1].Selected, "Y");

@@ -320,7 +320,7 @@ TEST(HandSessions, SplitOfOneSegmentJoinsAndReplays)
                                         QStringLiteral("SJS=224 3")},
                                        ReplayDesign::sample(), o);
     EXPECT_TRUE(r.passed) << r.report().toStdString();
-    EXPECT_TRUE(r.runLog.contains(QStringLiteral("SJJ>SplitJoinJoin=224a"))) << r.report().toStdString();
+    EXPECT_TRUE(r.runLog.contains(QStringLiteral("SJJ>SplitJoinJoin=\"224a\""))) << r.report().toStdString();
 }
 
 // A pad chosen with the mouse in the Split and Join list is marked, and a later line acts on

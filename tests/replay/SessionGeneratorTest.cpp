@@ -5,6 +5,7 @@
 
 #include "commands/CommandTable.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,32 @@ TEST(SessionGenerator, GeneratedDesignHoldsNamesWithBlanksAndColons)
     EXPECT_TRUE(r.sessionFailures.isEmpty()) << r.report().toStdString();
     EXPECT_TRUE(r.project.contains("Pad=BUS:0,")) << r.report().toStdString();
     EXPECT_TRUE(r.project.contains(",P 1,")) << r.report().toStdString();
+}
+
+// The generated design holds nets and package pins with small letters beside their twins in
+// capitals, and the sessions name them both in double quotes (the very name) and without (read
+// in capitals).
+TEST(SessionGenerator, DrawsSmallLetterNamesAndTheirTwins)
+{
+    const SessionDesign &d = generated();
+    for (const char *name : {"vdd_a", "VDD_A"})
+        EXPECT_TRUE(d.nets.contains(QLatin1String(name))) << name;
+    for (const char *name : {"q1", "Q1"})
+        EXPECT_TRUE(d.pkgPins.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(d.components.contains(QStringLiteral("u 7:A")));
+    int quoted = 0, plain = 0;
+    for (quint64 seed = 1; seed < 400; seed += 2) {
+        Choices choices(seed);
+        for (const QString &l : drawSession(choices, d)) {
+            quoted += l.contains(QLatin1String("\"vdd_a\"")) || l.contains(QLatin1String("\"q1\"")) ? 1 : 0;
+            plain += l.contains(QRegularExpression(QStringLiteral("[ =:](vdd_a|q1)( |:|$)"))) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(quoted, 10);
+    EXPECT_GE(plain, 10);
+    const ReplayResult r = checkReplay({}, d.design);
+    EXPECT_TRUE(r.project.contains("Pad=vdd_a,37,q1,")) << r.report().toStdString();
+    EXPECT_TRUE(r.project.contains("Pad=VDD_A,38,Q1,")) << r.report().toStdString();
 }
 
 } // namespace

@@ -108,7 +108,17 @@ public:
     }
     QString yesNo() { return pick({"Yes", "No", "Y", "N", "yes", "no", "nope", "yep", "maybe", "X", "1"}); }
 
-    QString pad()
+    // A design name as a person writes it: one holding small letters now in double quotes (the
+    // very name, as the run log writes it), now without (read in capitals, as older logs name it).
+    QString named(const QString &name)
+    {
+        if (name.toUpper() == name || chance(50))
+            return name;
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+
+    QString pad() { return named(rawPad()); }
+    QString rawPad()
     {
         const int kind = int(below(100));
         if (kind < 72 && !d_.pads.isEmpty())
@@ -132,22 +142,22 @@ public:
     QString net()
     {
         if (chance(80) && !d_.nets.isEmpty())
-            return pick(d_.nets);
+            return named(pick(d_.nets));
         if (chance(50))
-            return pick({"NEWNET", "n1", "VDD", "Vss", "A:B", "A B"});
-        return pick(d_.nets).toLower();
+            return named(pick({"NEWNET", "n1", "VDD", "Vss", "A:B", "A B"}));
+        return named(pick(d_.nets).toLower());
     }
     QString pkgPin()
     {
         if (chance(80) && !d_.pkgPins.isEmpty())
-            return pick(d_.pkgPins);
-        return pick({"PP1", "p 2", "Q:3", "absent"});
+            return named(pick(d_.pkgPins));
+        return named(pick({"PP1", "p 2", "Q:3", "absent"}));
     }
     QString component()
     {
         if (chance(75) && !d_.components.isEmpty())
-            return pick(d_.components);
-        return chance(50) ? pick(d_.components).toLower() : pick({"U9", "NONE", "u1"});
+            return named(pick(d_.components));
+        return named(chance(50) ? pick(d_.components).toLower() : pick({"U9", "NONE", "u1"}));
     }
     // A name the tier lists show: a pad, a package pin or a net, as the list's option shows it.
     QString listName()
@@ -817,21 +827,34 @@ SessionDesign writeGeneratedDesign(const QString &folder)
     const QStringList nets = {QStringLiteral("VDD CORE"), QStringLiteral("VSS"), QStringLiteral("BUS:0"),
                               QStringLiteral("BUS:1"),    QStringLiteral("clk in"), QStringLiteral("Data 7:0"),
                               QStringLiteral("VDDIO"),    QStringLiteral("rst_n")};
-    QStringList lines = {QStringLiteral("Component\tU 7:A"), QStringLiteral("Part\tGEN PART:1"), QString(),
+    QStringList lines = {QStringLiteral("Component\tu 7:A"), QStringLiteral("Part\tGEN PART:1"), QString(),
                          QStringLiteral("Die\tWidth\t3000"),  QStringLiteral("Die\tHeight\t2000"),
                          QStringLiteral("Die\tThickness\t250"), QString(), QStringLiteral("Origin\tLLC"), QString(),
                          QStringLiteral("Technology\tWire_Bond"), QString(),
                          QStringLiteral("Pin\tHeight\tWidth\tX\tY\tPkgPin\tType\tNet\tShape")};
+    // Nets and package pins with small letters, each beside its twin spelt in capitals: a name
+    // logged so that its replay reads the twin would change other pads. (A pin list numbers its
+    // pads; pads with small letters come from splits and the stacked die.)
+    const QHash<int, QStringList> twins = {
+        {37, {QStringLiteral("vdd_a"), QStringLiteral("q1")}},
+        {38, {QStringLiteral("VDD_A"), QStringLiteral("Q1")}},
+        {39, {QStringLiteral("VDD_A"), QStringLiteral("q1")}},
+        {40, {QStringLiteral("vdd_a"), QStringLiteral("Q1")}},
+    };
     int pin = 0;
     auto row = [&](double x, double y, double w, double h) {
         ++pin;
-        const QString net = nets[(pin * 5) % nets.size()];
+        QString net = nets[(pin * 5) % nets.size()];
         const QString type = net.startsWith(QLatin1String("VDD")) ? QStringLiteral("POWER")
                              : net == QLatin1String("VSS")       ? QStringLiteral("GROUND")
                                                                  : QStringLiteral("SIGNAL");
-        const QString pkg = pin % 3 == 0 ? QStringLiteral("B:") + QString::number(pin)
-                            : pin % 3 == 1 ? QStringLiteral("P ") + QString::number(pin)
-                                           : QStringLiteral("p") + QString::number(pin);
+        QString pkg = pin % 3 == 0 ? QStringLiteral("B:") + QString::number(pin)
+                      : pin % 3 == 1 ? QStringLiteral("P ") + QString::number(pin)
+                                     : QStringLiteral("p") + QString::number(pin);
+        if (const auto twin = twins.constFind(pin); twin != twins.cend()) {
+            net = (*twin)[0];
+            pkg = (*twin)[1];
+        }
         lines << QStringList{QString::number(pin), QString::number(h), QString::number(w), QString::number(x),
                              QString::number(y), pkg, type, net, QStringLiteral("Rectangle")}
                      .join(QLatin1Char('\t'));
@@ -856,7 +879,7 @@ SessionDesign writeGeneratedDesign(const QString &folder)
     d.design.opening = {QStringLiteral("FLPLA=%WORK%/Gen.PinList")};
     d.files = {QStringLiteral("Gen.PinList"), QStringLiteral("Gen.wrl"), QStringLiteral("Gen.prj")}; // the load writes the last two
     readPinListNames(readAllOf(f.fileName()), d);
-    d.components << QStringLiteral("U 7:A") << QStringLiteral("GEN PART:1");
+    d.components << QStringLiteral("GEN PART:1");
     d.dieWidth = 3000;
     d.dieHeight = 2000;
     d.center = false;

@@ -179,7 +179,7 @@ TEST_F(AssignTest, ANetBeginningWithAStarMovesAndAMarkedEntryStays)
     s.CommandHistory.clear();
     select(0, {"*star"});
     a.HandleTierAssignButton(0);
-    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) *star"}));
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) \"*star\""}));
     EXPECT_EQ(texts(a.Lst[1]), QStringList({"*star"}));
     EXPECT_EQ(s.Pads[3].Tier, "0");
     EXPECT_EQ(s.Pads[5].Tier, "");
@@ -191,7 +191,7 @@ TEST_F(AssignTest, ANetBeginningWithAStarMovesAndAMarkedEntryStays)
     a.Lst[0].push_back({"*star", false, true});
     select(0, {"*star"});
     a.HandleTierAssignButton(AssignController::Split);
-    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) *star"}));
+    EXPECT_EQ(log(), QStringList({"ASM>AssignMove=(0:1) \"*star\""}));
     // Only a marked entry chosen: nothing moves, nothing is logged.
     a.HandleTierAssignButton(AssignController::Reset);
     a.Lst[0].push_back({"*star", false, true});

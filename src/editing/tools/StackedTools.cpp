@@ -1,6 +1,7 @@
 #include "editing/tools/StackedTools.h"
 
 #include "core/CommandLog.h"
+#include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "editing/DieTools.h"
@@ -49,10 +50,39 @@ void DropStitchesOf(ProgramState &s, const QStringList &removed)
                   [&](const NamePair &st) { return goneStacked.contains(st.Name1) || goneBase.contains(st.Name2); });
 }
 
+QSet<QString> StitchedPadNames(const ProgramState &s, bool stackedEnd)
+{
+    QStringList dieNames;
+    for (const DiePad &p : s.Pads)
+        if (p.SDPad == stackedEnd)
+            dieNames << p.PadName;
+    const auto nameAt = [&](qsizetype k) -> const QString & { return dieNames[k]; };
+    QSet<QString> names;
+    for (const NamePair &st : s.Stitches)
+        if (const qsizetype i = FindNameMeant(dieNames.size(), nameAt, stackedEnd ? st.Name1 : st.Name2); i >= 0)
+            names.insert(dieNames[i]);
+    return names;
+}
+
 int DeleteStitchesOf(ProgramState &s, const QString &stackedPad)
 {
+    // The stitches whose stacked-die end means the pad that name means (its own spelling first,
+    // else regardless of case), so that a1's stitches leave A1's standing while a stitch
+    // written s1 still goes with pad S1. Of a name no stacked-die pad has, the stitches of that
+    // very spelling, else those equal to it regardless of case.
+    QStringList dieNames;
+    for (const DiePad &p : s.Pads)
+        if (p.SDPad)
+            dieNames << p.PadName;
+    const auto nameAt = [&](qsizetype k) -> const QString & { return dieNames[k]; };
+    const auto padOf = [&](const QString &name) { return FindNameMeant(dieNames.size(), nameAt, name); };
+    const qsizetype pad = padOf(stackedPad);
+    const bool exact = std::any_of(s.Stitches.begin(), s.Stitches.end(),
+                                   [&](const NamePair &st) { return st.Name1 == stackedPad; });
     return int(std::erase_if(s.Stitches, [&](const NamePair &st) {
-        return st.Name1.compare(stackedPad, Qt::CaseInsensitive) == 0;
+        if (pad >= 0)
+            return padOf(st.Name1) == pad;
+        return exact ? st.Name1 == stackedPad : st.Name1.compare(stackedPad, Qt::CaseInsensitive) == 0;
     }));
 }
 

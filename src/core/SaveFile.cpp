@@ -255,8 +255,13 @@ void KeptFiles::putBack()
         const QByteArray path = QFile::encodeName(k->path);
         if (!k->existed)
             QFile::remove(k->path);
-        else if (!k->aside.isEmpty())
-            ::rename(QFile::encodeName(k->aside).constData(), path.constData());
+        else if (!k->aside.isEmpty()) {
+            // Where the file was never replaced both names are links to it, and rename does
+            // nothing: the second name goes then.
+            const QByteArray aside = QFile::encodeName(k->aside);
+            if (::rename(aside.constData(), path.constData()) == 0)
+                ::unlink(aside.constData());
+        }
         else
             SaveWholeFile(k->path, k->bytes);
     }

@@ -14,9 +14,10 @@ namespace tess {
 
 // What a command that builds on the design in several steps, any of which may fail (a file
 // that cannot be written half way), finds: the design, the files it replaces or makes, and the
-// windows whose state its steps change (the die size dialog, the Split Ring Editor). Put back,
-// all of it is as the command found it, so that the lines after it act as they do in a replay,
-// which does not run the failed line.
+// windows whose state its steps change (the die size dialog, the Split Ring Editor, the main
+// window's tabs, which the die view takes its tab from). Put back, all of it is as the command
+// found it, so that the lines after it act as they do in a replay, which does not run the
+// failed line.
 class KeptForCommand {
 public:
     explicit KeptForCommand(CommandContext &ctx) : ctx_(ctx), design_(ctx.state)
@@ -25,12 +26,16 @@ public:
             inputDat_ = d->kept();
         if (SplitRingController *r = splitRing())
             splitRing_ = r->kept();
+        if (MainController *mc = ctx.get<MainController>())
+            tabs_ = mc->keptTabs();
     }
 
     void putBack()
     {
         files_.putBack();
         design_.putBack(ctx_.state);
+        if (MainController *mc = ctx_.get<MainController>(); mc && tabs_)
+            mc->putBackTabs(*tabs_);
         if (InputDatController *d = ctx_.get<InputDatController>(); d && inputDat_)
             d->putBack(*inputDat_);
         if (SplitRingController *r = splitRing(); r && splitRing_)
@@ -53,6 +58,7 @@ private:
     KeptDesign design_;
     std::optional<InputDatController::Kept> inputDat_;
     std::optional<SplitRingController::Kept> splitRing_;
+    std::optional<MainController::KeptTabs> tabs_;
 };
 
 } // namespace tess

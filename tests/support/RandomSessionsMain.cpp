@@ -5,8 +5,8 @@
 // sessions instead of running them; --at writes the seed about to run into FILE, so that a run
 // that crashed can say on which seed; --shrink-on TEXT shrinks a failing session to the shortest
 // whose report still holds TEXT.
-// random_sessions --one FILE sample|generated: runs the session of FILE on that design and
-// prints the check's report.
+// random_sessions --one FILE sample|generated [--failing]: runs the session of FILE on that design
+// (with the files of the failing commands beside it) and prints the check's report.
 // --events FIRST,REPLAY (either run: milliseconds, or "never") sets how often window events get
 // through while the lines run, in the first run and in the replay: "0,never" against "never,0"
 // finds sessions whose design depends on when events are processed, without a loaded machine.
@@ -69,9 +69,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--one")) {
-        QTemporaryDir folder;
-        const SessionDesign d =
+        QTemporaryDir folder, failingFolder;
+        SessionDesign d =
             args.value(3) == QLatin1String("generated") ? writeGeneratedDesign(folder.path()) : sampleSessionDesign();
+        if (args.contains(QStringLiteral("--failing"))) {
+            writeFailingFiles(failingFolder.path());
+            addFailingFiles(d, failingFolder.path());
+        }
         ReplayOptions options;
         options.shrink = false;
         if (!readEventsPace(args, options)) {

@@ -5,7 +5,8 @@
 # Each process writes build/replay-long/part-N.log; a session that does not replay is there with
 # its seed and its shortest failing session ("FAILED"), one that crashes the program with its seed
 # ("CRASHED"), and the part goes on after it. At the end the figures of the whole run: sessions,
-# lines, failures, codes reached of the table, time. SHRINK=0 reports whole sessions, unshrunk.
+# lines, failures, codes reached of the table, time. SHRINK=0 reports whole sessions, unshrunk;
+# FAILING=1 puts commands that fail half way into each session at random lines (--failing).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 sessions=${1:-100000}
@@ -17,6 +18,8 @@ out=build/replay-long
 [ -x "$program" ] || { echo "build $program first (cmake --build build --target random_sessions)" >&2; exit 2; }
 noshrink=""
 [ "${SHRINK:-1}" = 0 ] && noshrink=--no-shrink
+failing=""
+[ "${FAILING:-0}" = 1 ] && failing=--failing
 rm -rf "$out"
 mkdir -p "$out"
 # The minimal platform: half the time of the offscreen one for the same sessions.
@@ -32,7 +35,7 @@ run_part() {
     : > "$log"
     local end=$((from + count))
     while [ "$from" -lt "$end" ]; do
-        nice -n 19 "$program" "$from" $((end - from)) --at "$at" ${noshrink} >> "$log" 2>> "$out/part-$n.err"
+        nice -n 19 "$program" "$from" $((end - from)) --at "$at" ${noshrink} ${failing} >> "$log" 2>> "$out/part-$n.err"
         local status=$?
         if [ "$status" -lt 128 ]; then
             break

@@ -2,11 +2,13 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandInterpreter.h"
 #include "commands/CommandTable.h"
+#include "commands/KeptForCommand.h"
 #include "core/CommandLog.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
 #include "core/ProjectOpen.h"
 #include "core/ProjectSave.h"
+#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -192,19 +194,35 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         return false;
     const bool unattended = automatic || s.ScriptRunning;
     // The automatic form starts a new project, so its load always makes a blank die.
-    if (!ex->ConvertedPinListLoadable(lines, pinList, automatic || (unattended && s.DiePicFile.isEmpty()))
-        || !ex->WriteConvertedPinList(pinList, lines))
+    if (!ex->ConvertedPinListLoadable(lines, pinList, automatic || (unattended && s.DiePicFile.isEmpty())))
         return false;
-    ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
-                       : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
-            + CommandFileArg(name, QStringLiteral(".kld")));
-    if (automatic)
-        DoNewX(svc);
+    // A file that cannot be written (the pin list, the net list, its reports, the blank die, the
+    // project) fails the line: nothing logged, and the design, its files and the windows as
+    // the line found them, as a replay, which does not run it, has them. What the load says on
+    // its way otherwise (a cancelled Save As) is no failure.
+    KeptForCommand before(ctx);
+    const qsizetype unwritten = UnwrittenFiles().size();
+    if (!ex->WriteConvertedPinList(pinList, lines)) {
+        before.putBack();
+        return false;
+    }
+    std::vector<QString> loadLines; // the load's own lines follow the command's
     {
-        // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &loadLines);
+        if (automatic)
+            DoNewX(svc);
         ScopedValue<bool> script(s.ScriptRunning, unattended);
         ex->LoadConvertedPinList(pinList);
     }
+    if (UnwrittenFiles().size() > unwritten) {
+        before.putBack();
+        return false;
+    }
+    ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
+                       : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
+            + CommandFileArg(name, QStringLiteral(".kld")));
+    for (const QString &line : loadLines)
+        ctx.log(line);
     if (s.Hooks.showOuterTab)
         s.Hooks.showOuterTab(svc, 1);
     if (s.Hooks.showToolTab)

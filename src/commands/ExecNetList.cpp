@@ -5,7 +5,8 @@
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
 #include "core/CommandLog.h"
-#include "core/KeptDesign.h"
+#include "commands/KeptForCommand.h"
+#include "core/SaveFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -71,8 +72,9 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     if (!nl->NetListLoadable(name))
         return false;
     // Its reports may still fail (a full disk, a folder that takes no files): the design then
-    // stays on the net list it had, as a replay, which does not run the line, leaves it.
-    KeptDesign before(s);
+    // stays on the net list it had, and its reports on their old bytes, as a replay, which does
+    // not run the line, leaves them.
+    KeptForCommand before(ctx);
     s.NLFiln = name;
     s.NLDateTime = fileTime(name);
     s.NetListPath = name;
@@ -84,8 +86,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
         ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name, netlistfiles::kNetListExtensions));
         nl->ShowSettingsInProperties();
     } else {
-        before.putBack(s);
-        nl->ShowDesignPutBack();
+        before.putBack();
     }
     return loaded;
 }
@@ -114,12 +115,27 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     // script makes, logs nothing.
     if (!nl->PinListLoadable(name, s.ScriptRunning && s.DiePicFile.isEmpty()))
         return false;
-    s.PinListFromCommand = true;
-    s.FilnFileName = name;
+    // A file of the load that cannot be written (the net list, its reports, the blank die, the
+    // project) fails the line: nothing logged, and the design, its files and the windows as
+    // the line found them, as a replay, which does not run it, has them. What the load says on
+    // its way otherwise (a cancelled Save As) is no failure.
+    KeptForCommand before(ctx);
+    const qsizetype unwritten = UnwrittenFiles().size();
+    std::vector<QString> loadLines; // the load's own lines follow the command's
+    {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &loadLines);
+        s.PinListFromCommand = true;
+        s.FilnFileName = name;
+        nl->LoadPinListCommand();
+        s.PinListFromCommand = false;
+    }
+    if (UnwrittenFiles().size() > unwritten) {
+        before.putBack();
+        return false;
+    }
     ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name, QStringLiteral(".pinlist")));
-    // Logged, so done: what the load says on its way (a cancelled Save As) is no failure.
-    nl->LoadPinListCommand();
-    s.PinListFromCommand = false;
+    for (const QString &line : loadLines)
+        ctx.log(line);
     return true;
 }
 
@@ -204,10 +220,11 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     // that cannot be loaded changes nothing and logs nothing.
     if (!nl->PinListLinesLoadable(lines, name, true))
         return false;
-    // Its files (the net list, the blank die, the project) may still fail to be written: the
-    // command then fails, logs nothing and leaves the design as it found it, so that the lines
-    // after it run on that design, as they do in a replay, which does not run this line.
-    KeptDesign before(s);
+    // Its files (the net list, its reports, the blank die, the project) may still fail to be
+    // written: the command then fails, logs nothing and leaves the design, the files it found
+    // and the windows as they were, so that the lines after it run on them as they do in a
+    // replay, which does not run this line.
+    KeptForCommand before(ctx);
     std::vector<QString> stepLines; // the steps' own lines follow the command's
     QString madeDie;
     bool built = false;
@@ -219,8 +236,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
         // The blank die made for a project that was not saved is nobody's picture.
         if (!madeDie.isEmpty())
             QFile::remove(madeDie);
-        before.putBack(s);
-        nl->ShowDesignPutBack();
+        before.putBack();
         return false;
     }
     ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")));

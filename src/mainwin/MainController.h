@@ -327,6 +327,14 @@ public:
     // ---- Tabs, layout, menus, captions, labels ----------------------------------------------
     void SetSST1(int tab, bool byUser = false); // runs its tab change when it changes
     void SetSST0(int tab);
+    // The tab strips as found, for a command that may fail half way: put back, they are as it
+    // found them, without the cancels and redraws of a tab change.
+    struct KeptTabs {
+        int sst1 = 1, sst0 = 0;
+        bool tools = true, addOns = true;
+    };
+    KeptTabs keptTabs();
+    void putBackTabs(const KeptTabs &k);
     void SST1MouseUp();
     void SST0MouseUp();
     // Enter in the angle box RotVal: folds the angle into -180..180 and sets the slider Rot.

@@ -97,6 +97,21 @@ void MainController::SetSST0(int tab)
     changed();
 }
 
+MainController::KeptTabs MainController::keptTabs()
+{
+    return {sst1_, sst0_, menus.item(QStringLiteral("DoTools")).enabled,
+            menus.item(QStringLiteral("DoAddOns")).enabled};
+}
+
+void MainController::putBackTabs(const KeptTabs &k)
+{
+    sst1_ = k.sst1;
+    sst0_ = k.sst0;
+    menus.item(QStringLiteral("DoTools")).enabled = k.tools;
+    menus.item(QStringLiteral("DoAddOns")).enabled = k.addOns;
+    changed();
+}
+
 void MainController::SST1MouseUp()
 {
     if (sst1_ == 0)

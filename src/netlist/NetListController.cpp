@@ -5,6 +5,7 @@
 
 #include "core/CommandLog.h"
 #include "core/KeptDesign.h"
+#include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -120,6 +121,7 @@ bool NetListController::LoadNetListCommand()
     if (s_.Hooks.cancelTool)
         s_.Hooks.cancelTool(sv_);
     KeptDesign before(s_);
+    KeptFiles reports;
     DoNewX(sv_);
     s_.NetSection = 0;
     s_.NLFiln = f;
@@ -128,6 +130,7 @@ bool NetListController::LoadNetListCommand()
     s_.WorkFolder = PathOnly(f);
     showFileInView(f);
     if (!DoDoLoadNetlist()) {
+        reports.putBack();
         before.putBack(s_);
         ShowDesignPutBack();
         return false;

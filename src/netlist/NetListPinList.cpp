@@ -5,6 +5,7 @@
 
 #include "core/CommandLog.h"
 #include "core/KeptDesign.h"
+#include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -32,6 +33,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace tess {
@@ -155,6 +157,7 @@ bool NetListController::LoadPinListCommand()
     // A net list that cannot be read, made or reported is put back as its logged line leaves
     // it on replay, and is not logged: the pin list goes on without it.
     KeptDesign beforeNetList(s_);
+    std::optional<KeptFiles> netListFiles(std::in_place); // the net list made from the pins, its reports
     bool netListLoaded = true;
     if (s_.NetListPath.isEmpty()) {
         const Answer make = script ? Answer::Yes
@@ -203,9 +206,11 @@ bool NetListController::LoadPinListCommand()
         showSettings();
     }
     if (!netListLoaded) {
+        netListFiles->putBack();
         beforeNetList.putBack(s_);
         ShowDesignPutBack();
     }
+    netListFiles.reset();
     if (netListLoaded && !s_.NetListPath.isEmpty() && !script)
         LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=")
                                 + CommandFileArg(s_.NetListPath, kNetListExtensions));

@@ -29,6 +29,26 @@ void InputDatController::Load()
     CheckDieSizeEntries();
 }
 
+InputDatController::Kept InputDatController::kept() const
+{
+    return {T, LabelRed, Org, TD, FocusedBox, OkEnabled, Loaded, centerBeforeClick_, centerByClick_, accepted_};
+}
+
+void InputDatController::putBack(const Kept &k)
+{
+    T = k.T;
+    LabelRed = k.LabelRed;
+    Org = k.Org;
+    TD = k.TD;
+    FocusedBox = k.FocusedBox;
+    OkEnabled = k.OkEnabled;
+    Loaded = k.Loaded;
+    centerBeforeClick_ = k.centerBeforeClick;
+    centerByClick_ = k.centerByClick;
+    accepted_ = k.accepted;
+    notify();
+}
+
 void InputDatController::EnsureLoaded()
 {
     if (!Loaded)

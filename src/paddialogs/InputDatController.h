@@ -70,6 +70,21 @@ public:
     // Every close (OK, Cancel, close box, unload by the main window).
     void Close();
 
+    // What the dialog holds, taken aside before a command that may fail half way and put back
+    // when it failed: a later OK then stores what it would have stored without the command.
+    struct Kept {
+        std::array<QString, 2> T;
+        std::array<bool, 3> LabelRed{};
+        int Org = 1;
+        QString TD;
+        int FocusedBox = -1;
+        bool OkEnabled = false, Loaded = false;
+        std::optional<bool> centerBeforeClick;
+        bool centerByClick = false, accepted = false;
+    };
+    Kept kept() const;
+    void putBack(const Kept &k);
+
     // Window side: the values changed; the dialog must close.
     std::function<void()> changed;
     std::function<void()> closeWindow;

@@ -64,6 +64,24 @@ void SplitRingController::notify()
         changed();
 }
 
+SplitRingController::Kept SplitRingController::kept() const
+{
+    return {TirEnabled, TirChosen, TirTyp, EdgeChosen, SRGap, Stp, SplitLst, Ticks};
+}
+
+void SplitRingController::putBack(const Kept &k)
+{
+    TirEnabled = k.TirEnabled;
+    TirChosen = k.TirChosen;
+    TirTyp = k.TirTyp;
+    EdgeChosen = k.EdgeChosen;
+    SRGap = k.SRGap;
+    Stp = k.Stp;
+    SplitLst = k.SplitLst;
+    Ticks = k.Ticks;
+    notify();
+}
+
 void SplitRingController::onLoad()
 {
     StoredLeft = left;

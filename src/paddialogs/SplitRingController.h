@@ -87,6 +87,20 @@ public:
     void DragStarted();
     void DragEnded(bool deselect);
 
+    // What the editor holds, taken aside before a command that may fail half way and put back
+    // when it failed: its later lines then act as they do where the command never ran.
+    struct Kept {
+        std::array<bool, 4> TirEnabled{};
+        int TirChosen = -1;
+        std::array<QString, 4> TirTyp;
+        int EdgeChosen = 0;
+        QString SRGap, Stp;
+        QStringList SplitLst;
+        std::vector<bool> Ticks;
+    };
+    Kept kept() const;
+    void putBack(const Kept &k);
+
     std::function<void()> changed;
 
 protected:

@@ -1,4 +1,5 @@
 #include "core/SaveFile.h"
+#include "core/KeptFiles.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
@@ -139,6 +140,57 @@ TEST(SaveFile, FailedSavesAreNotedByPath)
         EXPECT_FALSE(save(dir.filePath("full.txt"), "x"));
     }
     EXPECT_EQ(UnwrittenFiles().mid(before), QStringList({dir.filePath("folder"), dir.filePath("full.txt")}));
+}
+
+// A command's files put back: the old bytes of each file it replaced (also one a step inside
+// it replaced and ended well with), none of the files it made, and no kept copy left over;
+// ended well, the new files stay and no kept copy is left either.
+TEST(KeptFiles, PutBackWhatTheCommandFoundAndLeaveNoCopy)
+{
+    QTemporaryDir dir;
+    const QString net = dir.filePath("chip.wrl"), report = dir.filePath("chip.wrl_SBN"),
+                  linked = dir.filePath("other-name.wrl");
+    ASSERT_TRUE(save(net, "edited by hand\r\n"));
+    ASSERT_TRUE(save(report, "old report\r\n"));
+    ASSERT_TRUE(QFile::link(net, dir.filePath("link.wrl")));
+    ASSERT_EQ(::link(QFile::encodeName(net).constData(), QFile::encodeName(linked).constData()), 0);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "failed" : "ended well");
+        {
+            KeptFiles command;
+            ASSERT_TRUE(save(dir.filePath("link.wrl"), "made from the pins\r\n")); // writes chip.wrl
+            {
+                KeptFiles step;
+                ASSERT_TRUE(save(report, "new report\r\n"));
+                ASSERT_TRUE(save(net, "made again\r\n"));
+            }
+            QFile fresh;
+            QString why;
+            ASSERT_TRUE(CreateFreshFile(fresh, dir.filePath("Die"), ".bmp", 1, &why)) << why.toStdString();
+            fresh.close();
+            ASSERT_TRUE(save(fresh.fileName(), "picture"));
+            if (fails)
+                command.putBack();
+        }
+        if (fails) {
+            EXPECT_EQ(contents(net), "edited by hand\r\n");
+            EXPECT_EQ(contents(report), "old report\r\n");
+            EXPECT_EQ(contents(linked), "edited by hand\r\n");
+            EXPECT_TRUE(QFileInfo(dir.filePath("link.wrl")).isSymLink());
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        } else {
+            EXPECT_EQ(contents(net), "made again\r\n");
+            EXPECT_EQ(contents(report), "new report\r\n");
+            EXPECT_EQ(contents(linked), "edited by hand\r\n"); // a save breaks a hard link
+            QStringList after = QStringList(before) << "Die.bmp";
+            after.sort();
+            QStringList now = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            now.sort();
+            EXPECT_EQ(now, after);
+        }
+    }
 }
 
 namespace {

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace tess;
 using test::DiskKind;
@@ -54,6 +55,7 @@ struct Desk {
         dxf.programFolder = QStringLiteral(SOURCE_DIR "/resources");
         netList.inputDat = &inputDat;
         netList.InstallProjectHooks();
+        exchange.netList = &netList;
         interp.context().provide<ExchangeController>(&exchange);
         interp.context().provide<StackedController>(&stacked);
         interp.context().provide<DXFselectController>(&dxf);
@@ -270,15 +272,35 @@ QStringList netListState(const ProgramState &s)
             s.NetListTab.PartsList.join(','), nodes.join(' '), s.PinList, s.DiePicFile, s.CurrentProjectFile};
 }
 
-// A command that writes several files and fails at any of them leaves the design as it found
-// it and logs nothing, so that the lines after it run on the design a replay has. With the seam
-// the disk fills up at each write of the command in turn; a tmpfs fills up before the first.
+// A command that writes several files and fails at any of them leaves the design, every file
+// it found and the die size dialog as it found them and logs nothing, so that the lines after
+// it run on what a replay has. With the seam the disk fills up at each write of the command in
+// turn; a tmpfs fills up before the first.
 struct ManyFiles {
     const char *command;
     const char *file;         // the input, in the full folder
     QByteArray bytes;
-    int writes;               // how many files the command writes when it succeeds
+    int writes;               // how many files in the folder the command writes when it succeeds
 };
+
+// What the die size dialog holds.
+QStringList dialogState(const InputDatController &d)
+{
+    const InputDatController::Kept k = d.kept();
+    return {k.T[0], k.T[1], QString::number(k.Org), QString::number(k.LabelRed[0]) + QString::number(k.LabelRed[1])
+                + QString::number(k.LabelRed[2]),
+            QString::number(k.Loaded), QString::number(k.OkEnabled), QString::number(k.FocusedBox)};
+}
+
+// Every file of a folder with its bytes, hidden ones too.
+std::map<QString, QByteArray> folderBytes(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (f != QLatin1String(".filler"))
+            out[f] = readAll(QDir(folder).filePath(f));
+    return out;
+}
 
 TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
 {
@@ -294,9 +316,13 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
     const QByteArray pinList = "Component  U1\r\nPart  ABC\r\nDie Width  2000\r\nDie Height  1000\r\n"
                                "Origin  Center\r\nPin\r\n1 60 60 -900 0 A1 POWER VDD\r\n"
                                "2 60 60 900 0 A2 GROUND VSS\r\n";
+    const QByteArray kld = e2e::readBytes(QStringLiteral(TEST_DATA_DIR "/replay/imports/Small.kld"));
     const ManyFiles commands[] = {
         {"FLPLA", "chip.PinList", pinList, 6}, // the net list, its three reports, the blank die, the project
-        {"FLNL", "board.wrl", kNetList, 3},    // the three reports
+        {"FLNL", "chip.wrl", kNetList, 3},     // the three reports
+        {"FLPL", "chip.PinList", pinList, 2},  // the blank die, the project (the design's net list is elsewhere)
+        {"FIKLDAPL", "chip.kld", kld, 3},      // the pin list, the blank die, the project
+        {"FIKLDAPLA", "chip.kld", kld, 7},     // the pin list, the net list, its reports, the blank die, the project
     };
     for (const ManyFiles &c : commands) {
         const int last = GetParam() == DiskKind::Seam ? c.writes : 1;
@@ -311,11 +337,23 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
             const QString old = roomy.filePath(QStringLiteral("old.wrl"));
             e2e::writeText(old, "(PATH,old(MAINHIER)\r\n(COMPONENTS\r\nU7,OLD\r\n)\r\n(NODES\r\n(A\r\nU7,1\r\n)\r\n)\r\n");
             ASSERT_TRUE(desk.run("FLNL=" + old));
+            // Files of the names the command writes, edited by hand: a net list, its reports, a
+            // pin list, a project.
+            for (const char *name : {"chip.wrl", "chip.wrl_SBN", "chip.wrl_SBR", "chip.wrl_NLS", "chip.wrl_SBT",
+                                     "chip.PinList", "chip.prj"})
+                ASSERT_TRUE(disk.put(QLatin1String(name), QByteArray("edited by hand: ") + name + "\r\n"));
             ASSERT_TRUE(disk.put(QLatin1String(c.file), c.bytes));
+            // The die size dialog as the person left it, values typed, not yet taken.
+            desk.inputDat.Load();
+            desk.inputDat.SetText(0, QStringLiteral("1234"));
+            desk.inputDat.SetText(1, QStringLiteral("567"));
+            desk.inputDat.ChooseOrigin(0);
             const QByteArray design = designBytes(desk.state);
             const QStringList netList = netListState(desk.state);
+            const QStringList dialog = dialogState(desk.inputDat);
             const QStringList logged = desk.history();
-            const QStringList files = disk.files();
+            const auto files = folderBytes(disk.path());
+            const auto roomyFiles = folderBytes(roomy.path());
 
             if (full > last)
                 SetSaveFault({}); // room for every file: the count above is the command's
@@ -323,7 +361,9 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
                 SetSaveFault({disk.path(), full, false, ENOSPC});
             else
                 disk.fill();
+            desk.state.ScriptRunning = true; // asks nothing, as in a script
             const bool ok = desk.run(QString::fromLatin1(c.command) + '=' + disk.filePath(QLatin1String(c.file)));
+            desk.state.ScriptRunning = false;
             disk.empty();
 
             if (full > last) {
@@ -335,9 +375,10 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
             EXPECT_TRUE(desk.state.EditMode.isEmpty()) << "a put-back design holds the ended tool as on";
             EXPECT_EQ(netListState(desk.state), netList);
             EXPECT_EQ(designBytes(desk.state), design);
-            // No blank die or project left that no design names.
-            for (const QString &f : disk.files())
-                EXPECT_TRUE(files.contains(f) || f.endsWith(".wrl") || f.contains(".wrl_")) << f.toStdString();
+            EXPECT_EQ(dialogState(desk.inputDat), dialog);
+            // Every file as it was, none left that the design does not name, no kept copy.
+            EXPECT_EQ(folderBytes(disk.path()), files);
+            EXPECT_EQ(folderBytes(roomy.path()), roomyFiles); // the design's net list reports
             EXPECT_TRUE(desk.prompter.messages().join('\n').contains(kFull)) << desk.prompter.messages().join('\n').toStdString();
         }
     }

@@ -923,14 +923,69 @@ QString SeededSession::report() const
            + result.report();
 }
 
+void writeFailingFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    dir.mkpath(QStringLiteral("."));
+    const QByteArray pinList = "Component\tU1\r\nPart\tFAIL\r\nDie Width\t2000\r\nDie Height\t1000\r\n"
+                               "Origin\tCenter\r\nPin\r\n1\t60\t60\t-900\t0\tF1\tPOWER\tVDD\r\n"
+                               "2\t60\t60\t900\t0\tF2\tGROUND\tVSS\r\n3\t60\t60\t0\t400\tF3\tSIGNAL\tA0\r\n";
+    auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    };
+    // The load of each stops at another of its files.
+    put(QStringLiteral("FailNet.PinList"), pinList);
+    dir.mkpath(QStringLiteral("FailNet.wrl"));
+    put(QStringLiteral("FailReport.PinList"), pinList);
+    put(QStringLiteral("FailReport.wrl"),
+        "(PATH,fail(MAINHIER)\r\n(COMPONENTS\r\nU1,FAIL\r\n)\r\n(NODES\r\n(VDD\r\nU1,1\r\n)\r\n(VSS\r\nU1,2\r\n)\r\n)\r\n");
+    dir.mkpath(QStringLiteral("FailReport.wrl_SBR"));
+    put(QStringLiteral("FailSave.PinList"), pinList);
+    dir.mkpath(QStringLiteral("FailSave.prj"));
+    put(QStringLiteral("FailKld.kld"), readAllOf(QStringLiteral(TEST_DATA_DIR "/replay/imports/Small.kld")));
+    dir.mkpath(QStringLiteral("FailKld.prj"));
+}
+
+void addFailingFiles(SessionDesign &design, const QString &folder)
+{
+    design.design.alsoCopied << folder;
+}
+
+QStringList insertFailingCommands(quint64 seed, const QStringList &session)
+{
+    Choices choices(seed ^ 0x9e3779b97f4a7c15ull);
+    static const char *const failing[] = {
+        "FLPLA=%WORK%/FailNet.PinList",   "FLPLA=%WORK%/FailReport.PinList", "FLPLA=%WORK%/FailSave.PinList",
+        "FLPLA=%WORK%/FailSave",          "FLPL=%WORK%/FailSave.PinList",    "FLPL=%WORK%/FailReport.PinList",
+        "FLPL=%WORK%/FailNet.PinList",    "FIKLDAPL=%WORK%/FailKld.kld",     "FIKLDAPLA=%WORK%/FailKld.kld",
+        "FIKLDAPLA=%WORK%/FailKld",       "FLNL=%WORK%/FailReport.wrl",      "FLPLA=%WORK%/Absent.PinList",
+        "FIKLDAPLA=%WORK%/Absent.kld",    "FLNL=%WORK%/Absent.wrl",
+    };
+    QStringList out = session;
+    for (int i = 0, n = 1 + int(choices.below(3)); i < n; ++i) {
+        QString line = QString::fromLatin1(failing[choices.below(std::size(failing))]);
+        if (choices.below(100) < 35) { // as the run log writes it
+            const QString code = line.section(QLatin1Char('='), 0, 0);
+            if (const CommandInfo *info = CommandTable::find(code))
+                line.replace(0, code.size(), code + QLatin1Char('>') + info->longName());
+        }
+        out.insert(qsizetype(choices.below(quint32(out.size() + 1))), line);
+    }
+    return out;
+}
+
 SeededSession runSeed(quint64 seed, const SessionDesign &sample, const SessionDesign &generated,
-                      const ReplayOptions &options)
+                      const ReplayOptions &options, bool failing)
 {
     SeededSession s;
     s.seed = seed;
     s.design = seed % 2 == 0 ? &sample : &generated;
     Choices choices(seed);
     s.lines = drawSession(choices, *s.design);
+    if (failing)
+        s.lines = insertFailingCommands(seed, s.lines);
     s.result = checkReplay(s.lines, s.design->design, options);
     return s;
 }

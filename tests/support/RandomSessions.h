@@ -53,6 +53,18 @@ SessionDesign writeGeneratedDesign(const QString &folder);
 // A session of 20 to 200 command lines.
 QStringList drawSession(Choices &choices, const SessionDesign &design);
 
+// Commands that fail half way, for sessions that must replay all the same: the files of
+// `folder` (made here) give pin lists, a net list and a KLD file whose loads fail at one of
+// the files they write (a folder holds its name: the net list, a report, the project), and a
+// design given them copies them into its work folder.
+void writeFailingFiles(const QString &folder);
+void addFailingFiles(SessionDesign &design, const QString &folder);
+
+// The session with one to three such commands (or one naming a file that is not there) put in
+// at random lines. Its choices come from a stream of their own, so that the session around
+// them stays the one its seed draws without them.
+QStringList insertFailingCommands(quint64 seed, const QStringList &session);
+
 // The code of a command line, upper case; empty for a comment.
 QString codeOfLine(const QString &line);
 
@@ -66,9 +78,10 @@ struct SeededSession {
     QString report() const; // seed, design, the check's report
 };
 
-// The design of a seed: the sample for even seeds, the generated design for odd ones.
+// The design of a seed: the sample for even seeds, the generated design for odd ones. With
+// `failing`, failing commands are put in (the designs need addFailingFiles).
 SeededSession runSeed(quint64 seed, const SessionDesign &sample, const SessionDesign &generated,
-                      const ReplayOptions &options = {});
+                      const ReplayOptions &options = {}, bool failing = false);
 
 // What a run of sessions reached.
 struct SessionFigures {

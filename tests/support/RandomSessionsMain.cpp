@@ -5,11 +5,13 @@
 // sessions instead of running them; --at writes the seed about to run into FILE, so that a run
 // that crashed can say on which seed; --shrink-on TEXT shrinks a failing session to the shortest
 // whose report still holds TEXT.
-// random_sessions --one FILE sample|generated: runs the session of FILE on that design and
-// prints the check's report.
+// random_sessions --one FILE sample|generated [--failing]: runs the session of FILE on that design
+// (with the files of the failing commands beside it) and prints the check's report.
 // --events FIRST,REPLAY (either run: milliseconds, or "never") sets how often window events get
 // through while the lines run, in the first run and in the replay: "0,never" against "never,0"
 // finds sessions whose design depends on when events are processed, without a loaded machine.
+// --failing puts one to three commands that fail half way (a file they write cannot be written)
+// or name a missing file into each session at random lines: what they leave must replay too.
 // SIGTERM or SIGINT ends a run after the session it is in, with the figures of the sessions run.
 
 #include "commands/CommandTable.h"
@@ -67,9 +69,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--one")) {
-        QTemporaryDir folder;
-        const SessionDesign d =
+        QTemporaryDir folder, failingFolder;
+        SessionDesign d =
             args.value(3) == QLatin1String("generated") ? writeGeneratedDesign(folder.path()) : sampleSessionDesign();
+        if (args.contains(QStringLiteral("--failing"))) {
+            writeFailingFiles(failingFolder.path());
+            addFailingFiles(d, failingFolder.path());
+        }
         ReplayOptions options;
         options.shrink = false;
         if (!readEventsPace(args, options)) {
@@ -86,7 +92,7 @@ int main(int argc, char **argv)
     ReplayOptions paced;
     if (!okFirst || !okCount || count < 0 || !readEventsPace(args, paced)) {
         std::fprintf(stderr, "usage: random_sessions FIRST COUNT [--no-shrink] [--print] [--at FILE] [--shrink-on TEXT] "
-                             "[--events FIRST,REPLAY]\n");
+                             "[--events FIRST,REPLAY] [--failing]\n");
         return 2;
     }
     const bool shrink = !args.contains(QStringLiteral("--no-shrink"));
@@ -96,9 +102,16 @@ int main(int argc, char **argv)
     const qsizetype onOption = args.indexOf(QStringLiteral("--shrink-on"));
     const QString shrinkOn = onOption > 0 ? args.value(onOption + 1) : QString();
 
-    QTemporaryDir generatedFolder;
-    const SessionDesign sample = sampleSessionDesign();
-    const SessionDesign generated = writeGeneratedDesign(generatedFolder.path());
+    const bool failing = args.contains(QStringLiteral("--failing"));
+
+    QTemporaryDir generatedFolder, failingFolder;
+    SessionDesign sample = sampleSessionDesign();
+    SessionDesign generated = writeGeneratedDesign(generatedFolder.path());
+    if (failing) {
+        writeFailingFiles(failingFolder.path());
+        addFailingFiles(sample, failingFolder.path());
+        addFailingFiles(generated, failingFolder.path());
+    }
     SessionFigures figures;
     QElapsedTimer wall;
     wall.start();
@@ -107,8 +120,11 @@ int main(int argc, char **argv)
         const quint64 seed = first + quint64(i);
         Choices choices(seed);
         const SessionDesign &design = seed % 2 == 0 ? sample : generated;
+        QStringList lines = drawSession(choices, design);
+        if (failing)
+            lines = insertFailingCommands(seed, lines);
         std::printf("* seed %llu on the %s design\n%s\n", static_cast<unsigned long long>(seed),
-                    qPrintable(design.name), qPrintable((design.design.opening + drawSession(choices, design)).join(QLatin1Char('\n'))));
+                    qPrintable(design.name), qPrintable((design.design.opening + lines).join(QLatin1Char('\n'))));
     }
     if (print)
         return 0;
@@ -125,7 +141,7 @@ int main(int argc, char **argv)
         options.shrink = shrink;
         if (!shrinkOn.isEmpty())
             options.sameFailure = [&](const ReplayResult &r) { return r.diff.contains(shrinkOn); };
-        const SeededSession s = runSeed(first + quint64(i), sample, generated, options);
+        const SeededSession s = runSeed(first + quint64(i), sample, generated, options, failing);
         figures.add(s);
         if (!s.result.passed) {
             std::printf("FAILED %s\n", qPrintable(s.report()));

@@ -211,6 +211,10 @@ bool copyDesign(const ReplayDesign &design, const QString &to)
             if (!QFile::copy(f.filePath(), target))
                 return false;
         }
+        // A folder where a command writes a file makes that command fail there: kept, empty.
+        for (const QString &d : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!QDir(to).mkpath(d))
+                return false;
     }
     return true;
 }

@@ -53,6 +53,10 @@ public:
     QStringList runningScripts;
     // Called with every script line that failed, at any nesting depth (--run-script prints them).
     std::function<void(const QString &line)> scriptLineFailed;
+    // The line a key binding runs when that line is itself a key binding, already made whole:
+    // the key binding it names takes it as it is, so a line of keys bound to keys is not walked
+    // again at every level.
+    const QString *wholeKeyLine = nullptr;
 
 private:
     void succeeded();

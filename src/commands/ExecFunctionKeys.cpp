@@ -45,11 +45,6 @@ void bindKey(CommandContext &ctx, int key, const QString &line, int image)
     }
 }
 
-// The line a key binding runs when that line is itself a key binding, already made whole: the
-// binding it names is whole with it, so the rest of a line of keys bound to keys is not walked
-// again at every level. Taken by the first key binding run after it is set, which is that line.
-const QString *wholeKeyLine = nullptr;
-
 bool namesKeyBinding(const QString &line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -71,6 +66,9 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
     int beforeImage = 108;
     if (MainController *mc = ctx.get<MainController>())
         beforeImage = mc->bars.TB.button(14).image;
+    // Taken by the first key binding run after it is set, which is that line.
+    const QString *noWholeLine = nullptr;
+    const QString *&wholeKeyLine = ctx.interpreter ? ctx.interpreter->wholeKeyLine : noWholeLine;
     const QString *whole = std::exchange(wholeKeyLine, nullptr);
     // Bound with its file whole: the key and the replay of its line open that file from anywhere.
     const QString line = whole && whole->endsWith(cmd.args) ? cmd.args : LineWithWholeFileName(cmd.args);

@@ -32,6 +32,9 @@ private:
         QString aside;     // the old file's second name; empty: its bytes below, or no old file
         QByteArray bytes;
         bool existed = false;
+        // The old file's bytes are in bytes: a file that could be neither linked nor read (or
+        // that is no plain file) is left as it is rather than put back empty.
+        bool read = false;
     };
     void keep(const QString &path, bool made);
     void adopt(Kept &&k);

@@ -262,7 +262,7 @@ void KeptFiles::putBack()
             if (::rename(aside.constData(), path.constData()) == 0)
                 ::unlink(aside.constData());
         }
-        else
+        else if (k->read)
             SaveWholeFile(k->path, k->bytes);
     }
     kept_.clear();
@@ -290,8 +290,10 @@ void KeptFiles::keep(const QString &path, bool made)
     k.path = path;
     struct stat old {};
     const QByteArray name = QFile::encodeName(path);
-    k.existed = !made && ::stat(name.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    if (k.existed) {
+    // Anything already at the name counts as found, so a failed command never removes it; only a
+    // plain file is kept to be put back.
+    k.existed = !made && ::stat(name.constData(), &old) == 0;
+    if (k.existed && S_ISREG(old.st_mode)) {
         const QFileInfo info(path);
         for (int n = 1; n <= 1000 && k.aside.isEmpty(); ++n) {
             const QString aside = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".kept")
@@ -304,8 +306,10 @@ void KeptFiles::keep(const QString &path, bool made)
         // No second name to be had (a file system without links): the bytes are kept instead.
         if (k.aside.isEmpty()) {
             QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
+            if (f.open(QIODevice::ReadOnly)) {
                 k.bytes = f.readAll();
+                k.read = f.error() == QFileDevice::NoError;
+            }
         }
     }
     kept_.push_back(std::move(k));

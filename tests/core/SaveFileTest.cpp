@@ -193,6 +193,23 @@ TEST(KeptFiles, PutBackWhatTheCommandFoundAndLeaveNoCopy)
     }
 }
 
+// What stands at a name but is no plain file the command could keep (a pipe here) is neither
+// removed nor emptied when the command fails.
+TEST(KeptFiles, LeaveWhatTheyCouldNotKeep)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("chip.wrl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        KeptFiles command;
+        KeptFiles::noteWrite(pipe);
+        command.putBack();
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+}
+
 namespace {
 
 class SaveOnAFullDisk : public ::testing::TestWithParam<test::DiskKind> {};

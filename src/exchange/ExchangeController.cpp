@@ -342,10 +342,20 @@ constexpr int kHandOffNames = 1000;
 ExchangeController::~ExchangeController()
 {
     // The hand-off file goes with the run that took it, so the next run takes the plain name
-    // again and no pile of numbered files grows. A run that did not end leaves its file, and
-    // later runs pass over it.
-    if (!handOff_.isEmpty())
+    // again and no pile of numbered files grows. A file edited since this run last wrote or read
+    // it holds work not taken back into the design, so it stays; so does the file of a run that
+    // did not end, and later runs pass over it.
+    if (!handOff_.isEmpty() && handOffStamp() == handOffKnown_)
         QFile::remove(handOff_);
+}
+
+QString ExchangeController::handOffStamp() const
+{
+    const QFileInfo info(handOff_);
+    if (!info.exists())
+        return QString();
+    return QString::number(info.size()) + QLatin1Char(' ')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 // The run's own hand-off file, taken at its first hand-off by creating it (DieData.csv, else
@@ -401,6 +411,7 @@ bool ExchangeController::ExportToExcelCommand()
         }
         return false;
     }
+    handOffKnown_ = handOffStamp();
     LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
     QString reason;
     if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason))
@@ -409,6 +420,7 @@ bool ExchangeController::ExportToExcelCommand()
                               Buttons::YesNoCancel, MsgIcon::Question)
         == Answer::Yes) {
         ImportDieDataFrom(path);
+        handOffKnown_ = handOffStamp();
         CkBPData(s);
     }
     sv_.view.drawDieData();

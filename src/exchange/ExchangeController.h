@@ -95,10 +95,13 @@ private:
     bool bondPadTab() const;
     void afterImport(bool padsRead);
     bool takeHandOff(bool *taken);
+    // Size and modification time of the hand-off file as this run last wrote or read it.
+    QString handOffStamp() const;
 
     Services sv_;
     QString folder_;
     QString handOff_;
+    QString handOffKnown_;
 };
 
 inline constexpr const char *kKldFilter = "KLD Files|*.kld|All Files|*.*";

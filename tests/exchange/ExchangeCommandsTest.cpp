@@ -306,6 +306,30 @@ TEST_F(ExchangeCommands, TwoProgramsOnOneFolderEachReadBackTheirOwnHandOff)
               QStringList{QStringLiteral("DieData.csv")});
 }
 
+TEST_F(ExchangeCommands, AHandOffEditedAndNotTakenBackOutlivesTheRun)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString file = dir.filePath(QStringLiteral("DieData.csv"));
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "taken back" : "not taken back");
+        {
+            ExchangeController run{Services{state, prompter, view}, dir.path()};
+            run.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+                // The person edits the table in the spreadsheet before answering.
+                QFile edited(args.value(0));
+                EXPECT_TRUE(edited.open(QIODevice::Append));
+                edited.write("\r\n");
+                return true;
+            };
+            prompter.answers.push_back(answer);
+            ASSERT_TRUE(run.ExportToExcelCommand());
+        }
+        // An edit read back is in the design, so its file goes with the run; one answered No
+        // is work the design does not hold, so it stays.
+        EXPECT_EQ(QFileInfo::exists(file), answer == Answer::No);
+    }
+}
+
 TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace tess {
 
 CommandBox::CommandBox(CommandBoxController &controller, QWidget *parent)
@@ -49,6 +51,8 @@ void CommandBox::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Executed on release, as the key goes up.
+        if (!event->isAutoRepeat())
+            enterDown_ = true;
         return;
     default:
         break;
@@ -59,8 +63,10 @@ void CommandBox::keyPressEvent(QKeyEvent *event)
 void CommandBox::keyReleaseEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        controller_.setText(text());
-        controller_.enter();
+        if (std::exchange(enterDown_, false)) {
+            controller_.setText(text());
+            controller_.enter();
+        }
         return;
     }
     QLineEdit::keyReleaseEvent(event);
@@ -68,6 +74,7 @@ void CommandBox::keyReleaseEvent(QKeyEvent *event)
 
 void CommandBox::focusInEvent(QFocusEvent *event)
 {
+    enterDown_ = false;
     controller_.setFocusFlag(true);
     QLineEdit::focusInEvent(event);
 }

@@ -22,6 +22,9 @@ protected:
 
 private:
     CommandBoxController &controller_;
+    // Enter went down in this box: the release of an Enter that closed a message box the line
+    // opened lands here too, and would run the line again.
+    bool enterDown_ = false;
 };
 
 } // namespace tess

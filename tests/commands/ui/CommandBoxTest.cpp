@@ -62,6 +62,15 @@ TEST(CommandBoxWidget, TypedLineRunsOnEnterAndArrowsRecall)
     EXPECT_EQ(box.text(), "nothing");
     EXPECT_TRUE(view.calls.contains("Beep"));
 
+    // An Enter whose press closed a message box elsewhere comes up in the box: it runs nothing.
+    const size_t lines = state.CommandHistory.size();
+    view.calls.clear();
+    QKeyEvent upOnly(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&box, &upOnly);
+    EXPECT_EQ(state.CommandHistory.size(), lines);
+    EXPECT_FALSE(view.calls.contains("Beep"));
+    EXPECT_EQ(box.text(), "nothing");
+
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(&box, &in);
     EXPECT_TRUE(controller.hasFocus());

@@ -44,12 +44,7 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
     }
     ScopedValue<int> nested(nesting_, nesting_ + 1);
     CommandSplit cmd;
-    // A key's binding is its argument text as typed, never cut into tokens: a line of keys bound
-    // to keys would be cut again at every level.
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq >= 0 && SplitCommandLine(line.left(eq + 1), cmd) && cmd.code.startsWith(QLatin1String("FKEY"))) {
-        cmd.args = trimBlanks(line.mid(eq + 1));
-    } else if (!SplitCommandLine(line, cmd)) {
+    if (!SplitKeyBinding(line, cmd) && !SplitCommandLine(line, cmd)) {
         failed(false);
         return false;
     }

@@ -128,6 +128,15 @@ bool SplitCommandLine(const QString &line, CommandSplit &out)
     return true;
 }
 
+bool SplitKeyBinding(const QString &line, CommandSplit &out)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || !SplitCommandLine(line.left(eq + 1), out) || !out.code.startsWith(QLatin1String("FKEY")))
+        return false;
+    out.args = trimBlanks(line.mid(eq + 1));
+    return true;
+}
+
 bool IsNumberText(const QString &text, bool integerOnly)
 {
     for (const QChar c : text) {

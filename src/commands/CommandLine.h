@@ -28,6 +28,11 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
 // Splits a whole command line. False for an empty line (no command).
 bool SplitCommandLine(const QString &line, CommandSplit &out);
 
+// A key binding (FKEYn=line): its code, and its argument text as typed (blanks at the ends
+// dropped), never cut into tokens, so a line of keys bound to keys is not cut again at every
+// level. False for any other line.
+bool SplitKeyBinding(const QString &line, CommandSplit &out);
+
 // The number check of command arguments: only digits, "+" and "-" (and "." and "," unless
 // integerOnly). True for the empty text.
 bool IsNumberText(const QString &text, bool integerOnly);

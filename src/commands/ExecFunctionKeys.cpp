@@ -47,9 +47,8 @@ void bindKey(CommandContext &ctx, int key, const QString &line, int image)
 
 bool namesKeyBinding(const QString &line)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
     CommandSplit split;
-    return eq >= 0 && SplitCommandLine(line.left(eq + 1), split) && split.code.startsWith(QLatin1String("FKEY"));
+    return SplitKeyBinding(line, split);
 }
 
 // FKEYn: binds the line to the key and runs it. The binding's line is the only one logged:

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <optional>
+
 using namespace tess;
 using namespace tess::testdie;
 
@@ -98,6 +101,22 @@ QByteArray makeScript(int lines)
     return text;
 }
 
+// A program on a die that `fill` makes, its run log in `folder`, as each round starts it.
+struct Program {
+    Program(const std::function<void(ProgramState &)> &fill, const QString &folder)
+        : filled((fill(s), CreateRunLog(s, folder), true)), view(s), main(s, prompter, &view),
+          interp(s, prompter, main)
+    {
+        interp.context().provide(&main);
+    }
+    ProgramState s;
+    bool filled; // the die made and the log created before the windows' stand-ins see the state
+    ScriptedPrompter prompter;
+    PaintingView view;
+    MainController main;
+    CommandInterpreter interp;
+};
+
 void replay(benchmark::State &st, int lines, int eventIntervalMs)
 {
     QTemporaryDir dir;
@@ -109,23 +128,17 @@ void replay(benchmark::State &st, int lines, int eventIntervalMs)
     }
     for (auto _ : st) {
         st.PauseTiming();
-        ProgramState s;
-        makeLargeDie(s);
-        CreateRunLog(s, dir.path());
-        ScriptedPrompter prompter;
-        PaintingView view(s);
-        MainController main(s, prompter, &view);
-        CommandInterpreter interp(s, prompter, main);
-        interp.context().provide(&main);
-        interp.scriptEventIntervalMs = eventIntervalMs;
+        std::optional<Program> p;
+        p.emplace(makeLargeDie, dir.path());
+        p->interp.scriptEventIntervalMs = eventIntervalMs;
         st.ResumeTiming();
 
         int failed = 0;
-        interp.scriptLineFailed = [&](const QString &) { ++failed; };
-        const ScriptEnd end = RunScriptFile(interp, script, QStringLiteral("*Run .vud File replay.vud"));
+        p->interp.scriptLineFailed = [&](const QString &) { ++failed; };
+        const ScriptEnd end = RunScriptFile(p->interp, script, QStringLiteral("*Run .vud File replay.vud"));
         if (end != ScriptEnd::Finished || failed != 0)
             st.SkipWithError("the script did not run every line");
-        st.counters["paints"] = view.paints;
+        st.counters["paints"] = p->view.paints;
     }
     st.counters["lines_per_second"] =
         benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
@@ -154,17 +167,11 @@ void NestedKeys(benchmark::State &st)
     QTemporaryDir dir;
     for (auto _ : st) {
         st.PauseTiming();
-        ProgramState s;
-        makeDie(s);
-        CreateRunLog(s, dir.path());
-        ScriptedPrompter prompter;
-        PaintingView view(s);
-        MainController main(s, prompter, &view);
-        CommandInterpreter interp(s, prompter, main);
-        interp.context().provide(&main);
+        std::optional<Program> p;
+        p.emplace([](ProgramState &s) { makeDie(s); }, dir.path());
         st.ResumeTiming();
 
-        if (interp.ExecuteCommand(line) || prompter.shown.size() != 1 || !s.FKeys[3].isEmpty())
+        if (p->interp.ExecuteCommand(line) || p->prompter.shown.size() != 1 || !p->s.FKeys[3].isEmpty())
             st.SkipWithError("the line did not fail at the nesting bound");
     }
 }

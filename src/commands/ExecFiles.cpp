@@ -8,7 +8,6 @@
 #include "core/ProgramState.h"
 #include "core/ProjectOpen.h"
 #include "core/ProjectSave.h"
-#include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
@@ -197,32 +196,21 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     if (!ex->ConvertedPinListLoadable(lines, pinList, automatic || (unattended && s.DiePicFile.isEmpty())))
         return false;
     // A file that cannot be written (the pin list, the net list, its reports, the blank die, the
-    // project) fails the line: nothing logged, and the design, its files and the windows as
-    // the line found them, as a replay, which does not run it, has them. What the load says on
-    // its way otherwise (a cancelled Save As) is no failure.
-    KeptForCommand before(ctx);
-    const qsizetype unwritten = UnwrittenFiles().size();
-    if (!ex->WriteConvertedPinList(pinList, lines)) {
-        before.putBack();
-        return false;
-    }
-    std::vector<QString> loadLines; // the load's own lines follow the command's
-    {
-        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &loadLines);
+    // project) fails the line.
+    const QString line = (automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
+                                    : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
+        + CommandFileArg(name, QStringLiteral(".kld"));
+    const bool imported = LoggedWhenAllWritten(ctx, line, [&] {
+        if (!ex->WriteConvertedPinList(pinList, lines))
+            return false;
         if (automatic)
             DoNewX(svc);
         ScopedValue<bool> script(s.ScriptRunning, unattended);
         ex->LoadConvertedPinList(pinList);
-    }
-    if (UnwrittenFiles().size() > unwritten) {
-        before.putBack();
+        return true;
+    });
+    if (!imported)
         return false;
-    }
-    ctx.log((automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
-                       : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
-            + CommandFileArg(name, QStringLiteral(".kld")));
-    for (const QString &line : loadLines)
-        ctx.log(line);
     if (s.Hooks.showOuterTab)
         s.Hooks.showOuterTab(svc, 1);
     if (s.Hooks.showToolTab)

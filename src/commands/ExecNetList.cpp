@@ -4,9 +4,8 @@
 #include "commands/CommandFiles.h"
 #include "commands/CommandLine.h"
 #include "commands/CommandTable.h"
-#include "core/CommandLog.h"
 #include "commands/KeptForCommand.h"
-#include "core/SaveFile.h"
+#include "core/CommandLog.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -20,7 +19,6 @@
 #include "paddialogs/InputDatController.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tess {
@@ -116,35 +114,22 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     if (!nl->PinListLoadable(name, s.ScriptRunning && s.DiePicFile.isEmpty()))
         return false;
     // A file of the load that cannot be written (the net list, its reports, the blank die, the
-    // project) fails the line: nothing logged, and the design, its files and the windows as
-    // the line found them, as a replay, which does not run it, has them. What the load says on
-    // its way otherwise (a cancelled Save As) is no failure.
-    KeptForCommand before(ctx);
-    const qsizetype unwritten = UnwrittenFiles().size();
-    std::vector<QString> loadLines; // the load's own lines follow the command's
-    {
-        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &loadLines);
-        s.PinListFromCommand = true;
-        s.FilnFileName = name;
-        nl->LoadPinListCommand();
-        s.PinListFromCommand = false;
-    }
-    if (UnwrittenFiles().size() > unwritten) {
-        before.putBack();
-        return false;
-    }
-    ctx.log(QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name, QStringLiteral(".pinlist")));
-    for (const QString &line : loadLines)
-        ctx.log(line);
-    return true;
+    // project) fails the line.
+    return LoggedWhenAllWritten(
+        ctx, QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name, QStringLiteral(".pinlist")), [&] {
+            s.PinListFromCommand = true;
+            s.FilnFileName = name;
+            nl->LoadPinListCommand();
+            s.PinListFromCommand = false;
+            return true;
+        });
 }
 
 // The steps of FLPLA once its pin list reads: the pin rows, the net list made from them, a
 // blank die of the pin list's size with one pad per pin, and the project saved beside the pin
-// list. False at the first step that fails, which has said why; madeDie names the blank die
-// once it is made.
+// list. False at the first step that fails, which has said why.
 bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &svc, const QString &name,
-                             const QStringList &lines, QString *madeDie)
+                             const QStringList &lines)
 {
     s.PinList = name;
     s.PinListDateTime = fileTime(name);
@@ -166,7 +151,6 @@ bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &s
     nl.ShowSettingsInProperties();
     if (!dieLoaded)
         return false;
-    *madeDie = s.DieFileName;
 
     const QString project = StripExtension(netList) + QStringLiteral("prj");
     s.CurrentProjectFile = project;
@@ -221,28 +205,11 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     if (!nl->PinListLinesLoadable(lines, name, true))
         return false;
     // Its files (the net list, its reports, the blank die, the project) may still fail to be
-    // written: the command then fails, logs nothing and leaves the design, the files it found
-    // and the windows as they were, so that the lines after it run on them as they do in a
-    // replay, which does not run this line.
-    KeptForCommand before(ctx);
-    std::vector<QString> stepLines; // the steps' own lines follow the command's
-    QString madeDie;
-    bool built = false;
-    {
-        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &stepLines);
-        built = buildProjectFromPinList(*nl, s, svc, name, lines, &madeDie);
-    }
-    if (!built) {
-        // The blank die made for a project that was not saved is nobody's picture.
-        if (!madeDie.isEmpty())
-            QFile::remove(madeDie);
-        before.putBack();
-        return false;
-    }
-    ctx.log(QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")));
-    for (const QString &line : stepLines)
-        ctx.log(line);
-    return true;
+    // written: the command then fails and leaves all as it found them, the blank die made for a
+    // project that was not saved taken away with the rest.
+    return LoggedWhenAllWritten(
+        ctx, QStringLiteral("FLPLA>FileLoadPinListAuto=") + CommandFileArg(name, QStringLiteral(".pinlist")),
+        [&] { return buildProjectFromPinList(*nl, s, svc, name, lines); });
 }
 
 // FLDP: the die picture load without its file dialog.

@@ -8,6 +8,7 @@
 #include "paddialogs/InputDatController.h"
 #include "paddialogs/SplitRingController.h"
 
+#include <functional>
 #include <optional>
 
 namespace tess {
@@ -60,5 +61,12 @@ private:
     std::optional<SplitRingController::Kept> splitRing_;
     std::optional<MainController::KeptTabs> tabs_;
 };
+
+// Runs the steps of a command that writes several files, and logs `line`, then the steps' own
+// lines held meanwhile, only when the steps did their part (false: one failed and said why)
+// and every file was written. Else nothing is logged, and the design, its files and the windows
+// are as the command found them, as a replay, which does not run the line, has them. What the
+// steps say on their way otherwise (a cancelled Save As) is no failure.
+bool LoggedWhenAllWritten(CommandContext &ctx, const QString &line, const std::function<bool()> &steps);
 
 } // namespace tess

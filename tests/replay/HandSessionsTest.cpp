@@ -1,6 +1,7 @@
 // Sessions with work done by hand in the die view and the windows: what the mouse did, its run
 // log replays on a fresh start.
 
+#include "support/HandWork.h"
 #include "support/ReplayCheck.h"
 
 #include "core/ProgramState.h"
@@ -24,20 +25,10 @@ using namespace tess::test;
 
 namespace {
 
-constexpr int kNoButton = 0, kLeft = 1;
-
 // A pin list of eight pads, listed out of side order.
 ReplayDesign mixedPinList()
 {
     return {QStringLiteral(TEST_DATA_DIR "/replay/side-order"), QString(), {}};
-}
-
-int padIndex(const ProgramState &s, const QString &name)
-{
-    for (size_t i = 0; i < s.Pads.size(); ++i)
-        if (s.Pads[i].PadName == name)
-            return int(i);
-    return -1;
 }
 
 // A click on a pad's centre, after the hover that picks it (the mouse gives view places:
@@ -83,20 +74,6 @@ QStringList tieredSample(bool dynamicSnap)
         lines << QString::fromLatin1(line);
     lines << (dynamicSnap ? QStringLiteral("ODS=Yes") : QStringLiteral("ODS=No"));
     return lines;
-}
-
-// A drag from one picture point to another in a few uneven steps, buttons as the tools take
-// them (the hover before the press picks what is under the mouse).
-void dragPicture(TessalineApp &app, QPointF from, QPointF to)
-{
-    const float z = app.state.Zoom;
-    app.dieTools->MouseMove(kNoButton, 0, float(from.x()) * z, float(from.y()) * z);
-    app.dieTools->MouseDown(kLeft, 0, float(from.x()) * z, float(from.y()) * z);
-    for (const double f : {0.13, 0.41, 0.77, 1.0}) {
-        const QPointF p = from + (to - from) * f;
-        app.dieTools->MouseMove(kLeft, 0, float(p.x()) * z, float(p.y()) * z);
-    }
-    app.dieTools->MouseUp(kLeft, 0, float(to.x()) * z, float(to.y()) * z);
 }
 
 } // namespace

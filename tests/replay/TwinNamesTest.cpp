@@ -2,6 +2,7 @@
 // VDD_A, components r7 and R7, stacked-die pads SDa1 and SDA1): what a window does to one of
 // them is logged so that its replay finds that very name, not its twin.
 
+#include "support/HandWork.h"
 #include "support/ReplayCheck.h"
 
 #include "core/ProgramState.h"
@@ -30,29 +31,6 @@ ReplayDesign twinDesign()
 {
     return {QStringLiteral(TEST_DATA_DIR "/replay/twin-names"), QStringLiteral("Twins.prj"),
             {QStringLiteral(TEST_DATA_DIR "/replay/picture")}};
-}
-
-int padIndex(const ProgramState &s, const QString &name)
-{
-    for (size_t i = 0; i < s.Pads.size(); ++i)
-        if (s.Pads[i].PadName == name)
-            return int(i);
-    return -1;
-}
-
-constexpr int kNoButton = 0, kLeft = 1;
-
-// A drag from one picture point to another in a few uneven steps, with the hover before it.
-void dragPicture(TessalineApp &app, QPointF from, QPointF to)
-{
-    const float z = app.state.Zoom;
-    app.dieTools->MouseMove(kNoButton, 0, float(from.x()) * z, float(from.y()) * z);
-    app.dieTools->MouseDown(kLeft, 0, float(from.x()) * z, float(from.y()) * z);
-    for (const double f : {0.13, 0.41, 0.77, 1.0}) {
-        const QPointF p = from + (to - from) * f;
-        app.dieTools->MouseMove(kLeft, 0, float(p.x()) * z, float(p.y()) * z);
-    }
-    app.dieTools->MouseUp(kLeft, 0, float(to.x()) * z, float(to.y()) * z);
 }
 
 // Marks exactly the pads of these names, spelt as given.

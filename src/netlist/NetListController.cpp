@@ -6,6 +6,7 @@
 #include "core/CommandLog.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
+#include "core/KeptScales.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -148,6 +149,10 @@ bool NetListController::LoadNetListCommand()
 
 void NetListController::ShowDesignPutBack()
 {
+    // Redrawn, the background layer stores the ring scales of the outline as it is now (none,
+    // after a deleted outline), which the design put back did not have: its lines after would
+    // run on other scales than in a replay, which does not run the failed line.
+    KeptScales scales(s_);
     changed();
     showSettings();
     if (s_.Hooks.layOutMainWindow)

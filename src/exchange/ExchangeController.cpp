@@ -220,13 +220,15 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
     }
     s.FilnFileName = pinListPath;
     bool loaded = false;
+    const qsizetype unwritten = UnwrittenFiles().size();
     {
         ScopedValue<bool> preset(s.PinListFromCommand, true);
         loaded = netList->LoadPinListCommand();
     }
     // The net list's component decides which pins become pads: a pad of the KLD file that it
-    // lacks is named, not lost without a word.
-    const QStringList lost = s.PinList == pinListPath ? PinsWithoutPads(s) : QStringList();
+    // lacks is named, not lost without a word. A load that failed on its way (a file not
+    // written, no die to put pads on) says what failed, and this says nothing.
+    const QStringList lost = UnwrittenFiles().size() == unwritten ? netList->pinsLeftOut : QStringList();
     if (!lost.isEmpty()) {
         constexpr qsizetype kNamed = 20;
         QString names = lost.mid(0, kNamed).join(QStringLiteral(", "));

@@ -4,6 +4,7 @@
 #include "core/ScopedValue.h"
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
+#include "paddialogs/InputDatController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -378,6 +379,42 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     }
     EXPECT_TRUE(QFileInfo::exists(pinList));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
+}
+
+// Imported into a design with a net list, the converted pin list becomes pads through the net
+// list's component: the pins it lacks are named once the load has made its pads, and only those.
+TEST_F(ExchangeCommands, KLDAsPinListNamesThePinsItsNetListLeavesOut)
+{
+    // Pads 1, 2 and 4 of one die.
+    std::erase_if(state.Pads, [](const DiePad &p) { return p.SDPad || p.PadName == QLatin1String("LONGPADNAME13"); });
+    state.SD_FileName.clear();
+    state.Stitches.clear();
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    NetListController loader{Services{state, prompter, view}};
+    InputDatController inputDat{Services{state, prompter, view}};
+    loader.inputDat = &inputDat;
+    loader.InstallProjectHooks();
+    exchange.netList = &loader;
+    interp.context().provide<NetListController>(&loader);
+    interp.context().provide<InputDatController>(&inputDat);
+    writeFile(QStringLiteral("board.wrl"), "(PATH,board(MAINHIER)\r\n(COMPONENTS\r\nCHIP,DIE\r\n)\r\n(NODES\r\n"
+                                           "(VDD\r\nCHIP,1\r\n)\r\n(GND\r\nCHIP,2\r\n)\r\n)\r\n");
+    ASSERT_TRUE(run("FLNL=" + dir.filePath(QStringLiteral("board.wrl"))));
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR); // the blank die
+    prompter.shown.clear();
+    bool imported = false;
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        imported = run(QStringLiteral("FIKLDAPL=chip"));
+    }
+    qputenv("TESSALINE_HOME", home);
+    ASSERT_TRUE(imported) << prompter.messages().join('\n').toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1) << prompter.messages().join('\n').toStdString();
+    EXPECT_EQ(prompter.messages().first(),
+              "1 pin(s) of the pin list " + dir.filePath(QStringLiteral("chip.PinList"))
+                  + " are not pins of the component CHIP in the net list " + dir.filePath(QStringLiteral("board.wrl"))
+                  + " and were not made into pads: 4");
 }
 
 TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)

@@ -1,8 +1,10 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
+#include "core/ProcessStarter.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -454,10 +456,12 @@ bool ExchangeController::ExportDataSheetTo(const QString &path)
             sv_.prompter.message(QStringLiteral("The data sheet %1 was not written.\n%2").arg(path, reason),
                                  QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
         else if (!s.WordPath.isEmpty() && s.WordPath != QLatin1String("NONE") && hooks.startProgram) {
+            // The word processor only shows the data sheet: written, it stays, and the command
+            // succeeds with the start's failure said.
             QString why;
             if (!hooks.startProgram(s.WordPath, {path}, &why))
-                sv_.prompter.message(QStringLiteral("The word processor could not be started.\n%1\n%2")
-                                         .arg(s.WordPath, why),
+                sv_.prompter.message(NotStartedMessage(QStringLiteral("The word processor"), s.WordPath, why)
+                                         + QStringLiteral("\nThe data sheet %1 was written.").arg(path),
                                      QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
         }
     }

@@ -98,7 +98,9 @@ void runHandOff(const QByteArray &data)
     struct Left {
         QString file;
         QByteArray bytes;
-        bool there = false, unchanged = false;
+        bool there = false;
+        bool unchanged = false; // its record says so: it must go, or be the one taken
+        bool mayGo = false;     // unchanged, or empty: nothing of the person's
     };
     std::vector<Left> left;
     for (int number = 1; number <= 6 && at < data.size(); ++number) {
@@ -124,9 +126,10 @@ void runHandOff(const QByteArray &data)
         if ((kind >> 2) & 3) {
             if (!write(HandOffLockPath(l.file), record))
                 return;
-            const QByteArray said = record.left(128).trimmed();
-            l.unchanged = l.there && !said.isEmpty() && (said == "writing" || said == stamp);
+            const QByteArray said = record.left(64).trimmed();
+            l.unchanged = l.there && (said.isEmpty() ? l.bytes.isEmpty() : said == "writing" || said == stamp);
         }
+        l.mayGo = l.unchanged || (l.there && l.bytes.isEmpty());
         left.push_back(l);
     }
 
@@ -136,11 +139,11 @@ void runHandOff(const QByteArray &data)
         broken("no name taken", folder);
     for (const Left &l : left) {
         if (l.file == handOff.path()) {
-            if (l.there && !l.unchanged)
+            if (l.there && !l.mayGo)
                 broken("a file not left unchanged was taken over", l.file);
             continue;
         }
-        if (l.there && !l.unchanged && bytesOf(l.file) != l.bytes)
+        if (l.there && !l.mayGo && bytesOf(l.file) != l.bytes)
             broken("a file not left unchanged was touched", l.file);
         if (l.unchanged && QFileInfo::exists(l.file))
             broken("an unchanged file of a killed run was left", l.file);

@@ -29,12 +29,21 @@ QString stampOf(const QString &path)
     return QString::number(info.size()) + QLatin1Char(' ') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-// A file left as its run last wrote or read it.
+// A file left as its run last wrote or read it. An empty one holds nothing of the person's,
+// whatever its record says: its run was killed before it wrote its first record.
 bool unchanged(const QString &path, const QString &record)
 {
     const QFileInfo info(path);
-    return !record.isEmpty() && info.isFile() && !info.isSymLink() && (record == kWriting || record == stampOf(path));
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    if (record.isEmpty())
+        return info.size() == 0;
+    return record == kWriting || record == stampOf(path);
 }
+
+// The width of a record: each is written whole by one write of this many bytes, so that a
+// kill leaves the one before or the one after, never an empty or a cut one.
+constexpr qsizetype kRecordBytes = 64;
 
 enum class Lock { Taken, Busy, Unusable };
 
@@ -69,17 +78,16 @@ Lock lockRecord(const QString &path, int *fd)
 
 QString readRecord(int fd)
 {
-    char bytes[128];
+    char bytes[kRecordBytes];
     const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
     return n > 0 ? QString::fromLatin1(QByteArray(bytes, qsizetype(n)).trimmed()) : QString();
 }
 
 void writeRecord(int fd, const QString &text)
 {
-    const QByteArray bytes = text.toLatin1() + '\n';
+    const QByteArray bytes = text.toLatin1().left(kRecordBytes - 1).leftJustified(kRecordBytes - 1, ' ') + '\n';
     // A record not written reads as changed: the file then stays, which loses nothing.
-    if (::ftruncate(fd, 0) == 0)
-        (void)!::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0);
+    (void)!::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0);
 }
 
 // Removes the record while it is still locked, so that no program locks it after this one.
@@ -166,7 +174,7 @@ bool HandOffFile::take(const QString &stem, const QString &extension, int number
             if (found)
                 found->takenOver << name;
             mine = true;
-        } else if (fd >= 0 && !previous.isEmpty() && info.isFile() && found) {
+        } else if (fd >= 0 && !previous.isEmpty() && info.isFile() && !info.isSymLink() && found) {
             found->kept << name;
         }
         if (!mine) {
@@ -197,7 +205,7 @@ bool HandOffFile::take(const QString &stem, const QString &extension, int number
                 QFile::remove(left);
                 if (found)
                     found->removed << left;
-            } else if (!was.isEmpty() && QFileInfo(left).isFile() && found) {
+            } else if (!was.isEmpty() && QFileInfo(left).isFile() && !QFileInfo(left).isSymLink() && found) {
                 found->kept << left;
             }
             dropRecord(other, otherLock);

@@ -27,7 +27,8 @@ public:
     // Takes the first of the names stem + extension, stem + "_2" + extension, ... (up to
     // `numbers`) that no running program holds: a free one is made new, an unchanged one of a
     // killed run is taken over as it is. A file that no record speaks for (kept for its changes
-    // by a run that ended) is passed over. Then the other unchanged files of killed runs go.
+    // by a run that ended) is passed over, unless it is empty. Then the other unchanged files of
+    // killed runs go.
     // False, with why, when no name could be taken; the file is noted as made when it was.
     bool take(const QString &stem, const QString &extension, int numbers, Leftovers *found, QString *why);
     bool held() const { return lock_ >= 0; }

@@ -376,10 +376,12 @@ TEST_F(ExchangeCommands, HandOffsOfKilledRunsAreTakenOverOrRemovedAndChangedOnes
         {"DieData_3.csv", "12 345", true},   // changed since: the person's work stays
         {"DieData_4.csv", nullptr, true},    // no record: stays, passed over
         {"DieData_5.tsv", "stamp", false},   // of the other separator: removed too
+        {"DieData_6.csv", "", false},        // killed before its first record: empty, removed
     };
     for (const Left &l : left) {
         const QString file = dir.filePath(QLatin1String(l.name));
-        writeFile(QLatin1String(l.name), QByteArray("left by a killed run: ") + l.name + "\r\n");
+        const bool empty = l.record && !*l.record;
+        writeFile(QLatin1String(l.name), empty ? QByteArray() : QByteArray("left by a killed run: ") + l.name + "\r\n");
         if (l.record)
             writeFile(QFileInfo(HandOffLockPath(file)).fileName(),
                       (qstrcmp(l.record, "stamp") == 0 ? stampOf(file) : QString::fromLatin1(l.record)).toLatin1());

@@ -9,9 +9,9 @@ namespace tess {
 
 CurrentFollower::CurrentFollower(QAbstractItemView *view, std::function<bool()> quiet,
                                  std::function<void(const QModelIndex &)> moved)
-    : QObject(view), view_(view), quiet_(std::move(quiet)), moved_(std::move(moved))
+    : QObject(view), view_(view), viewport_(view->viewport()), quiet_(std::move(quiet)), moved_(std::move(moved))
 {
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (!current.isValid() || (quiet_ && quiet_()))
             return;
@@ -32,7 +32,7 @@ CurrentFollower::CurrentFollower(QAbstractItemView *view, std::function<bool()> 
 
 bool CurrentFollower::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_->viewport()) {
+    if (watched == viewport_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -32,6 +32,9 @@ private:
     void tellLater();
 
     QAbstractItemView *view_;
+    // Kept apart from the view: while the view is torn down its viewport still sends events, and
+    // the view is no longer one to ask.
+    QObject *viewport_;
     std::function<bool()> quiet_;
     std::function<void(const QModelIndex &)> moved_;
     bool pressing_ = false;

@@ -159,7 +159,10 @@ TEST_F(DieToolsJourney, CopyTakesTheKeysAndCopiesTheDraggedPad)
     ASSERT_EQ(QApplication::focusWidget(), d.commandBox());
     // The keys of the copy tool: typed into the command box they would run a zoom.
     const auto keysGoToTheView = [&] {
-        EXPECT_EQ(QApplication::focusWidget(), view()) << d.activeWindowName().toStdString();
+        // With a window manager the tool window's own activation may still be on its way: the
+        // keys come back to the view once it has arrived.
+        d.waitFor(QStringLiteral("the keys in the die view"), [&] { return QApplication::focusWidget() == view(); },
+                  [] { return JourneyDriver::activeWindowName(); });
         const QPoint was = d.padPixel("10");
         d.key(view(), Qt::Key_Left);
         EXPECT_EQ(lastLine(), QStringLiteral("PL>PanLeft"));

@@ -482,11 +482,9 @@ void NetListController::InstallProjectHooks()
         }
         const PinListReadResult r = LoadPinList(s_, lines);
         if (!r.ok)
-            sv.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out "
-                                               "of range (-32768 to 32767):\r\n%3")
-                                    .arg(r.errorLine)
-                                    .arg(path, r.errorText),
-                                QStringLiteral("Pin List"), MsgIcon::Warning);
+            sv.prompter.message(PinListReadFailure(r, path), QStringLiteral("Pin List"), MsgIcon::Warning);
+        else
+            TellSkippedPinRows(sv.prompter, r, path);
         return r.ok;
     };
     if (!s_.Hooks.loadDiePicture)

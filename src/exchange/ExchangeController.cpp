@@ -162,9 +162,8 @@ bool ExchangeController::ImportKLDCommand()
     }
     // A file whose pad and bond pad rows are all unusable imports nothing: it fails and logs
     // nothing, as a file that cannot be read does.
-    bool anyWholeRow = false;
-    const KldImportReport check = CheckKldLines(lines, &anyWholeRow);
-    if (check.skipped > 0 && !anyWholeRow) {
+    KldImportReport check;
+    if (!KldLinesHoldAWholeRow(lines, &check) && check.skipped > 0) {
         sv_.prompter.message(SkippedRowsMessage(check, path), QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport(false);
         return false;

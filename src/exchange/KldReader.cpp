@@ -172,25 +172,23 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
     return report;
 }
 
-KldImportReport CheckKldLines(const QStringList &lines, bool *anyWholeRow)
+bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped)
 {
-    KldImportReport report;
-    *anyWholeRow = false;
+    *skipped = {};
     for (int n = 0; n < lines.size(); ++n) {
         if (lines[n].trimmed().isEmpty())
             continue;
         const QStringList w = KldRowWords(lines[n]);
         const KldLineKind kind = ClassifyKldLine(w);
-        if (kind == KldLineKind::SBP && KldBondPadRowNotConnected(w, w.size()))
-            continue;
         if (kind != KldLineKind::CBP && kind != KldLineKind::SBP)
             continue;
+        if (kind == KldLineKind::SBP && KldBondPadRowNotConnected(w, w.size()))
+            continue;
         if (KldRowWhole(kind == KldLineKind::CBP ? KldRow::Pad : KldRow::BondPad, w, w.size()))
-            *anyWholeRow = true;
-        else
-            report.skip(n + 1, lines[n]);
+            return true;
+        skipped->skip(n + 1, lines[n]);
     }
-    return report;
+    return false;
 }
 
 QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath, const QDateTime &now)

@@ -55,9 +55,10 @@ bool KldImportScales(const ProgramState &state, float &scaleX, float &scaleY);
 // skipped and reported.
 KldImportReport ImportKldLines(ProgramState &state, const QStringList &lines,
                                const std::function<void(int pad)> &snap);
-// What the import would do with the lines, without doing it: the rows it would skip, and whether
-// any pad or bond pad row is whole (a file with neither but skipped rows cannot be used at all).
-KldImportReport CheckKldLines(const QStringList &lines, bool *anyWholeRow);
+// Whether the import would read a pad or bond pad row of the lines, found without reading them
+// onto the design: true at the first whole one. False when there is none, with the rows the
+// import would skip in `skipped` (a file of nothing but such rows cannot be used at all).
+bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped);
 
 // The pin list made from a KLD file (the header keywords and the CBP rows): its lines, the CBP
 // rows that were not whole and so made no pin, and the pins made. `pinListPath` is named in the

@@ -244,11 +244,11 @@ TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
         EXPECT_EQ(s.Pads[0].WBPX, first.WBPX) << c.what;
         EXPECT_EQ(s.Pads[1].Net, QStringLiteral("X")) << c.what;
 
-        bool anyWhole = false;
-        EXPECT_EQ(CheckKldLines(kld, &anyWhole).skipped, 1) << c.what;
-        EXPECT_TRUE(anyWhole) << c.what;
-        EXPECT_EQ(CheckKldLines(kld.mid(0, 2), &anyWhole).skipped, 1) << c.what;
-        EXPECT_FALSE(anyWhole) << c.what;
+        KldImportReport check;
+        EXPECT_TRUE(KldLinesHoldAWholeRow(kld, &check)) << c.what;
+        EXPECT_FALSE(KldLinesHoldAWholeRow(kld.mid(0, 2), &check)) << c.what;
+        EXPECT_EQ(check.skipped, 1) << c.what;
+        EXPECT_EQ(check.firstSkippedLine, 2) << c.what;
     }
 }
 

@@ -14,16 +14,9 @@
 
 namespace tess {
 
-// The words of a row, every one of them.
+// The words of a row, every one of them. A reader of views into its text cuts them with a
+// WordCutter (QuotedWords.h), which counts them as well.
 QStringList KldRowWords(const QString &line);
-
-// The words of a row, the first `most` of them into `words`; returns how many the row holds,
-// counted up to most + 1 (WordCutter::cut).
-template <typename View>
-qsizetype KldRowWords(WordCutter<View> &cutter, View line, std::vector<View> &words, qsizetype most)
-{
-    return cutter.cut(line, words, most);
-}
 
 // The rows of the sections, by the words they are written with.
 enum class KldRow {

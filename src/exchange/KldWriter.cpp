@@ -287,7 +287,8 @@ private:
             const float sx = p.SBPUseOffset ? p.SBPSiteX : p.WBPX;
             const float sy = p.SBPUseOffset ? p.SBPSiteY : p.WBPY;
             ColumnLine l;
-            l.text("WB  ").left(WrittenWord(p.PadName), 4).text("  ").right(ux(x), 16).text("  ").right(uy(y), 16).text("  ");
+            l.text("WB  ").left(WrittenWord(p.PadName), 4).text("  ").right(ux(x), 16).text("  ");
+            l.right(uy(y), 16).text("  ");
             l.left(WrittenWord(p.PckagePin.isEmpty() ? p.PadName : p.PckagePin), 4).text("  ");
             l.right(ux(sx), 16).text("  ").right(uy(sy), 16).right(padZ(p), 16).right(num(0), 16);
             out << l.str();
@@ -330,7 +331,8 @@ private:
             stitchEnd(p1, x1, y1);
             stitchEnd(p2, x2, y2);
             ColumnLine l;
-            l.text("STCH  ").left(WrittenWord(p1.PadName), 4).text("  ").right(ux(x1), 16).text("  ").right(uy(y1), 16).text("  ");
+            l.text("STCH  ").left(WrittenWord(p1.PadName), 4).text("  ").right(ux(x1), 16).text("  ");
+            l.right(uy(y1), 16).text("  ");
             l.left(WrittenWord(p2.PadName), 4).text("  ").right(ux(x2), 16).text("  ").right(uy(y2), 16);
             l.right(padZ(p1), 16).right(padZ(p2), 16);
             out << l.str();

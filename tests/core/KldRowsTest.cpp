@@ -145,5 +145,6 @@ TEST(KldRowWhole, TheMessageNamesTheFirstRowAndHowMany)
     rows.skip(7, QStringLiteral("CBP"));
     rows.skip(9, QStringLiteral("CBP 100 0"));
     EXPECT_EQ(SkippedRowsMessage(rows, QStringLiteral("/w/%1 chip.kld")),
-              QStringLiteral("2 row(s) of /w/%1 chip.kld could not be read and were skipped.\nThe first is line 7:\nCBP"));
+              QStringLiteral("2 row(s) of /w/%1 chip.kld could not be read and were skipped.\n"
+                             "The first is line 7:\nCBP"));
 }

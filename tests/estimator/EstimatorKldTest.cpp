@@ -202,7 +202,9 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     readEstimatorKldText(small.left(small.indexOf(t1) + 50), d);
     EXPECT_TRUE(d.EstCBPs.empty());
     EXPECT_EQ(d.RowsSkipped.firstSkippedLine, 29);
-    readEstimatorKldText(QByteArray(small).replace("0.000         350.000           0.000", "0.000").replace("350.000         200.000", "350.000"), d);
+    QByteArray wires = small;
+    wires.replace("0.000         350.000           0.000", "0.000").replace("350.000         200.000", "350.000");
+    readEstimatorKldText(wires, d);
     EXPECT_EQ(d.RowsSkipped.skipped, 2);
     EXPECT_FLOAT_EQ(d.EstSDPads[0].PadEndZ, 0) << "S1's wire row was cut";
     EXPECT_TRUE(d.EstStitches.empty());

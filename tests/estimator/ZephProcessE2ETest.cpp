@@ -58,7 +58,8 @@ TEST(ZephProcess, FailuresSayWhyAndExitOne)
     EXPECT_TRUE(r.errors.contains(QStringLiteral("holds no wire that can be read"))) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("The first is line 30:"))) << r.errors.toStdString();
     EXPECT_FALSE(QFile::exists(setup + ".doc"));
-    writeFile(dir.filePath(QStringLiteral("small.kld")), QByteArray(small).replace("NETT2       T    Rectangle", "NET T2      T    Rectangle"));
+    writeFile(dir.filePath(QStringLiteral("small.kld")),
+              QByteArray(small).replace("NETT2       T    Rectangle", "NET T2      T    Rectangle"));
     r = runZeph({QStringLiteral("--process"), setup});
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("The first is line 30:"))) << r.errors.toStdString();

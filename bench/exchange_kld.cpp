@@ -1,9 +1,10 @@
 // Writing and reading the KLD file of a 5,000-pad wire-bond design (1,250 pads a side, every
-// pad on one of two ring tiers, a split gap).
+// pad on one of two ring tiers, a split gap), and reading it as a pin list.
 #include "core/ProgramState.h"
 #include "exchange/Columns.h"
 #include "exchange/KldReader.h"
 #include "exchange/KldWriter.h"
+#include "netlist/PinListFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,5 +114,22 @@ void BM_ReadKld5000(benchmark::State &st)
     }
 }
 BENCHMARK(BM_ReadKld5000)->Unit(benchmark::kMillisecond);
+
+// The import as a pin list: the KLD file's lines converted, and the pin list read.
+void BM_KldAsPinList5000(benchmark::State &st)
+{
+    ProgramState s;
+    fillLargeDesign(s);
+    KldWriteInfo info;
+    info.outputName = QStringLiteral("big.kld");
+    const QStringList kld = KldLines(s, info);
+    for (auto _ : st) {
+        const QStringList pinList = KldToPinListLines(kld, QStringLiteral("/w/big.PinList"));
+        ProgramState t;
+        LoadPinList(t, pinList);
+        benchmark::DoNotOptimize(t.PinListPins.size());
+    }
+}
+BENCHMARK(BM_KldAsPinList5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -134,7 +134,7 @@ bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &s
     s.PinList = name;
     s.PinListDateTime = fileTime(name);
     s.PinListShown = name;
-    LoadPinList(s, lines);
+    TellSkippedPinRows(svc.prompter, LoadPinList(s, lines), name);
 
     const QString netList = StripExtension(name) + QStringLiteral("wrl");
     s.NLFiln = netList;

@@ -206,6 +206,24 @@ bool NumberTextBeyondFloat(QStringView text)
            && std::string_view(num.data(), num.size()).find("e-") == std::string_view::npos;
 }
 
+bool TextHoldsNumber(QStringView text)
+{
+    NumberChars<char16_t> c(text.utf16(), text.size());
+    if (c.peek() == '&') {
+        c.next();
+        const char kind = c.peek();
+        c.next();
+        const char d = c.peek();
+        if (kind == 'H' || kind == 'h')
+            return isDigit(d) || (d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F');
+        if (kind == 'O' || kind == 'o')
+            return d >= '0' && d <= '7';
+        return false;
+    }
+    NumberBuffer num;
+    return readDecimal(c, num);
+}
+
 int PrecisionDecimals(const QString &precisionText)
 {
     const qsizetype dot = precisionText.indexOf(QLatin1Char('.'));

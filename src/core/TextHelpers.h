@@ -20,6 +20,9 @@ float TextToNumber(QLatin1StringView text); // the text of Latin-1 bytes
 inline float TextToNumber(const QString &text) { return TextToNumber(QStringView(text)); }
 // Whether a text's leading number is too large for a float, which TextToNumber reads as 0.
 bool NumberTextBeyondFloat(QStringView text);
+// Whether a text begins with a number TextToNumber reads (decimal, "&H" or "&O"), rather than
+// with a word that it reads as 0.
+bool TextHoldsNumber(QStringView text);
 
 // Formats a value with a precision text such as "0.0", "0.00" or "0.000": as many decimals
 // as the text has zeros after its ".", "." as decimal separator whatever the locale, a

@@ -284,10 +284,8 @@ bool StackedController::browse()
     const StackedDieParse r = ParseStackedKldBytes(s, f.readAll(), s.NetListTab.PartsList, die);
     if (!r.ok) {
         services_.prompter.message(
-            QStringLiteral("Line %1 of the KLD file %2 is a pad row with too few words; the stacked die was not "
-                           "loaded.")
-                .arg(r.badLine)
-                .arg(path),
+            QStringLiteral("Line %1 of the KLD file %2 could not be read, so the stacked die was not loaded:\n%3")
+                .arg(QString::number(r.badLine), path, r.badText),
             QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         return false;
     }

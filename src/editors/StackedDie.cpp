@@ -37,7 +37,7 @@ DiePad stackedPadFromRow(const QStringList &w, const KldPlacement &at)
     // Length and width stand for y and x whatever the pad's edge.
     const double hh = TextToNumber(w[5]) / 2, hw = TextToNumber(w[6]) / 2;
     p.Net = w[7].startsWith(QLatin1String("SD"), Qt::CaseInsensitive) ? w[7] : QStringLiteral("SD") + w[7];
-    const bool noSide = KldPadRowWithoutSide(w);
+    const bool noSide = KldPadRowWithoutSide(w, w.size());
     p.Edge = p.SDEdge = p.SDSiteEdge = noSide ? QString() : w[8];
     p.Shape = noSide ? w[8] : w[9];
     p.X1 = at.x(x - hw);
@@ -85,7 +85,7 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
     for (int n = 0; n < lines.size(); ++n) {
         if (lines[n].trimmed().isEmpty())
             continue;
-        const QStringList w = SplitLine(lines[n], QLatin1Char(' '));
+        const QStringList w = KldRowWords(lines[n]);
         switch (ClassifyKldLine(w)) {
         case KldLineKind::Technology:
             out.Flip = w[1].toUpper() == QLatin1String("FLIP_CHIP");
@@ -117,15 +117,15 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
             out.Thick = w[1];
             break;
         case KldLineKind::CBP:
-            if (w.size() < 10 && !KldPadRowWithoutSide(w))
-                return {false, n + 1};
+            if (!KldRowWhole(KldRow::Pad, w, w.size()))
+                return {false, n + 1, lines[n]};
             out.Pads.push_back(stackedPadFromRow(w, at));
             break;
         default:
             break;
         }
     }
-    return {true, 0};
+    return {true, 0, {}};
 }
 
 StackedDieParse ParseStackedKldBytes(const ProgramState &state, const QByteArray &bytes, const QStringList &parts,

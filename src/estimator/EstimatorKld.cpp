@@ -23,29 +23,10 @@ void EstDesign::clearTables()
     EstRightPads.clear();
     EstTopPads.clear();
     HeightLineRead = false;
+    RowsSkipped = {};
 }
 
 namespace {
-
-// The words of a line as SplitWords gives them (cut at blanks and TABs, runs of them one cut),
-// the first `count` of them, missing ones empty: views into the line.
-template <typename View>
-void wordsOf(View line, std::vector<View> &words, size_t count)
-{
-    words.clear();
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n && words.size() < count;) {
-        const auto blank = [&](qsizetype k) { return line[k] == QLatin1Char(' ') || line[k] == QLatin1Char('\t'); };
-        while (i < n && blank(i))
-            ++i;
-        const qsizetype start = i;
-        while (i < n && !blank(i))
-            ++i;
-        if (i > start)
-            words.push_back(line.sliced(start, i - start));
-    }
-    words.resize(count);
-}
 
 // The first word as the reader compares it: in upper case (of the whole Unicode text where it
 // holds more than ASCII).
@@ -80,8 +61,9 @@ public:
 
     void read(const std::vector<View> &lines)
     {
-        for (View line : lines)
-            this->line(line);
+        for (size_t n = 0; n < lines.size(); ++n)
+            if (!line(lines[n]))
+                d_.RowsSkipped.skip(int(n + 1), lines[n].toString());
         d_.EstLeftPads = sortEdgePads(d_.EstLeftPads);
         d_.EstBottomPads = sortEdgePads(d_.EstBottomPads);
         d_.EstRightPads = sortEdgePads(d_.EstRightPads);
@@ -101,17 +83,20 @@ private:
         return t;
     }
 
-    EstPad padFromRow() 
+    EstPad padFromRow()
     {
         EstPad p;
         p.Name = f_[1].toString();
         p.X = vantrel::TextToNumber(f_[2]);
         p.Y = vantrel::TextToNumber(f_[3]);
         // A pad without a side has no edge word: its word 8 is the shape.
-        if (!tess::KldPadRowWithoutSide(f_))
+        if (!tess::KldPadRowWithoutSide(f_, count_))
             p.Edge = text(f_[8]);
         return p;
     }
+
+    // Whether a row of that kind holds its words; one that does not is named, not read.
+    bool whole(tess::KldRow kind) const { return tess::KldRowWhole(kind, f_, count_); }
 
     // The first pad of that exact name on the base die, else on the stacked die; rows of a name
     // go to its first pad, found at once on dies of thousands of pads.
@@ -124,11 +109,13 @@ private:
         return nullptr;
     }
 
-    void line(View line)
+    // False for a row that is not whole, of which nothing is made.
+    bool line(View line)
     {
         if (line.isEmpty())
-            return;
-        wordsOf(line, f_, 11);
+            return true;
+        count_ = cutter_.cut(line, f_, 11);
+        f_.resize(11);
         const View key = f_[0];
 
         if (header_) {
@@ -145,10 +132,12 @@ private:
                 header_ = false;
                 d_.HeightLineRead = true;
             }
-            return;
+            return true;
         }
 
         if (keyIs(key, QLatin1String("CBP"))) {
+            if (!whole(tess::KldRow::Pad))
+                return false;
             base_.addView(f_[1]);
             d_.EstCBPs.push_back(padFromRow());
             const EstPad &p = d_.EstCBPs.back();
@@ -160,14 +149,22 @@ private:
             default: break;
             }
         } else if (keyIs(key, QLatin1String("SD_CBP"))) {
+            if (!whole(tess::KldRow::Pad))
+                return false;
             stacked_.addView(f_[1]);
             d_.EstSDPads.push_back(padFromRow());
         } else if (keyIs(key, QLatin1String("SBP"))) {
+            if (tess::KldBondPadRowNotConnected(f_, count_))
+                return true;
+            if (!whole(tess::KldRow::BondPad))
+                return false;
             if (EstPad *p = find(f_[1])) {
                 p->SBPX = vantrel::TextToNumber(f_[2]);
                 p->SBPY = vantrel::TextToNumber(f_[3]);
             }
         } else if (keyIs(key, QLatin1String("WB"))) {
+            if (!whole(tess::KldRow::Wire))
+                return false;
             if (EstPad *p = find(f_[1])) {
                 p->PadEndX = vantrel::TextToNumber(f_[2]);
                 p->PadEndY = vantrel::TextToNumber(f_[3]);
@@ -177,6 +174,8 @@ private:
                 p->PinEndZ = vantrel::TextToNumber(f_[8]);
             }
         } else if (keyIs(key, QLatin1String("STCH"))) {
+            if (!whole(tess::KldRow::Stitch))
+                return false;
             EstStitch st;
             st.Pad1Name = f_[1].toString();
             st.Pad2Name = f_[4].toString();
@@ -188,11 +187,15 @@ private:
             st.Z2 = vantrel::TextToNumber(f_[8]);
             d_.EstStitches.push_back(st);
         }
+        return true;
     }
 
     EstDesign &d_;
     bool header_ = true;
+    // The names the index views must outlive the reading: the cutter keeps the quoted ones.
+    tess::WordCutter<View> cutter_;
     std::vector<View> f_;
+    qsizetype count_ = 0;
     tess::NameIndexOf<View> base_, stacked_;
     std::vector<QString> shared_;
 };

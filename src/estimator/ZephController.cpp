@@ -222,8 +222,13 @@ bool ZephController::ReadEstimatorKLD()
 
 void ZephController::reportUnreadDesign()
 {
-    if (SetupPath.isEmpty() || KLDPath.isEmpty() || designRead)
+    if (SetupPath.isEmpty() || KLDPath.isEmpty())
         return;
+    if (designRead) {
+        if (design.RowsSkipped.skipped > 0)
+            prompter_.message(tess::SkippedRowsMessage(design.RowsSkipped, KLDPath), Title, tess::MsgIcon::Warning);
+        return;
+    }
     prompter_.message(QStringLiteral("The KLD file %1 that the setup %2 names was not found or could not be read.")
                           .arg(KLDPath, SetupPath),
                       Title, tess::MsgIcon::Warning);
@@ -559,6 +564,14 @@ bool ZephController::processData(QString *faultText)
         calcInductance(WirePaths, vals, design);
     } catch (const RunFault &f) {
         return fail(f.text());
+    }
+    // Rows that could not be read made no pad and no wire: said, and a file that leaves no wire
+    // to report is not reported on at all.
+    if (design.RowsSkipped.skipped > 0) {
+        const QString skipped = tess::SkippedRowsMessage(design.RowsSkipped, KLDPath);
+        if (WirePaths.empty())
+            return fail(QStringLiteral("The KLD file %1 holds no wire that can be read.\n").arg(KLDPath) + skipped);
+        prompter_.message(skipped, Title, tess::MsgIcon::Warning);
     }
     for (const WirePath &w : WirePaths) {
         for (float v : {w.Length, w.Resistance, w.InductanceDC, w.InductanceAC, w.InductanceSelf, w.InductanceMutual})

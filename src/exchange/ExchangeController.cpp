@@ -164,17 +164,19 @@ bool ExchangeController::ImportKLDCommand()
         afterImport(false);
         return false;
     }
+    // A file whose pad and bond pad rows are all unusable imports nothing: it fails and logs
+    // nothing, as a file that cannot be read does.
+    KldImportReport check;
+    if (!KldLinesHoldAWholeRow(lines, &check) && check.skipped > 0) {
+        sv_.prompter.message(SkippedRowsMessage(check, path), QStringLiteral("KLD Import Error"), MsgIcon::Warning);
+        afterImport(false);
+        return false;
+    }
     LogCommand(sv_, QStringLiteral("FIKLD>FileImportKLD=") + CommandFileArg(path));
     const KldImportReport r = ImportKldLines(s, lines, [this](int pad) { snap(pad); });
     afterImport(true);
     if (r.skipped > 0)
-        sv_.prompter.message(QStringLiteral("%1 row(s) of %2 could not be read and were skipped.\n"
-                                            "The first is line %3:\n%4")
-                                 .arg(r.skipped)
-                                 .arg(path)
-                                 .arg(r.firstSkippedLine)
-                                 .arg(r.firstSkipped),
-                             QStringLiteral("KLD Import"), MsgIcon::Warning);
+        sv_.prompter.message(SkippedRowsMessage(r, path), QStringLiteral("KLD Import"), MsgIcon::Warning);
     return true;
 }
 
@@ -189,7 +191,21 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
                              QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
         return false;
     }
-    pinListLines = KldToPinListLines(lines, pinListPath);
+    const KldPinList converted = ConvertKldToPinList(lines, pinListPath);
+    // A row that is not whole makes no pin; a file whose pad rows are all such makes no design.
+    if (converted.skipped.skipped > 0) {
+        const QString skipped = SkippedRowsMessage(converted.skipped, kldPath);
+        if (converted.pins == 0) {
+            sv_.prompter.message(QStringLiteral("The KLD file %1 holds no pad row that can be read, so it was not "
+                                                "converted into the pin list %2.\n")
+                                         .arg(kldPath, pinListPath)
+                                     + skipped,
+                                 QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+            return false;
+        }
+        sv_.prompter.message(skipped, QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
+    }
+    pinListLines = converted.lines;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "exchange/Columns.h"
+#include "netlist/PinListFile.h"
 
 #include <QLocale>
 
@@ -29,6 +30,8 @@ int firstPadNamed(const ProgramState &s, FirstIndexByName &index, const QString 
 
 KldLineKind ClassifyKldLine(const QStringList &w)
 {
+    if (w.isEmpty())
+        return KldLineKind::Other;
     const QString &kind = w[0];
     if (w.size() == 2 && kind == QLatin1String("TECHNOLOGY"))
         return KldLineKind::Technology;
@@ -81,19 +84,13 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
     KldImportReport report;
     KldImportScales(s, s.ScaleX, s.ScaleY);
     const KldPlacement at = KldPlacementOf(s, s.ScaleX, s.ScaleY);
-    const auto skip = [&](int lineNo, const QString &line) {
-        if (report.skipped++ == 0) {
-            report.firstSkippedLine = lineNo;
-            report.firstSkipped = line;
-        }
-    };
 
     FirstIndexByName padIndex;
     for (int n = 0; n < lines.size(); ++n) {
         const QString &line = lines[n];
         if (line.trimmed().isEmpty())
             continue;
-        const QStringList w = SplitLine(line, QLatin1Char(' '));
+        const QStringList w = KldRowWords(line);
         switch (ClassifyKldLine(w)) {
         case KldLineKind::Technology:
             s.Technology = w[1].toUpper() == QLatin1String("FLIP_CHIP");
@@ -105,11 +102,11 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             s.Part = w[1];
             break;
         case KldLineKind::CBP: {
-            const bool noSide = KldPadRowWithoutSide(w);
-            if (w.size() < 10 && !noSide) {
-                skip(n + 1, line);
+            if (!KldRowWhole(KldRow::Pad, w, w.size())) {
+                report.skip(n + 1, line);
                 continue;
             }
+            const bool noSide = KldPadRowWithoutSide(w, w.size());
             const int k = firstPadNamed(s, padIndex, w[1]);
             if (k < 0)
                 continue;
@@ -143,19 +140,15 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             break;
         }
         case KldLineKind::SBP: {
-            if (w.size() < 3) {
-                skip(n + 1, line);
+            if (KldBondPadRowNotConnected(w, w.size()))
+                continue;
+            if (!KldRowWhole(KldRow::BondPad, w, w.size())) {
+                report.skip(n + 1, line);
                 continue;
             }
-            if (w[2] == QLatin1String("NC"))
-                continue;
             const int k = firstPadNamed(s, padIndex, w[1]);
             if (k < 0)
                 continue;
-            if (w.size() < 7) {
-                skip(n + 1, line);
-                continue;
-            }
             DiePad &p = s.Pads[size_t(k)];
             const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
             const QChar e = p.Edge.isEmpty() ? QChar() : p.Edge.at(0).toUpper();
@@ -179,9 +172,34 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
     return report;
 }
 
+bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped)
+{
+    *skipped = {};
+    for (int n = 0; n < lines.size(); ++n) {
+        if (lines[n].trimmed().isEmpty())
+            continue;
+        const QStringList w = KldRowWords(lines[n]);
+        const KldLineKind kind = ClassifyKldLine(w);
+        if (kind != KldLineKind::CBP && kind != KldLineKind::SBP)
+            continue;
+        if (kind == KldLineKind::SBP && KldBondPadRowNotConnected(w, w.size()))
+            continue;
+        if (KldRowWhole(kind == KldLineKind::CBP ? KldRow::Pad : KldRow::BondPad, w, w.size()))
+            return true;
+        skipped->skip(n + 1, lines[n]);
+    }
+    return false;
+}
+
 QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath, const QDateTime &now)
 {
-    QStringList out;
+    return ConvertKldToPinList(kld, pinListPath, now).lines;
+}
+
+KldPinList ConvertKldToPinList(const QStringList &kld, const QString &pinListPath, const QDateTime &now)
+{
+    KldPinList result;
+    QStringList &out = result.lines;
     out << QStringLiteral("File Path: ") + pinListPath;
     out << QStringLiteral("Created: ") + QLocale::c().toString(now, QStringLiteral("M/d/yyyy hh:mm:ss AP"));
     out << QString();
@@ -199,7 +217,7 @@ QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath
         const QString line = kld[n].trimmed();
         if (line.isEmpty())
             continue;
-        const QStringList w = SplitLine(line, QLatin1Char(' '));
+        const QStringList w = KldRowWords(line);
         if (line.startsWith(QLatin1Char('*')) && line.contains(QLatin1String("ORIGIN"), Qt::CaseInsensitive)) {
             origin = line.contains(QLatin1String("CENTER"), Qt::CaseInsensitive) ? QStringLiteral("Center")
                                                                                  : QStringLiteral("LLC");
@@ -215,8 +233,13 @@ QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath
         } else if (startsWith(line, "COMPZ")) {
             thickness = wordOr(w, 1, QStringLiteral("??"));
             const QString name = FileNameOnly(pinListPath);
-            out << QStringLiteral("Component  ") + component;
-            out << QStringLiteral("Part  ") + name.left(std::max<qsizetype>(0, name.size() - 8));
+            // A name not found leaves its line a word short, as it always did.
+            const auto written = [](const QString &text, PinListPlace place) {
+                return text.isEmpty() ? text : PinListWord(text, place);
+            };
+            out << QStringLiteral("Component  ") + written(component, PinListPlace::Component);
+            out << QStringLiteral("Part  ")
+                       + written(name.left(std::max<qsizetype>(0, name.size() - 8)), PinListPlace::Field);
             out << QString();
             out << QStringLiteral("Die Width  ") + width << QStringLiteral("Die Height  ") + height
                 << QStringLiteral("Die Thickness  ") + thickness;
@@ -228,28 +251,34 @@ QStringList KldToPinListLines(const QStringList &kld, const QString &pinListPath
         }
     }
     if (!headerDone)
-        return out;
+        return result;
 
     for (; n < kld.size(); ++n) {
         const QString line = kld[n].trimmed();
         if (line.isEmpty())
             continue;
-        QStringList w = SplitLine(line, QLatin1Char(' '));
+        QStringList w = KldRowWords(line);
         const QString kind = w[0].toUpper();
         static const QStringList ends = {"SBP", "*SBP", "WB", "*WB", "RING", "DAP"};
         if (ends.contains(kind))
             break;
         if (kind != QLatin1String("CBP"))
             continue;
-        while (w.size() < 10)
-            w << QString();
+        // A row cut short or holding a word too many would make a pin of the wrong columns.
+        if (!KldRowWhole(KldRow::Pad, w, w.size())) {
+            result.skipped.skip(n + 1, kld[n]);
+            continue;
+        }
         const bool topBottom = w[8] == QLatin1String("T") || w[8] == QLatin1String("B");
+        const QString pin = PinListWord(w[1], PinListPlace::RowStart);
         ColumnLine l;
-        l.left(w[1], 4).text("  ").right(topBottom ? w[5] : w[6], 16).text("  ").right(topBottom ? w[6] : w[5], 16);
-        l.text("  ").right(w[2], 16).text("  ").right(w[3], 16).text("  ").left(w[1], 8).text("??      ").text(w[7]);
+        l.left(pin, 4).text("  ").right(topBottom ? w[5] : w[6], 16).text("  ").right(topBottom ? w[6] : w[5], 16);
+        l.text("  ").right(w[2], 16).text("  ").right(w[3], 16).text("  ").left(PinListWord(w[1]), 8).text("??      ");
+        l.text(PinListWord(w[7]));
         out << l.str();
+        ++result.pins;
     }
-    return out;
+    return result;
 }
 
 } // namespace tess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/QuotedWords.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -10,15 +12,11 @@ namespace tess {
 
 struct ProgramState;
 
-// What a KLD import passed over because the row could not be read (too few words).
-struct KldImportReport {
-    int skipped = 0;
-    int firstSkippedLine = 0; // 1-based line number of the first one
-    QString firstSkipped;     // its text
-};
+// What a KLD import passed over because the row could not be read (KldRowWhole).
+using KldImportReport = SkippedRows;
 
-// The lines of a KLD file that its readers take. The words are the line split at blanks
-// (SplitLine); a row's words stand as they are, its count unchecked but for the header keys.
+// The lines of a KLD file that its readers take. The words are the row's words (KldRowWords); a
+// row's words stand as they are, its count unchecked but for the header keys.
 enum class KldLineKind {
     Technology, // TECHNOLOGY Flip_Chip | Wire_Bond
     BackBias,   // * Back Bias <value>
@@ -53,12 +51,26 @@ bool KldImportScales(const ProgramState &state, float &scaleX, float &scaleY);
 // pad name is in Pads (the first pad of that name). Creates and deletes no pads. Each bond
 // pad read is handed to `snap` (SnapToTier) with its pad index. Sets ScaleX and ScaleY from
 // the outline and die size; the caller checks KldImportScales first. A CBP row without an
-// edge word gives its pad no side. Rows with too few words are skipped and reported.
+// edge word gives its pad no side. Pad and bond pad rows that are not whole (KldRowWhole) are
+// skipped and reported.
 KldImportReport ImportKldLines(ProgramState &state, const QStringList &lines,
                                const std::function<void(int pad)> &snap);
+// Whether the import would read a pad or bond pad row of the lines, found without reading them
+// onto the design: true at the first whole one. False when there is none, with the rows the
+// import would skip in `skipped` (a file of nothing but such rows cannot be used at all).
+bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped);
 
-// The pin list made from a KLD file (the header keywords and the CBP rows), as its lines.
-// `pinListPath` is named in the first line and gives the part name.
+// The pin list made from a KLD file (the header keywords and the CBP rows): its lines, the CBP
+// rows that were not whole and so made no pin, and the pins made. `pinListPath` is named in the
+// first line and gives the part name.
+struct KldPinList {
+    QStringList lines;
+    SkippedRows skipped;
+    int pins = 0;
+};
+KldPinList ConvertKldToPinList(const QStringList &kldLines, const QString &pinListPath,
+                               const QDateTime &now = QDateTime::currentDateTime());
+// Its lines alone.
 QStringList KldToPinListLines(const QStringList &kldLines, const QString &pinListPath,
                               const QDateTime &now = QDateTime::currentDateTime());
 

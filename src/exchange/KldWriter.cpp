@@ -1,6 +1,7 @@
 #include "exchange/KldWriter.h"
 
 #include "core/Coordinates.h"
+#include "core/KldRows.h"
 #include "core/NameIndex.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
@@ -110,14 +111,18 @@ private:
             out << inputLine("* Input Die file  = ", s.DiePicFile);
         out << (s.Center ? QStringLiteral("* Origin (0,0) at Center of the Die")
                          : QStringLiteral("* Origin (0,0) at Lower Left Corner of the Die"));
-        out << QStringLiteral("* Back Bias ") + (s.Bias.isEmpty() ? QStringLiteral("??") : s.Bias);
+        out << QStringLiteral("* Back Bias ") + (s.Bias.isEmpty() ? QStringLiteral("??") : WrittenWord(s.Bias));
         out << QStringLiteral("*");
-        out << QStringLiteral("KLD_PART_NAME ") + s.Part;
+        out << QStringLiteral("KLD_PART_NAME ") + partWord(s.Part);
         if (!s.SD_FileName.isEmpty())
-            out << QStringLiteral("SD_KLD_PART_NAME ") + s.SD_Part;
+            out << QStringLiteral("SD_KLD_PART_NAME ") + partWord(s.SD_Part);
         out << QStringLiteral("UNITS     Microns");
         out << (s.Technology ? QStringLiteral("TECHNOLOGY Flip_Chip") : QStringLiteral("TECHNOLOGY Wire_Bond"));
     }
+
+    // A part name as its line writes it: an empty one leaves the line without its word, as
+    // it always did, and readers then keep the part they had.
+    static QString partWord(const QString &part) { return part.isEmpty() ? part : WrittenWord(part); }
 
     static QString versionText()
     {
@@ -159,16 +164,17 @@ private:
         out << QString();
     }
 
+    // The net of a row as written: "NET" and the pad name when it has none.
     static QString signalName(const DiePad &p)
     {
-        return p.Net.isEmpty() ? QStringLiteral("NET") + p.PadName : p.Net;
+        return WrittenWord(p.Net.isEmpty() ? QStringLiteral("NET") + p.PadName : p.Net);
     }
 
     QString padRow(const char *kind, const DiePad &p, float x, float y, const QString &length,
                    const QString &width) const
     {
         ColumnLine l;
-        l.text(kind).right(p.PadName, 11).right(num(UserX(f, x)), 16).right(num(UserY(f, y)), 16);
+        l.text(kind).right(WrittenWord(p.PadName), 11).right(num(UserX(f, x)), 16).right(num(UserY(f, y)), 16);
         l.text("  CBP-NS ").right(length, 16).text("  ").right(width, 16).text("  ");
         l.left(signalName(p), 10);
         l.text("  ").text(p.Edge.isEmpty() ? QStringLiteral("    ") : p.Edge.left(1) + QStringLiteral("    "));
@@ -220,18 +226,18 @@ private:
     {
         int netWidth = 10;
         for (const DiePad &p : s.Pads)
-            netWidth = std::max(netWidth, int(p.Net.size()));
+            netWidth = std::max(netWidth, int(WrittenWord(p.Net).size()));
         out << QString() << QStringLiteral("[Substrate Bond Pads]") << QLatin1String(kSbpHeader);
         for (const DiePad &p : s.Pads) {
             if (p.Tier.isEmpty()) {
                 if (!p.SDPad)
-                    out << ColumnLine().text("*SBP").right(p.PadName, 11).text(" NC").str();
+                    out << ColumnLine().text("*SBP").right(WrittenWord(p.PadName), 11).text(" NC").str();
                 continue;
             }
             const Tier &t = s.Tiers[size_t(tierIndex(p))];
             const QChar e = edgeLetter(p);
             ColumnLine l;
-            l.text("SBP ").right(p.PadName, 11).right(ux(p.WBPX), 16).right(uy(p.WBPY), 16);
+            l.text("SBP ").right(WrittenWord(p.PadName), 11).right(ux(p.WBPX), 16).right(uy(p.WBPY), 16);
             l.text("  SBP-NS ").right(num(t.BPH), 16).right(num(t.BPW), 16);
             if (e == QLatin1Char('L') || e == QLatin1Char('B') || e == QLatin1Char('R') || e == QLatin1Char('T'))
                 l.right(num(rotWritten(p, e)), 16);
@@ -267,7 +273,7 @@ private:
         for (const DiePad &p : s.Pads) {
             if (p.Tier.isEmpty()) {
                 if (namedByStitch(p.PadName))
-                    out << ColumnLine().text("*WB ").right(p.PadName, 11).text(" Stitch Wirebond").str();
+                    out << ColumnLine().text("*WB ").right(WrittenWord(p.PadName), 11).text(" Stitch Wirebond").str();
                 continue;
             }
             float x = p.X, y = p.Y;
@@ -281,8 +287,9 @@ private:
             const float sx = p.SBPUseOffset ? p.SBPSiteX : p.WBPX;
             const float sy = p.SBPUseOffset ? p.SBPSiteY : p.WBPY;
             ColumnLine l;
-            l.text("WB  ").left(p.PadName, 4).text("  ").right(ux(x), 16).text("  ").right(uy(y), 16).text("  ");
-            l.left(p.PckagePin.isEmpty() ? p.PadName : p.PckagePin, 4).text("  ");
+            l.text("WB  ").left(WrittenWord(p.PadName), 4).text("  ").right(ux(x), 16).text("  ");
+            l.right(uy(y), 16).text("  ");
+            l.left(WrittenWord(p.PckagePin.isEmpty() ? p.PadName : p.PckagePin), 4).text("  ");
             l.right(ux(sx), 16).text("  ").right(uy(sy), 16).right(padZ(p), 16).right(num(0), 16);
             out << l.str();
         }
@@ -315,7 +322,7 @@ private:
             const int a = lastPadNamed(st.Name1), b = lastPadNamed(st.Name2);
             if (a < 0 || b < 0) {
                 // A stitch whose pad is gone: readers skip comments, so no wire lands elsewhere.
-                out << QStringLiteral("*STCH ") + st.Name1 + QStringLiteral("  ") + st.Name2
+                out << QStringLiteral("*STCH ") + WrittenWord(st.Name1) + QStringLiteral("  ") + WrittenWord(st.Name2)
                            + QStringLiteral("  no such pad");
                 continue;
             }
@@ -324,8 +331,9 @@ private:
             stitchEnd(p1, x1, y1);
             stitchEnd(p2, x2, y2);
             ColumnLine l;
-            l.text("STCH  ").left(p1.PadName, 4).text("  ").right(ux(x1), 16).text("  ").right(uy(y1), 16).text("  ");
-            l.left(p2.PadName, 4).text("  ").right(ux(x2), 16).text("  ").right(uy(y2), 16);
+            l.text("STCH  ").left(WrittenWord(p1.PadName), 4).text("  ").right(ux(x1), 16).text("  ");
+            l.right(uy(y1), 16).text("  ");
+            l.left(WrittenWord(p2.PadName), 4).text("  ").right(ux(x2), 16).text("  ").right(uy(y2), 16);
             l.right(padZ(p1), 16).right(padZ(p2), 16);
             out << l.str();
         }
@@ -348,7 +356,7 @@ private:
         l.text(flat ? "Flat  " : "Arc   ");
         for (double v : {ulx, uly, lrx, lry, double(tier.BPH), flat ? 0.0 : double(tier.Bulge)})
             l.right(num(float(v)), 16).text("  ");
-        l.text(tier.Net.isEmpty() ? QStringLiteral("??") : tier.Net);
+        l.text(tier.Net.isEmpty() ? QStringLiteral("??") : WrittenWord(tier.Net));
         out << l.str();
     }
 

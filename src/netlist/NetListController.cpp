@@ -480,13 +480,12 @@ void NetListController::InstallProjectHooks()
                                 QStringLiteral("File access error"), MsgIcon::Warning);
             return false;
         }
+        // The rows a project's pin list skips were named when it was loaded and made the pads;
+        // here they make nothing, as the pads come from the project, so they are not named again
+        // at every opening (a save-as reads the project back).
         const PinListReadResult r = LoadPinList(s_, lines);
         if (!r.ok)
-            sv.prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out "
-                                               "of range (-32768 to 32767):\r\n%3")
-                                    .arg(r.errorLine)
-                                    .arg(path, r.errorText),
-                                QStringLiteral("Pin List"), MsgIcon::Warning);
+            sv.prompter.message(PinListReadFailure(r, path), QStringLiteral("Pin List"), MsgIcon::Warning);
         return r.ok;
     };
     if (!s_.Hooks.loadDiePicture)

@@ -43,13 +43,9 @@ using namespace netlistfiles;
 
 namespace {
 
-void tellPinNumberOutOfRange(Prompter &prompter, const QString &path, const PinListReadResult &r)
+void tellPinListUnread(Prompter &prompter, const QString &path, const PinListReadResult &r)
 {
-    prompter.message(QStringLiteral("The pin number in line %1 of the pin list %2 is out of "
-                                    "range (-32768 to 32767):\r\n%3")
-                         .arg(r.errorLine)
-                         .arg(path, r.errorText),
-                     QStringLiteral("Pin List"), MsgIcon::Warning);
+    prompter.message(PinListReadFailure(r, path), QStringLiteral("Pin List"), MsgIcon::Warning);
 }
 
 } // namespace
@@ -96,7 +92,7 @@ bool NetListController::PinListLinesLoadable(const QStringList &lines, const QSt
     scratch.PinListDieHeight = s_.PinListDieHeight;
     const PinListReadResult r = LoadPinList(scratch, lines);
     if (!r.ok) {
-        tellPinNumberOutOfRange(sv_.prompter, path, r);
+        tellPinListUnread(sv_.prompter, path, r);
         return false;
     }
     if (!makesBlankDie)
@@ -150,9 +146,10 @@ bool NetListController::LoadPinListCommand()
     s_.WorkFolder = PathOnly(path);
     const PinListReadResult r = LoadPinList(s_, lines);
     if (!r.ok) {
-        tellPinNumberOutOfRange(sv_.prompter, path, r);
+        tellPinListUnread(sv_.prompter, path, r);
         return false;
     }
+    TellSkippedPinRows(sv_.prompter, r, path);
 
     const bool script = s_.ScriptRunning;
     bool readNetList = false;

@@ -2,6 +2,7 @@
 
 #include "core/DiePad.h"
 #include "core/ProgramState.h"
+#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
 #include <QSet>
@@ -26,7 +27,145 @@ bool keyIs(const QString &line, const char *key)
     return line.left(k.size()).toUpper() == k;
 }
 
+const char *const kKeys[] = {"COMPONENT", "ORIGIN", "PIN", "DIE", "PART", "BACK BIAS", "TECHNOLOGY"};
+
+bool blankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Where the quoted name that begins at `at` ends when it is one word of a line cut at blanks:
+// one past its closing quote, or -1.
+qsizetype quotedWordEnd(QStringView line, qsizetype at)
+{
+    bool doubled = false;
+    const qsizetype close = ClosingQuote(line, at, &doubled);
+    if (close < 0 || (close + 1 < line.size() && !blankOrTab(line[close + 1])))
+        return -1;
+    return close + 1;
+}
+
+// The line without the names in double quotes it holds: what may choose the separator.
+QString outsideQuotedWords(const QString &line)
+{
+    QString out;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n;) {
+        if (blankOrTab(line[i])) {
+            out += line[i++];
+            continue;
+        }
+        const qsizetype end = line[i] == u'"' ? quotedWordEnd(line, i) : -1;
+        if (end >= 0) {
+            i = end;
+            continue;
+        }
+        while (i < n && !blankOrTab(line[i]))
+            out += line[i++];
+    }
+    return out;
+}
+
+// The text inside a name's quotes, each doubled quote read as one.
+QString undoubled(QStringView inside)
+{
+    QString text = inside.toString();
+    text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text;
+}
+
 } // namespace
+
+QStringList PinListFields(const QString &line, QChar sep)
+{
+    if (!line.contains(u'"'))
+        return SplitLine(line, sep);
+    // As SplitLine cuts, but a field that begins with a double quote and closes with one before
+    // the next separator (blanks aside) is the name inside.
+    const bool blankCut = sep == u' ';
+    const auto blank = [&](QChar c) { return c == u' ' || (c == u'\t' && sep != u'\t'); };
+    qsizetype end = line.size();
+    while (end > 0 && blank(line[end - 1]))
+        --end;
+    const QStringView text = QStringView(line).left(end);
+    QStringList fields;
+    qsizetype pos = 0;
+    for (;;) {
+        while (pos < end && blank(text[pos]))
+            ++pos;
+        if (pos >= end) {
+            fields << QString();
+            return fields;
+        }
+        qsizetype next = -1;
+        if (text[pos] == u'"') {
+            bool doubled = false;
+            const qsizetype close = ClosingQuote(text, pos, &doubled);
+            if (close >= 0) {
+                qsizetype k = close + 1;
+                if (!blankCut)
+                    while (k < end && blank(text[k]))
+                        ++k;
+                if (k == end || (blankCut ? blank(text[k]) : text[k] == sep)) {
+                    fields << undoubled(text.sliced(pos + 1, close - pos - 1));
+                    next = k;
+                }
+            }
+        }
+        if (next < 0) {
+            qsizetype k = pos;
+            if (blankCut) {
+                while (k < end && !blank(text[k]))
+                    ++k;
+            } else {
+                while (k < end && text[k] != sep)
+                    ++k;
+            }
+            qsizetype fieldEnd = k;
+            while (fieldEnd > pos && blank(text[fieldEnd - 1]))
+                --fieldEnd;
+            QString field = text.sliced(pos, fieldEnd - pos).toString();
+            if (sep != u'\t')
+                field.replace(u'\t', u' ');
+            fields << field;
+            next = k;
+        }
+        if (blankCut) {
+            pos = next;
+            while (pos < end && blank(text[pos]))
+                ++pos;
+            if (pos >= end)
+                return fields;
+        } else {
+            if (next >= end)
+                return fields;
+            pos = next + 1;
+        }
+    }
+}
+
+QString PinListWord(const QString &text, PinListPlace place)
+{
+    bool quoted = WordNeedsQuotes(text);
+    if (place == PinListPlace::RowStart)
+        for (const char *key : kKeys)
+            quoted = quoted || keyIs(text, key);
+    if (place == PinListPlace::Component)
+        quoted = quoted || text.contains(u';') || text.contains(u',');
+    return quoted ? QuotedWord(text) : text;
+}
+
+void TellSkippedPinRows(Prompter &prompter, const PinListReadResult &r, const QString &path)
+{
+    if (r.skipped.skipped > 0)
+        prompter.message(SkippedRowsMessage(r.skipped, path), QStringLiteral("Pin List"), MsgIcon::Warning);
+}
+
+QString PinListReadFailure(const PinListReadResult &r, const QString &path)
+{
+    if (r.noPin)
+        return QStringLiteral("The pin list %1 holds no row that names a pin.\n").arg(path)
+               + SkippedRowsMessage(r.skipped, path);
+    return QStringLiteral("The pin number in line %1 of the pin list %2 is out of range (-32768 to 32767):\r\n%3")
+        .arg(QString::number(r.errorLine), path, r.errorText);
+}
 
 PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
 {
@@ -39,14 +178,15 @@ PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
         if (onlyBlanks(line))
             continue;
         if (keyIs(line, "COMPONENT")) {
-            if (line.contains(u'\t'))
+            const QString chooser = line.contains(u'"') ? outsideQuotedWords(line) : line;
+            if (chooser.contains(u'\t'))
                 sep = u'\t';
-            else if (line.contains(u';'))
+            else if (chooser.contains(u';'))
                 sep = u';';
-            else if (line.contains(u',') && s.CommaSeparated)
+            else if (chooser.contains(u',') && s.CommaSeparated)
                 sep = u',';
         }
-        const QStringList f = SplitLine(line, sep);
+        const QStringList f = PinListFields(line, sep);
         if (keyIs(line, "COMPONENT")) {
             if (f.size() == 2)
                 s.PinListComponent = f[1];
@@ -89,13 +229,19 @@ PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
         }
         if (!rows)
             continue;
+        // A row's pin is a number: one whose pin field holds a word names no pin, and would
+        // make pad 0 of whatever its other fields hold.
+        if (!f[0].isEmpty() && !TextHoldsNumber(f[0])) {
+            result.skipped.skip(i + 1, line);
+            continue;
+        }
         QStringList r = f;
         while (r.size() < 9)
             r << QString();
         const double pin = std::nearbyint(double(TextToNumber(r[0])));
         if (pin < -32768 || pin > 32767) {
             s.PinListPins.clear();
-            return {false, i + 1, line};
+            return {false, i + 1, line, false, {}};
         }
         PinListPin row;
         row.Pin = int(pin);
@@ -108,6 +254,12 @@ PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
         row.Net = r[7];
         row.Shape = r[8];
         s.PinListPins.push_back(std::move(row));
+    }
+    if (result.skipped.skipped > 0 && s.PinListPins.empty()) {
+        result.ok = false;
+        result.noPin = true;
+        result.errorLine = result.skipped.firstSkippedLine;
+        result.errorText = result.skipped.firstSkipped;
     }
     return result;
 }
@@ -211,8 +363,11 @@ bool PinListBody(const ProgramState &s, QStringList &out)
         }
     }
     out << QString();
-    out << QStringLiteral("Component  ") + (s.Part.isEmpty() ? QStringLiteral("U1") : s.Part);
-    out << (found ? QStringLiteral("Part  ") + part : QStringLiteral("Part   Dummy"));
+    out << QStringLiteral("Component  ")
+               + PinListWord(s.Part.isEmpty() ? QStringLiteral("U1") : s.Part, PinListPlace::Component);
+    // An empty part leaves its line a word short, as it always did: the reader keeps its part.
+    out << (found ? QStringLiteral("Part  ") + (part.isEmpty() ? part : PinListWord(part))
+                  : QStringLiteral("Part   Dummy"));
     out << QString();
     out << QStringLiteral("Die Width  ") + FormatNumber(TextToNumber(s.DieWidth), prec);
     out << QStringLiteral("Die Height  ") + FormatNumber(TextToNumber(s.DieHeight), prec);
@@ -227,16 +382,29 @@ bool PinListBody(const ProgramState &s, QStringList &out)
     out << QStringLiteral("Back Bias  ") + (s.Bias.isEmpty() ? QStringLiteral("??") : s.Bias);
     out << QString();
 
+    // The texts of each pad as written: a name the reader would cut or misread in quotes.
+    struct Texts {
+        QString pin, pkg, typ, net, shape;
+    };
+    std::vector<Texts> texts;
+    texts.reserve(s.Pads.size());
+    for (const DiePad &p : s.Pads)
+        texts.push_back({PinListWord(p.PadName, PinListPlace::RowStart),
+                         p.PckagePin.isEmpty() ? QString() : PinListWord(p.PckagePin),
+                         p.Typ.isEmpty() ? QString() : PinListWord(p.Typ),
+                         PinListWord(p.Net.isEmpty() ? QStringLiteral("??") + p.PadName : p.Net),
+                         p.Shape.isEmpty() ? QStringLiteral("Rectangle") : PinListWord(p.Shape)});
+
     // Column widths: a value never gets cut; a column grows past its usual width only when
     // a value needs it, and then keeps one blank before the next column.
     int pinW = 4, pkgW = 8, typW = 8, netW = 8;
-    for (const DiePad &p : s.Pads) {
-        pinW = std::max(pinW, int(p.PadName.size()));
-        if (p.PckagePin.size() >= 8)
-            pkgW = std::max(pkgW, int(p.PckagePin.size()) + 1);
-        if (p.Typ.size() >= 8)
-            typW = std::max(typW, int(p.Typ.size()) + 1);
-        netW = std::max(netW, int(p.Net.isEmpty() ? p.PadName.size() + 2 : p.Net.size()));
+    for (const Texts &t : texts) {
+        pinW = std::max(pinW, int(t.pin.size()));
+        if (t.pkg.size() >= 8)
+            pkgW = std::max(pkgW, int(t.pkg.size()) + 1);
+        if (t.typ.size() >= 8)
+            typW = std::max(typW, int(t.typ.size()) + 1);
+        netW = std::max(netW, int(t.net.size()));
     }
     out << QStringLiteral("Pin") + QString(pinW - 4, u' ')
             + QStringLiteral(" ").repeated(13) + QStringLiteral("Height")
@@ -260,7 +428,9 @@ bool PinListBody(const ProgramState &s, QStringList &out)
         return v.isEmpty() ? QStringLiteral("??").leftJustified(width) : v.leftJustified(width);
     };
     const QString gap = QStringLiteral("  ");
-    for (const DiePad &p : s.Pads) {
+    for (size_t i = 0; i < s.Pads.size(); ++i) {
+        const DiePad &p = s.Pads[i];
+        const Texts &t = texts[i];
         const float w = std::abs(p.X1 - p.X2) / s.ScaleX;
         const float h = std::abs(p.Y1 - p.Y2) / s.ScaleY;
         float x = (p.X - s.DieOutlineSX) / s.ScaleX;
@@ -273,11 +443,9 @@ bool PinListBody(const ProgramState &s, QStringList &out)
             y -= dieH;
         }
         y = -y;
-        const QString net = p.Net.isEmpty() ? QStringLiteral("??") + p.PadName : p.Net;
-        out << p.PadName.leftJustified(pinW) + gap + number(h) + gap + number(w) + gap + number(x)
-                + gap + number(y) + gap + textColumn(p.PckagePin, pkgW) + textColumn(p.Typ, typW)
-                + (net + QString(16, u' ')).left(netW) + gap
-                + (p.Shape.isEmpty() ? QStringLiteral("Rectangle") : p.Shape);
+        out << t.pin.leftJustified(pinW) + gap + number(h) + gap + number(w) + gap + number(x) + gap
+                + number(y) + gap + textColumn(t.pkg, pkgW) + textColumn(t.typ, typW)
+                + (t.net + QString(16, u' ')).left(netW) + gap + t.shape;
     }
     return true;
 }

@@ -15,6 +15,7 @@ QString readFailure(ReadResult r)
     case ReadResult::Missing: return QStringLiteral("The KLD file is missing: ");
     case ReadResult::Empty: return QStringLiteral("The KLD file is empty: ");
     case ReadResult::NoPackage: return QStringLiteral("The KLD file holds no package (no die, no pads): ");
+    case ReadResult::Unusable: return QStringLiteral("The KLD file holds no pad row that can be read: ");
     case ReadResult::Unreadable:
     case ReadResult::Ok: break;
     }
@@ -54,15 +55,22 @@ ReadResult ViewerController::Form_Load()
 {
     DoNavHelpEnabled = FileExists(navHelpPath());
     DoViewHelpEnabled = FileExists(viewHelpPath());
-    const ReadResult r = ReadKLDFile(KLDPath, model);
+    tess::SkippedRows skipped;
+    const ReadResult r = ReadKLDFile(KLDPath, model, &skipped);
     if (r != ReadResult::Ok) {
-        const QString text = readFailure(r) + KLDPath;
+        QString text = readFailure(r) + KLDPath;
+        if (r == ReadResult::Unusable)
+            text += QLatin1Char('\n') + tess::SkippedRowsMessage(skipped, KLDPath);
         if (text != lastFailure_)
             prompter_.message(text, Title, tess::MsgIcon::Warning);
         lastFailure_ = text;
         return r;
     }
-    lastFailure_.clear();
+    // The rows that drew nothing are named once, not at every reading of the same file.
+    const QString unread = skipped.skipped > 0 ? tess::SkippedRowsMessage(skipped, KLDPath) : QString();
+    if (!unread.isEmpty() && unread != lastFailure_)
+        prompter_.message(unread, Title, tess::MsgIcon::Warning);
+    lastFailure_ = unread;
     Caption = viewerCaption(KLDPath);
     // Every reading returns the set-up to the die heights just read.
     if (!setupLoaded_) {

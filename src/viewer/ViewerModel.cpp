@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <optional>
+
 namespace vantrel {
 
 namespace {
@@ -21,9 +23,30 @@ void indexFirst(NameIndex &index, const QString &name, size_t row)
         index.insert(name, row);
 }
 
+// The row kinds of the row pass, by their upper-cased word 0.
+std::optional<tess::KldRow> rowKind(const QString &key)
+{
+    if (key == QLatin1String("CBP") || key == QLatin1String("SD_CBP"))
+        return tess::KldRow::Pad;
+    if (key == QLatin1String("SBP"))
+        return tess::KldRow::BondPad;
+    if (key == QLatin1String("WB"))
+        return tess::KldRow::Wire;
+    if (key == QLatin1String("STCH"))
+        return tess::KldRow::Stitch;
+    if (key == QLatin1String("RING") || key == QLatin1String("SRING"))
+        return tess::KldRow::Ring;
+    if (key == QLatin1String("SRSEG"))
+        return tess::KldRow::RingSegment;
+    if (key == QLatin1String("DAP"))
+        return tess::KldRow::AttachPad;
+    return std::nullopt;
+}
+
 struct Reader {
     ViewModel &m;
     NameIndex base, stacked, splitRings;
+    qsizetype count = 0; // the words of the row being read
 
     float length(const QStringList &t, int i) const { return TextToNumber(t[i]) / m.ViewScale; }
 
@@ -45,7 +68,7 @@ struct Reader {
         p.Y = length(t, 3);
         p.Z = m.CompZ;
         // A pad without a side has no edge word: its word 8 is the shape.
-        const bool noSide = tess::KldPadRowWithoutSide(t);
+        const bool noSide = tess::KldPadRowWithoutSide(t, count);
         p.Edge = noSide ? QString() : t[8];
         p.Shape = noSide ? t[8] : t[9];
         // Length runs across the die edge, Width along it; stacked-die rows are not turned by edge.
@@ -98,9 +121,16 @@ struct Reader {
         return false;
     }
 
-    void row(const QStringList &t)
+    // False for a row of the sections that is not whole: nothing is made of it.
+    bool row(const QStringList &t)
     {
         const QString key = t[0].toUpper();
+        if (const std::optional<tess::KldRow> kind = rowKind(key)) {
+            if (*kind == tess::KldRow::BondPad && tess::KldBondPadRowNotConnected(t, count))
+                return true;
+            if (!tess::KldRowWhole(*kind, t, count))
+                return false;
+        }
         if (key == QLatin1String("CBP")) {
             indexFirst(base, t[1], m.ViewPads.size());
             m.ViewPads.push_back(padRow(t, false));
@@ -114,7 +144,7 @@ struct Reader {
                 p->SBPLength = length(t, 5);
                 p->SBPWidth = length(t, 6);
                 // The row of a pad without a side has no Rot column.
-                const bool noRot = tess::KldBondPadRowWithoutRot(t);
+                const bool noRot = tess::KldBondPadRowWithoutRot(count);
                 p->SBPRot = noRot ? 0.0f : TextToNumber(t[7]);
                 p->SBPShape = noRot ? t[7] : t[8];
                 p->Row = noRot ? t[9] : t[10];
@@ -168,6 +198,7 @@ struct Reader {
         } else if (key == QLatin1String("DAP")) {
             m.ViewDAPItems.push_back({t[1], length(t, 2), length(t, 3), length(t, 4), length(t, 5), length(t, 6)});
         }
+        return true;
     }
 
     void padTypes(const QByteArray &list)
@@ -223,15 +254,20 @@ void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &m
     Reader r{model, {}, {}, {}};
     tess::LineReader lines(kld);
     bool inHeader = true;
-    while (!lines.atEnd()) {
+    for (int number = 1; !lines.atEnd(); ++number) {
         const QString line = tess::ReadLineAnyEol(lines);
         if (line.isEmpty())
             continue;
-        const QStringList t = SplitWords(line, 11);
+        QStringList t = tess::KldRowWords(line);
+        r.count = t.size();
+        // Widened with empty words (or cut) to the eleven every row is read by.
+        while (t.size() < 11)
+            t << QString();
+        t = t.mid(0, 11);
         if (inHeader)
             inHeader = !r.header(t);
-        else
-            r.row(t);
+        else if (!r.row(t))
+            model.RowsSkipped.skip(number, line);
     }
     if (padTypes)
         r.padTypes(*padTypes);
@@ -239,7 +275,7 @@ void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &m
     SetSetupDefaults(model);
 }
 
-ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model)
+ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped)
 {
     if (kldPath.isEmpty() || !FileExists(kldPath))
         return ReadResult::Missing;
@@ -266,6 +302,11 @@ ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model)
     ViewModel read;
     read.setup = model.setup;
     ReadKLDText(kld, haveTypes ? &types : nullptr, read);
+    if (skipped)
+        *skipped = read.RowsSkipped;
+    // Pad rows that could not be read, and none that could: nothing of the package is shown.
+    if (read.RowsSkipped.skipped > 0 && read.ViewPads.empty() && read.ViewSDPads.empty())
+        return ReadResult::Unusable;
     if (!read.holdsPackage())
         return ReadResult::NoPackage;
     model = std::move(read);

@@ -48,14 +48,6 @@ QStringList SplitLine(const QString &line, const QString &separator)
     return tokens;
 }
 
-QStringList SplitWords(const QString &line, int count)
-{
-    QStringList words = SplitLine(line, QStringLiteral(" "));
-    while (words.size() < count)
-        words << QString();
-    return words.mid(0, count);
-}
-
 namespace {
 
 QString general(double value, int digits)

@@ -12,10 +12,6 @@ namespace vantrel {
 // An empty or blank line gives one empty token.
 QStringList SplitLine(const QString &line, const QString &separator);
 
-// The words of a package library line: split at blanks, then widened with empty words or cut
-// to exactly `count` words.
-QStringList SplitWords(const QString &line, int count);
-
 // The leading number of a text, read in double and returned as a single. The first "," counts
 // as the decimal point; blanks are skipped; anything unreadable (or beyond a single's range) gives 0.
 float TextToNumber(const QString &text);

@@ -190,6 +190,42 @@ TEST(StackedDieLoad, APadRowWithoutASideLoads)
     EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4 5 N T"}, {}, die).badLine, 2);
 }
 
+// Names in double quotes are read whole; a pad row cut short, or with a word too many (a name
+// with a blank written without quotes), stops the load at its line, which the message names.
+TEST(StackedDieLoad, QuotedNamesReadWholeAndRowsNotWholeStopTheLoad)
+{
+    ProgramState s;
+    makeBase(s);
+    StackedDieData die;
+    StackedDieParse r = ParseStackedKld(
+        s, {"KLD_PART_NAME \"MY CHIP\"", "CBP \"1 A\" 100 200 M1 80 60 \"VDD CORE\" T Rect"}, {}, die);
+    ASSERT_TRUE(r.ok) << r.badLine;
+    EXPECT_EQ(die.Part, "SDMY CHIP");
+    ASSERT_EQ(die.Pads.size(), 1u);
+    EXPECT_EQ(die.Pads[0].PadName, "SD1 A");
+    EXPECT_EQ(die.Pads[0].Net, "SDVDD CORE");
+    EXPECT_EQ(die.Pads[0].Edge, "T");
+    EXPECT_EQ(die.Pads[0].Shape, "Rect");
+
+    for (const char *row : {"CBP", "CBP 100 100 200 M1 80", "CBP 1 100 200 M1 80 60 VDD CORE T Rect",
+                            "CBP 1 100 200 M1 80 60 VDD CORE Rect"}) {
+        r = ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 2 100 200 M1 80 60 N T Rect", row}, {}, die);
+        EXPECT_FALSE(r.ok) << row;
+        EXPECT_EQ(r.badLine, 3) << row;
+        EXPECT_EQ(r.badText, QString::fromLatin1(row));
+    }
+
+    QTemporaryDir dir;
+    Editor e;
+    makeBase(e.s);
+    const QString cut = dir.filePath("cut.kld");
+    writeFile(cut, {"CompW 10", "CBP 2 100 200 M1 80 60 N T Rect", "CBP 100 1.0"});
+    EXPECT_FALSE(e.loadByCommand(cut));
+    EXPECT_EQ(e.prompter.messages(),
+              QStringList{"Line 3 of the KLD file " + cut + " could not be read, so the stacked die was not loaded:\n"
+                          "CBP 100 1.0"});
+}
+
 TEST(StackedDieLoad, FailedLoadsKeepThePresentStackedDie)
 {
     QTemporaryDir dir;

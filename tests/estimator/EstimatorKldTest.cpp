@@ -140,6 +140,76 @@ TEST(EstimatorKld, APadWithoutASideHasNoEdgeAndKeepsItsWire)
     EXPECT_EQ(names(d.EstLeftPads), QStringList({"7"}));
 }
 
+// Names in double quotes are read whole, in Latin-1 bytes and in UTF-8 alike; a name with a
+// doubled quote is found by the rows after its pad row.
+TEST(EstimatorKld, QuotedNamesAreReadWhole)
+{
+    for (const QByteArray &name : {QByteArray("A B"), QByteArray("q\"7"), QByteArray("\xc3\xa4 \xc3\x9f")}) {
+        QByteArray quoted = name;
+        quoted.replace("\"", "\"\"");
+        quoted = "\"" + quoted + "\"";
+        EstDesign d;
+        readEstimatorKldText("CompZ 100\r\n"
+                             "CBP " + quoted + " 1 2 CBP-NS 80 60 \"VDD CORE\" L Rectangle\r\n"
+                             "SBP " + quoted + " 9 8 SBP-NS 40 20 0 Rectangle \"VDD CORE\" 1\r\n"
+                             "WB " + quoted + " 1 2 \"P 1\" 9 8 100 0\r\n"
+                             "STCH " + quoted + " 1 2 \"x y\" 3 4 5 6\r\n",
+                             d);
+        const QString text = QString::fromUtf8(name);
+        ASSERT_EQ(d.EstCBPs.size(), 1u) << name.constData();
+        EXPECT_EQ(d.EstCBPs[0].Name, text);
+        EXPECT_EQ(d.EstCBPs[0].Edge, QStringLiteral("L"));
+        EXPECT_FLOAT_EQ(d.EstCBPs[0].SBPX, 9);
+        EXPECT_FLOAT_EQ(d.EstCBPs[0].PinEndY, 8);
+        ASSERT_EQ(d.EstStitches.size(), 1u);
+        EXPECT_EQ(d.EstStitches[0].Pad1Name, text);
+        EXPECT_EQ(d.EstStitches[0].Pad2Name, QStringLiteral("x y"));
+        EXPECT_EQ(d.RowsSkipped.skipped, 0);
+    }
+}
+
+// A row cut short, or with a word too many, makes no pad, bond pad, wire or stitch: it is named,
+// and the rows after it are read.
+TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
+{
+    const QByteArray small = readAll(fixture("small.kld"));
+    const QByteArray t1 = "CBP          T1           0.000         480.000  CBP-NS           40.000            40.000  "
+                          "NETT1       T    Rectangle";
+    struct Case {
+        const char *what;
+        QByteArray row; // in place of T1's pad row
+        size_t pads;
+    };
+    const Case cases[] = {
+        {"a row cut to its kind", "CBP", 10},
+        {"cut short inside the row", t1.left(50), 10},
+        {"a net with a blank", "CBP T1 0.000 480.000 CBP-NS 40.000 40.000 NET T1 T Rectangle", 10},
+    };
+    for (const Case &c : cases) {
+        EstDesign d;
+        readEstimatorKldText(QByteArray(small).replace(t1, c.row), d);
+        EXPECT_EQ(d.EstCBPs.size(), c.pads) << c.what;
+        EXPECT_EQ(d.RowsSkipped.skipped, 1) << c.what;
+        EXPECT_EQ(d.RowsSkipped.firstSkippedLine, 29) << c.what;
+        EXPECT_EQ(d.RowsSkipped.firstSkipped, QString::fromLatin1(c.row)) << c.what;
+        EXPECT_EQ(names(d.EstTopPads), QStringList({"T3", "T2"})) << c.what;
+        EXPECT_EQ(d.EstSDPads.size(), 2u) << c.what;
+    }
+
+    // The file cut short inside T1's row holds no wire at all; the wire and stitch rows of a file
+    // can be cut too.
+    EstDesign d;
+    readEstimatorKldText(small.left(small.indexOf(t1) + 50), d);
+    EXPECT_TRUE(d.EstCBPs.empty());
+    EXPECT_EQ(d.RowsSkipped.firstSkippedLine, 29);
+    QByteArray wires = small;
+    wires.replace("0.000         350.000           0.000", "0.000").replace("350.000         200.000", "350.000");
+    readEstimatorKldText(wires, d);
+    EXPECT_EQ(d.RowsSkipped.skipped, 2);
+    EXPECT_FLOAT_EQ(d.EstSDPads[0].PadEndZ, 0) << "S1's wire row was cut";
+    EXPECT_TRUE(d.EstStitches.empty());
+}
+
 TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)
 {
     EstDesign d;

@@ -431,6 +431,40 @@ TEST(ZephController, ProcessFaultsNameTheirCause)
     }
 }
 
+// Rows of the KLD file that cannot be read are named when the setup opens and when the data is
+// processed; the wires of the rest are reported. A file that leaves no wire is not reported on.
+TEST(ZephController, RowsThatCannotBeReadAreNamedAndAFileOfNoWireFails)
+{
+    const QByteArray small = readAll(fixture("small.kld"));
+    const QByteArray s1 = "SD_CBP          S1         100.000           0.000  CBP-NS";
+    {
+        Fixture f;
+        writeFile(f.path("small.kld"), QByteArray(small).replace(s1, "SD_CBP S1 100.000"));
+        ASSERT_TRUE(f.c.startUp({f.setup}));
+        f.c.reportUnreadDesign();
+        QString fault;
+        ASSERT_TRUE(f.c.processData(&fault)) << fault.toStdString();
+        const QString named = "1 row(s) of " + f.c.KLDPath + " could not be read and were skipped.\n"
+                              "The first is line 43:\nSD_CBP S1 100.000           30.000            30.000  NETS1"
+                              "       R    Rectangle";
+        EXPECT_EQ(f.prompter.messages(), QStringList({named, named}));
+        EXPECT_EQ(f.c.WirePaths.size(), 2u) << "T1 and the stitch; S1 has no pad";
+        EXPECT_FALSE(readAll(f.setup + ".doc").contains("Pad: S1"));
+    }
+    {
+        Fixture f;
+        writeFile(f.path("small.kld"), small.left(small.indexOf("CBP          T1") + 20));
+        ASSERT_TRUE(f.c.startUp({f.setup}));
+        QString fault;
+        EXPECT_FALSE(f.c.processData(&fault));
+        EXPECT_TRUE(fault.startsWith("The KLD file " + f.c.KLDPath + " holds no wire that can be read.\n"))
+            << fault.toStdString();
+        const QString cut = QString::fromLatin1(small.mid(small.indexOf("CBP          T1"), 20));
+        EXPECT_TRUE(fault.endsWith("The first is line 29:\n" + cut)) << fault.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f.setup + ".doc"));
+    }
+}
+
 TEST(ZephController, SidesWithFewPadsAndDcRuns)
 {
     Fixture f;

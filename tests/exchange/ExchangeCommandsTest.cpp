@@ -111,7 +111,8 @@ TEST_F(ExchangeCommands, ImportKLDReplaysToTheSameDesignAndLogsOnce)
 
 TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
 {
-    const QString kld = writeFile(QStringLiteral("bad.kld"), "CBP 1 2\r\nCBP 2 3\r\n");
+    const QString kld = writeFile(QStringLiteral("bad.kld"),
+                                  "CBP 1 2\r\nCBP 2 3\r\nCBP 99 0 0 CBP-NS 1 1 N T Rectangle\r\n");
     state.DieWidth = QStringLiteral("0");
     const std::vector<DiePad> before = state.Pads;
     // The handler reports; the import did not happen, so the command fails and logs nothing.
@@ -129,6 +130,14 @@ TEST_F(ExchangeCommands, ImportKLDRefusesAZeroScaleAndReportsSkippedRows)
 
     EXPECT_EQ(history().size(), 1);
 
+    // A file of nothing but such rows imports nothing: it is named, fails and logs nothing.
+    const QString cut = writeFile(QStringLiteral("cut.kld"), "TECHNOLOGY Flip_Chip\r\nCBP 1 2\r\nCBP 2 3\r\n");
+    EXPECT_FALSE(run(QStringLiteral("FIKLD=") + cut));
+    EXPECT_EQ(prompter.messages().last(), "2 row(s) of " + cut + " could not be read and were skipped.\n"
+                                          "The first is line 2:\nCBP 1 2");
+    EXPECT_FALSE(state.Technology) << "nothing of it was read";
+    EXPECT_EQ(history().size(), 1);
+
     state.Pads.clear();
     EXPECT_FALSE(run(QStringLiteral("FIKLD=") + kld));
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
@@ -139,7 +148,8 @@ TEST_F(ExchangeCommands, ImportKLDThatReadsNothingLeavesPadBoxesAsTheyWere)
 {
     // A box kept bottom up, as a stacked die's are: only an import that read its rows (and
     // logged its line) may order it, or the replay of the session differs.
-    const QString kld = writeFile(QStringLiteral("pads.kld"), "CBP 1 2\r\n");
+    const QString kld = writeFile(QStringLiteral("pads.kld"), "CBP 1 2\r\nCBP 99 0 0 CBP-NS 1 1 N T Rectangle\r\n");
+    const QString cut = writeFile(QStringLiteral("cut.kld"), "CBP 1 2\r\n");
     ASSERT_NE(state.Pads[0].Y1, state.Pads[0].Y2);
     std::swap(state.Pads[0].Y1, state.Pads[0].Y2);
     const std::vector<DiePad> before = state.Pads;
@@ -157,6 +167,7 @@ TEST_F(ExchangeCommands, ImportKLDThatReadsNothingLeavesPadBoxesAsTheyWere)
              prompter.files.push_back(dir.path());
              return exchange.ImportKLDCommand();
          }},
+        {"no row that can be read", [&] { return run(QStringLiteral("FIKLD=") + cut); }},
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(c.import()) << c.what;
@@ -484,6 +495,35 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     }
     EXPECT_TRUE(QFileInfo::exists(pinList));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
+}
+
+// A pad row that is not whole makes no pin: the import goes on with the rest and names it; a file
+// whose pad rows are all such makes nothing, writes no pin list and logs nothing.
+TEST_F(ExchangeCommands, KLDAsPinListNamesRowsItCannotUse)
+{
+    NetListController loader{Services{state, prompter, view}};
+    exchange.netList = &loader;
+    const QByteArray head = "KLD_PART_NAME CUT\r\nCompL 800\r\nCompW 1000\r\nCompZ 200\r\n";
+    const QString some = writeFile(QStringLiteral("some.kld"),
+                                   head + "CBP 1 30 400 CBP-NS 60 40 VDD L Rectangle\r\nCBP\r\n"
+                                          "CBP 3 500 20 CBP-NS 60 40 \"A B\" B Rectangle\r\n");
+    const QString none = writeFile(QStringLiteral("none.kld"), head + "CBP\r\nCBP 100 500 20 CBP-NS\r\n");
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    ScopedValue<bool> script(state.ScriptRunning, true);
+    EXPECT_FALSE(run(QStringLiteral("FIKLDAPLA=none")));
+    EXPECT_TRUE(prompter.messages().last().contains("line 5:\nCBP")) << prompter.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.PinList"))));
+    EXPECT_TRUE(history().isEmpty());
+
+    EXPECT_TRUE(run(QStringLiteral("FIKLDAPLA=some"))) << prompter.messages().join('\n').toStdString();
+    qputenv("TESSALINE_HOME", home);
+    EXPECT_TRUE(prompter.messages().contains("1 row(s) of " + some + " could not be read and were skipped.\n"
+                                             "The first is line 6:\nCBP"));
+    QStringList pads;
+    for (const DiePad &p : state.Pads)
+        pads << p.PadName + QLatin1Char('/') + p.Net;
+    EXPECT_EQ(pads, QStringList({"1/VDD", "3/A B"}));
 }
 
 // Imported into a design with a net list, the converted pin list becomes pads through the net

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 using namespace tess;
@@ -119,7 +121,7 @@ TEST(KldImport, MalformedRowsAreSkippedAndReported)
     };
     const DiePad first = s.Pads[0];
     const KldImportReport r = ImportKldLines(s, kld, {});
-    EXPECT_EQ(r.skipped, 3);
+    EXPECT_EQ(r.skipped, 4) << "a bond pad row cut short is named whether or not its pad is there";
     EXPECT_EQ(r.firstSkippedLine, 3);
     EXPECT_EQ(r.firstSkipped, QStringLiteral("CBP 1 30.000 400.000"));
     EXPECT_TRUE(s.Technology);
@@ -174,6 +176,80 @@ TEST(KldImport, APadWithoutASideReadsBackWhole)
 
     // A row short of more than its edge is still skipped and reported.
     EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3 4 N T"}, {}).skipped, 1);
+}
+
+// Names with blanks, quotes or nothing at all are written in double quotes and read back whole.
+TEST(KldImport, NamesACutWouldMisreadReadBackWhole)
+{
+    ProgramState original;
+    exfix::makeDesign(original);
+    original.Part = QStringLiteral("MY CHIP");
+    original.Bias = QStringLiteral("-3 V");
+    original.Pads[0].Net = QStringLiteral("VDD CORE");
+    original.Pads[1].Net = QStringLiteral("A \"B\" C");
+    original.Pads[3].PadName = QStringLiteral("4 X");
+    original.Pads[3].Net = QStringLiteral("\tGND");
+    const QStringList kld = kldOf(original);
+
+    ProgramState s = original;
+    for (DiePad &p : s.Pads) {
+        if (p.SDPad)
+            continue; // stacked-die pads are not read back
+        p.Net = QStringLiteral("OTHER");
+        p.X1 -= 50;
+        p.recomputeCentre();
+    }
+    s.Part = QStringLiteral("X");
+    s.Bias = QStringLiteral("Y");
+    const KldImportReport r = ImportKldLines(s, kld, {});
+    EXPECT_EQ(r.skipped, 0) << r.firstSkipped.toStdString();
+    EXPECT_EQ(s.Part, original.Part);
+    EXPECT_EQ(s.Bias, original.Bias);
+    for (size_t i : {size_t(0), size_t(1), size_t(3)})
+        EXPECT_EQ(s.Pads[i].Net, original.Pads[i].Net) << i;
+    EXPECT_EQ(s.Pads[3].Edge, QStringLiteral("T"));
+    expectSameBoxes(original, s, true);
+}
+
+// A pad or bond pad row cut short, or with a word too many (a name with a blank written without
+// quotes, as files were before), is named and leaves its pad as it was; the rows after it are read.
+TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
+{
+    const QString good = QStringLiteral(
+        "CBP           2         500.000          20.000  CBP-NS           80.000            60.000  X    B    ROUND");
+    struct Case {
+        const char *what;
+        const char *row;
+    };
+    const Case cases[] = {
+        {"a row cut to its kind", "CBP"},
+        {"a pad row cut short", "CBP           1          30.000         400.000  CBP-NS           80.0"},
+        {"a net with a blank", "CBP 1 30.000 400.000 CBP-NS 80.000 60.000 VDD CORE L Rectangle"},
+        {"a net with a blank, no side", "CBP 1 30.000 400.000 CBP-NS 80.000 60.000 VDD CORE Rectangle"},
+        {"a bond pad row cut short", "SBP 1 -110.000 420.000 SBP-NS 20.000"},
+        {"a bond pad row with a word too many", "SBP 1 -110.000 420.000 SBP-NS 20.000 10.000 5 Rectangle A B 1"},
+    };
+    for (const Case &c : cases) {
+        ProgramState s;
+        exfix::makeDesign(s);
+        const DiePad first = s.Pads[0];
+        const QStringList kld = {QStringLiteral("TECHNOLOGY Wire_Bond"), QString::fromLatin1(c.row), good};
+        const KldImportReport r = ImportKldLines(s, kld, {});
+        EXPECT_EQ(r.skipped, 1) << c.what;
+        EXPECT_EQ(r.firstSkippedLine, 2) << c.what;
+        EXPECT_EQ(r.firstSkipped, QString::fromLatin1(c.row)) << c.what;
+        EXPECT_EQ(s.Pads[0].Net, first.Net) << c.what;
+        EXPECT_EQ(s.Pads[0].Edge, first.Edge) << c.what;
+        EXPECT_EQ(s.Pads[0].X1, first.X1) << c.what;
+        EXPECT_EQ(s.Pads[0].WBPX, first.WBPX) << c.what;
+        EXPECT_EQ(s.Pads[1].Net, QStringLiteral("X")) << c.what;
+
+        KldImportReport check;
+        EXPECT_TRUE(KldLinesHoldAWholeRow(kld, &check)) << c.what;
+        EXPECT_FALSE(KldLinesHoldAWholeRow(kld.mid(0, 2), &check)) << c.what;
+        EXPECT_EQ(check.skipped, 1) << c.what;
+        EXPECT_EQ(check.firstSkippedLine, 2) << c.what;
+    }
 }
 
 // The import stores the scales every redraw of the rings stores again: a redraw after the import
@@ -247,11 +323,14 @@ TEST(KldAsPinList, HeaderAndPinRows)
     };
     EXPECT_EQ(pl, expected);
 
-    // The project's own pin list reader takes it: one pin per pad, in place.
+    // The project's own pin list reader takes it: one pin per pad, in place; a pad whose name is
+    // no number names no pin, and is named.
     ProgramState t;
     const PinListReadResult r = LoadPinList(t, pl);
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(t.PinListPins.size(), 4u);
+    ASSERT_EQ(t.PinListPins.size(), 3u);
+    EXPECT_EQ(r.skipped.skipped, 1);
+    EXPECT_TRUE(r.skipped.firstSkipped.startsWith(QLatin1String("NINECHARS ")));
     EXPECT_EQ(t.PinListPins[0].Pin, 1);
     EXPECT_FLOAT_EQ(t.PinListPins[0].Height, 40);
     EXPECT_FLOAT_EQ(t.PinListPins[0].Width, 60);
@@ -259,6 +338,70 @@ TEST(KldAsPinList, HeaderAndPinRows)
     EXPECT_FLOAT_EQ(t.PinListPins[0].Y, 400);
     EXPECT_EQ(t.PinListPins[0].Net, QStringLiteral("VDD"));
     EXPECT_EQ(t.PinListDieWidth, QStringLiteral("1000.000"));
+}
+
+// Names with blanks come through the pin list whole: in double quotes there too.
+TEST(KldAsPinList, NamesWithBlanksReachThePinListWhole)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    s.Part = QStringLiteral("MY;CHIP");
+    s.Pads[0].Net = QStringLiteral("VDD CORE");
+    s.Pads[1].Net = QStringLiteral("A B C");
+    const KldPinList pl = ConvertKldToPinList(kldOf(s), QStringLiteral("/w/my chip.PinList"));
+    EXPECT_EQ(pl.pins, 4);
+    EXPECT_EQ(pl.skipped.skipped, 0);
+    EXPECT_TRUE(pl.lines.contains(QStringLiteral("Component  \"MY;CHIP\"")));
+    EXPECT_TRUE(pl.lines.contains(QStringLiteral("Part  \"my chip\"")));
+
+    ProgramState t;
+    t.CommaSeparated = true;
+    ASSERT_TRUE(LoadPinList(t, pl.lines).ok);
+    EXPECT_EQ(t.PinListComponent, QStringLiteral("MY;CHIP"));
+    EXPECT_EQ(t.PinListPart, QStringLiteral("my chip"));
+    ASSERT_EQ(t.PinListPins.size(), 3u) << "the pad whose name is no number names no pin";
+    EXPECT_EQ(t.PinListPins[0].Net, QStringLiteral("VDD CORE"));
+    EXPECT_EQ(t.PinListPins[1].Net, QStringLiteral("A B C"));
+    EXPECT_FLOAT_EQ(t.PinListPins[1].X, 500);
+    EXPECT_EQ(t.PinListPins[1].Type, QStringLiteral("??"));
+}
+
+// A pad row that is not whole makes no pin (before, it made pad 0 of net NET1 at the die's corner,
+// or a pin with its box read from the wrong columns): it is named, and the rows after it are read.
+TEST(KldAsPinList, PadRowsThatAreNotWholeMakeNoPin)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    const QStringList kld = kldOf(s);
+    const qsizetype row2 = kld.indexOf(QRegularExpression(QStringLiteral("CBP +2 .*")));
+    ASSERT_GT(row2, 0);
+    struct Case {
+        const char *what;
+        QString row; // in place of pad 2's row; empty: the file ends inside it
+        int pins;
+    };
+    const Case cases[] = {
+        {"a row cut to its kind", QStringLiteral("CBP"), 3},
+        {"cut short inside the row", kld[row2].left(40), 3},
+        {"a net with a blank", QStringLiteral("CBP 2 500 20 CBP-NS 60 40 A B B ROUND"), 3},
+    };
+    for (const Case &c : cases) {
+        QStringList cut = kld;
+        cut[row2] = c.row;
+        const KldPinList pl = ConvertKldToPinList(cut, QStringLiteral("x.PinList"));
+        EXPECT_EQ(pl.pins, c.pins) << c.what;
+        EXPECT_EQ(pl.skipped.skipped, 1) << c.what;
+        EXPECT_EQ(pl.skipped.firstSkippedLine, row2 + 1) << c.what;
+        EXPECT_EQ(pl.skipped.firstSkipped, c.row) << c.what;
+        ProgramState t;
+        ASSERT_TRUE(LoadPinList(t, pl.lines).ok) << c.what;
+        for (const PinListPin &p : t.PinListPins)
+            EXPECT_NE(p.Pin, 0) << c.what;
+    }
+    // A file cut short inside pad 2's row makes the pin before it alone.
+    const KldPinList truncated = ConvertKldToPinList(kld.mid(0, row2) << kld[row2].left(40), QStringLiteral("x.PinList"));
+    EXPECT_EQ(truncated.pins, 1);
+    EXPECT_EQ(truncated.skipped.firstSkippedLine, row2 + 1);
 }
 
 TEST(KldAsPinList, FlipChipIsConvertedToItsEndAndAFileWithoutCompZGivesTheFirstLinesOnly)

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeFixture.h"
 
+#include "core/KldRows.h"
 #include "core/TextHelpers.h"
 #include "exchange/Columns.h"
 #include "exchange/KldWriter.h"
@@ -239,6 +240,63 @@ TEST(KldWriter, LongNamesAndNetsStayWholeInEveryRow)
     s.Pads[0].X1 = s.Pads[0].X2 = s.Pads[0].X = 100 + 1.0e12f;
     const QStringList w = SplitLine(rowOf(linesOf(s), "CBP", "1"), QLatin1Char(' '));
     EXPECT_EQ(w.size(), 10);
+}
+
+// A name a cut at blanks would misread (a blank, a TAB, a double quote, an empty name) is written
+// in double quotes, a quote inside doubled, in every row and header line that names it; each row
+// then keeps its count of words.
+TEST(KldWriter, NamesACutWouldMisreadAreQuotedInEveryRow)
+{
+    ProgramState s;
+    exfix::makeDesign(s);
+    s.Part = QStringLiteral("MY CHIP");
+    s.SD_Part = QStringLiteral("TOP\tDIE");
+    s.Bias = QStringLiteral("-3 V");
+    s.Tiers[0].Net = QStringLiteral("Sig nal");
+    DiePad &one = s.Pads[0], &two = s.Pads[1], &four = s.Pads[3];
+    one.Net = QStringLiteral("VDD CORE");
+    one.PckagePin = QStringLiteral("A \"1\"");
+    two.PadName.clear(); // no name: its net is "NET" alone
+    four.PadName = QStringLiteral("4 X");
+    s.Stitches[0].Name2 = s.Stitches[1].Name2 = four.PadName;
+    const QStringList l = linesOf(s);
+
+    // Every row of the sections by its words, as the readers cut them.
+    QMap<QString, QList<QStringList>> rows;
+    for (const QString &line : l) {
+        const QStringList w = KldRowWords(line);
+        if (!w.isEmpty())
+            rows[w[0]] << w;
+    }
+    for (const QStringList &w : rows["CBP"])
+        EXPECT_TRUE(KldRowWhole(KldRow::Pad, w, w.size())) << w.join('|').toStdString();
+    for (const QStringList &w : rows["SBP"])
+        EXPECT_TRUE(KldRowWhole(KldRow::BondPad, w, w.size())) << w.join('|').toStdString();
+    for (const QStringList &w : rows["WB"])
+        EXPECT_TRUE(KldRowWhole(KldRow::Wire, w, w.size())) << w.join('|').toStdString();
+    ASSERT_EQ(rows["CBP"].size(), 4);
+    EXPECT_EQ(rows["CBP"][0][7], QStringLiteral("VDD CORE"));
+    EXPECT_EQ(rows["CBP"][1][1], QString());
+    EXPECT_EQ(rows["CBP"][1][7], QStringLiteral("NET"));
+    EXPECT_EQ(rows["CBP"][3][1], QStringLiteral("4 X"));
+    EXPECT_EQ(rows["SBP"][0][9], QStringLiteral("VDD CORE"));
+    EXPECT_EQ(rows["WB"][0][4], QStringLiteral("A \"1\""));
+    EXPECT_EQ(rows["WB"][1][1], QString());
+    EXPECT_EQ(rows["STCH"][0], QStringList({"STCH", "S1", "500.000", "600.000", "4 X", "500.000", "780.000",
+                                            "350.000", "200.000"}));
+    EXPECT_EQ(rows["*SBP"][0], QStringList({"*SBP", "4 X", "NC"}));
+    EXPECT_EQ(rows["*WB"][0], QStringList({"*WB", "4 X", "Stitch", "Wirebond"}));
+    EXPECT_EQ(rows["*STCH"][0], QStringList({"*STCH", "SD9", "4 X", "no", "such", "pad"}));
+    EXPECT_EQ(rows["SRING"][0].last(), QStringLiteral("Sig nal"));
+    EXPECT_EQ(rows["KLD_PART_NAME"][0], QStringList({"KLD_PART_NAME", "MY CHIP"}));
+    EXPECT_EQ(rows["SD_KLD_PART_NAME"][0], QStringList({"SD_KLD_PART_NAME", "TOP\tDIE"}));
+    EXPECT_TRUE(l.contains(QStringLiteral("* Back Bias \"-3 V\"")));
+
+    // The form itself, as a logged line writes such a name.
+    EXPECT_TRUE(l.contains(QStringLiteral("KLD_PART_NAME \"MY CHIP\"")));
+    EXPECT_TRUE(rowOf(l, "CBP", "1").contains(QLatin1String("  \"VDD CORE\"  L    Rectangle")));
+    EXPECT_TRUE(rowOf(l, "WB", "1").contains(QLatin1String("  \"A \"\"1\"\"\"  ")));
+    EXPECT_EQ(l.last(), QStringLiteral("[End MY CHIP]")) << "no reader takes the end line";
 }
 
 TEST(KldWriter, NamesThatFitKeepTheLayout)

@@ -57,7 +57,7 @@ TEST_F(EditorsJourney, StackedDeviceEditorLoadsMovesTurnsAndStitchesASecondDie)
 
     // A file whose pad row is short is refused; the loaded die stays.
     d.answerFile(kData + "short-row.kld");
-    d.answerMessage("is a pad row with too few words; the stacked die was not loaded.");
+    d.answerMessage("could not be read, so the stacked die was not loaded:");
     d.click(sde, "Browse ...");
     EXPECT_EQ(S(stackedPads(d)), S({"SD1", "SD2", "SD3"}));
     EXPECT_TRUE(s.SD_FileName.endsWith("stack.kld"));

@@ -85,8 +85,9 @@ TEST(PinListReader, HeaderKeysAndFieldCounts)
     EXPECT_TRUE(t.PinListDieWidth.isEmpty()); // two fields only
     EXPECT_EQ(S(t.PinListDieHeight), S("300"));
     EXPECT_EQ(S(t.PinListBias), S("VDD"));
-    // A line of TABs is a row; a TECHNOLOGY line of the wrong count is a row too.
-    EXPECT_EQ(S(rows(t)), S(QStringList({"0|0|0|0|0||||", "0|0|0|0|0||||"})));
+    // A line of TABs is a row; a TECHNOLOGY line of the wrong count is a row too, but one that
+    // names no pin (its pin field is a word), so it is skipped and named.
+    EXPECT_EQ(S(rows(t)), S(QStringList({"0|0|0|0|0||||"})));
 }
 
 TEST(PinListReader, PinNumbersRoundHalfToEvenAndOutOfRangeIsAnError)
@@ -266,4 +267,101 @@ TEST_F(WriterFixture, NoPadsWritesTheHeadersOnlyAndNoScaleStops)
     s.ScaleX = 0;
     QStringList more;
     EXPECT_FALSE(PinListBody(s, more));
+}
+
+// Names the reader would cut, or take for a key line, are written in double quotes and read back
+// whole; every other name keeps its bytes.
+TEST_F(WriterFixture, NamesWithBlanksAreQuotedAndReadBackWhole)
+{
+    s.Part = "U 1;A";
+    s.Components = {{"U 1;A", "MY CHIP", false}};
+    padsFrom({{7, 80, 60, 100, 100, "P 7", "VDD CORE", "PO\"WER", "Round pad"},
+              {8, 40, 40, 300, 50, "B8", "GND", "GROUND", "Oval"}});
+    s.Pads[1].PadName = "Part8"; // a pin that would read as the PART line
+    QStringList lines;
+    ASSERT_TRUE(PinListBody(s, lines));
+    EXPECT_EQ(S(lines[1]), S("Component  \"U 1;A\""));
+    EXPECT_EQ(S(lines[2]), S("Part  \"MY CHIP\""));
+    EXPECT_TRUE(lines[14].startsWith("7   ")) << S(lines[14]);
+    EXPECT_TRUE(lines[14].endsWith("\"P 7\"   \"PO\"\"WER\" \"VDD CORE\"  \"Round pad\"")) << S(lines[14]);
+    EXPECT_TRUE(lines[15].startsWith("\"Part8\"")) << S(lines[15]);
+
+    ProgramState r;
+    r.CommaSeparated = true;
+    const PinListReadResult result = LoadPinList(r, lines);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.skipped.skipped, 1) << "a pin that is no number names no pin";
+    EXPECT_EQ(result.skipped.firstSkippedLine, 16);
+    EXPECT_EQ(S(r.PinListComponent), S("U 1;A")) << "the quoted \";\" chooses no separator";
+    EXPECT_EQ(S(r.PinListPart), S("MY CHIP"));
+    ASSERT_EQ(r.PinListPins.size(), 1u);
+    EXPECT_EQ(S(rowText(r.PinListPins[0])), S("7|80|60|100|100|P 7|PO\"WER|VDD CORE|Round pad"));
+
+    // Without such names the bytes are those of before.
+    s.Part = "U1";
+    s.Components = {{"U1", "CHIP", false}};
+    padsFrom({{7, 80, 60, 100, 100, "A7", "VDD", "POWER", ""}});
+    QStringList plain;
+    ASSERT_TRUE(PinListBody(s, plain));
+    EXPECT_FALSE(plain.join("").contains('"'));
+}
+
+TEST(PinListReader, QuotedFieldsUnderEverySeparator)
+{
+    struct Case {
+        const char *name;
+        QStringList lines;
+        QString component;
+        QString row;
+    };
+    const Case cases[] = {
+        {"blanks", {"Component  \"U 1\"", "Pin", "1 2 3 4 5 \"P 1\" \"T\"\"Y\" \"VDD CORE\" \"a b\""},
+         "U 1", "1|2|3|4|5|P 1|T\"Y|VDD CORE|a b"},
+        {"TAB", {"Component\t\"U\t1\"", "Pin", "1\t2\t3\t4\t5\t\"P;\t1\" \t\t\"VDD CORE\"\tS"},
+         "U\t1", "1|2|3|4|5|P;\t1||VDD CORE|S"},
+        {"semicolon", {"COMPONENT;\"U;1\"", "PIN", "1;2;3;4;5;\"P;1\" ; \"\" ;\"N;1\";S"},
+         "U;1", "1|2|3|4|5|P;1||N;1|S"},
+        // A quote that does not close before the next separator reads as it stands.
+        {"open quote", {"Component  U1", "Pin", "1 2 3 4 5 \"P 1 T N S"}, "U1", "1|2|3|4|5|\"P|1|T|N"},
+        {"quote inside", {"Component  U1", "Pin", "1 2 3 4 5 P\"1 T N S"}, "U1", "1|2|3|4|5|P\"1|T|N|S"},
+    };
+    for (const Case &c : cases) {
+        ProgramState s;
+        s.CommaSeparated = true;
+        ASSERT_TRUE(LoadPinList(s, c.lines).ok) << c.name;
+        EXPECT_EQ(S(s.PinListComponent), S(c.component)) << c.name;
+        ASSERT_EQ(s.PinListPins.size(), 1u) << c.name;
+        EXPECT_EQ(S(rowText(s.PinListPins[0])), S(c.row)) << c.name;
+    }
+}
+
+// A row whose pin field holds a word names no pin: it is skipped and named, where before it made
+// pad 0 of whatever its other fields held. Short rows and empty pins keep their meaning.
+TEST(PinListReader, RowsThatNameNoPinAreSkippedAndNamed)
+{
+    struct Case {
+        const char *name;
+        QStringList lines;
+        int skipped, firstLine, pins;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a row of the KLD converter cut to its type", {"Pin", "1 1 1 1 1", "??", "2"}, 1, 3, 2, true},
+        {"a pin of letters", {"Pin", "A1 10 10 0 0 P T N S", "B2 1", "3 1"}, 2, 2, 1, true},
+        {"short rows and a line of TABs", {"Pin", "4", "5 1 2", "\t\t"}, 0, 0, 3, true},
+        {"numbers in every form", {"Pin", "&H1F", "12a", "-3", "+4", ".5", "1,5"}, 0, 0, 6, true},
+        {"nothing but such rows", {"Component U1", "Pin", "CBP 1 2", "x"}, 2, 3, 0, false},
+    };
+    for (const Case &c : cases) {
+        ProgramState s;
+        const PinListReadResult r = LoadPinList(s, c.lines);
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        EXPECT_EQ(r.skipped.skipped, c.skipped) << c.name;
+        EXPECT_EQ(r.skipped.firstSkippedLine, c.firstLine) << c.name;
+        EXPECT_EQ(int(s.PinListPins.size()), c.pins) << c.name;
+        if (!c.ok) {
+            EXPECT_TRUE(r.noPin) << c.name;
+            EXPECT_TRUE(PinListReadFailure(r, "/w/x.PinList").contains("line 3:\nCBP 1 2")) << c.name;
+        }
+    }
 }

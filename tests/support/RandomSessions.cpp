@@ -1,6 +1,7 @@
 #include "support/RandomSessions.h"
 
 #include "commands/CommandTable.h"
+#include "core/CommandLog.h"
 #include "core/LineReader.h"
 
 #include <QDir>
@@ -109,9 +110,13 @@ public:
     QString yesNo() { return pick({"Yes", "No", "Y", "N", "yes", "no", "nope", "yep", "maybe", "X", "1"}); }
 
     // A design name as a person writes it: one holding small letters now in double quotes (the
-    // very name, as the run log writes it), now without (read in capitals, as older logs name it).
+    // very name, as the run log writes it), now without (read in capitals, as older logs name it);
+    // one holding a blank, ":" or a parenthesis mostly in double quotes, as a line names it whole.
     QString named(const QString &name)
     {
+        static const QRegularExpression cut(QStringLiteral("[ \t:()\"]"));
+        if (name.contains(cut) && chance(85))
+            return CommandArg(name);
         if (name.toUpper() == name || chance(50))
             return name;
         return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -650,7 +655,7 @@ QStringList drawRecipe(Drawer &g)
             out << lineOf(g, *info, 0);
     };
     const QString t = QString::number(1 + g.below(4));
-    switch (g.below(12)) {
+    switch (g.below(13)) {
     case 0: // a tier set up on the Properties window's fan-out page
         out << QStringLiteral("FOTA=") + t + QStringLiteral(" Yes")
             << QStringLiteral("FOTT=") + t + QLatin1Char(' ') + g.pick({"Power", "Ground", "Signal"})
@@ -750,13 +755,25 @@ QStringList drawRecipe(Drawer &g)
         break;
     case 10: // a file written and read back
         switch (g.below(5)) {
-        case 0: out << QStringLiteral("FEKLDA=%WORK%/Round.kld") << g.pick({"FIKLD", "FIKLDAPL"}) + QStringLiteral("=%WORK%/Round.kld"); break;
+        case 0: out << QStringLiteral("FEKLDA=%WORK%/Round.kld") << g.pick({"FIKLD", "FIKLDAPL", "FIKLDAPLA"}) + QStringLiteral("=%WORK%/Round.kld"); break;
         case 1: out << QStringLiteral("FECSVA=%WORK%/Round.csv") << QStringLiteral("FICSV=%WORK%/Round.csv"); break;
         case 2: out << QStringLiteral("FSPLA=%WORK%/Round.pinlist") << QStringLiteral("FLPL=%WORK%/Round.pinlist"); break;
         case 3: out << QStringLiteral("FSPA=%WORK%/Round.prj") << QStringLiteral("FLP=%WORK%/Round.prj"); break;
         default: out << QStringLiteral("NLX=%WORK%/Round.xwrl") << QStringLiteral("FLNL=%WORK%/Round.xwrl"); break;
         }
         break;
+    case 11: { // pads named by the pins of a net list's component, blanks and all, written and read back
+        out << QStringLiteral("FLNL=%WORK%/Blanks.wrl") << QStringLiteral("PROPCOMP=U9");
+        some(QStringLiteral("DPN"), int(g.below(3)));
+        some(QStringLiteral("DPPP"), int(g.below(2)));
+        out << QStringLiteral("FEKLDA=%WORK%/Blanks.kld");
+        const QString reader = g.pick({"FIKLD", "FIKLDAPL", "FIKLDAPLA", "SDL"});
+        if (reader == QLatin1String("SDL"))
+            out << QStringLiteral("FLP=%WORK%/") + g.pick(designFilesOf(g.design(), QStringLiteral(".prj")))
+                << QStringLiteral("SDE");
+        out << reader + QStringLiteral("=%WORK%/Blanks.kld");
+        break;
+    }
     default: // automatic renumbering
         out << QStringLiteral("RA") << g.pick({"RACW", "RACCW"});
         some(QStringLiteral("RAPP"), int(g.below(2)));
@@ -805,6 +822,17 @@ QByteArray readAllOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A net list whose component U9 has pins with blanks and ":" in their names: chosen, it makes the
+// design's pads so named.
+void addPinsWithBlanks(SessionDesign &d)
+{
+    d.design.alsoCopied << QStringLiteral(TEST_DATA_DIR "/replay/pins-with-blanks");
+    d.files << QStringLiteral("Blanks.wrl");
+    d.components << QStringLiteral("U9");
+    d.pads << QStringLiteral("1 A") << QStringLiteral("2 B") << QStringLiteral("C:3") << QStringLiteral("d 4");
+    d.nets << QStringLiteral("A B C") << QStringLiteral("N \"5\"");
+}
+
 } // namespace
 
 SessionDesign sampleSessionDesign()
@@ -814,6 +842,7 @@ SessionDesign sampleSessionDesign()
     d.design = ReplayDesign::sample();
     readPinListNames(readAllOf(d.design.folder + QStringLiteral("/Chip328.PinList")), d);
     d.files = QDir(d.design.folder).entryList(QDir::Files);
+    addPinsWithBlanks(d);
     d.dieWidth = 5000;
     d.dieHeight = 5000;
     d.center = true;
@@ -880,6 +909,7 @@ SessionDesign writeGeneratedDesign(const QString &folder)
     d.files = {QStringLiteral("Gen.PinList"), QStringLiteral("Gen.wrl"), QStringLiteral("Gen.prj")}; // the load writes the last two
     readPinListNames(readAllOf(f.fileName()), d);
     d.components << QStringLiteral("GEN PART:1");
+    addPinsWithBlanks(d);
     d.dieWidth = 3000;
     d.dieHeight = 2000;
     d.center = false;

@@ -48,18 +48,24 @@ QProcessEnvironment offscreen()
 TEST(VantrelProgram, GrabOfAFileWithNothingToShowFails)
 {
     QTemporaryDir dir;
-    const QString empty = dir.filePath("empty.kld"), bare = dir.filePath("bare.kld");
+    const QString empty = dir.filePath("empty.kld"), bare = dir.filePath("bare.kld"), cut = dir.filePath("cut.kld");
     QFile(empty).open(QIODevice::WriteOnly);
     {
         QFile f(bare);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Keldmap File Version 3.1\r\nUNITS Microns\r\n[Component Bond Pads]\r\n");
     }
+    {
+        // Cut short inside its only pad row: nothing of it can be drawn.
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CompL 1000\r\nCompW 1000\r\nCompZ 100\r\nCBP 100 0.000 0.000 CBP-NS\r\n");
+    }
     const QString png = dir.filePath("x.png");
     // On a display, where the view could draw the nothing, when Xvfb is there.
     tess::test::XvfbServer x;
     const QProcessEnvironment env = x.running() ? x.environment() : offscreen();
-    for (const QString &kld : {empty, bare, dir.filePath("missing.kld")}) {
+    for (const QString &kld : {empty, bare, cut, dir.filePath("missing.kld")}) {
         const Ended e = runVantrel({QStringLiteral("--grab"), png, kld}, env);
         EXPECT_TRUE(e.normal) << kld.toStdString() << ": " << e.errors.toStdString();
         EXPECT_EQ(e.code, 1) << kld.toStdString();

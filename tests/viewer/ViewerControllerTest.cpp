@@ -98,6 +98,37 @@ TEST(ViewerMain, FileWithoutPackageIsRefusedByName)
     EXPECT_EQ(v.model.ViewPads.size(), pads);
 }
 
+// A file with rows that cannot be read is shown without them, and they are named once, not at
+// every reading of the same file; a file of nothing but such pad rows is refused.
+TEST(ViewerMain, RowsThatCannotBeReadAreNamedOnce)
+{
+    QTemporaryDir dir;
+    const QString cut = dir.filePath("cut.kld"), none = dir.filePath("none.kld");
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(cut, "CompL 1000\r\nCompW 1000\r\nCompZ 100\r\nCBP 1 0 0 CBP-NS 80 60 N T Rectangle\r\nCBP\r\n");
+    write(none, "CompL 1000\r\nCompW 1000\r\nCompZ 100\r\nCBP 100 0 0 CBP-NS 80\r\n");
+    tess::ScriptedPrompter p;
+    ViewerController v(p);
+    v.KLDPath = cut;
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok);
+    ASSERT_EQ(v.Form_Load(), ReadResult::Ok); // a resize
+    EXPECT_EQ(p.messages(), QStringList{"1 row(s) of " + cut + " could not be read and were skipped.\n"
+                                        "The first is line 5:\nCBP"});
+    EXPECT_EQ(v.model.ViewPads.size(), 1u);
+
+    p.files.push_back(none);
+    v.DoLoadKLD();
+    ASSERT_EQ(p.messages().size(), 2);
+    EXPECT_TRUE(p.messages().last().startsWith("The KLD file holds no pad row that can be read: " + none + "\n"))
+        << p.messages().last().toStdString();
+    EXPECT_TRUE(p.messages().last().endsWith("The first is line 4:\nCBP 100 0 0 CBP-NS 80"));
+    EXPECT_EQ(v.KLDPath, cut);
+}
+
 TEST(ViewerMain, BackgroundAndWireListDriveTheScene)
 {
     tess::ScriptedPrompter p;

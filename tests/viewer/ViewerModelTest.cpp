@@ -68,16 +68,16 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
                            "CBP A2 3 4 CBP-NS 80 60 N T Round\n"
                            "CBP A3 0 0 CBP-NS 80 60 N t Rectangle\n"
                            "CBP A1 9 9 CBP-NS 80 60 N L Rectangle\n" // a second A1: never filled
-                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // short row: no shape
+                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // short row: no shape, not read
                            "SD_CBP A2 7 7 CBP-NS 80 60 N L Rectangle\n"
                            "SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle\n"
                            "SBP A1 11 12 SBP-NS 40 20 45 Round N 0\n"
                            "WB A2 3 4 A2 6 7 2 0\n"
                            "WB S1 7 8 S1 9 9 5 0\n"
                            "WB ZZZZ 1 1 ZZZZ 2 2 1 0\n" // no pad of that name: dropped
-                           "SBP A1 5 6\n";               // a short row reads missing words as 0
+                           "SBP A1 5 6\n";               // a short row is not read either
     const ViewModel m = read(kld);
-    ASSERT_EQ(m.ViewPads.size(), 5u);
+    ASSERT_EQ(m.ViewPads.size(), 4u);
     ASSERT_EQ(m.ViewSDPads.size(), 2u);
 
     const ViewPad &l = m.ViewPads[0];
@@ -88,13 +88,16 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
     EXPECT_EQ(m.ViewPads[1].SizeY, 80);
     EXPECT_EQ(m.ViewPads[2].SizeX, 80) << "a lower-case edge is not B or T";
     EXPECT_EQ(m.ViewSDPads[0].SizeX, 60) << "stacked-die sizes do not follow the edge";
-    EXPECT_EQ(m.ViewPads[4].Shape, QString());
+    // The short rows are named, the first by its line and text.
+    EXPECT_EQ(m.RowsSkipped.skipped, 2);
+    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 9);
+    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A4 0 0 CBP-NS 80 60 N B"));
 
-    // The later short SBP row overwrote the first pad of the name; the second A1 stays empty.
-    EXPECT_EQ(l.SBPX, 5);
-    EXPECT_EQ(l.SBPY, 6);
-    EXPECT_EQ(l.SBPRot, 0);
-    EXPECT_EQ(l.Row, QString());
+    // The SBP row went to the first pad of the name; the second A1 stays empty.
+    EXPECT_EQ(l.SBPX, 11);
+    EXPECT_EQ(l.SBPY, 12);
+    EXPECT_EQ(l.SBPRot, 45);
+    EXPECT_EQ(l.Row, QStringLiteral("0"));
     EXPECT_EQ(m.ViewPads[3].SBPX, 0);
 
     // A WB row goes to the base-die pad of the name before the stacked-die one.
@@ -135,6 +138,59 @@ TEST(ViewerKld, APadWithoutASideIsReadWhole)
     EXPECT_EQ(side.Row, QStringLiteral("1"));
     ASSERT_EQ(m.WireList.size(), 2u);
     EXPECT_EQ(m.WireList[1].TierLabel, QStringLiteral("3"));
+}
+
+// Names in double quotes are read whole, so a net with a blank leaves the edge and shape where
+// they are; rows cut short or with a word too many draw nothing and are named.
+TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 2\n"
+                           "CBP \"A 1\" 1 2 CBP-NS 80 60 \"VDD CORE\" T Rectangle\n"
+                           "SBP \"A 1\" 5 6 SBP-NS 40 20 45 Rectangle \"VDD CORE\" 2\n"
+                           "WB \"A 1\" 1 2 \"P 1\" 5 6 2 0\n"
+                           "CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle\n" // written before quoting
+                           "CBP\n"
+                           "CBP A3 3 4 CBP-NS 80\n"
+                           "SBP A2 5 6 SBP-NS 40 20 45 Rectangle VDD CORE 2\n"
+                           "WB A3 1 2 A3 5 6 2\n"
+                           "STCH S1 1 2\n"
+                           "RING 1 Flat 0 0 1 1 1 0 Sig nal\n"
+                           "SRSEG 1 T 0\n"
+                           "DAP Line 0 0 1 1\n"
+                           "SBP A2 NC\n";
+    const ViewModel m = read(kld);
+    ASSERT_EQ(m.ViewPads.size(), 1u);
+    const ViewPad &p = m.ViewPads[0];
+    EXPECT_EQ(p.Name, QStringLiteral("A 1"));
+    EXPECT_EQ(p.Edge, QStringLiteral("T"));
+    EXPECT_EQ(p.Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(p.Row, QStringLiteral("2"));
+    EXPECT_EQ(p.WirePinX, 5);
+    ASSERT_EQ(m.WireList.size(), 1u);
+    EXPECT_EQ(m.WireList[0].PadName, QStringLiteral("A 1"));
+    EXPECT_TRUE(m.ViewStitches.empty());
+    EXPECT_TRUE(m.ViewRings.empty());
+    EXPECT_TRUE(m.ViewDAPItems.empty());
+    EXPECT_EQ(m.RowsSkipped.skipped, 9);
+    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 7);
+    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle"));
+}
+
+// A file whose pad rows are all cut is refused by name, as one without a package is.
+TEST(ViewerKld, AFileOfCutPadRowsIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.kld");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CompL 1000\r\nCompW 1000\r\nCompZ 100\r\nCBP 100 0 0 CBP-NS 80\r\n");
+    }
+    ViewModel m;
+    tess::SkippedRows skipped;
+    EXPECT_EQ(ReadKLDFile(path, m, &skipped), ReadResult::Unusable);
+    EXPECT_EQ(skipped.firstSkippedLine, 4);
+    EXPECT_EQ(skipped.firstSkipped, QStringLiteral("CBP 100 0 0 CBP-NS 80"));
 }
 
 TEST(ViewerKld, RingsSplitRingsAttachAndStitches)

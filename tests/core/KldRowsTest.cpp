@@ -1,0 +1,150 @@
+#include "core/KldRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+
+namespace {
+
+// The words of a line as a reader of Latin-1 bytes gets them, and their count.
+QStringList latin1Words(const QByteArray &line, qsizetype most, qsizetype *count)
+{
+    WordCutter<QLatin1StringView> cutter;
+    std::vector<QLatin1StringView> words;
+    *count = cutter.cut(QLatin1StringView(line), words, most);
+    QStringList out;
+    for (QLatin1StringView w : words)
+        out << w.toString();
+    return out;
+}
+
+} // namespace
+
+TEST(KldRowWords, CutAtBlanksWithQuotedNamesWhole)
+{
+    struct Case {
+        const char *line;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"CBP  7   1.0\t2.0  ", {"CBP", "7", "1.0", "2.0"}},
+        {"CBP 2 \"VDD CORE\" L", {"CBP", "2", "VDD CORE", "L"}},
+        {"\"a \"\"b\"\"\" c", {"a \"b\"", "c"}},
+        {"x \"\" y", {"x", "", "y"}},
+        {"x \"\"\"\"", {"x", "\""}},
+        {"x \"\t\"", {"x", "\t"}},
+        // A quote that does not close before a blank is read as it stands, as files written
+        // before quoting read.
+        {"x \"open y", {"x", "\"open", "y"}},
+        {"x \"a\"b c", {"x", "\"a\"b", "c"}},
+        {"x a\"b\" c", {"x", "a\"b\"", "c"}},
+        {"x \"a\"\" c", {"x", "\"a\"\"", "c"}},
+        {"", {}},
+        {" \t ", {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(KldRowWords(QString::fromLatin1(c.line)), c.words) << c.line;
+        qsizetype count = 0;
+        EXPECT_EQ(latin1Words(c.line, 100, &count), c.words) << c.line;
+        EXPECT_EQ(count, c.words.size()) << c.line;
+    }
+}
+
+TEST(KldRowWords, CountsOneWordBeyondTheOnesTaken)
+{
+    qsizetype count = 0;
+    EXPECT_EQ(latin1Words("a b \"c d\" e f", 3, &count), QStringList({"a", "b", "c d"}));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(latin1Words("a b", 3, &count).size(), 2);
+    EXPECT_EQ(count, 2);
+}
+
+// Every name reads back as the one word it is; a name a cut would not misread keeps its bytes.
+TEST(KldRowWords, WrittenNamesReadBackWhole)
+{
+    const QString names[] = {"VDD CORE", "A B C", "tab\there", "\"q7", "q\"7", "\"", "\"\"", "", " lead",
+                             "trail ", QStringLiteral("nb\u00a0sp\u00a0"), QStringLiteral("ctl\x01"), "*star",
+                             QStringLiteral("\u00c4\u00df"), "VDD", "A:B", "x(1)"};
+    for (const QString &name : names) {
+        const QString written = WrittenWord(name);
+        const QString line = QStringLiteral("CBP ") + written + QStringLiteral("   1.0");
+        EXPECT_EQ(KldRowWords(line), QStringList({"CBP", name, "1.0"})) << line.toStdString();
+        // In Latin-1 bytes too, as the estimator reads them.
+        qsizetype count = 0;
+        const QStringList w = latin1Words(line.toLatin1(), 11, &count);
+        EXPECT_EQ(count, 3) << line.toStdString();
+        EXPECT_EQ(w.value(1), name) << line.toStdString();
+    }
+    for (const char *plain : {"VDD", "A:B", "x(1)", "*star", "NET_1", "a'b"})
+        EXPECT_EQ(WrittenWord(QString::fromLatin1(plain)), QString::fromLatin1(plain));
+    EXPECT_EQ(WrittenWord(QStringLiteral("VDD CORE")), QStringLiteral("\"VDD CORE\""));
+    EXPECT_EQ(WrittenWord(QStringLiteral("q\"7")), QStringLiteral("\"q\"\"7\""));
+    EXPECT_EQ(WrittenWord(QString()), QStringLiteral("\"\""));
+}
+
+// A doubled quote is read from a copy that lives as long as the cutter: a reader that keeps the
+// views of names (the estimator's index) keeps them valid across lines.
+TEST(KldRowWords, UndoubledNamesOutliveTheirLine)
+{
+    WordCutter<QLatin1StringView> cutter;
+    std::vector<QLatin1StringView> words, kept;
+    for (const QByteArray line : {QByteArray("CBP \"a\"\"b\" 1"), QByteArray("CBP \"c\"\"d\" 2")}) {
+        QByteArray copy = line;
+        cutter.cut(QLatin1StringView(copy), words, 11);
+        kept.push_back(words[1]);
+        copy.fill('x');
+    }
+    EXPECT_EQ(kept[0], QLatin1StringView("a\"b"));
+    EXPECT_EQ(kept[1], QLatin1StringView("c\"d"));
+}
+
+TEST(KldRowWhole, EachRowKindByItsWords)
+{
+    struct Case {
+        KldRow kind;
+        const char *line;
+        bool whole;
+    };
+    const Case cases[] = {
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 VDD L Rectangle", true},
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 \"VDD CORE\" L Rectangle", true},
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 VDD Rectangle", true}, // without a side
+        {KldRow::Pad, "CBP", false},
+        {KldRow::Pad, "CBP 100 0 0 CBP-NS 80", false},
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 VDD L", false},
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 VDD CORE L Rectangle", false}, // a blank in a net
+        {KldRow::Pad, "CBP 1 0 0 CBP-NS 80 60 VDD CORE Rectangle", false},   // ... of a pad without a side
+        {KldRow::BondPad, "SBP 1 5 5 SBP-NS 40 20 45 Rectangle VDD 1", true},
+        {KldRow::BondPad, "SBP 1 5 5 SBP-NS 40 20 Rectangle VDD 1", true}, // without Rot
+        {KldRow::BondPad, "SBP 1 NC", true},
+        {KldRow::BondPad, "SBP 1 5 5", false},
+        {KldRow::BondPad, "SBP 1 5 5 SBP-NS 40 20 45 Rectangle VDD CORE 1", false},
+        {KldRow::Wire, "WB 1 0 0 1 5 5 200 0", true},
+        {KldRow::Wire, "WB 1 0 0 1 5 5 200", false},
+        {KldRow::Stitch, "STCH SD1 0 0 7 5 5 350 200", true},
+        {KldRow::Stitch, "STCH SD1 0 0 7 5 5 350 200 9", false},
+        {KldRow::Ring, "RING 1 Flat 0 0 1 1 1 0 Signal", true},
+        {KldRow::Ring, "RING 1 Flat 0 0 1 1 1 0", true},
+        {KldRow::Ring, "RING 1 Flat 0 0 1 1 1", false},
+        {KldRow::RingSegment, "SRSEG 1 T 0 1", true},
+        {KldRow::RingSegment, "SRSEG 1 T 0", false},
+        {KldRow::AttachPad, "DAP Rectangle 0 0 1 1", true},
+        {KldRow::AttachPad, "DAP Line 0 0 1 1 0.2", true},
+        {KldRow::AttachPad, "DAP Line 0 0 1 1", false},
+        {KldRow::AttachPad, "DAP", false},
+    };
+    for (const Case &c : cases) {
+        const QStringList w = KldRowWords(QString::fromLatin1(c.line));
+        EXPECT_EQ(KldRowWhole(c.kind, w, w.size()), c.whole) << c.line;
+    }
+}
+
+TEST(KldRowWhole, TheMessageNamesTheFirstRowAndHowMany)
+{
+    SkippedRows rows;
+    rows.skip(7, QStringLiteral("CBP"));
+    rows.skip(9, QStringLiteral("CBP 100 0"));
+    EXPECT_EQ(SkippedRowsMessage(rows, QStringLiteral("/w/%1 chip.kld")),
+              QStringLiteral("2 row(s) of /w/%1 chip.kld could not be read and were skipped.\n"
+                             "The first is line 7:\nCBP"));
+}

@@ -15,7 +15,8 @@ DxfSetupValues ReadDxfSetupText(const QString &text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = t.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
         const QStringList parts = SplitLine(line, QLatin1Char('='));
         const QString key = parts.first().toUpper();
         for (int k = 0; k < 5; ++k) {
@@ -23,12 +24,21 @@ DxfSetupValues ReadDxfSetupText(const QString &text)
                 continue;
             if (parts.size() < 2) {
                 r.complete = false;
+                r.badLine = int(n + 1);
+                r.badText = line;
                 return r;
             }
             r.values[size_t(k)] = TextToNumber(parts[1]);
         }
     }
     return r;
+}
+
+QString DxfSetupUnreadMessage(const DxfSetupValues &values, const QString &path)
+{
+    return QStringLiteral("Line %1 of the setup file %2 holds a key without \"=\"; the file was not read.\n%3")
+        .arg(values.badLine)
+        .arg(path, values.badText);
 }
 
 DxfSetupValues ReadDxfSetup(const QByteArray &bytes) { return ReadDxfSetupText(DecodeText(bytes)); }

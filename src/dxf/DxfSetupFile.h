@@ -21,7 +21,12 @@ struct DxfSetupValues {
     std::array<std::optional<float>, 5> values;
     // False when a key line held no "=": reading ended there, the values before it stand.
     bool complete = true;
+    int badLine = 0; // that line, counted from 1
+    QString badText;
 };
+
+// Why a setup file that was not complete was not read, naming its line.
+QString DxfSetupUnreadMessage(const DxfSetupValues &values, const QString &path);
 
 // Reads setup text: keys in any case with blanks around them, a comma as decimal point, a
 // value that is no number as 0; other lines are passed over.

@@ -88,6 +88,10 @@ TEST_F(DxfCommands, SetupFilesSavedAndReadBack)
     writeFile(QStringLiteral("broken.DXFsu"), "BaseLoopHeight=9\r\nBaseExtension\r\n");
     EXPECT_FALSE(run(QStringLiteral("DXFBSF=broken")));
     EXPECT_EQ(dlg.WBsu[0], "250.000");
+    // The line that stopped the reading is named.
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last(), "Line 2 of the setup file " + dir.filePath(QStringLiteral("broken.DXFsu"))
+                                              + " holds a key without \"=\"; the file was not read.\nBaseExtension");
     EXPECT_FALSE(run(QStringLiteral("DXFBSF=missing")));
     EXPECT_FALSE(run(QStringLiteral("DXFSSF=") + dir.path() + QStringLiteral("/no/such/folder/x.DXFsu")));
     EXPECT_EQ(int(history().size()), before);

@@ -3,6 +3,8 @@
 #include "core/LineReader.h"
 #include "core/TextHelpers.h"
 
+#include <algorithm>
+
 namespace tess {
 
 const std::array<const char *, 5> kDxfSetupKeys = {"BaseLoopHeight", "BaseExtension", "StackLoopHeight",
@@ -31,14 +33,19 @@ DxfSetupValues ReadDxfSetupText(const QString &text)
             r.values[size_t(k)] = TextToNumber(parts[1]);
         }
     }
+    // A file without one of the keys is no setup file: nothing of it can be used.
+    r.complete = std::any_of(r.values.begin(), r.values.end(), [](const auto &v) { return v.has_value(); });
     return r;
 }
 
 QString DxfSetupUnreadMessage(const DxfSetupValues &values, const QString &path)
 {
-    return QStringLiteral("Line %1 of the setup file %2 holds a key without \"=\"; the file was not read.\n%3")
-        .arg(values.badLine)
-        .arg(path, values.badText);
+    if (values.badLine == 0)
+        return QStringLiteral("The setup file %1 cannot be read: it holds none of the keys BaseLoopHeight, "
+                              "BaseExtension, StackLoopHeight, StackExtension and StichExtension.")
+            .arg(path);
+    return QStringLiteral("The setup file %1 cannot be read: line %2 holds a key without \"=\".\n%3")
+        .arg(path, QString::number(values.badLine), values.badText);
 }
 
 DxfSetupValues ReadDxfSetup(const QByteArray &bytes) { return ReadDxfSetupText(DecodeText(bytes)); }

@@ -296,7 +296,7 @@ bool ExchangeController::ImportDieDataFrom(const QString &path)
         // taken: nothing of it is in the design.
         if (done.rows == 0 || done.used > 0)
             return true;
-        reason = QStringLiteral("None of its %1 rows names a pad of the design.").arg(done.rows);
+        reason = QStringLiteral("No row of it names a pad of the design.");
     }
     sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason), title,
                          MsgIcon::Warning);

@@ -112,7 +112,7 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
         });
         // A line reached by the keys is picked as a click picks it, so that the line marked is
         // the one the editor works on.
-        new CurrentFollower(list, [this] { return refreshing_; }, [pick](const QModelIndex &index) { pick(index.row()); });
+        followers_[size_t(k)] = new CurrentFollower(list, [this] { return refreshing_; }, [pick](const QModelIndex &index) { pick(index.row()); });
         pins_[size_t(k)] = list;
     }
     labels_[1] = new QLabel(QStringLiteral("Insert"), this);
@@ -165,6 +165,8 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
 
 StackedWindow::~StackedWindow()
 {
+    for (QObject *follower : followers_)
+        delete follower;
     c_.refreshWindow = nullptr;
 }
 

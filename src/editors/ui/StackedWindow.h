@@ -47,6 +47,8 @@ private:
     QLineEdit *pnpTxt_ = nullptr;
     QLineEdit *stchTxt_ = nullptr;
     bool refreshing_ = false;
+    // Let go first when the window closes: a list torn down may still move its current line.
+    std::array<QObject *, 2> followers_{};
 };
 
 } // namespace tess

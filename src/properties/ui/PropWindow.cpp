@@ -105,7 +105,7 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     });
     // The current node moved by the keys, a name typed, a collapse or a press dragged off shows
     // its page as a click does; the window's own marking of the page's node shows nothing.
-    new CurrentFollower(tree_, [this] { return refreshing_; }, [this](const QModelIndex &) { showCurrentNode(); });
+    follower_ = new CurrentFollower(tree_, [this] { return refreshing_; }, [this](const QModelIndex &) { showCurrentNode(); });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (!refreshing_)
             c_.NodeExpand(item->data(0, Qt::UserRole).toString());
@@ -140,6 +140,7 @@ void PropWindow::reopened()
 
 PropWindow::~PropWindow()
 {
+    delete follower_;
     c_.textWidth = nullptr;
 }
 

@@ -69,6 +69,8 @@ private:
     int treeRevision_ = -1;
     int pageRevision_ = -1;
     bool refreshing_ = false;
+    // Let go first when the window closes: the tree torn down may still move its current node.
+    QObject *follower_ = nullptr;
     int focusKey_ = -1;
     // The shape of the page the grid shows: a page of the same shape keeps its editors.
     int shownRows_ = -1, shownCols_ = -1;

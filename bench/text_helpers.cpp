@@ -1,7 +1,8 @@
 // Reading and writing the numbers of a large die: 10,000 pad rows split and read, and
-// 10,000 pad positions written as user coordinates.
+// 10,000 pad positions written as user coordinates; a long line of quoted names split.
 #include "core/Coordinates.h"
 #include "core/ProgramState.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 
 #include <benchmark/benchmark.h>
@@ -55,3 +56,22 @@ static void WritePadCoordinates(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(WritePadCoordinates)->Unit(benchmark::kMillisecond);
+
+// One line of quoted fields, the worst a reader of quoted names meets: every field opens with a
+// quote, and the quotes in them pair up so that each open quote is read on to the next field's.
+// The time grows with the line's length, not with its square.
+static void SplitQuotedLineOfLength(benchmark::State &state)
+{
+    const int fields = int(state.range(0));
+    QStringList parts;
+    for (int i = 0; i < fields; ++i)
+        parts << (i % 2 ? QStringLiteral("\"a \"\"b\"\", c\"") : QStringLiteral("\"\"\"x\"y"));
+    const QString line = parts.join(QLatin1Char(','));
+    for (auto _ : state) {
+        const QStringList t = SplitQuotedLine(line, QLatin1Char(','));
+        benchmark::DoNotOptimize(t.size());
+    }
+    state.SetComplexityN(line.size());
+    state.SetBytesProcessed(state.iterations() * line.size() * 2);
+}
+BENCHMARK(SplitQuotedLineOfLength)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity();

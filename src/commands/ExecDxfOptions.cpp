@@ -120,8 +120,11 @@ bool ExecBrowseSetupFile(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     // A key line without "=" fails the command before anything changes.
     const DxfSetupValues v = ReadDxfSetup(f.readAll());
-    if (!v.complete)
+    if (!v.complete) {
+        ctx.prompter.message(DxfSetupUnreadMessage(v, path), QStringLiteral("Load DXF/Zeph Setup File"),
+                             MsgIcon::Warning);
         return false;
+    }
     DXFselectController *d = dxfWindow(ctx);
     d->FileTitle = FileNameOnly(path);
     for (int k = 0; k < 5; ++k)

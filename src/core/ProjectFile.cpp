@@ -2,6 +2,7 @@
 
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 #include "core/WholeNumber.h"
 
@@ -200,35 +201,27 @@ bool ReadDate(const QString &text, QDateTime &value)
     return false;
 }
 
-namespace {
-// A TAB inside a text would split its row when read back and shift every later field, so it
-// is written as a blank.
-QString withoutTabs(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\t')))
-        return text;
-    QString t = text;
-    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return t;
-}
-} // namespace
-
 QString JoinRecordFields(const QStringList &fields, const QString &separator)
 {
-    bool tabs = false;
-    bool holdsSeparator = false;
+    const QChar tab(QLatin1Char('\t'));
+    const QChar sep = separator.isEmpty() ? tab : separator.at(0);
+    // The reader cuts a row that holds a TAB at its TABs, so a row with a field that holds the
+    // separator, or a TAB, is written with TAB; a field that would still be misread (a TAB in
+    // it, blanks at its ends, a leading double quote) is written in double quotes.
+    bool tabRow = sep == tab;
+    bool quoted = false;
     for (const QString &f : fields) {
-        tabs = tabs || f.contains(QLatin1Char('\t'));
-        holdsSeparator = holdsSeparator || (separator != kTab && f.contains(separator));
+        tabRow = tabRow || f.contains(sep) || f.contains(tab);
+        quoted = quoted || FieldText(f, tab).size() != f.size();
     }
-    QStringList clean;
-    if (tabs) {
-        clean.reserve(fields.size());
-        for (const QString &f : fields)
-            clean << withoutTabs(f);
-    }
-    const QStringList &out = tabs ? clean : fields;
-    return out.join(holdsSeparator ? kTab : separator);
+    const QChar rowSep = tabRow ? tab : sep;
+    if (!quoted)
+        return fields.join(rowSep);
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString &f : fields)
+        out << FieldText(f, rowSep);
+    return out.join(rowSep);
 }
 
 namespace {
@@ -541,8 +534,8 @@ void SaveDieData(ProgramState &s, QStringList &out)
     out << QStringLiteral("DieAttachOrtho=") + FlagText(s.DieAttachOrtho);
 
     for (const DocLink &d : s.DocLinks)
-        out << QStringLiteral("URL=") + withoutTabs(d.Title) + kTab + withoutTabs(d.Link) + kTab
-                + withoutTabs(d.Comment);
+        out << QStringLiteral("URL=") + FieldText(d.Title, QLatin1Char('\t')) + kTab + FieldText(d.Link, QLatin1Char('\t'))
+                + kTab + FieldText(d.Comment, QLatin1Char('\t'));
     for (int i = 0; i < FKeyCount; ++i) {
         if (!s.FKeys[i].isEmpty())
             out << QStringLiteral("FKey") + QString::number(i + 2) + QLatin1Char('=') + s.FKeys[i];

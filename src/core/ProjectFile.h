@@ -34,7 +34,8 @@ bool ReadDate(const QString &text, QDateTime &value);
 
 // Joins the fields of a record row. A field that holds the separator would shift every later
 // field when read back, so such a row is written with TAB (the reader splits a row at TAB
-// whenever it holds one); a TAB inside a field is written as a blank.
+// whenever it holds one); a field that holds a TAB, has blanks at its ends or begins with a
+// double quote is written in double quotes (QuotedText.h), which the reader takes off again.
 QString JoinRecordFields(const QStringList &fields, const QString &separator);
 
 // The 60 fields of a "Pad=" row and the 20 of an "SD_Pad=" row.
@@ -49,6 +50,7 @@ enum class StackedBoxOrder { Unknown, RowKept, RowSwapped };
 DiePad PadFromRowFields(const QStringList &fields);
 void ApplyStackedPadRowFields(DiePad &pad, QStringList fields, StackedBoxOrder order = StackedBoxOrder::Unknown);
 // The record separator of a row read from a file: TAB when it holds one, else ",".
+// A row that holds a double quote is cut by SplitQuotedLine; any other as SplitLine cuts it.
 QChar RowSeparator(QStringView rowText);
 QChar RowSeparator(QLatin1StringView rowText);
 

@@ -6,6 +6,7 @@
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
+#include "core/QuotedText.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/Services.h"
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <iterator>
+#include <type_traits>
 
 namespace tess {
 
@@ -51,6 +54,10 @@ struct Loader {
     std::vector<char> stackedGiven;
     // Per pad row: reading it swapped Y1 and Y2 (a stacked-die pad gets its row's order back).
     std::vector<bool> rowSwappedY;
+    // The fields of rows that hold a double quote, read out of their quotes: kept while the
+    // views into them are (the name index holds such views).
+    using Kept = std::conditional_t<std::is_same_v<View, QLatin1StringView>, QByteArray, QString>;
+    std::deque<Kept> kept;
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
@@ -61,6 +68,32 @@ struct Loader {
     }
 
     void readFlag(const QString &value, bool &target) { ReadFlag(value, target); }
+
+    static bool holdsQuote(QLatin1StringView text)
+    {
+        return !text.isEmpty() && std::memchr(text.latin1(), '"', size_t(text.size()));
+    }
+    static bool holdsQuote(QStringView text) { return HoldsQuote(text); }
+
+    // Cuts a record row into `fields`: where it stands, or, for a row that holds a double
+    // quote, through the reader of quoted fields.
+    void splitRow(View rowText)
+    {
+        const QChar sep = RowSeparator(rowText);
+        if (!holdsQuote(rowText)) {
+            SplitLineViews(rowText, sep, fields);
+            return;
+        }
+        const QStringList read = SplitQuotedLine(rowText.toString(), sep);
+        fields.clear();
+        for (const QString &f : read) {
+            if constexpr (std::is_same_v<View, QLatin1StringView>)
+                kept.push_back(f.toLatin1());
+            else
+                kept.push_back(f);
+            fields.emplace_back(kept.back());
+        }
+    }
 
     // A file named in the project is looked for in the project folder; when it is not there
     // but still at the place the project names, that place is used, so a project saved into
@@ -226,7 +259,7 @@ struct Loader {
     // of the pads for every row took minutes on a die of 100,000 pads).
     void stackedPad(View rowText)
     {
-        SplitLineViews(rowText, RowSeparator(rowText), fields);
+        splitRow(rowText);
         const View name = fields[0];
         qsizetype found = -1;
         if (padIndex.count() == qsizetype(s.Pads.size())) {
@@ -264,8 +297,7 @@ struct Loader {
         // Pad rows first: they are most of a large file. They are read from the file's text
         // where it stands, without a copy of the line or of each field.
         if (line.startsWith(QLatin1String("Pad"))) {
-            const View rowText = line.mid(4);
-            SplitLineViews(rowText, RowSeparator(rowText), fields);
+            splitRow(line.mid(4));
             DiePad &pad = s.Pads.emplace_back();
             rowSwappedY.push_back(ReadPadRowFields(pad, fields, &share));
             const View name = fields.size() > 1 ? fields[1] : View();
@@ -351,7 +383,7 @@ struct Loader {
         else if (key(QLatin1String("DieAttachRingCount="))) integer(s.DieAttachRingCount);
         else if (key(QLatin1String("DieAttachOrtho="))) readFlag(v, s.DieAttachOrtho);
         else if (key(QLatin1String("URL="))) {
-            QStringList f = SplitLine(v, QLatin1Char('\t'));
+            QStringList f = SplitQuotedLine(v, QLatin1Char('\t'));
             while (f.size() < 3)
                 f << QString();
             s.DocLinks.push_back(DocLink{f[0], f[1], f[2]});
@@ -381,10 +413,10 @@ struct Loader {
         else if (key(QLatin1String("SD_ULx="))) g(s.SD_ULx);
         else if (key(QLatin1String("SD_ULy="))) g(s.SD_ULy);
         else if (key(QLatin1String("SD_Stich="))) {
-            const QStringList f = SplitLine(v, RowSeparator(v));
+            const QStringList f = SplitQuotedLine(v, RowSeparator(v));
             s.Stitches.push_back(NamePair{f[0], f.size() > 1 ? f[1] : QString(), false});
         } else if (key(QLatin1String("SRing="))) {
-            const QStringList f = SplitLine(v, RowSeparator(v));
+            const QStringList f = SplitQuotedLine(v, RowSeparator(v));
             RingSplit r;
             r.Edge = f[0];
             if (f.size() > 1)
@@ -535,13 +567,31 @@ struct LineFacts {
     size_t stitchRows = 0;
     size_t linkRows = 0;
     size_t ringRows = 0;
+    bool projectLine = false; // a line begins with a key of the project file
 
     template <typename View>
     void note(View line, qsizetype index)
     {
         if (line.startsWith(QLatin1String("Pad"))) {
             ++padRows;
+            projectLine = true;
             return;
+        }
+        if (!projectLine) {
+            // The beginnings of the keys (a line of a key is known by its beginning alone).
+            static const QLatin1String keys[] = {
+                QLatin1String("NLFiln="),   QLatin1String("NLDateTime="),  QLatin1String("PinList"),
+                QLatin1String("DieFontSize="), QLatin1String("DieFileName"), QLatin1String("DieDateTime="),
+                QLatin1String("BMP"),       QLatin1String("DieOutline"),   QLatin1String("DieWidth="),
+                QLatin1String("DieHeight="), QLatin1String("DieThickness="), QLatin1String("Center="),
+                QLatin1String("Technology="), QLatin1String("ClickDrag="), QLatin1String("DynamicSnap="),
+                QLatin1String("ToolTip="),  QLatin1String("ColorCode="),   QLatin1String("View"),
+                QLatin1String("ToolsAlwaysOnTop="), QLatin1String("Bias="), QLatin1String("DiePrecision="),
+                QLatin1String("Tier"),      QLatin1String("Part="),        QLatin1String("PinOpt="),
+                QLatin1String("DieAttach"), QLatin1String("URL="),         QLatin1String("FKey"),
+                QLatin1String("SD_"),       QLatin1String("SRing=")};
+            for (const QLatin1String &k : keys)
+                projectLine = projectLine || line.startsWith(k);
         }
         stitchRows += line.startsWith(QLatin1String("SD_Stich="));
         linkRows += line.startsWith(QLatin1String("URL="));
@@ -556,6 +606,15 @@ template <typename View>
 bool readLines(Services &services, const QString &path, const std::vector<View> &lines, const LineFacts &facts)
 {
     ProgramState &s = services.state;
+    if (!facts.projectLine) {
+        // Not a project file at all (another kind of file, or an empty one): nothing of it is
+        // taken, and the open fails rather than leave an empty design as if it had loaded.
+        services.prompter.message(QStringLiteral("The file %1 holds no line of a project file: it was not opened.")
+                                      .arg(path),
+                                  QStringLiteral("Load Project"), MsgIcon::Warning);
+        DoNewX(services);
+        return false;
+    }
     // In a script only the FLP line's own load is logged (so that the run log replays onto the
     // same design); the loads other steps make inside a script stay silent, and so does a load
     // that a typed command makes as a step of its own line (its line, replayed, makes it again).

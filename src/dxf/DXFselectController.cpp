@@ -215,7 +215,8 @@ void DXFselectController::HandleDXFOptionsButton(int index)
         QFile f(path);
         const DxfSetupValues v = f.open(QIODevice::ReadOnly) ? ReadDxfSetup(f.readAll()) : DxfSetupValues{};
         if (!f.isOpen() || !v.complete) {
-            services_.prompter.message(QStringLiteral("The setup file %1 cannot be read.").arg(path),
+            services_.prompter.message(f.isOpen() ? DxfSetupUnreadMessage(v, path)
+                                                  : QStringLiteral("The setup file %1 cannot be read.").arg(path),
                                        QStringLiteral("Load DXF/Zeph Setup File"), MsgIcon::Warning);
             return;
         }

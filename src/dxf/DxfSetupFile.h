@@ -19,9 +19,15 @@ struct DxfSetupValues {
     // The value each key gave (the last one when a key comes again); empty for a key the
     // file lacks.
     std::array<std::optional<float>, 5> values;
-    // False when a key line held no "=": reading ended there, the values before it stand.
+    // False when a key line held no "=" (reading ended there, the values before it stand), or
+    // when no line held a key.
     bool complete = true;
+    int badLine = 0; // the line without "=", counted from 1; 0 when no line held a key
+    QString badText;
 };
+
+// Why a setup file that was not complete was not read, naming its line.
+QString DxfSetupUnreadMessage(const DxfSetupValues &values, const QString &path);
 
 // Reads setup text: keys in any case with blanks around them, a comma as decimal point, a
 // value that is no number as 0; other lines are passed over.

@@ -590,9 +590,9 @@ bool StackedController::LoadStch()
     StitchFileParse r = ParseStitchFile(s, f.readAll());
     if (!r.ok) {
         services_.prompter.message(
-            QStringLiteral("Line %1 of the stitch file %2 has fewer than four words; the stitches were not loaded.")
+            QStringLiteral("Line %1 of the stitch file %2 has fewer than four words; the stitches were not loaded.\n%3")
                 .arg(r.badLine)
-                .arg(path),
+                .arg(path, r.badText),
             QStringLiteral("Load Stitch File"), MsgIcon::Warning);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 #include "exchange/KldReader.h"
 
@@ -346,7 +347,7 @@ QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString
     out << QStringLiteral("* Created: ") + QLocale::c().toString(now, QStringLiteral("M/d/yyyy hh:mm:ss AP"));
     out << QStringLiteral("*");
     for (const NamePair &st : stitches)
-        out << QStringLiteral("Pad ") + st.Name1 + QStringLiteral(" to ") + st.Name2;
+        out << QStringLiteral("Pad ") + WordText(st.Name1) + QStringLiteral(" to ") + WordText(st.Name2);
     return out;
 }
 
@@ -387,9 +388,10 @@ StitchFileParse ParseStitchLines(const ProgramState &s, const QStringList &lines
         const QString &line = lines[n];
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('*')))
             continue;
-        const QStringList w = SplitLine(line, QLatin1Char(' '));
+        const QStringList w = SplitQuotedLine(line, QLatin1Char(' '));
         if (w.size() < 4) {
             r.badLine = n + 1;
+            r.badText = line;
             r.stitches.clear();
             r.skippedLines.clear();
             r.repeated = 0;

@@ -86,7 +86,7 @@ void FillEdgeLists(ProgramState &state);
 // "stch"; empty for a project without a name.
 QString DefaultStitchFileName(const QString &projectFile);
 // Its lines (written with CR-LF): the header with the file's name and the date, then one line
-// per stitch.
+// per stitch, a name that holds a blank (or is empty) in double quotes.
 QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString &path, const QDateTime &now);
 
 // The pads a stitch may join, found as the stitch command finds them: the last pad of a name,
@@ -107,12 +107,14 @@ private:
 struct StitchFileParse {
     bool ok = false;
     int badLine = 0; // 1-based line with fewer than four words
+    QString badText; // that line
     std::vector<NamePair> stitches;
     std::vector<int> skippedLines; // 1-based lines whose stitch the stitch command would refuse
     int repeated = 0;              // lines that repeat a stitch read before (kept once)
 };
 // Reads a stitch file's lines: "*" lines and empty lines are skipped, every other line gives a
-// stitch of its second and fourth word, the stacked-die pad first. A line whose stitch the
+// stitch of its second and fourth word, the stacked-die pad first; a word in double quotes is
+// the name inside them (QuotedText.h), blanks included. A line whose stitch the
 // stitch command would refuse (a pad the design lacks, two pads of one die) is skipped and
 // listed; a stitch read before is kept once. A line of fewer than four words fails the read.
 StitchFileParse ParseStitchLines(const ProgramState &state, const QStringList &lines);

@@ -9,7 +9,7 @@ QStringList setupTextLines(const QString &kldPath, const SetupValues &v, bool ha
 {
     auto num = [](float x) { return format000(double(x)); };
     QStringList out;
-    out << QStringLiteral("KLDFile=") + vantrel::FileNameOnly(kldPath);
+    out << QStringLiteral("KLDFile=") + vantrel::NameOfSystemPath(kldPath);
     out << QStringLiteral("Material=") + v.Material;
     out << QStringLiteral("WireDiameter=") + num(v.WireDiameter);
     out << QStringLiteral("WireDistance=") + num(v.WireDistance);

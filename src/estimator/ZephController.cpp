@@ -114,7 +114,7 @@ void ZephController::readSetupLines(tess::LineReader &reader)
             if (i == lastKld) {
                 // A name is beside the setup; an absolute path is taken as it stands.
                 const QString kld = valueAfter("KLDFILE=");
-                KLDPath = kld.startsWith(QLatin1Char('/')) ? kld : vantrel::PathOnly(SetupPath) + kld;
+                KLDPath = kld.startsWith(QLatin1Char('/')) ? kld : vantrel::FolderOfSystemPath(SetupPath) + kld;
                 ReadEstimatorKLD();
             }
         } else if (matches(line, "MATERIAL=")) {

@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/NameIndex.h"
 #include "core/ProgramState.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 
 #include <cmath>
@@ -14,13 +15,17 @@ namespace {
 const char *const kNames[16] = {"*DiePad", "PckagePin", "Typ",  "X",    "Y",    "Width",  "Height", "Edge",
                                 "Net",     "Tier",      "WBPX", "WBPY", "WBPW", "WBPH",   "WBPRot", "Shape"};
 
+// A text the reader would cut, trim or take for a quoted one (it holds the separator or a TAB,
+// has blanks at its ends, begins with a double quote) is written in double quotes.
 QString quoted(const QString &text, QChar sep)
 {
-    if (!text.contains(sep) && !text.startsWith(QLatin1Char('"')))
-        return text;
-    QString t = text;
-    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    return FieldText(text, sep);
+}
+
+// The pad name begins the row: one beginning with "*" would make it read as a comment.
+QString quotedName(const QString &name, QChar sep)
+{
+    return name.startsWith(QLatin1Char('*')) ? QuotedText(name) : FieldText(name, sep);
 }
 
 bool leftOrRight(const QString &edge)
@@ -54,7 +59,7 @@ QStringList DieDataLines(const ProgramState &s, bool bondPadTab)
         header << QString::fromLatin1(kNames[i]);
     QStringList out{header.join(sep)};
     for (const DiePad &p : s.Pads) {
-        QStringList fields{quoted(p.PadName, sep),
+        QStringList fields{quotedName(p.PadName, sep),
                            quoted(p.PckagePin, sep),
                            quoted(p.Typ, sep),
                            FormatNumber(UserX(f, p.X), pr),
@@ -81,7 +86,13 @@ QStringList DieDataLines(const ProgramState &s, bool bondPadTab)
 
 QStringList SplitDieDataRow(const QString &line, QChar sep)
 {
-    QString text = line.trimmed();
+    // Blanks only: a TAB at either end of a TAB-separated row ends an empty field.
+    qsizetype first = 0, last = line.size();
+    while (first < last && line.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && line.at(last - 1) == QLatin1Char(' '))
+        --last;
+    const QString text = line.mid(first, last - first);
     QStringList fields;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -121,9 +132,10 @@ QStringList SplitDieDataRow(const QString &line, QChar sep)
     return fields;
 }
 
-void ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadTab,
-                        const std::function<void(int)> &snap)
+DieDataImport ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadTab,
+                                 const std::function<void(int)> &snap)
 {
+    DieDataImport done;
     const QChar sep = DieDataSeparator(s);
     const double H = TextToNumber(s.DieHeight);
     const double sx = s.DieOutlineSX, sy = s.DieOutlineSY;
@@ -143,6 +155,9 @@ void ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadT
         while (f.size() < 16)
             f << QString();
         f = f.mid(0, 16);
+        ++done.rows;
+        if (byName.first(f[0]) >= 0)
+            ++done.used;
         for (qsizetype k = byName.first(f[0]); k >= 0; k = byName.next(k)) {
             DiePad &p = s.Pads[size_t(k)];
             p.PckagePin = f[1];
@@ -180,6 +195,7 @@ void ImportDieDataLines(ProgramState &s, const QStringList &lines, bool bondPadT
             }
         }
     }
+    return done;
 }
 
 } // namespace tess

@@ -11,9 +11,10 @@ struct ProgramState;
 
 // The die data table: one row of 16 fields per pad (name, package pin, type, position and
 // size, edge, net, and on the bond pad tab the tier and the bond pad), separated by "," or,
-// where numbers are written with a decimal comma, by TAB. A text holding the separator (or
-// beginning with a double quote) is written in double quotes with its quotes doubled, so
-// it reads back whole.
+// where numbers are written with a decimal comma, by TAB. A text holding the separator or a
+// TAB, with blanks at its ends or beginning with a double quote (a pad name also one beginning
+// with "*", which would make its row a comment) is written in double quotes with its quotes
+// doubled, so it reads back whole.
 
 // The separator of the table: "," or TAB.
 QChar DieDataSeparator(const ProgramState &state);
@@ -32,7 +33,12 @@ QStringList SplitDieDataRow(const QString &line, QChar separator);
 // to 14 are all empty leaves the pad's tier and bond pad as they are. In centre mode the
 // bond pads read on the bond pad tab are handed to `snap` (SnapToTier). The caller puts the
 // boxes in order afterwards (CkBPData).
-void ImportDieDataLines(ProgramState &state, const QStringList &lines, bool bondPadTab,
-                        const std::function<void(int pad)> &snap);
+// How many rows the table held (comments and empty lines aside) and how many of them named a pad.
+struct DieDataImport {
+    int rows = 0;
+    int used = 0;
+};
+DieDataImport ImportDieDataLines(ProgramState &state, const QStringList &lines, bool bondPadTab,
+                                 const std::function<void(int pad)> &snap);
 
 } // namespace tess

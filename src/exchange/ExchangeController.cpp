@@ -313,8 +313,12 @@ bool ExchangeController::ImportDieDataFrom(const QString &path)
         // Without a die scale every pad would collapse onto the outline's corner.
         reason = DieDataProblem(s);
     } else if (readLines(path, lines, &reason)) {
-        ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
-        return true;
+        const DieDataImport done = ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
+        // A table none of whose rows names a pad (another design's, or no table at all) was not
+        // taken: nothing of it is in the design.
+        if (done.rows == 0 || done.used > 0)
+            return true;
+        reason = QStringLiteral("No row of it names a pad of the design.");
     }
     sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason), title,
                          MsgIcon::Warning);
@@ -347,10 +351,10 @@ void ExchangeController::ImportDieCSVCommand()
         const QString path = sv_.prompter.openFile(QStringLiteral("Import %1 Die Data").arg(upper),
                                                    project.left(std::max<qsizetype>(0, project.size() - 3)) + ext,
                                                    QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
-        if (!path.isEmpty() && FileExists(path)) {
+        // Logged once the table was read onto the pads, as its command logs it: a table that
+        // cannot be read logs nothing, so the line replays.
+        if (!path.isEmpty() && FileExists(path) && ImportDieDataFrom(path))
             LogCommand(sv_, QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(path));
-            ImportDieDataFrom(path);
-        }
     }
     CkBPData(s);
     sv_.view.drawDieData();

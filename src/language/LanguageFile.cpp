@@ -45,14 +45,24 @@ std::optional<LanguageEntry> parseEntry(const QString &line)
 
 } // namespace
 
+QString LanguageUnreadMessage(const LanguageUnread &unread, const QString &path)
+{
+    return QStringLiteral("Line %1 of the language file %2 is no entry (a key of three to five parts, \"=\" and "
+                          "its text), and was left out:\n%3")
+        .arg(unread.line)
+        .arg(path, unread.text);
+}
+
 void parseLanguageText(const QByteArray &data, std::vector<LanguageEntry> &labelTable,
-                       std::vector<LanguageEntry> &toolTipTable)
+                       std::vector<LanguageEntry> &toolTipTable, LanguageUnread *unread)
 {
     labelTable.clear();
     toolTipTable.clear();
     enum class Section { Before, Labels, ToolTips } section = Section::Before;
 
-    for (const QString &line : splitLinesAnyEol(data)) {
+    const QStringList lines = splitLinesAnyEol(data);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
         const QString upper = line.toUpper();
         if (section == Section::Before) {
             if (upper == QLatin1String("*TEXT AND LABLES"))
@@ -72,23 +82,25 @@ void parseLanguageText(const QByteArray &data, std::vector<LanguageEntry> &label
                 labelTable.push_back(std::move(*entry));
             else
                 toolTipTable.push_back(std::move(*entry));
+        } else if (unread && unread->line == 0) {
+            *unread = LanguageUnread{int(n + 1), line};
         }
     }
 }
 
 bool loadLanguageFile(const QString &path, std::vector<LanguageEntry> &labelTable,
-                      std::vector<LanguageEntry> &toolTipTable)
+                      std::vector<LanguageEntry> &toolTipTable, LanguageUnread *unread)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    parseLanguageText(file.readAll(), labelTable, toolTipTable);
+    parseLanguageText(file.readAll(), labelTable, toolTipTable, unread);
     return true;
 }
 
-bool loadLanguageFile(const QString &path, ProgramState &state)
+bool loadLanguageFile(const QString &path, ProgramState &state, LanguageUnread *unread)
 {
-    return loadLanguageFile(path, state.LabelTable, state.ToolTipTable);
+    return loadLanguageFile(path, state.LabelTable, state.ToolTipTable, unread);
 }
 
 QString languageFilePath(const QString &folder)

@@ -18,16 +18,25 @@ struct ProgramState;
 
 inline constexpr const char *kLanguageFileName = "English.ini";
 
+// The first entry line of a section that gives no entry (no "=", a key of other than three to
+// five parts), counted from 1; 0 when every entry line gave one.
+struct LanguageUnread {
+    int line = 0;
+    QString text;
+};
+// Why that line was left out, for the person.
+QString LanguageUnreadMessage(const LanguageUnread &unread, const QString &path);
+
 // Parses a language file's bytes (Latin-1, any line end) into fresh tables.
 void parseLanguageText(const QByteArray &data, std::vector<LanguageEntry> &labelTable,
-                       std::vector<LanguageEntry> &toolTipTable);
+                       std::vector<LanguageEntry> &toolTipTable, LanguageUnread *unread = nullptr);
 
 // Reads the file into the tables. A missing or unreadable file leaves them as they were and
 // returns false.
 bool loadLanguageFile(const QString &path, std::vector<LanguageEntry> &labelTable,
-                      std::vector<LanguageEntry> &toolTipTable);
+                      std::vector<LanguageEntry> &toolTipTable, LanguageUnread *unread = nullptr);
 // The same into the program state's LabelTable and ToolTipTable.
-bool loadLanguageFile(const QString &path, ProgramState &state);
+bool loadLanguageFile(const QString &path, ProgramState &state, LanguageUnread *unread = nullptr);
 
 // "English.ini" in the given folder (the program folder when empty).
 QString languageFilePath(const QString &folder = QString());

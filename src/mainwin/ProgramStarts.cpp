@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
+#include "core/QuotedText.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -140,8 +141,10 @@ bool ProgramStarts::openCommandList()
 QByteArray padTypeListText(const std::vector<DiePad> &pads)
 {
     QStringList lines;
+    // A name the viewer would cut at its blanks is written in double quotes; an empty type stays
+    // empty, which the viewer reads as no type.
     for (const DiePad &pad : pads)
-        lines << pad.PadName + QLatin1Char(' ') + pad.Typ;
+        lines << WordText(pad.PadName) + QLatin1Char(' ') + (pad.Typ.isEmpty() ? pad.Typ : WordText(pad.Typ));
     return joinLinesCrLf(lines);
 }
 

@@ -148,11 +148,16 @@ QString settingsFilePath(const QString &folder)
     return folderOr(folder) + QStringLiteral("/Tessaline.ini");
 }
 
-void applySettingsText(const QByteArray &data, Settings &settings)
+void applySettingsText(const QByteArray &data, Settings &settings, SettingsUnread *unread)
 {
     const QStringList lines = splitLinesAnyEol(data);
     std::vector<std::pair<const SettingsKey *, QString>> marks;
-    for (const QString &line : lines) {
+    const auto unusable = [&](qsizetype index) {
+        if (unread && unread->line == 0)
+            *unread = SettingsUnread{int(index + 1), lines[index]};
+    };
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString &line = lines[index];
         bool known = false;
         for (const SettingsKey &k : settingsKeys()) {
             const QLatin1String key(k.key);
@@ -168,6 +173,8 @@ void applySettingsText(const QByteArray &data, Settings &settings)
             case K::Number:
                 if (auto v = parseWhole(value))
                     settings.*(k.number) = *v;
+                else
+                    unusable(index);
                 break;
             case K::Recent:
                 settings.recent[size_t(k.recentIndex)] = value;
@@ -175,6 +182,8 @@ void applySettingsText(const QByteArray &data, Settings &settings)
             case K::Boolean:
                 if (auto v = parseBoolean(value))
                     settings.loadLast = *v;
+                else
+                    unusable(index);
                 break;
             }
             break; // a line matches one key only
@@ -196,7 +205,7 @@ void applySettingsText(const QByteArray &data, Settings &settings)
     }
 }
 
-bool readSettingsFile(const QString &filePath, Settings &settings, QString *errorText)
+bool readSettingsFile(const QString &filePath, Settings &settings, QString *errorText, SettingsUnread *unread)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -204,7 +213,7 @@ bool readSettingsFile(const QString &filePath, Settings &settings, QString *erro
             *errorText = file.errorString();
         return false;
     }
-    applySettingsText(file.readAll(), settings);
+    applySettingsText(file.readAll(), settings, unread);
     return true;
 }
 
@@ -275,8 +284,19 @@ bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &optio
 {
     const QString folder = folderOr(options.folder);
     const QString file = settingsFilePath(folder);
-    if (QFileInfo(file).isFile())
-        readSettingsFile(file, settings);
+    if (QFileInfo(file).isFile()) {
+        QString why;
+        SettingsUnread unread;
+        if (!readSettingsFile(file, settings, &why, &unread))
+            prompter.message(QStringLiteral("The settings file %1 cannot be read: %2").arg(file, why),
+                             QStringLiteral("Settings"), MsgIcon::Warning);
+        else if (unread.line > 0)
+            prompter.message(QStringLiteral("Line %1 of the settings file %2 holds no value its key can take, "
+                                            "and was left out:\n%3")
+                                 .arg(unread.line)
+                                 .arg(file, unread.text),
+                             QStringLiteral("Settings"), MsgIcon::Warning);
+    }
 
     for (const HelperPathRef &p : searchedHelperPaths()) {
         QString &value = settings.*(p.path);

@@ -70,10 +70,17 @@ QString settingsFilePath(const QString &folder = QString());
 // starts with a key (case counting); later lines win; other lines are ignored. A value that
 // is no number or Boolean leaves the setting as it was. A helper path counts as set by a
 // command when its mark line names the path it ends with.
-void applySettingsText(const QByteArray &data, Settings &settings);
+// The first line that could not be used (a number or Boolean key whose value is neither),
+// counted from 1; 0 when every line could.
+struct SettingsUnread {
+    int line = 0;
+    QString text;
+};
+void applySettingsText(const QByteArray &data, Settings &settings, SettingsUnread *unread = nullptr);
 
 // Reads the file over `settings`; false (and nothing changed) when it is missing or unreadable.
-bool readSettingsFile(const QString &path, Settings &settings, QString *errorText = nullptr);
+bool readSettingsFile(const QString &path, Settings &settings, QString *errorText = nullptr,
+                      SettingsUnread *unread = nullptr);
 
 // The 59 lines of the file, in their order, each helper path a command set followed by its mark.
 // A value holding a line end is written empty: it cannot be read back whole.
@@ -92,8 +99,9 @@ const std::vector<HelperPathRef> &searchedHelperPaths();
 
 // Start-up read of the settings: the file (when there is one), "none" in any case made
 // "NONE", the first-run question and search for empty helper paths, and the write-only
-// copy of the six paths ("QRSV001.ini", section "Settings"). Returns false only when the
-// copy could not be written.
+// copy of the six paths ("QRSV001.ini", section "Settings"). A file that cannot be read, and
+// the first line of it that cannot be used, are told to the person. Returns false only when
+// the copy could not be written.
 struct LoadSysOptions {
     QString folder;                     // program folder; empty = programFolder()
     const ProgramLocator *locator = nullptr; // where helper programs are looked for; null = PATH

@@ -26,6 +26,7 @@
 #include "netlist/NetListTables.h"
 #include "netlist/PinListFile.h"
 #include "paddialogs/InputDatController.h"
+#include "tiers/AssignListing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -291,7 +292,7 @@ void NetListController::ShowNetListView(int view)
             p.Net = n.Net;
             s_.Pads.push_back(std::move(p));
         }
-        out << n.Pin + QStringLiteral(",  ") + n.Net;
+        out << ListingLine(n.Pin, n.Net);
     }
     const QString f = s_.NetListPath + QStringLiteral("_SBT");
     writeReport(f, out);
@@ -338,7 +339,7 @@ void NetListController::HandleNetListClick()
     const QString sel = t.mid(start, end - start);
     changed();
     if (sel.startsWith(u'(')) {
-        const QString net = sel.mid(1);
+        const QString net = NetListHeaderNet(sel);
         if (showNetInProperties && showNetInProperties(net)) {
             SelectNetPads(s_, net);
             sv_.view.drawDieData();
@@ -350,14 +351,20 @@ void NetListController::HandleNetListClick()
         changed();
         return;
     }
-    const QStringList f = SplitLine(sel, QStringLiteral(","));
-    if (!f.isEmpty() && (f[0] == s_.SD_Part || f[0] == s_.Part)) {
-        if (f.size() < 2 || f[1].isEmpty())
+    // The line is cut as the net list reader cuts it: a pin may hold a comma, a reference may be
+    // in double quotes.
+    const auto trimBlanks = [](const QString &t) { return SplitLine(t, QChar()).constFirst(); };
+    const auto node = NetListLineReference(sel);
+    const bool quotedRef = node && node->first != sel.left(sel.indexOf(u','));
+    const QString ref = quotedRef ? node->first : trimBlanks(node ? node->first : sel);
+    if (ref == s_.SD_Part || ref == s_.Part) {
+        const QString pin = node ? trimBlanks(node->second) : QString();
+        if (pin.isEmpty())
             return;
         int last = -1;
         for (int i = 0; i < int(s_.Pads.size()); ++i) {
             DiePad &p = s_.Pads[std::size_t(i)];
-            if (p.PadName == f[1]) {
+            if (p.PadName == pin) {
                 p.Selected = QStringLiteral("Y");
                 last = i;
             } else {

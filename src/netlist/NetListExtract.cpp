@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "netlist/NetListTables.h"
 
 #include <QHash>
 
@@ -218,7 +219,7 @@ ExtractedNetList BuildExtractedNetList(const ProgramState &s, bool update)
         f << QStringLiteral("U3,NONE");
     f << QStringLiteral(")") << QStringLiteral("(NODES");
     for (const auto &net : nets)
-        f << QStringLiteral("(") + net.first << net.second << QStringLiteral(")");
+        f << QStringLiteral("(") + NetListNet(net.first) << net.second << QStringLiteral(")");
     f << QStringLiteral(")") << QStringLiteral("),") + n;
     return out;
 }

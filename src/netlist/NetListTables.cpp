@@ -1,6 +1,7 @@
 #include "netlist/NetListTables.h"
 
 #include "core/ProgramState.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 
 #include <QHash>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace tess {
 
@@ -72,6 +75,42 @@ QHash<QString, QString> lastPartByReference(const ProgramState &s)
 
 } // namespace
 
+std::optional<std::pair<QString, QString>> NetListLineReference(const QString &line)
+{
+    if (line.startsWith(u'"')) {
+        qsizetype end = 0;
+        if (std::optional<QString> ref = ReadQuotedText(line, 0, &end); ref && end < line.size() && line[end] == u',')
+            return std::make_pair(*ref, line.mid(end + 1));
+    }
+    const int comma = line.indexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    return std::make_pair(line.left(comma), line.mid(comma + 1));
+}
+
+QString NetListHeaderNet(QStringView line)
+{
+    const QStringView net = line.mid(1);
+    const std::optional<QString> quoted = WholeQuotedText(net);
+    return quoted ? *quoted : net.toString();
+}
+
+QString NetListReference(const QString &ref)
+{
+    if (ref.contains(u',') || ref.startsWith(u'(') || ref.startsWith(u'"') || ref == QLatin1String(")"))
+        return QuotedText(ref);
+    return ref;
+}
+
+QString NetListNet(const QString &net)
+{
+    static const char *const keywords[] = {"COMPONENTS", "VALUES", "NODES"};
+    bool quote = net.startsWith(u'"') || net.startsWith(QLatin1String("PATH,"), Qt::CaseInsensitive);
+    for (const char *k : keywords)
+        quote = quote || net.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    return quote ? QuotedText(net) : net;
+}
+
 NetListReadResult ReadEdWinXP(ProgramState &s, const QStringList &lines)
 {
     NetListReadResult result;
@@ -104,8 +143,8 @@ NetListReadResult ReadEdWinXP(ProgramState &s, const QStringList &lines)
             if (line == QLatin1String(")")) {
                 s.NetParseState.clear();
                 ++s.NetSection;
-            } else if (const int comma = line.indexOf(u','); comma >= 0) {
-                s.Components.push_back({line.left(comma), line.mid(comma + 1), false});
+            } else if (const auto ref = NetListLineReference(line)) {
+                s.Components.push_back({ref->first, ref->second, false});
             }
         } else if (s.NetParseState == QLatin1String("N")) {
             if (line == QLatin1String(")")) {
@@ -115,18 +154,18 @@ NetListReadResult ReadEdWinXP(ProgramState &s, const QStringList &lines)
             } else if (line == QLatin1String("),")) {
                 s.NetParseState.clear();
             } else if (line.startsWith(u'(')) {
-                s.CurNet = line.mid(1);
+                s.CurNet = NetListHeaderNet(line);
                 s.NetSection = 0;
             } else {
-                const int comma = line.indexOf(u',');
-                if (comma < 0) {
+                const auto ref = NetListLineReference(line);
+                if (!ref) {
                     result = {false, i + 1, line};
                     break;
                 }
                 NetNode node;
-                node.RefDes = line.left(comma);
+                node.RefDes = ref->first;
                 node.Net = s.CurNet;
-                node.Pin = line.mid(comma + 1);
+                node.Pin = ref->second;
                 s.NetNodes.push_back(std::move(node));
             }
         }

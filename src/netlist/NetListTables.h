@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -17,10 +20,24 @@ struct NetListReadResult {
     QString errorText; // the offending line
 };
 
+// Names as the net list writers put them into a line, so that the reader reads them back:
+// a reference in double quotes (QuotedText.h) where its comma would end it early, where its line
+// would read as a net header or the end of the nodes, or where it begins with a double quote;
+// a net in double quotes where its header line "(" + net would read as a section keyword or a
+// path line, or where it begins with a double quote. Other names as they are.
+QString NetListReference(const QString &ref);
+QString NetListNet(const QString &net);
+// How the reader cuts a component or node line: the reference before the first comma (or in
+// double quotes, followed by its comma) and the rest after that comma; empty without a comma.
+std::optional<std::pair<QString, QString>> NetListLineReference(const QString &line);
+// The net of a net header line (a line that begins with "(").
+QString NetListHeaderNet(QStringView line);
+
 // Parses net list lines into Components, NetNodes and NetListName (the keys stay empty).
 // Reading ends at the file's closing lines; lines after them are not read. On a format error
 // (a node line without a comma, a path line without its "(") the tables are emptied, so that
-// no half-read net list is left behind.
+// no half-read net list is left behind. A reference in double quotes followed by its comma,
+// and a net header whose net is one quoted text, are read as the text inside the quotes.
 NetListReadResult ReadEdWinXP(ProgramState &state, const QStringList &lines);
 
 // Compares two natural-sort keys as the report sorter orders them: as if every digit run were

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
+#include "netlist/NetListTables.h"
 
 #include <QSet>
 
@@ -266,7 +267,7 @@ PinListReadResult LoadPinList(ProgramState &s, const QStringList &lines)
 
 QStringList NetListFromPins(ProgramState &s)
 {
-    const QString &comp = s.PinListComponent;
+    const QString comp = NetListReference(s.PinListComponent);
     const QString &part = s.PinListPart;
     QStringList out;
     out << QStringLiteral("PATH,") + part + QStringLiteral("(MAINHIER)")
@@ -277,7 +278,7 @@ QStringList NetListFromPins(ProgramState &s)
     for (PinListPin &row : s.PinListPins) {
         if (row.Net.isEmpty())
             row.Net = QStringLiteral("NET") + QString::number(++counter);
-        out << QStringLiteral("(") + row.Net << comp + QStringLiteral(",") + PinName(row)
+        out << QStringLiteral("(") + NetListNet(row.Net) << comp + QStringLiteral(",") + PinName(row)
             << QStringLiteral(")");
     }
     out << QStringLiteral(")") << QStringLiteral("),") + part;

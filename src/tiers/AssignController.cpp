@@ -245,10 +245,23 @@ void AssignController::LoadTierLists()
         Changed();
         return;
     }
-    const QStringList listing = ListingLines(file.readAll());
+    qsizetype firstLine = 0;
+    const QStringList listing = ListingLines(file.readAll(), &firstLine);
     file.close();
     for (const QString &line : listing)
         Lst[5].push_back({line, false});
+    // Every listing line the report's writer makes is a pin and a net: one that is not (an
+    // edit by hand) is listed but gives no key, and is named.
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        if (ListingPinAndNet(listing[i]))
+            continue;
+        services_.prompter.message(QStringLiteral("Line %1 of the net list report %2 is no pin and net, and "
+                                                  "gives no key:\n%3")
+                                       .arg(firstLine + i)
+                                       .arg(report, listing[i]),
+                                   QStringLiteral("Tier Assignment"), MsgIcon::Warning);
+        break;
+    }
     const QSet<QString> keys = ListingKeys(listing, Opt == 2);
     for (AssignEntry &e : Lst[0]) {
         const bool found = !e.text.isEmpty() && keys.contains(e.text);

@@ -1,6 +1,7 @@
 #include "tiers/AssignListing.h"
 
 #include "core/LineReader.h"
+#include "core/QuotedText.h"
 
 namespace tess {
 
@@ -18,24 +19,63 @@ QString trimBlanks(QStringView text)
 
 } // namespace
 
+std::optional<std::pair<QString, QString>> ListingPinAndNet(const QString &line)
+{
+    // A name in double quotes is the text inside them: a pin may hold a comma, either may have
+    // blanks at its ends.
+    const auto column = [](QStringView text) {
+        const QString t = trimBlanks(text);
+        const std::optional<QString> quoted = WholeQuotedText(t);
+        return quoted ? *quoted : t;
+    };
+    qsizetype start = 0;
+    while (start < line.size() && line[start] == QLatin1Char(' '))
+        ++start;
+    qsizetype c = -1;
+    qsizetype end = 0;
+    if (ReadQuotedText(line, start, &end)) {
+        c = end;
+        while (c < line.size() && line[c] == QLatin1Char(' '))
+            ++c;
+        if (c >= line.size() || line[c] != QLatin1Char(','))
+            c = -1;
+    }
+    if (c < 0)
+        c = line.indexOf(QLatin1Char(','));
+    if (c < 0)
+        return std::nullopt;
+    return std::make_pair(column(QStringView(line).left(c)), column(QStringView(line).mid(c + 1)));
+}
+
 QSet<QString> ListingKeys(const QStringList &listing, bool netColumn)
 {
     QSet<QString> keys;
-    for (const QString &line : listing) {
-        const qsizetype c = line.indexOf(QLatin1Char(','));
-        if (c < 0)
-            continue;
-        keys.insert(netColumn ? trimBlanks(QStringView(line).mid(c + 1)) : trimBlanks(QStringView(line).left(c)));
-    }
+    for (const QString &line : listing)
+        if (const auto pinAndNet = ListingPinAndNet(line))
+            keys.insert(netColumn ? pinAndNet->second : pinAndNet->first);
     return keys;
 }
 
-QStringList ListingLines(const QByteArray &reportText)
+QString ListingLine(const QString &pin, const QString &net)
+{
+    const auto column = [](const QString &text, bool comma) {
+        const QChar blank(QLatin1Char(' '));
+        if ((comma && text.contains(QLatin1Char(','))) || text.startsWith(blank) || text.endsWith(blank)
+            || text.startsWith(QLatin1Char('"')))
+            return QuotedText(text);
+        return text;
+    };
+    return column(pin, true) + QStringLiteral(",  ") + column(net, false);
+}
+
+QStringList ListingLines(const QByteArray &reportText, qsizetype *firstLine)
 {
     const QStringList lines = splitLinesAnyEol(reportText);
     qsizetype start = 0;
     while (start < lines.size() && !lines[start].startsWith(QLatin1Char('(')))
         ++start;
+    if (firstLine)
+        *firstLine = start + 2;
     return start < lines.size() ? lines.mid(start + 1) : QStringList();
 }
 

@@ -34,7 +34,7 @@ QString SetupController::numberText(float value) { return generalSingle(value); 
 QString SetupController::setupPathFor(const QString &kldPath)
 {
     const QFileInfo fi(kldPath);
-    return PathOnly(kldPath) + fi.completeBaseName() + QStringLiteral(".zeph");
+    return FolderOfSystemPath(kldPath) + fi.completeBaseName() + QStringLiteral(".zeph");
 }
 
 QString &SetupController::boxText(Box box)
@@ -301,7 +301,7 @@ QStringList SetupController::setupText() const
 {
     const WireSetup &s = model_.setup;
     QStringList out;
-    out << QStringLiteral("KLDFile=") + FileNameOnly(kldPath_);
+    out << QStringLiteral("KLDFile=") + NameOfSystemPath(kldPath_);
     out << QStringLiteral("Material=") + s.WireMaterial;
     out << QStringLiteral("WireDiameter=") + numberText(s.WireDiameter);
     out << QStringLiteral("Frequency=") + numberText(s.Frequency);
@@ -382,7 +382,7 @@ void SetupController::loadSetupLines(const QStringList &lines, const QString &se
         if (matches(line, "KLDFILE=")) {
             // A name is beside the setup; an absolute path is taken as it stands.
             const QString kld = valueAfter("KLDFILE=");
-            kldPath_ = kld.startsWith(QLatin1Char('/')) ? kld : PathOnly(setupPath) + kld;
+            kldPath_ = kld.startsWith(QLatin1Char('/')) ? kld : FolderOfSystemPath(setupPath) + kld;
         } else if (matches(line, "MATERIAL=")) {
             s.WireMaterial = valueAfter("MATERIAL=");
             const QString m = s.WireMaterial.toUpper();
@@ -445,6 +445,14 @@ void SetupController::load()
 
 bool SetupController::writeSetup(const QString &path)
 {
+    // The setup names its KLD file on one line: a line end in the name would cut it there.
+    const QString kldName = NameOfSystemPath(kldPath_);
+    if (kldName.contains(QLatin1Char('\r')) || kldName.contains(QLatin1Char('\n'))) {
+        prompter_.message(QStringLiteral("The KLD file name %1 holds a line end, which the setup file %2 cannot keep.")
+                              .arg(kldName, path),
+                          Title, tess::MsgIcon::Warning);
+        return false;
+    }
     QString why;
     if (tess::SaveWholeFile(path, tess::joinLinesCrLf(setupText()), &why))
         return true;

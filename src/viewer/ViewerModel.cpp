@@ -2,6 +2,7 @@
 
 #include "core/KldRows.h"
 #include "core/LineReader.h"
+#include "core/QuotedText.h"
 #include "viewer/ViewerText.h"
 
 #include <QFile>
@@ -207,7 +208,7 @@ struct Reader {
         for (size_t i = 0; i < m.WireList.size(); ++i)
             indexFirst(firstEntry, m.WireList[i].PadName, i);
         for (const QString &line : tess::splitLinesAnyEol(list)) {
-            const QStringList t = SplitLine(line, QStringLiteral(" "));
+            const QStringList t = tess::SplitQuotedLine(line, QLatin1Char(' '));
             if (t.size() != 2)
                 continue;
             if (auto it = firstEntry.constFind(t[0]); it != firstEntry.cend())

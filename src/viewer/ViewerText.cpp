@@ -208,4 +208,14 @@ QString PathOnly(const QString &path)
     return at < 0 ? QString() : path.left(at + 1);
 }
 
+QString NameOfSystemPath(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FolderOfSystemPath(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 } // namespace vantrel

@@ -34,4 +34,9 @@ QString FileNameOnly(const QString &path);
 // The folder part of a path, up to and including its last "/" or "\"; empty without one.
 QString PathOnly(const QString &path);
 
+// The same two for a path the system gave (a command line, a file dialog), which only "/"
+// cuts: a "\" is a character of the name there ("a\b.kld" is one file).
+QString NameOfSystemPath(const QString &path);
+QString FolderOfSystemPath(const QString &path);
+
 } // namespace vantrel

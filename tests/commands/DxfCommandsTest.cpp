@@ -88,7 +88,16 @@ TEST_F(DxfCommands, SetupFilesSavedAndReadBack)
     writeFile(QStringLiteral("broken.DXFsu"), "BaseLoopHeight=9\r\nBaseExtension\r\n");
     EXPECT_FALSE(run(QStringLiteral("DXFBSF=broken")));
     EXPECT_EQ(dlg.WBsu[0], "250.000");
+    // The line that stopped the reading is named.
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last(), "The setup file " + dir.filePath(QStringLiteral("broken.DXFsu"))
+                                              + " cannot be read: line 2 holds a key without \"=\".\nBaseExtension");
     EXPECT_FALSE(run(QStringLiteral("DXFBSF=missing")));
+    // A file that holds none of the keys is no setup file: refused by name, where it used to
+    // read as nothing and log its line.
+    writeFile(QStringLiteral("nokeys.DXFsu"), "KLDFile=chip.kld\r\nMaterial=Au\r\n");
+    EXPECT_FALSE(run(QStringLiteral("DXFBSF=nokeys")));
+    EXPECT_TRUE(prompter.messages().last().contains("holds none of the keys")) << prompter.messages().last().toStdString();
     EXPECT_FALSE(run(QStringLiteral("DXFSSF=") + dir.path() + QStringLiteral("/no/such/folder/x.DXFsu")));
     EXPECT_EQ(int(history().size()), before);
 }

@@ -614,24 +614,120 @@ TEST_F(ProjectFileTest, TabsAndLineBreaksInTextsStayInTheirRow)
         QString got;
         QString expected;
     };
+    // A TAB is kept (its field in double quotes); a line break, which no line can hold, is
+    // written as a blank.
     const Case cases[] = {
-        {st.Pads[0].Net, "A B"},
+        {st.Pads[0].Net, "A\tB"},
         {st.Pads[0].PadName, "1"},
-        {st.Pads[1].PckagePin, "P 1,2"},
+        {st.Pads[1].PckagePin, "P\t1,2"},
         {st.Pads[1].Typ, "Ground"},
         {st.Pads[1].Shape, "Oval"},
         {st.Pads[2].Typ, "Sig  Pad=x,99"},
         {st.Pads[2].Edge, "B"},
-        {st.DocLinks.at(0).Title, "T itle"},
+        {st.DocLinks.at(0).Title, "T\title"},
         {st.DocLinks.at(0).Comment, "line 1 line 2"},
         {st.Bias, "VSS FKey2=RUN>Run=x.vud"},
         {st.FKeys[0], ""},
-        {st.Stitches.at(0).Name1, "SD 1"},
+        {st.Stitches.at(0).Name1, "SD\t1"},
         {st.Stitches.at(0).Name2, "2"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.expected);
     EXPECT_FLOAT_EQ(st.Pads[2].X1, a.state.Pads[2].X1);
+}
+
+// Names with blanks at their ends, TABs, the separator, double quotes or nothing at all, in every
+// record the project file keeps them in, on a system of either separator: each reads back as it
+// was, and the rows of plain names keep their bytes.
+TEST_F(ProjectFileTest, OddNamesReadBackInEveryRecord)
+{
+    const QString names[] = {"VDD CORE", " lead", "trail ", "a\tb", "x,y", "\"q7", "say \"hi\"", "", "\"a\"",
+                             "*1", "a\t,\"b\" "};
+    for (const char *separator : {",", "\t"}) {
+        Session a;
+        a.state.FieldSeparator = QString::fromLatin1(separator);
+        a.state.SD_FileName = "s.kld";
+        for (const QString &name : names) {
+            DiePad p = fixtures::samplePad(int(a.state.Pads.size()));
+            p.PadName = name;
+            p.Net = name;
+            p.PckagePin = name;
+            p.Typ = name;
+            p.Shape = name;
+            p.SDPad = true;
+            p.SDEdge = p.SDSiteEdge = "L";
+            a.state.Pads.push_back(p);
+            a.state.Stitches.push_back({name, name + "2", false});
+            a.state.DocLinks.push_back({name, name, name});
+            RingSplit r;
+            r.Edge = name;
+            r.Tier = 2;
+            a.state.SplitRings.push_back(r);
+        }
+        a.state.Pads.push_back(fixtures::samplePad(99));
+        const QByteArray bytes = ProjectFileBytes(a.state);
+        writeFile(file("odd.prj"), bytes);
+
+        Session b;
+        ASSERT_TRUE(b.load(file("odd.prj")));
+        ASSERT_EQ(b.state.Pads.size(), a.state.Pads.size()) << separator;
+        ASSERT_EQ(b.state.Stitches.size(), a.state.Stitches.size());
+        ASSERT_EQ(b.state.SplitRings.size(), a.state.SplitRings.size());
+        ASSERT_EQ(b.state.DocLinks.size(), a.state.DocLinks.size());
+        for (size_t i = 0; i < a.state.Pads.size(); ++i) {
+            const DiePad &was = a.state.Pads[i], &is = b.state.Pads[i];
+            EXPECT_EQ(is.PadName, was.PadName) << i;
+            EXPECT_EQ(is.Net, was.Net) << i;
+            EXPECT_EQ(is.PckagePin, was.PckagePin) << i;
+            EXPECT_EQ(is.Typ, was.Typ) << i;
+            EXPECT_EQ(is.Edge, was.Edge) << i;
+            EXPECT_EQ(is.Shape, was.Shape) << i;
+            EXPECT_FLOAT_EQ(is.WBPRot, was.WBPRot) << i;
+            EXPECT_EQ(is.SDPad, was.SDPad) << i;
+        }
+        for (size_t i = 0; i < a.state.Stitches.size(); ++i) {
+            EXPECT_EQ(b.state.Stitches[i].Name1, a.state.Stitches[i].Name1);
+            EXPECT_EQ(b.state.Stitches[i].Name2, a.state.Stitches[i].Name2);
+            EXPECT_EQ(b.state.SplitRings[i].Edge, a.state.SplitRings[i].Edge);
+            EXPECT_EQ(b.state.SplitRings[i].Tier, 2);
+            EXPECT_EQ(b.state.DocLinks[i].Title, a.state.DocLinks[i].Title);
+            EXPECT_EQ(b.state.DocLinks[i].Link, a.state.DocLinks[i].Link);
+            EXPECT_EQ(b.state.DocLinks[i].Comment, a.state.DocLinks[i].Comment);
+        }
+        // Read again, the design writes the same bytes on the same system.
+        b.state.FieldSeparator = a.state.FieldSeparator;
+        EXPECT_EQ(ProjectFileBytes(b.state), bytes);
+        // A row of plain names is written as it always was.
+        const QString plain = "Pad=" + PadRowFields(a.state.Pads.back()).join(a.state.FieldSeparator);
+        EXPECT_TRUE(bytes.contains(plain.toLatin1())) << separator;
+    }
+}
+
+// A file with no line of a project file (another kind of file, or nothing) is no project: it is
+// refused by name, logs no line and leaves an empty design, where it used to open as an empty
+// design.
+TEST_F(ProjectFileTest, FileWithoutProjectLinesIsRefused)
+{
+    const QByteArray notProjects[] = {"", "\r\n\r\n", "PIN  H  W  X  Y\r\n1 60 60 100 100\r\n",
+                                      "CBP 1 VDD 10 10\r\n", QByteArray("\x89PNG\r\n\x1a\n\0\0", 12)};
+    for (const QByteArray &bytes : notProjects) {
+        writeFile(file("not.prj"), bytes);
+        Session s;
+        s.state.DieWidth = "9";
+        s.state.Pads.push_back(fixtures::samplePad(1));
+        EXPECT_FALSE(s.load(file("not.prj"))) << bytes.toStdString();
+        ASSERT_EQ(s.prompter.count("message"), 1);
+        EXPECT_TRUE(s.prompter.messages().first().contains(file("not.prj")));
+        EXPECT_TRUE(s.state.CommandHistory.empty());
+        EXPECT_TRUE(s.state.Pads.empty());
+        EXPECT_TRUE(s.state.DieWidth.isEmpty());
+    }
+    // One line of a project is enough.
+    writeFile(file("one.prj"), "DieWidth=1000\r\n");
+    Session s;
+    EXPECT_TRUE(s.load(file("one.prj")));
+    EXPECT_EQ(s.state.DieWidth, "1000");
+    EXPECT_EQ(s.prompter.count("message"), 0);
 }
 
 // A key naming a file, repeated thousands of times, once read that file for every copy: it is

@@ -509,6 +509,37 @@ TEST(StitchFile, ExactLinesAndBothWordOrders)
     const StitchFileParse bad = ParseStitchLines(s, {"Pad SD12 to 7", "Pad SD3"});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.badLine, 2);
+    EXPECT_EQ(bad.badText, "Pad SD3");
+}
+
+// Pad names with blanks (pin lists of other tools hold them), an empty one or one beginning with
+// a double quote are written in double quotes and read back as the same stitches; a name that
+// would be read as several words made the line a stitch of other pads, or too short.
+TEST(StitchFile, NamesWithBlanksOrQuotesReadBackAsTheSameStitches)
+{
+    const std::vector<NamePair> stitches = {{"SD VDD CORE", "A B C", false}, {"SD\t2", "", false},
+                                            {"\"SD3", "say \"hi\"", false}, {"SD4", "7", false}};
+    ProgramState s;
+    for (const NamePair &st : stitches) {
+        DiePad sd;
+        sd.SDPad = true;
+        sd.PadName = st.Name1;
+        s.Pads.push_back(sd);
+        DiePad base;
+        base.PadName = st.Name2;
+        s.Pads.push_back(base);
+    }
+    const QStringList lines = StitchFileLines(stitches, "/w/x.stch", QDateTime(QDate(2024, 3, 7), QTime(1, 2, 3)));
+    EXPECT_EQ(lines.mid(3), (QStringList{"Pad \"SD VDD CORE\" to \"A B C\"", "Pad \"SD\t2\" to \"\"",
+                                         "Pad \"\"\"SD3\" to \"say \"\"hi\"\"\"", "Pad SD4 to 7"}));
+    const StitchFileParse r = ParseStitchLines(s, lines);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skippedLines.empty());
+    ASSERT_EQ(r.stitches.size(), stitches.size());
+    for (size_t i = 0; i < stitches.size(); ++i) {
+        EXPECT_EQ(r.stitches[i].Name1, stitches[i].Name1);
+        EXPECT_EQ(r.stitches[i].Name2, stitches[i].Name2);
+    }
 }
 
 TEST(StitchFile, RowsTheStitchCommandRefusesAreSkippedAndRepeatsKeptOnce)
@@ -583,6 +614,9 @@ TEST(StitchFile, SavedAndLoadedByTheEditorAFailedLoadKeepsTheStitches)
         ScopedValue<bool> fromCommand(e.s.FileFromCommand, true);
         EXPECT_FALSE(e.c.LoadStch());
     }
+    ASSERT_EQ(e.prompter.count("message"), 1);
+    EXPECT_TRUE(e.prompter.messages().last().contains("Line 2 of the stitch file " + broken));
+    EXPECT_TRUE(e.prompter.messages().last().endsWith("\nPad SD12"));
     ASSERT_EQ(e.s.Stitches.size(), 2u); // kept whole
     EXPECT_EQ(e.s.Stitches[1].Name2, "8");
 

@@ -563,9 +563,14 @@ TEST(ZephController, SetupKldFileRelativeOrAbsolute)
     Fixture f;
     ASSERT_TRUE(QDir().mkpath(f.path("sub")));
     ASSERT_TRUE(QFile::copy(fixture("small.kld"), f.path("sub/near.kld")));
+    ASSERT_TRUE(QFile::copy(fixture("small.kld"), f.path("my design\\1.kld")));
     const struct {
         QString value, path;
-    } cases[] = {{"small.kld", f.path("small.kld")}, {"sub/near.kld", f.path("sub/near.kld")}, {absolute, absolute}};
+    } cases[] = {{"small.kld", f.path("small.kld")},
+                 {"sub/near.kld", f.path("sub/near.kld")},
+                 {absolute, absolute},
+                 // A name the viewer wrote whole, blanks and backslash included (not a folder here).
+                 {"my design\\1.kld", f.path("my design\\1.kld")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         ASSERT_TRUE(f.start(QByteArray(SmallSetup).replace("small.kld", c.value.toUtf8())));
@@ -574,4 +579,9 @@ TEST(ZephController, SetupKldFileRelativeOrAbsolute)
         f.c.reportUnreadDesign();
         EXPECT_TRUE(f.prompter.messages().isEmpty());
     }
+    // A backslash in the setup's own name is no folder either: its KLD file is beside it.
+    f.setup = f.path("a\\b.zeph");
+    ASSERT_TRUE(f.start(SmallSetup));
+    EXPECT_EQ(f.c.KLDPath, f.path("small.kld"));
+    EXPECT_TRUE(f.c.designRead);
 }

@@ -130,6 +130,39 @@ TEST(DieDataTable, TextsHoldingTheSeparatorAreQuotedAndReadBackWhole)
     EXPECT_EQ(t.Pads[0].Shape, QStringLiteral("Rectangle"));
 }
 
+// Texts the reader would skip, trim or cut (a pad name beginning with "*", which made its row a
+// comment; blanks at the ends; a TAB in a comma table; an empty pad name leading a TAB row) are
+// written in double quotes, and every row updates its own pad on either separator.
+TEST(DieDataTable, OddNamesReadBackOnEitherSeparator)
+{
+    const QString names[] = {"*1", " lead", "trail ", "a\tb"};
+    for (bool comma : {true, false}) {
+        ProgramState s;
+        exfix::makeDesign(s);
+        s.CommaSeparated = comma;
+        ASSERT_GE(s.Pads.size(), std::size(names));
+        for (size_t i = 0; i < std::size(names); ++i) {
+            s.Pads[i].PadName = names[i];
+            s.Pads[i].Net = names[std::size(names) - 1 - i];
+            s.Pads[i].Typ = "\"q" + names[i];
+        }
+        s.Pads.back().PadName.clear();
+        s.Pads.back().Net = "VDD CORE";
+        const QStringList table = DieDataLines(s, true);
+
+        ProgramState t = s;
+        for (DiePad &p : t.Pads) {
+            p.Net = "old";
+            p.Typ = "old";
+        }
+        ImportDieDataLines(t, table, true, {});
+        for (size_t i = 0; i < s.Pads.size(); ++i) {
+            EXPECT_EQ(t.Pads[i].Net, s.Pads[i].Net) << comma << " " << i;
+            EXPECT_EQ(t.Pads[i].Typ, s.Pads[i].Typ) << comma << " " << i;
+        }
+    }
+}
+
 TEST(DieDataTable, RowsAndFieldsOutOfTheOrdinary)
 {
     ProgramState s;

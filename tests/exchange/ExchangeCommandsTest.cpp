@@ -206,6 +206,21 @@ TEST_F(ExchangeCommands, DieDataExportAndImportByName)
     EXPECT_EQ(history().last(), QStringLiteral("FICSV>FileImportCSV=") + csv);
     EXPECT_FALSE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("none.csv"))));
 
+    // A table none of whose rows names a pad (another design's, or no table at all) cannot be
+    // used: the command fails with a message and logs nothing, where it used to succeed and
+    // change nothing. A table of a header alone changes nothing and is no fault.
+    const int logged = int(history().size());
+    for (const QByteArray &other : {QByteArray("*DiePad,PckagePin\r\nZ9,P,T,1,1,1,1,L,N\r\n"),
+                                    QByteArray("\x89PNG\r\n\x1a\n")}) {
+        writeFile(QStringLiteral("other.csv"), other);
+        EXPECT_FALSE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("other.csv"))));
+        EXPECT_EQ(int(history().size()), logged);
+        EXPECT_TRUE(prompter.messages().last().contains(QLatin1String("names a pad"))) << other.toStdString();
+    }
+    EXPECT_EQ(state.Pads[0].Net, before[0].Net);
+    writeFile(QStringLiteral("header.csv"), "*DiePad,PckagePin,Typ\r\n");
+    EXPECT_TRUE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("header.csv"))));
+
     // No scale: a message instead of an empty file, and the command fails.
     state.ScaleX = 0;
     EXPECT_FALSE(run(QStringLiteral("FECSVA=noscale")));

@@ -97,6 +97,29 @@ TEST(LanguageFile, SectionsCommentsAndEntryShapes)
     EXPECT_EQ(getTT(t, "Main.Menu.Files"), "");
 }
 
+// An entry line that gives no entry is left out as before, and the first one is named; lines
+// before the marker, comments and empty lines are no entry lines.
+TEST(LanguageFile, TheFirstLineThatGivesNoEntryIsNamed)
+{
+    std::vector<LanguageEntry> labels, tips;
+    LanguageUnread unread;
+    parseLanguageText("no marker yet\r\n*TEXT AND LABLES\r\n\r\n* comment\r\nMain.Menu.Files=File\r\n"
+                      "Main.Menu=two parts\r\nno equals sign\r\n",
+                      labels, tips, &unread);
+    EXPECT_EQ(labels.size(), 1u);
+    EXPECT_EQ(unread.line, 6);
+    EXPECT_EQ(unread.text, "Main.Menu=two parts");
+    EXPECT_EQ(LanguageUnreadMessage(unread, "/p/English.ini"),
+              "Line 6 of the language file /p/English.ini is no entry (a key of three to five parts, \"=\" and its "
+              "text), and was left out:\nMain.Menu=two parts");
+
+    LanguageUnread none;
+    QFile shipped(QStringLiteral(SOURCE_DIR "/resources/English.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    parseLanguageText(shipped.readAll(), labels, tips, &none);
+    EXPECT_EQ(none.line, 0) << none.text.toStdString();
+}
+
 TEST(LanguageFile, WithoutMarkersTheTablesStayEmpty)
 {
     EXPECT_TRUE(parseLanguageText("Main.Menu.Files=File\r\n").labels.empty());

@@ -99,6 +99,16 @@ void writeProgram(const QString &path)
     ASSERT_TRUE(f.setPermissions(f.permissions() | QFile::ExeOwner));
 }
 
+// The pad-type list of names and types that the viewer would cut at their blanks, or lose: each
+// line is two words for the viewer (the reading is ViewerKld.PadTypesOfQuotedNamesAndTypes).
+TEST(ProgramStarts, PadTypeListQuotesNamesTheViewerWouldCut)
+{
+    const std::vector<DiePad> pads = {pad("VDD CORE", "P"), pad("", "G"), pad("\"q", "Core Power"),
+                                      pad("A1", ""), pad("a\tb", "S")};
+    EXPECT_EQ(padTypeListText(pads), QByteArray("\"VDD CORE\" P\r\n\"\" G\r\n\"\"\"q\" \"Core Power\"\r\n"
+                                                "A1 \r\n\"a\tb\" S\r\n"));
+}
+
 TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)
 {
     Fixture f;
@@ -112,7 +122,8 @@ TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)
     EXPECT_TRUE(starts.startVantrel());
     const QString kld = f.dir.path() + "/Chip12.kld";
     EXPECT_EQ(f.exported, QStringList{kld});
-    EXPECT_EQ(readAll(kld + ".vu"), QByteArray("B 1 Signal\r\nA2 \r\nA1 Power\r\n"));
+    // A name with a blank is written in double quotes, so the viewer reads two words.
+    EXPECT_EQ(readAll(kld + ".vu"), QByteArray("\"B 1\" Signal\r\nA2 \r\nA1 Power\r\n"));
     EXPECT_EQ(f.state.Pads.front().PadName, "B 1") << "the started viewer's order stays";
     ASSERT_EQ(f.starter.calls.size(), 1u);
     EXPECT_EQ(f.starter.calls[0].program, installed.filePath("vantrel"));

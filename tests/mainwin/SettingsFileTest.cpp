@@ -121,6 +121,7 @@ TEST(SettingsFile, WritesAllKeysInOrderWithCrLf)
 TEST(SettingsFile, ReadingFollowsTheKeyRules)
 {
     Settings s;
+    SettingsUnread unread;
     applySettingsText("mainleft=100\r\n"         // other letter case: ignored
                       " MainTop=100\r\n"         // blank before the key: ignored
                       "MainHeight= 8000 \r\n"    // blanks around a number are fine
@@ -133,8 +134,12 @@ TEST(SettingsFile, ReadingFollowsTheKeyRules)
                       "Language=Deutsch\r\n"
                       "\r\n"
                       "Unknown=1\r\n"
-                      "LoadLast=-1\r\n",
-                      s);
+                      "LoadLast=-1\r\n"
+                      "LoadLast=maybe\r\n",    // no Boolean: unchanged
+                      s, &unread);
+    // The first line whose value its key cannot take is named.
+    EXPECT_EQ(unread.line, 6);
+    EXPECT_EQ(unread.text, "AssignTop=abc");
     EXPECT_EQ(s.mainLeft, 0);
     EXPECT_EQ(s.mainTop, 0);
     EXPECT_EQ(s.mainHeight, 8000);
@@ -269,6 +274,26 @@ TEST(SettingsFile, LoadLastOnlyFileAsksTheFirstRunQuestion)
     EXPECT_EQ(readAll(registryCopyPath(dir.path())),
               QByteArray("[Settings]\r\nAdobePath=NONE\r\nExcelPath=NONE\r\nWordPath=NONE\r\n"
                          "BrowserPath=NONE\r\nPicturePath=NONE\r\nPowerPointPath=NONE\r\n"));
+}
+
+// At start-up a line the settings cannot use is told with its number and text, once; the rest
+// of the file is read.
+TEST(SettingsFile, AnUnusableLineIsNamedAtStartUp)
+{
+    QTemporaryDir dir;
+    QFile f(settingsFilePath(dir.path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("MainLeft=120\r\nMainTop=twelve\r\nLoadLast=perhaps\r\nAdobePath=NONE\r\nExcelPath=NONE\r\n"
+            "WordPath=NONE\r\nBrowserPath=NONE\r\nPicturePath=NONE\r\nPowerPointPath=NONE\r\n");
+    f.close();
+    Settings s;
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(loadSys(s, prompter, {dir.path(), nullptr}));
+    EXPECT_EQ(s.mainLeft, 120);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first(), "Line 2 of the settings file " + settingsFilePath(dir.path())
+                                               + " holds no value its key can take, and was left out:\nMainTop=twelve");
+    EXPECT_EQ(prompter.count("question"), 0);
 }
 
 TEST(SettingsFile, FirstRunSearchFillsFoundProgramsAndNoneForMissing)

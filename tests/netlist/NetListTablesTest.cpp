@@ -1,6 +1,8 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
+#include "netlist/NetListExtract.h"
 #include "netlist/NetListTables.h"
+#include "netlist/PinListFile.h"
 #include "netlist/QtPrint.h"
 
 #include <QFile>
@@ -309,4 +311,59 @@ TEST(NetListReports, ComponentBoxOrderIsPlainText)
     QStringList parts{"U2", "u10", "R1"};
     SortComponentList(parts);
     EXPECT_EQ(S(parts), S(QStringList({"R1", "u10", "U2"})));
+}
+
+// The two net lists the suite writes (made from a pin list, extracted from the pads) read back
+// as written whatever their names hold: a net that reads as a section keyword or a path line, a
+// component with a comma or a leading "(", a leading double quote, blanks.
+TEST(NetListReader, NamesTheWritersPutInReadBackAsWritten)
+{
+    const QString nets[] = {"VDD CORE", "A B C", "NODES", "components", "Values", "PATH,x", "path,y(z", "\"q7",
+                            "(paren", ")", "x,y", " lead", "say \"hi\""};
+    for (const QString &comp : {QString("U1"), QString("U 1"), QString("A,B"), QString("(PATH"), QString("\"U"),
+                                QString(")")}) {
+        ProgramState s;
+        s.PinListComponent = comp;
+        s.PinListPart = "DIE, rev (2)";
+        int pin = 1;
+        for (const QString &net : nets)
+            s.PinListPins.push_back({pin++, 0, 0, 0, 0, "", net, "", ""});
+        const QStringList lines = NetListFromPins(s);
+
+        ProgramState back;
+        back.NetListName = "kept";
+        const NetListReadResult r = ReadEdWinXP(back, lines);
+        ASSERT_TRUE(r.ok) << comp.toStdString() << ": line " << r.errorLine << " " << r.errorText.toStdString();
+        ASSERT_EQ(back.Components.size(), 1u) << comp.toStdString();
+        EXPECT_EQ(back.Components[0].Name1, comp);
+        EXPECT_EQ(back.Components[0].Name2, "DIE, rev (2)");
+        EXPECT_EQ(back.NetListName, "kept");
+        ASSERT_EQ(back.NetNodes.size(), std::size(nets)) << comp.toStdString();
+        for (size_t i = 0; i < std::size(nets); ++i) {
+            EXPECT_EQ(back.NetNodes[i].RefDes, comp);
+            EXPECT_EQ(back.NetNodes[i].Net, nets[i]);
+            EXPECT_EQ(back.NetNodes[i].Pin, QString::number(i + 1));
+        }
+    }
+
+    ProgramState d;
+    d.CurrentProjectFile = "/w/chip.prj";
+    for (const QString &net : nets) {
+        DiePad p;
+        p.PadName = net + "pad";
+        p.Net = net;
+        d.Pads.push_back(p);
+    }
+    const ExtractedNetList x = BuildExtractedNetList(d);
+    ASSERT_TRUE(x.ok);
+    ProgramState back;
+    ASSERT_TRUE(ReadEdWinXP(back, x.lines).ok);
+    ASSERT_EQ(back.NetNodes.size(), std::size(nets));
+    for (size_t i = 0; i < std::size(nets); ++i) {
+        EXPECT_EQ(back.NetNodes[i].Net, nets[i]);
+        EXPECT_EQ(back.NetNodes[i].Pin, nets[i] + "pad");
+    }
+    // Plain names keep the lines they always had.
+    EXPECT_EQ(NetListNet("VDD CORE"), "VDD CORE");
+    EXPECT_EQ(NetListReference("U1"), "U1");
 }

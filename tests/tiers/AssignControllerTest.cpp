@@ -110,7 +110,11 @@ TEST_F(AssignTest, OpeningFillsTheListsAndMarksWhatTheComponentDoesNotConnect)
     a.load();
     EXPECT_EQ(texts(a.Lst[0]), QStringList({"2", "3", "4", "5", "*6"}));
     EXPECT_EQ(texts(a.Lst[3]), QStringList({"1"}));
-    EXPECT_EQ(a.Lst[5].size(), 6u); // the line without a comma is listed, not read
+    EXPECT_EQ(a.Lst[5].size(), 6u); // the line without a comma is listed, not read, and named
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_TRUE(prompter.messages().first().startsWith("Line 7 of the net list report " + s.NetListPath + "_SBT"))
+        << prompter.messages().first().toStdString();
+    EXPECT_TRUE(prompter.messages().first().endsWith("\nno comma here"));
     // Tier 2 is not active: its list and every button that touches it are off.
     EXPECT_FALSE(a.LstEnabled[2]);
     EXPECT_TRUE(a.CmdEnabled[0]);   // 0 -> 1
@@ -129,6 +133,26 @@ TEST(AssignListing, KeysOfPinOrNetColumnAndLinesWithoutComma)
     EXPECT_EQ(ListingKeys(listing, true), QSet<QString>({"vdd", "net x", "", "X)"}));
     EXPECT_EQ(ListingLines("head\r\n(U1,  P)\r\n1,  A\n2,  B"), QStringList({"1,  A", "2,  B"}));
     EXPECT_TRUE(ListingLines("no head end\r\n1,  A\r\n").isEmpty());
+}
+
+// The target report's listing lines, written by the net list view and read by this window: a pin
+// with a comma, a pin or net with blanks at its ends or a leading double quote comes back whole,
+// where the pin was cut at its comma and both trimmed.
+TEST(AssignListing, PinsAndNetsReadBackAsWritten)
+{
+    const std::pair<QString, QString> rows[] = {{"1", "VDD"},        {"A,7", "VDD CORE"}, {" 3", "net "},
+                                                {"\"q", "\"hi\" x"}, {"", ""},             {"p(1)", "x,y"}};
+    QStringList listing;
+    for (const auto &[pin, net] : rows)
+        listing << ListingLine(pin, net);
+    EXPECT_EQ(listing[0], "1,  VDD");
+    EXPECT_EQ(listing[5], "p(1),  x,y");
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const auto read = ListingPinAndNet(listing[i]);
+        ASSERT_TRUE(read) << listing[i].toStdString();
+        EXPECT_EQ(read->first, rows[i].first) << listing[i].toStdString();
+        EXPECT_EQ(read->second, rows[i].second) << listing[i].toStdString();
+    }
 }
 
 TEST_F(AssignTest, MovesLogTheirLineAndApplyWithAuto)

@@ -21,9 +21,9 @@ struct Fixture {
     ViewerController viewer{prompter};
     int rebuilds = 0;
 
-    explicit Fixture(bool stacked)
+    explicit Fixture(bool stacked, const QString &kldName = QStringLiteral("design.kld"))
     {
-        QFile f(dir.filePath("design.kld"));
+        QFile f(dir.filePath(kldName));
         f.open(QIODevice::WriteOnly);
         f.write("CompL 1000\r\nCompW 1000\r\n");
         if (stacked)
@@ -33,7 +33,7 @@ struct Fixture {
             f.write("SD_CBP S 1 1 CBP-NS 1 1 N L Rectangle\r\n");
         f.close();
         viewer.sceneChanged = [this] { ++rebuilds; };
-        viewer.KLDPath = dir.filePath("design.kld");
+        viewer.KLDPath = dir.filePath(kldName);
         EXPECT_EQ(viewer.Form_Load(), ReadResult::Ok);
     }
     SetupController &setup() { return viewer.setup; }
@@ -217,6 +217,41 @@ TEST(ViewerSetup, EstimatorStartWritesBesideTheKldAndPassesOneArgument)
     EXPECT_TRUE(program.isEmpty());
     ASSERT_FALSE(f.prompter.messages().isEmpty());
     EXPECT_TRUE(f.prompter.messages().last().contains("Cannot write the setup file"));
+}
+
+// A KLD file whose name holds blanks, a backslash or a double quote: the setup beside it names
+// it whole, so the estimator reads that very file (a backslash is part of a name here, not a
+// folder); a name with a line end, which the setup's one line cannot hold, writes no setup and
+// starts nothing.
+TEST(ViewerSetup, EstimatorSetupNamesItsKldFileWhole)
+{
+    for (const QString name : {QStringLiteral("my design.kld"), QStringLiteral("a\\b c.kld"), QStringLiteral("\"q\".kld")}) {
+        Fixture f(false, name);
+        QTemporaryDir programs;
+        const QString zeph = programs.filePath("zeph");
+        QFile(zeph).open(QIODevice::WriteOnly);
+        f.setup().zephProgram = zeph;
+        QStringList args;
+        f.setup().startProgram = [&](const QString &, const QStringList &a, QString *) {
+            args = a;
+            return true;
+        };
+        f.setup().Cmd_Click(2);
+        const QString setupPath = f.dir.filePath(QFileInfo(name).completeBaseName() + ".zeph");
+        EXPECT_EQ(args, QStringList{setupPath}) << name.toStdString();
+        EXPECT_TRUE(readAll(setupPath).startsWith(("KLDFile=" + name + "\r\n").toLatin1())) << name.toStdString();
+        EXPECT_TRUE(f.prompter.messages().isEmpty());
+    }
+
+    Fixture f(false, QStringLiteral("two\nlines.kld"));
+    bool started = false;
+    f.setup().zephProgram = f.dir.filePath("two\nlines.kld"); // a file that exists
+    f.setup().startProgram = [&](const QString &, const QStringList &, QString *) { return started = true; };
+    f.setup().Cmd_Click(2);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("two\nlines.zeph")));
+    ASSERT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_TRUE(f.prompter.messages().first().contains("holds a line end"));
 }
 
 // An estimator that cannot be started (gone since the dialog opened, a folder, no program) is

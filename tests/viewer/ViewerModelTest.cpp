@@ -222,6 +222,21 @@ TEST(ViewerKld, RingsSplitRingsAttachAndStitches)
     EXPECT_EQ(m.WireList[0].PadName2, "P2");
 }
 
+// The pad-type list writes a name or a type with a blank in double quotes (see
+// ProgramStarts.PadTypeListQuotesNamesTheViewerWouldCut): such a line is two words, where it was
+// three and passed over.
+TEST(ViewerKld, PadTypesOfQuotedNamesAndTypes)
+{
+    const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"
+                           "CBP A 1 1 CBP-NS 1 1 N L Rectangle\nCBP Q 2 2 CBP-NS 1 1 N L Rectangle\n"
+                           "WB A 1 1 A 4 4 1 0\nWB Q 2 2 Q 5 5 1 0\n";
+    const QByteArray types = "A \"Core Power\"\r\n\"Q\" \"say \"\"hi\"\"\"\r\n";
+    const ViewModel m = read(kld, &types);
+    ASSERT_EQ(m.WireList.size(), 2u);
+    EXPECT_EQ(m.WireList[0].PadType, "Core Power");
+    EXPECT_EQ(m.WireList[1].PadType, "say \"hi\"");
+}
+
 TEST(ViewerKld, PadTypesAndTierLabels)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"

@@ -165,6 +165,18 @@ void TessalineApp::stateToSettings()
     settings.dxfSelectTop = dxfSelect.top;
 }
 
+bool TessalineApp::readLanguageFile()
+{
+    const QString path = languageFilePath(folder_);
+    LanguageUnread unread;
+    if (!loadLanguageFile(path, state, &unread))
+        return false;
+    if (unread.line > 0)
+        services.prompter.message(LanguageUnreadMessage(unread, path), QStringLiteral("Language File"),
+                                  MsgIcon::Warning);
+    return true;
+}
+
 bool TessalineApp::clearHistory()
 {
     if (prompter.question(QString::fromLatin1(kClearHistoryQuestion), QString::fromLatin1(kClearHistoryTitle),
@@ -232,7 +244,7 @@ void TessalineApp::wire()
                              QStringLiteral("Settings"), MsgIcon::Warning);
     };
     a.clearHistory = [this] { return clearHistory(); };
-    a.loadLanguage = [this] { return loadLanguageFile(languageFilePath(folder_), state); };
+    a.loadLanguage = [this] { return readLanguageFile(); };
     a.executeCommand = [this](const QString &line) { return interpreter.ExecuteCommand(line); };
     a.runScriptMenu = [this] { RunScriptCommand(interpreter); };
     interpreter.context().provide<MainController>(&controller);
@@ -513,7 +525,7 @@ void TessalineApp::wire()
     };
     h.clearToolTips = [this](Services &) { controller.ClearToolTips(); };
     h.loadLanguage = [this](Services &) {
-        if (!loadLanguageFile(languageFilePath(folder_), state))
+        if (!readLanguageFile())
             return false;
         controller.ApplyLabels();
         controller.ApplyToolTips();

@@ -66,6 +66,8 @@ private:
     void settingsToState();
     void stateToSettings();
     bool clearHistory();
+    // Reads the language file into the tables; a line of it that gives no entry is told.
+    bool readLanguageFile();
 
     QString folder_;
     bool interactive_ = true;

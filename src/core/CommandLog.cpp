@@ -36,12 +36,10 @@ QByteArray logLineBytes(const QString &line)
     return (line + QLatin1String("\r\n")).toUtf8();
 }
 
-// A letter the tokenizer reads in capitals (a Latin-1 letter whose capital is no Latin-1
-// character it keeps as it is).
+// A letter the tokenizer reads as another (its capital).
 bool readInCapitals(QChar c)
 {
-    const QChar up = c.toUpper();
-    return up != c && (c.unicode() > 0xFF || up.unicode() <= 0xFF);
+    return CapitalAsRead(c) != c;
 }
 } // namespace
 

@@ -443,6 +443,20 @@ QString WholePath(const QString &path)
     return whole + rest.toString();
 }
 
+QChar CapitalAsRead(QChar c)
+{
+    const QChar up = c.toUpper();
+    return c.unicode() > 0xFF || up.unicode() <= 0xFF ? up : c;
+}
+
+QString CapitalsAsRead(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = CapitalAsRead(c);
+    return out;
+}
+
 bool HoldsControlCharacter(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });

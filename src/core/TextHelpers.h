@@ -50,6 +50,14 @@ QStringList SplitLine(const QString &line, QChar delimiter);
 void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields);
 void SplitLineViews(QLatin1StringView line, QChar delimiter, std::vector<QLatin1StringView> &fields);
 
+// Capitals as a command line reads its code and its words without quotes: each character by
+// its own capital, but a Latin-1 letter whose capital is no Latin-1 character (micro sign, y with
+// diaeresis) stays as it is, and no letter becomes two (sharp s stays one), so a word keeps its
+// length and still fits the Latin-1 files it is logged to and compared with. The one rule for
+// every command: a command that reads a name or a word in capitals reads it so.
+QChar CapitalAsRead(QChar c);
+QString CapitalsAsRead(const QString &text);
+
 // Path helpers. Both "/" and "\" separate folders (paths read from files may use either).
 // The folder part including its last separator; an empty text for a bare name.
 QString PathOnly(const QString &path);

@@ -238,7 +238,7 @@ bool MainController::DesignChanged() const
         const QString &line = h[i].Command;
         if (line.startsWith(QLatin1Char('*')))
             continue;
-        QString code = line.section(QLatin1Char('>'), 0, 0).section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        QString code = CapitalsAsRead(line.section(QLatin1Char('>'), 0, 0).section(QLatin1Char('='), 0, 0).trimmed());
         if (clean.contains(code))
             return false;
         if (code.endsWith(QLatin1String("CANCEL")) || unchanged.contains(code))

@@ -104,10 +104,9 @@ QString CommandFileArg(const QString &path, const QStringList &extensions)
 
 bool FileNameLoggable(Prompter &prompter, const QString &path)
 {
-    if (!HoldsControlCharacter(path))
+    if (!HoldsLineEnd(path))
         return true;
-    prompter.message(QStringLiteral("The file name %1 holds a line end or another control character, which its "
-                                    "logged line cannot keep.")
+    prompter.message(QStringLiteral("The file name %1 holds a line end, which its logged line cannot keep.")
                          .arg(ShownControlCharacters(path)),
                      QStringLiteral("File access error"), MsgIcon::Warning);
     return false;

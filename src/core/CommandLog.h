@@ -55,9 +55,10 @@ QString CommandExactFileArg(const QString &path);
 // The same for a command that adds no extension to a name ending in any of `extensions`.
 QString CommandFileArg(const QString &path, const QStringList &extensions);
 
-// Whether a file name can stand in a logged line: not with a control character in it, as a line
-// end would split the line and its rest would run as a command on replay. When it cannot, the
-// person is told so.
+// Whether a file name can stand in a logged line: not with a line end (CR or LF) in it, as it
+// would split the line and its rest would run as a command on replay. Any other character (a
+// TAB, another control character) stands in the line and is read back whole. When it cannot,
+// the person is told so.
 bool FileNameLoggable(Prompter &prompter, const QString &path);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),

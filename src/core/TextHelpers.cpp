@@ -457,9 +457,22 @@ QString CapitalsAsRead(const QString &text)
     return out;
 }
 
-bool HoldsControlCharacter(QStringView text)
+namespace {
+bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+} // namespace
+
+bool HoldsLineEnd(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(text.begin(), text.end(), isLineEnd);
+}
+
+QString ShownLineEnds(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (isLineEnd(c))
+            c = QLatin1Char('?');
+    return out;
 }
 
 QString ShownControlCharacters(const QString &text)

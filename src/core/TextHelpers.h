@@ -75,10 +75,13 @@ QString SlashPath(const QString &path);
 // for a relative path when the current folder has no path (it was removed): there is then no
 // file it names.
 QString WholePath(const QString &path);
-// Whether a text holds a control character (below a blank, or DEL): a line end in it would
-// split a line of a log or a settings file, and no file name needs one.
-bool HoldsControlCharacter(QStringView text);
-// The text with every control character shown as "?", as a listing of files shows them.
+// Whether a text holds a line end (CR or LF): it would split a line of a log or a settings file,
+// as a script and the settings reader cut lines at either and at nothing else.
+bool HoldsLineEnd(QStringView text);
+// The text with every line end shown as "?", so that it stays one line.
+QString ShownLineEnds(const QString &text);
+// The text with every control character (below a blank, or DEL) shown as "?", as a listing of
+// files shows them: for messages.
 QString ShownControlCharacters(const QString &text);
 // Whether a file name ends in `extension` (".kld"), its letters in either case: one rule for a
 // command that adds the extension and the line that logs it. Only ASCII letters match each

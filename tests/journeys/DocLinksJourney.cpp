@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -150,8 +151,8 @@ TEST_F(DocLinksJourney, TextsALinkCannotKeepAreRefusedInTheDialog)
 {
     d.start();
     ASSERT_TRUE(QDir().mkpath(d.work("sheets")));
-    const QString tabbed = d.work("sheets/pin\tout.pdf");
-    const QString plain = d.work("sheets/pinout.pdf");
+    const QString tabbed = d.work("sheets/pin\tout.doc");
+    const QString plain = d.work("sheets/pinout.doc");
     for (const QString &name : {tabbed, plain}) {
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -175,7 +176,21 @@ TEST_F(DocLinksJourney, TextsALinkCannotKeepAreRefusedInTheDialog)
         EXPECT_EQ(d.text(dlg, "LK1"), plain);
         d.click(dlg, "Save");
     });
-    d.answerFile(tabbed);
+    // A TAB cannot be typed into the file dialog's name box: the file is picked in its list, in
+    // the current folder the dialog opens in.
+    const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(d.work("sheets")));
+    d.onDialog("the file dialog, picking a name with a TAB", [&](QWidget *files) {
+        d.waitForFileDialog(files);
+        d.waitFor("the file with a TAB in the dialog's list",
+                  [&] { return d.items(files, "treeView").contains(QStringLiteral("pin\tout.doc")); },
+                  [&] { return d.items(files, "treeView").join(", "); });
+        d.clickItem(files, "pin\tout.doc", "treeView");
+        d.waitFor("the picked name in the name box",
+                  [&] { return d.text(files, "fileNameEdit") == QStringLiteral("pin\tout.doc"); },
+                  [&] { return d.text(files, "fileNameEdit"); });
+        d.click(files, "Open");
+    });
     d.answerMessage("holds a TAB, which a document link cannot keep.");
     d.answerMessage("holds a line end, which a document link cannot keep.");
     d.menu(doc, {"File", "Add File ..."});

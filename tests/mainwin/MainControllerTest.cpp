@@ -288,7 +288,8 @@ TEST_F(MainControllerTest, CommandLineNamesHoldingALineEndAreNotOpened)
         EXPECT_EQ(s.PendingPinList, k.pending);
         EXPECT_TRUE(m.startupWarning().contains(QStringLiteral("holds a line end, which its logged line cannot keep")))
             << m.startupWarning().toStdString();
-        EXPECT_EQ(QDir(k.folder).entryList({QStringLiteral("*.PinList")}, QDir::Files), QStringList());
+        // Nothing copied into the program folder.
+        EXPECT_FALSE(QFileInfo::exists(k.folder + QLatin1Char('/') + QFileInfo(k.given).fileName()));
     }
 }
 

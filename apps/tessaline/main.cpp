@@ -15,5 +15,6 @@ int main(int argc, char **argv)
     const int ended = program.start(args.join(QLatin1Char(' ')));
     if (ended >= 0)
         return ended;
-    return app.exec();
+    const int status = app.exec();
+    return tess::WindowRunStatus(program.state, status);
 }

@@ -35,13 +35,12 @@ void runCommandLine(const QByteArray &data)
         if (const std::optional<QString> name = CommandFileName(cmd.args))
             if (CommandFileName(CommandFileArg(*name)) != name)
                 std::abort();
-        // A token logged as a command argument reads back as that one token (plain ones upper-cased).
+        // A token logged as a command argument reads back as that very token: the logger quotes
+        // a word by the rule the tokenizer reads words in capitals with.
         for (const QString &t : cmd.tokens) {
-            if (t.isEmpty())
-                continue;
             QStringList again, paren;
             SplitCommandArgs(CommandArg(t), again, paren);
-            if (again.size() != 1 || !paren.isEmpty() || again.first().compare(t, Qt::CaseInsensitive) != 0)
+            if (again.size() != 1 || !paren.isEmpty() || again.first() != t)
                 std::abort();
         }
     }

@@ -18,9 +18,9 @@ struct ProgramState;
 QString ResolveCommandFileName(ProgramState &state, const QString &name, const QString &extension);
 
 // Whether a command may take the file `path` that the name `given` came to, and log it: not
-// when the name could not be made whole (an empty path) or when the path holds a control
-// character, as a line end would split the logged line. The person is told why, and the
-// command fails before it reads or writes anything.
+// when the name could not be made whole (an empty path) or when the path holds a line end,
+// which would split the logged line. The person is told why, and the command fails before it
+// reads or writes anything.
 bool CommandFileUsable(CommandContext &ctx, const QString &given, const QString &path);
 
 // The file an export command writes: its argument, or without one the project's path with

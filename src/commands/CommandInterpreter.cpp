@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
+#include "core/TextHelpers.h"
 #include "core/ToolWindowController.h"
 #include "core/ViewHooks.h"
 #include "mainwin/MainController.h"
@@ -38,6 +39,16 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
                                              "(function keys or scripts that run each other): %2")
                                   .arg(kMaxNesting)
                                   .arg(line.left(200)),
+                              QStringLiteral("Command"), MsgIcon::Warning);
+        failed(false);
+        return false;
+    }
+    // Its logged line would be two lines, and a replay would run the second as a command: such
+    // a line (typed, or a key's line whose file name the current folder's name made so) is
+    // refused before it does anything.
+    if (HoldsLineEnd(line)) {
+        ctx_.prompter.message(QStringLiteral("The command line %1 holds a line end, which its logged line cannot keep.")
+                                  .arg(ShownControlCharacters(line.left(200))),
                               QStringLiteral("Command"), MsgIcon::Warning);
         failed(false);
         return false;

@@ -1,5 +1,7 @@
 #include "commands/CommandLine.h"
 
+#include "core/TextHelpers.h"
+
 namespace tess {
 
 QString trimBlanks(const QString &text)
@@ -12,24 +14,6 @@ QString trimBlanks(const QString &text)
         --e;
     return text.mid(b, e - b);
 }
-
-namespace {
-
-// Upper case as the single-byte texts have it: a Latin-1 letter whose capital is no Latin-1
-// character (micro sign, sharp s, y with diaeresis) stays as it is, so a token keeps its length
-// and still fits the Latin-1 files it is logged to and compared with.
-QString upperToken(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const QChar up = c.toUpper();
-        if (c.unicode() > 0xFF || up.unicode() <= 0xFF)
-            c = up;
-    }
-    return out;
-}
-
-} // namespace
 
 void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &parenTokens)
 {
@@ -101,12 +85,12 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
         if (plainQuoted[k])
             tokens.append(plain[k]);
         else if (!plain[k].isEmpty())
-            tokens.append(upperToken(plain[k]));
+            tokens.append(CapitalsAsRead(plain[k]));
     for (qsizetype k = 0; k < paren.size(); ++k)
         if (parenQuoted[k])
             parenTokens.append(paren[k]);
         else if (!paren[k].isEmpty())
-            parenTokens.append(upperToken(paren[k]));
+            parenTokens.append(CapitalsAsRead(paren[k]));
 }
 
 bool SplitCommandLine(const QString &line, CommandSplit &out)
@@ -116,11 +100,11 @@ bool SplitCommandLine(const QString &line, CommandSplit &out)
         return false;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq >= 0) {
-        out.code = trimBlanks(line.left(eq).toUpper());
+        out.code = trimBlanks(CapitalsAsRead(line.left(eq)));
         out.args = trimBlanks(line.mid(eq + 1));
         SplitCommandArgs(out.args, out.tokens, out.parenTokens);
     } else {
-        out.code = line.toUpper();
+        out.code = CapitalsAsRead(line);
     }
     const qsizetype gt = out.code.indexOf(QLatin1Char('>'));
     if (gt >= 0)

@@ -25,7 +25,7 @@ Mode modeOf(const CommandSplit &cmd)
 {
     if (cmd.tokens.isEmpty() || cmd.tokens[0].isEmpty())
         return Mode::Replace;
-    const QChar c = cmd.tokens[0][0].toUpper();
+    const QChar c = CapitalAsRead(cmd.tokens[0][0]);
     if (c == QLatin1Char('S') || c == QLatin1Char('+'))
         return Mode::Add;
     if (c == QLatin1Char('C') || c == QLatin1Char('-'))

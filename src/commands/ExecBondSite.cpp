@@ -101,7 +101,7 @@ struct Replay {
     }
     bool useBox(int box, const QString &word, const char *what)
     {
-        const QString first = word.left(1).toUpper();
+        const QString first = CapitalsAsRead(word.left(1));
         if (first != QLatin1String("Y") && first != QLatin1String("N"))
             return false;
         // The line says what the command asked, whatever the read-out after the Apply shows.
@@ -197,7 +197,7 @@ struct Replay {
             c.PlLstUD0();
             redrawLightly();
             c.Changed();
-            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("CL") ? cmd.args : cmd.args.toUpper()));
+            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("CL") ? cmd.args : CapitalsAsRead(cmd.args)));
         } else {
             return std::nullopt;
         }
@@ -241,7 +241,7 @@ struct Replay {
                         mark(i, true);
             }
             finish(false);
-            log(QStringLiteral("BondSiteEditorListTier=") + cmd.args.toUpper());
+            log(QStringLiteral("BondSiteEditorListTier=") + CapitalsAsRead(cmd.args));
             return true;
         }
         if (t == QLatin1String("SL") || t == QLatin1String("L") || t == QLatin1String("CL")) {
@@ -284,7 +284,7 @@ struct Replay {
             c.PlLstUD1();
             redrawLightly();
             c.Changed();
-            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("BL") ? cmd.args : cmd.args.toUpper()));
+            log(QStringLiteral("BondSiteEditorList=") + (t == QLatin1String("BL") ? cmd.args : CapitalsAsRead(cmd.args)));
         } else {
             return std::nullopt;
         }

@@ -83,7 +83,7 @@ bool ExecDiePadValue(CommandContext &ctx, const CommandSplit &cmd)
         ctx.log(QStringLiteral("DPN>DiePadNet=") + CommandArg(padName, ArgCase::AsTyped) + QLatin1Char(' ')
                 + CommandArg(value, ArgCase::AsTyped));
     } else if (code == QLatin1String("DPT")) {
-        const QChar c = value.isEmpty() ? QChar() : value[0].toUpper();
+        const QChar c = value.isEmpty() ? QChar() : CapitalAsRead(value[0]);
         if (c == QLatin1Char('P'))
             value = QStringLiteral("Power");
         else if (c == QLatin1Char('G'))

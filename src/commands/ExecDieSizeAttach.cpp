@@ -105,7 +105,7 @@ bool ExecDieAttachOrtho(CommandContext &ctx, const CommandSplit &cmd)
     AttachController *a = attachWindow(ctx);
     if (!a)
         return false;
-    a->Ortho = cmd.tokens[0].at(0).toUpper() != QLatin1Char('N');
+    a->Ortho = CapitalAsRead(cmd.tokens[0].at(0)) != QLatin1Char('N');
     a->OrthoMouseUp();
     a->changed();
     return true;

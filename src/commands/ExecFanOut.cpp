@@ -33,7 +33,7 @@ Executor toggle(int box)
         if (cmd.hasArgs()) {
             if (!firstTokenAccepted(cmd) || cmd.tokens.isEmpty() || cmd.tokens[0].isEmpty())
                 return false;
-            const QChar first = cmd.tokens[0].at(0).toUpper();
+            const QChar first = CapitalAsRead(cmd.tokens[0].at(0));
             if (first != QLatin1Char('Y') && first != QLatin1Char('N'))
                 return false;
             on = first == QLatin1Char('Y');

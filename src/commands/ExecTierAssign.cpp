@@ -101,21 +101,28 @@ bool ExecAssignAuto(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// The row of the part an ASPN text names among parts, -1 for none. The whole text names the
+// part, read in capitals as every word without quotes is; a name in double quotes is the text
+// inside them, case kept. Where that names no part the whole text is read as it stands, as
+// older logs wrote a name beginning with a quote ("q7 for the part "q7).
+int assignPartRow(const QStringList &parts, const QString &args)
+{
+    const QString inside = argsAfterWords(args, 0);
+    const int quoted = inside != args ? findNameIndex(parts, inside) : -1;
+    return quoted >= 0 ? quoted : findNameIndex(parts, CapitalsAsRead(args));
+}
+
 bool ExecAssignPartName(CommandContext &ctx, const CommandSplit &cmd)
 {
-    // The whole text names the part, read in capitals as every token is; a name in double
-    // quotes is the text inside them, case kept.
-    const QString inside = argsAfterWords(cmd.args, 0);
-    const QString name = inside != cmd.args ? inside : cmd.args.toUpper();
     // A name of no part is refused before the window loads: loading it without a net list
     // turns to the net list tab (and asks for one), which the replay, without the line, skips.
     const AssignController *shut = assignController(ctx);
-    if (shut && !shut->loaded && findNameIndex(shut->mainParts ? shut->mainParts() : QStringList(), name) < 0)
+    if (shut && !shut->loaded && assignPartRow(shut->mainParts ? shut->mainParts() : QStringList(), cmd.args) < 0)
         return false;
     AssignController *a = assignWindow(ctx);
     if (!a)
         return false;
-    const int row = findNameIndex(a->Parts, name);
+    const int row = assignPartRow(a->Parts, cmd.args);
     if (row < 0)
         return false;
     a->PartsText = a->Parts[row];

@@ -93,7 +93,7 @@ Executor viewToggle(const char *item, void (MainController::*toggle)())
         if (cmd.hasArgs()) {
             if (cmd.tokens.size() != 1 || !cmd.parenTokens.isEmpty())
                 return false;
-            const QChar first = cmd.tokens[0].isEmpty() ? QChar() : cmd.tokens[0].at(0).toUpper();
+            const QChar first = cmd.tokens[0].isEmpty() ? QChar() : CapitalAsRead(cmd.tokens[0].at(0));
             if (first == QLatin1Char('Y'))
                 show = true;
             else if (first == QLatin1Char('N'))

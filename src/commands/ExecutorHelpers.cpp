@@ -21,7 +21,7 @@ std::optional<bool> yesNoArgument(const CommandSplit &cmd, bool missingMeansYes)
         return missingMeansYes ? std::optional<bool>(true) : std::nullopt;
     if (!hasCounts(cmd, 1, 0) || cmd.tokens[0].isEmpty())
         return std::nullopt;
-    const QChar first = cmd.tokens[0].at(0).toUpper();
+    const QChar first = CapitalAsRead(cmd.tokens[0].at(0));
     if (first == QLatin1Char('Y'))
         return true;
     if (first == QLatin1Char('N'))

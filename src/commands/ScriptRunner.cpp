@@ -96,8 +96,9 @@ ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QB
     const QStringList lines = splitLinesAnyEol(data);
 
     ScriptFrame frame(interp, key);
-    // The mark is a comment: a script's name with a line end in it is shown so, and runs.
-    ctx.log(ShownControlCharacters(startMark));
+    // The mark is a comment: a script's name with a line end in it is shown so, and runs; any
+    // other character of the name stands in the line as it is.
+    ctx.log(ShownLineEnds(startMark));
     state.StopScript = false;
     ScopedValue<bool> running(state.ScriptRunning, true);
 

@@ -19,7 +19,7 @@ enum class ScriptEnd {
 };
 
 // The script loop shared by RUN, the menu's Run .vud File and --run-script: logs startMark (a
-// control character in it shown as "?", so that it stays one line), runs every line (CR-LF, LF
+// line end in it shown as "?", so that it stays one line), runs every line (CR-LF, LF
 // or CR ends), copies "*" lines into the log, and ends at the end of the file or after a line
 // that set StopScript. ScriptRunning is set for the run and given back its earlier value
 // afterwards, so a nested run leaves the outer one running.

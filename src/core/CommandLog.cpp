@@ -36,12 +36,10 @@ QByteArray logLineBytes(const QString &line)
     return (line + QLatin1String("\r\n")).toUtf8();
 }
 
-// A letter the tokenizer reads in capitals (a Latin-1 letter whose capital is no Latin-1
-// character it keeps as it is).
+// A letter the tokenizer reads as another (its capital).
 bool readInCapitals(QChar c)
 {
-    const QChar up = c.toUpper();
-    return up != c && (c.unicode() > 0xFF || up.unicode() <= 0xFF);
+    return CapitalAsRead(c) != c;
 }
 } // namespace
 
@@ -106,10 +104,9 @@ QString CommandFileArg(const QString &path, const QStringList &extensions)
 
 bool FileNameLoggable(Prompter &prompter, const QString &path)
 {
-    if (!HoldsControlCharacter(path))
+    if (!HoldsLineEnd(path))
         return true;
-    prompter.message(QStringLiteral("The file name %1 holds a line end or another control character, which its "
-                                    "logged line cannot keep.")
+    prompter.message(QStringLiteral("The file name %1 holds a line end, which its logged line cannot keep.")
                          .arg(ShownControlCharacters(path)),
                      QStringLiteral("File access error"), MsgIcon::Warning);
     return false;
@@ -136,6 +133,12 @@ QString runLogPath(const ProgramState &state)
 }
 
 namespace {
+// The run log lost lines: named whole, as the files not written are.
+void lostRunLog(ProgramState &state, const QString &path)
+{
+    state.RunLogLostFile = QFileInfo(path).absoluteFilePath();
+}
+
 // Creates the log under the first free name of the minute and keeps it open for the run; on a
 // failure leaves no name in the state and says which file failed and why.
 bool createRunLog(ProgramState &state, const QString &folder, const QDateTime &now, QString *failedPath,
@@ -148,15 +151,20 @@ bool createRunLog(ProgramState &state, const QString &folder, const QDateTime &n
     state.RunLogFolder = folder;
     state.RunLogName.clear();
     state.RunLog.reset();
+    state.RunLogLostFile.clear();
+    state.RunLogLostLine.reset();
     const QString name = runLogFileName(now);
     auto log = std::make_shared<QFile>();
     if (!CreateFreshFile(*log, folder + QLatin1Char('/') + name.chopped(4), name.right(4), kRunLogNumbers, why)) {
         *failedPath = log->fileName();
+        // Every line of the run is lost: the run ends failing.
+        lostRunLog(state, *failedPath);
         return false;
     }
     if (!AppendWhole(*log, logLineBytes(runLogFirstLine(now)), why)) {
         // The file is ours and empty again: no other program will take it for a log.
         *failedPath = log->fileName();
+        lostRunLog(state, *failedPath);
         log->close();
         log->remove();
         return false;
@@ -194,6 +202,19 @@ bool CreateRunLog(const Services &services, const QString &folder, const QDateTi
     return false;
 }
 
+QStringList RunLogLossLines(const ProgramState &state)
+{
+    if (state.RunLogLostFile.isEmpty())
+        return {};
+    QStringList out{QStringLiteral("%1 was not written.").arg(state.RunLogLostFile)};
+    if (state.RunLogLostLine) {
+        const QString &line = *state.RunLogLostLine;
+        const QString shown = ShownControlCharacters(line.left(200)) + (line.size() > 200 ? QStringLiteral("...") : QString());
+        out << QStringLiteral("%1 lost the line %2 and every line after it.").arg(state.RunLogLostFile, shown);
+    }
+    return out;
+}
+
 void LogCommand(const Services &services, const QString &line)
 {
     ProgramState &s = services.state;
@@ -208,16 +229,22 @@ void LogCommand(const Services &services, const QString &line)
 
     // Each line goes to the file at once, so the log on disk is whole after every call.
     QString why;
-    if (s.RunLog && (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))) {
+    if (s.RunLog && HoldsLineEnd(line)) {
         // Written, its rest would be a line of its own, which a replay runs as a command: the
-        // file ends before it, as at a line it cannot write.
+        // file ends before it, as at a line it cannot write, and the run did not write it.
         s.RunLog.reset();
-        warnRunLogOnce(services, runLogPath(s),
+        lostRunLog(s, runLogPath(s));
+        NoteUnwrittenFile(s.RunLogLostFile);
+        warnRunLogOnce(services, s.RunLogLostFile,
                        QStringLiteral("the line %1 holds a line end.").arg(ShownControlCharacters(line)));
     } else if (s.RunLog && !AppendWhole(*s.RunLog, logLineBytes(line), &why)) {
+        // The save path noted the file as not written.
         s.RunLog.reset();
-        warnRunLogOnce(services, runLogPath(s), why);
+        lostRunLog(s, runLogPath(s));
+        warnRunLogOnce(services, s.RunLogLostFile, why);
     }
+    if (!s.RunLogLostFile.isEmpty() && !s.RunLogLostLine)
+        s.RunLogLostLine = line;
     services.view.historyAdded(number, line);
 }
 

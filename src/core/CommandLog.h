@@ -55,17 +55,24 @@ QString CommandExactFileArg(const QString &path);
 // The same for a command that adds no extension to a name ending in any of `extensions`.
 QString CommandFileArg(const QString &path, const QStringList &extensions);
 
-// Whether a file name can stand in a logged line: not with a control character in it, as a line
-// end would split the line and its rest would run as a command on replay. When it cannot, the
-// person is told so.
+// Whether a file name can stand in a logged line: not with a line end (CR or LF) in it, as it
+// would split the line and its rest would run as a command on replay. Any other character (a
+// TAB, another control character) stands in the line and is read back whole. When it cannot,
+// the person is told so.
 bool FileNameLoggable(Prompter &prompter, const QString &path);
 
 // Records one command line: appends it to CommandHistory and to the run log file (CR-LF, UTF-8),
 // and shows it numbered in the history box. A line that cannot be written to the file
 // never stops the caller; the person is warned once per run, and no later line of the run goes
 // into the file, which so ends with the last line the run could keep; so does a line holding a
-// line end, which would be two lines there. While ProgramState::HeldLog is set the line goes
-// there instead.
+// line end, which would be two lines there. Either way the log is noted as not written
+// (NoteUnwrittenFile), and the state keeps it and its first lost line, so that the run ends
+// failing and says which. While ProgramState::HeldLog is set the line goes there instead.
 void LogCommand(const Services &services, const QString &line);
+
+// What a run whose log lost lines says at its end, one text a line: the log and the first
+// line it lost (cut to its first 200 characters, line ends shown as "?"). Empty when the log
+// lost nothing: the run's status is then its own.
+QStringList RunLogLossLines(const ProgramState &state);
 
 } // namespace tess

@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -209,6 +210,10 @@ struct ProgramState {
     // The run log, open for the whole run; let go (null) once a line could not be written, so
     // that no later line of the run reads as if it followed the lost one.
     std::shared_ptr<QFile> RunLog;
+    // The run log that lost lines (could not be made, or a line could not go in), empty while
+    // it lost none, and the first line it lost: the run then ends with a failing status.
+    QString RunLogLostFile;
+    std::optional<QString> RunLogLostLine;
     bool LoadProjectCommand = false; // FLP runs: its own load is logged even in a script
     bool LoadInsideCommand = false;  // a load that is a step of a command logging its own line: no line of its own
     bool DiePictureCommand = false;  // FLDP runs: its own load is logged even in a script

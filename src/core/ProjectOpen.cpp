@@ -93,6 +93,10 @@ bool OpenRecentProjectCommand(Services &svc, int n)
         ReportFileNotFound(svc.prompter, entry);
         return false;
     }
+    // The load logs the path: one found in a program folder whose name holds a line end is
+    // refused while the design on screen stays.
+    if (!FileNameLoggable(svc.prompter, path))
+        return false;
 
     s.SuppressRedraw = true;
     DoNewX(svc);

@@ -461,9 +461,36 @@ QString WholePath(const QString &path)
     return whole + rest.toString();
 }
 
-bool HoldsControlCharacter(QStringView text)
+QChar CapitalAsRead(QChar c)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    const QChar up = c.toUpper();
+    return c.unicode() > 0xFF || up.unicode() <= 0xFF ? up : c;
+}
+
+QString CapitalsAsRead(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = CapitalAsRead(c);
+    return out;
+}
+
+namespace {
+bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+} // namespace
+
+bool HoldsLineEnd(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isLineEnd);
+}
+
+QString ShownLineEnds(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (isLineEnd(c))
+            c = QLatin1Char('?');
+    return out;
 }
 
 QString ShownControlCharacters(const QString &text)

@@ -53,6 +53,14 @@ QStringList SplitLine(const QString &line, QChar delimiter);
 void SplitLineViews(QStringView line, QChar delimiter, std::vector<QStringView> &fields);
 void SplitLineViews(QLatin1StringView line, QChar delimiter, std::vector<QLatin1StringView> &fields);
 
+// Capitals as a command line reads its code and its words without quotes: each character by
+// its own capital, but a Latin-1 letter whose capital is no Latin-1 character (micro sign, y with
+// diaeresis) stays as it is, and no letter becomes two (sharp s stays one), so a word keeps its
+// length and still fits the Latin-1 files it is logged to and compared with. The one rule for
+// every command: a command that reads a name or a word in capitals reads it so.
+QChar CapitalAsRead(QChar c);
+QString CapitalsAsRead(const QString &text);
+
 // Path helpers. Both "/" and "\" separate folders (paths read from files may use either).
 // The folder part including its last separator; an empty text for a bare name.
 QString PathOnly(const QString &path);
@@ -70,10 +78,13 @@ QString SlashPath(const QString &path);
 // for a relative path when the current folder has no path (it was removed): there is then no
 // file it names.
 QString WholePath(const QString &path);
-// Whether a text holds a control character (below a blank, or DEL): a line end in it would
-// split a line of a log or a settings file, and no file name needs one.
-bool HoldsControlCharacter(QStringView text);
-// The text with every control character shown as "?", as a listing of files shows them.
+// Whether a text holds a line end (CR or LF): it would split a line of a log or a settings file,
+// as a script and the settings reader cut lines at either and at nothing else.
+bool HoldsLineEnd(QStringView text);
+// The text with every line end shown as "?", so that it stays one line.
+QString ShownLineEnds(const QString &text);
+// The text with every control character (below a blank, or DEL) shown as "?", as a listing of
+// files shows them: for messages.
 QString ShownControlCharacters(const QString &text);
 // Whether a file name ends in `extension` (".kld"), its letters in either case: one rule for a
 // command that adds the extension and the line that logs it. Only ASCII letters match each

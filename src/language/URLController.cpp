@@ -2,7 +2,10 @@
 
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/TextHelpers.h"
 #include "language/DocLinks.h"
+
+#include <algorithm>
 
 namespace tess {
 
@@ -104,11 +107,26 @@ void URLController::HandleLinkDialogButton(int index)
     case 0: {
         const QString path = services_.prompter.openFile(QStringLiteral("File Locator"), QStringLiteral("*.doc"),
                                                          QLatin1String(kBrowseFilter));
-        if (!path.isEmpty())
+        // A TAB parts the texts of a link's row in the project and of its logged line: a file
+        // named with one would be kept as another file.
+        if (path.contains(QLatin1Char('\t')))
+            services_.prompter.message(
+                QStringLiteral("The file name %1 holds a TAB, which a document link cannot keep.").arg(ShownControlCharacters(path)),
+                QStringLiteral("File Locator"), MsgIcon::Warning);
+        else if (!path.isEmpty())
             LK[1] = path;
         break;
     }
     case 1: {
+        // The link is logged and kept in the project one row each: a text with a line end in it
+        // (pasted) would split both. The dialog stays for the person to mend it.
+        if (const auto broken = std::find_if(LK.begin(), LK.end(), [](const QString &t) { return HoldsLineEnd(t); });
+            broken != LK.end()) {
+            services_.prompter.message(QStringLiteral("The text %1 holds a line end, which a document link cannot keep.")
+                                           .arg(ShownControlCharacters(*broken)),
+                                       QStringLiteral("Document Links"), MsgIcon::Warning);
+            break;
+        }
         QString t = LK[0];
         t.replace(QLatin1Char(' '), QLatin1Char('_'));
         t.replace(QLatin1Char('\t'), QLatin1Char('_'));

@@ -205,9 +205,11 @@ public:
         QDateTime now = QDateTime::currentDateTime();
         int twipsPerPixelX = 15, twipsPerPixelY = 15;
     };
-    enum class StartResult { Running, Ended, PinListMissing };
+    enum class StartResult { Running, Ended, PinListMissing, PinListRefused };
     // The load handler. PinListMissing: the pin list named on the command line does not
-    // exist; the shut-down has run and the program must end.
+    // exist; PinListRefused: its name holds a line end, which the line logging its load
+    // cannot keep (startupWarning says so). Either way the shut-down has run and the program
+    // must end.
     StartResult FormLoad(const StartOptions &options);
     QString startupPath() const { return startupPath_; }
     // The command-line name as it was typed, for messages.

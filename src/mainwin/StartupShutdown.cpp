@@ -111,14 +111,33 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     // 25
     StartResult result = StartResult::Running;
     const QString upper = path.toUpper();
-    if (upper.endsWith(QLatin1String("PRJ")))
-        startProjectFromCommandLine(path);
+    // Its load is logged by its name: one holding a line end cannot stand in that line, and is
+    // neither opened nor copied.
+    const QString refused = QStringLiteral("the file name %1 holds a line end, which its logged line cannot keep; "
+                                           "it is not opened.")
+                                .arg(ShownControlCharacters(path));
+    if (upper.endsWith(QLatin1String("PRJ"))) {
+        if (HoldsLineEnd(path))
+            startupWarning_ = refused;
+        else
+            startProjectFromCommandLine(path);
+    }
     if (upper.endsWith(QLatin1String("PINLIST"))) {
-        if (fileExists(path)) {
+        if (HoldsLineEnd(path)) {
+            startupWarning_ = refused;
+            FormUnload();
+            result = StartResult::PinListRefused;
+        } else if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
             // The same file named another way is not copied onto itself (that would empty it);
-            // a failed copy leaves the file in the program folder whole and loads the original.
+            // a failed copy leaves the file in the program folder whole and loads the original,
+            // and so does a program folder whose name holds a line end.
             if (target == path || QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
+                s.PendingPinList = path;
+            } else if (HoldsLineEnd(target)) {
+                startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: its name holds a line end, "
+                                                 "which its logged line cannot keep; %2 is loaded instead.")
+                                      .arg(ShownControlCharacters(target), typedPath);
                 s.PendingPinList = path;
             } else {
                 // Saved whole or not at all: a failed save keeps the file already there as it was.
@@ -238,7 +257,7 @@ bool MainController::DesignChanged() const
         const QString &line = h[i].Command;
         if (line.startsWith(QLatin1Char('*')))
             continue;
-        QString code = line.section(QLatin1Char('>'), 0, 0).section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        QString code = CapitalsAsRead(line.section(QLatin1Char('>'), 0, 0).section(QLatin1Char('='), 0, 0).trimmed());
         if (clean.contains(code))
             return false;
         if (code.endsWith(QLatin1String("CANCEL")) || unchanged.contains(code))

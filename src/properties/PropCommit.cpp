@@ -90,8 +90,8 @@ const PathButton kPathButtons[] = {
 };
 
 // Whether a helper program's path can be kept: not when it names nothing (a relative name
-// whose current folder was removed), nor with a control character in it, as a line end would
-// split its logged line and make a key of its own in the settings file. The person is told why.
+// whose current folder was removed), nor with a line end in it, which would split its logged
+// line and make a key of its own in the settings file. The person is told why.
 bool storablePath(Prompter &prompter, const QString &given, const QString &path)
 {
     if (path.isEmpty())
@@ -99,9 +99,8 @@ bool storablePath(Prompter &prompter, const QString &given, const QString &path)
                                         "cannot be read.")
                              .arg(ShownControlCharacters(given)),
                          QStringLiteral("Properties"), MsgIcon::Warning);
-    else if (HoldsControlCharacter(path))
-        prompter.message(QStringLiteral("The program path %1 holds a line end or another control character, which "
-                                        "the settings cannot keep.")
+    else if (HoldsLineEnd(path))
+        prompter.message(QStringLiteral("The program path %1 holds a line end, which the settings cannot keep.")
                              .arg(ShownControlCharacters(path)),
                          QStringLiteral("Properties"), MsgIcon::Warning);
     else

@@ -204,14 +204,12 @@ void AssignController::SelectTierComponent()
         if (selectComponent)
             selectComponent();
     }
-    // The line reads its whole text in capitals: a name it would read otherwise (small letters,
-    // blanks at an end, a quote first) goes in double quotes; any other stays as it always was.
-    const bool asItIs = PartsText.toUpper() == PartsText && !PartsText.startsWith(QLatin1Char(' '))
+    // The line reads its whole text in capitals, as every command line reads a word: a name it
+    // would read otherwise (small letters, blanks at an end, a quote first) goes in double
+    // quotes; any other stays as it always was.
+    const bool asItIs = CapitalsAsRead(PartsText) == PartsText && !PartsText.startsWith(QLatin1Char(' '))
         && !PartsText.endsWith(QLatin1Char(' ')) && !PartsText.startsWith(QLatin1Char('"'));
-    QString name = asItIs ? PartsText : CommandArg(PartsText);
-    if (!asItIs && !name.startsWith(QLatin1Char('"')))
-        name = QLatin1Char('"') + name + QLatin1Char('"'); // a letter whose capital is longer
-    log(QStringLiteral("ASPN>AssignPartName=") + name);
+    log(QStringLiteral("ASPN>AssignPartName=") + (asItIs ? PartsText : CommandArg(PartsText)));
     HandleTierKeyOption(Opt);
 }
 

@@ -165,6 +165,37 @@ TEST(CommandTokenizer, SplitsLinesIntoCodeAndArguments)
     EXPECT_FALSE(SplitCommandLine(QString(), s));
 }
 
+// A code and a word without quotes are read in capitals by one rule, each character by its own
+// capital: no letter becomes two (a sharp s stays one, a ligature makes no code of two letters),
+// and a Latin-1 letter whose capital is no Latin-1 character stays as it is.
+TEST(CommandTokenizer, CodesAndWordsAreReadInCapitalsByOneRule)
+{
+    struct Case {
+        QString line, code;
+        QStringList plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\uFB01kld=x"), QStringLiteral("\uFB01KLD"), {"X"}}, // not FIKLD
+        {QStringLiteral("\u00df=1"), QStringLiteral("\u00df"), {"1"}},
+        {QStringLiteral("aspn=\u00df"), "ASPN", {QStringLiteral("\u00df")}},
+        {QStringLiteral("propcomp=\u00ff:\u00b5:\u01c6:\u00e9"), "PROPCOMP",
+         {QStringLiteral("\u00ff"), QStringLiteral("\u00b5"), QStringLiteral("\u01c4"), QStringLiteral("\u00c9")}},
+        {QStringLiteral("\u0131p=\u017f"), QStringLiteral("IP"), {"S"}}, // one letter for one, beyond Latin-1
+    };
+    for (const Case &c : cases) {
+        CommandSplit s;
+        ASSERT_TRUE(SplitCommandLine(c.line, s)) << c.line.toStdString();
+        EXPECT_EQ(s.code, c.code) << c.line.toStdString();
+        EXPECT_EQ(s.tokens, c.plain) << c.line.toStdString();
+        // The same rule tells the logger which words to quote: each reads back as itself.
+        for (const QString &t : s.tokens) {
+            QStringList again, paren;
+            SplitCommandArgs(CommandArg(t), again, paren);
+            EXPECT_EQ(again, QStringList{t}) << t.toStdString();
+        }
+    }
+}
+
 TEST(CommandTokenizer, NumberCheck)
 {
     struct Case {

@@ -32,6 +32,23 @@ TEST_F(InterpreterTest, SuccessEmptiesTheBoxFailureKeepsItAndBeeps)
     EXPECT_EQ(view.beeps(), 2);
 }
 
+// A line holding a line end (typed, pasted) cannot be logged as one line: it is refused with a
+// message before it does anything, and the run log keeps every later line.
+TEST_F(InterpreterTest, ALineHoldingALineEndIsRefusedBeforeItDoesAnything)
+{
+    for (const char *line : {"UD=\nRD", "RD=\r", "FKEY5=UD=\rx"}) {
+        SCOPED_TRACE(line);
+        const int messages = prompter.count("message");
+        EXPECT_FALSE(run(QString::fromLatin1(line)));
+        ASSERT_EQ(prompter.count("message"), messages + 1);
+        EXPECT_TRUE(prompter.messages().last().contains("holds a line end, which its logged line cannot keep"));
+    }
+    EXPECT_EQ(state.FKeys[3], QString());
+    ASSERT_TRUE(run(QStringLiteral("ZA")));
+    EXPECT_EQ(runLog(), QStringList{"ZA>ZoomAll"});
+    EXPECT_TRUE(state.RunLogLostFile.isEmpty());
+}
+
 TEST_F(InterpreterTest, CodesOfUnbuiltSubsystemsFailLikeUnknownCodes)
 {
     for (const char *line : {"QQQ>NoSuchCommand=1", " ZA ", "DPD=1"}) {

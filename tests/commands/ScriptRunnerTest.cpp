@@ -91,18 +91,22 @@ TEST_F(ScriptRunnerTest, MenuRunUsesTheChosenFileAndACancelDoesNothing)
 }
 
 // A script whose name (or folder) holds a line end runs, and its start mark stays one comment
-// line: written as it is, its rest would run as a command on replay.
+// line: written as it is, its rest would run as a command on replay. Any other character of the
+// name (a TAB) stands in the mark as it is.
 TEST_F(ScriptRunnerTest, AScriptNameHoldingALineEndStaysInItsStartMark)
 {
     const QString folder = dir.filePath("f\rDPN=9");
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString named = writeFile("s\nDPN=9 .vud", "UD\r\n");
     const QString inFolder = writeFile("f\rDPN=9/m.vud", "RD\r\n");
+    const QString tabbed = writeFile("t\tab\x01.vud", "UD\r\n");
     EXPECT_EQ(RunScriptForAutomation(interp, named, {}), 0);
     prompter.files.push_back(inFolder);
     RunScriptCommand(interp);
+    EXPECT_EQ(RunScriptForAutomation(interp, tabbed, {}), 0);
     const QStringList expected{"*Run .vud File s?DPN=9 .vud", "UD>Undo", "*End Run .vud File",
-                               "*Run .vud File " + dir.path() + "/f?DPN=9/m.vud", "RD>Redo", "*End Run .vud File"};
+                               "*Run .vud File " + dir.path() + "/f?DPN=9/m.vud", "RD>Redo", "*End Run .vud File",
+                               "*Run .vud File t\tab\x01.vud", "UD>Undo", "*End Run .vud File"};
     EXPECT_EQ(history(), expected);
     EXPECT_EQ(runLog(), expected);
 }

@@ -299,3 +299,50 @@ TEST_F(TierCommandsTest, AssignmentCommandsReplayTheWindow)
     ASSERT_TRUE(run("ASM=(0:2) SIG"));
     EXPECT_TRUE(a.loaded);
 }
+
+// ASPN reads its name as every command line reads a word: without quotes in capitals by the
+// tokenizer's rule (a sharp s and a y with diaeresis stay as they are), in double quotes as the
+// text inside them, and where that names no part, the whole text as it stands, as older logs
+// wrote a name beginning with a quote. The window's line for each part chooses that part again.
+TEST_F(TierCommandsTest, AssignPartNameReadsItsNameAsEveryCommandDoes)
+{
+    const QStringList parts{QStringLiteral("\u00ff"), QStringLiteral("\u0178"), QStringLiteral("\u00df"), "SS",
+                            "q7", "\"p7", "\"r8\"", "R7"};
+    AssignController &a = mc.assign();
+    // The main window's component box, as the program wires it.
+    QString current;
+    a.mainParts = [&] { return parts; };
+    a.mainPartsText = [&] { return current; };
+    a.setMainPartsText = [&](const QString &part) { current = part; };
+    const struct {
+        QString line, part;
+    } cases[] = {
+        {QStringLiteral("ASPN=\u00ff"), QStringLiteral("\u00ff")}, // not its full capital
+        {QStringLiteral("ASPN=\u00df"), QStringLiteral("\u00df")}, // not SS
+        {"ASPN=ss", "SS"},
+        {"ASPN=r7", "R7"},
+        {"ASPN=\"q7\"", "q7"},
+        {"ASPN=\"\"\"p7\"", "\"p7"},
+        {"ASPN>AssignPartName=\"p7", "\"p7"}, // no part p7: the text as it stands
+        {"ASPN=\"r8\"", "\"r8\""},
+    };
+    for (const auto &c : cases) {
+        current.clear();
+        EXPECT_TRUE(run(c.line)) << c.line.toStdString();
+        EXPECT_EQ(current, c.part) << c.line.toStdString();
+    }
+    const int before = int(state.CommandHistory.size());
+    EXPECT_FALSE(run("ASPN=\"none\""));
+    EXPECT_FALSE(run("ASPN=S"));
+    EXPECT_EQ(int(state.CommandHistory.size()), before);
+
+    for (const QString &part : parts) {
+        a.PartsText = part;
+        a.SelectTierComponent();
+        const QString logged = history().last();
+        ASSERT_TRUE(logged.startsWith("ASPN>AssignPartName=")) << logged.toStdString();
+        current.clear();
+        EXPECT_TRUE(run(logged)) << logged.toStdString();
+        EXPECT_EQ(current, part) << logged.toStdString();
+    }
+}

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tess;
 
 namespace {
@@ -120,6 +122,59 @@ TEST_F(LogFixture, ALineHoldingALineEndEndsTheFileBeforeIt)
         ASSERT_EQ(asked.count("message"), 1);
         EXPECT_TRUE(asked.shown[0].text.contains("/w/a?DPN=9/x.prj holds a line end")) << asked.shown[0].text.toStdString();
     }
+}
+
+// However the run log lost its lines (a line holding a line end, a disk without room for a line,
+// a log that could not be made), the log is noted among the files not written, so that the run
+// ends failing, and the run can name it and the first line it lost.
+TEST(RunLogLoss, IsNotedAndNamedWhateverItsCause)
+{
+    const QDateTime at(QDate(2024, 3, 5), QTime(9, 0));
+    const struct {
+        const char *cause;
+        QString lost;
+        bool full = false, missingFolder = false;
+    } cases[] = {
+        {"a line feed", QStringLiteral("FSPA>FileSaveProjectAs=/w/a\nDPN=9/x.prj")},
+        {"a carriage return", QStringLiteral("FSPA>FileSaveProjectAs=/w/a\rDPN=9/x.prj")},
+        {"a full disk", QStringLiteral("OP>OptionPrecision=0.00"), true},
+        {"a log that could not be made", QStringLiteral("FN>FileNew"), false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cause);
+        QTemporaryDir folder;
+        ProgramState st;
+        ScriptedPrompter asked;
+        RecordingViewHooks hooks;
+        const Services services{st, asked, hooks};
+        const qsizetype unwrittenBefore = UnwrittenFiles().size();
+        const QString logFolder = c.missingFolder ? folder.filePath(QStringLiteral("gone")) : folder.path();
+        EXPECT_EQ(CreateRunLog(st, logFolder, at), !c.missingFolder);
+        if (!c.missingFolder)
+            LogCommand(services, QStringLiteral("FN>FileNew"));
+        std::optional<ScopedSaveFault> full;
+        if (c.full)
+            full.emplace(SaveFault{folder.path(), 1});
+        LogCommand(services, c.lost);
+        LogCommand(services, QStringLiteral("ZA>ZoomAll"));
+        full.reset();
+
+        ASSERT_FALSE(st.RunLogLostFile.isEmpty());
+        EXPECT_TRUE(st.RunLogLostFile.startsWith(logFolder + QStringLiteral("/RunLog05Mar24_0900")))
+            << st.RunLogLostFile.toStdString();
+        EXPECT_TRUE(UnwrittenFiles().mid(unwrittenBefore).contains(st.RunLogLostFile));
+        const QString shown = QString(c.lost).replace(QLatin1Char('\n'), QLatin1Char('?')).replace(QLatin1Char('\r'), QLatin1Char('?'));
+        EXPECT_EQ(RunLogLossLines(st),
+                  (QStringList{st.RunLogLostFile + QStringLiteral(" was not written."),
+                               st.RunLogLostFile + QStringLiteral(" lost the line ") + shown
+                                   + QStringLiteral(" and every line after it.")}));
+        EXPECT_EQ(st.CommandHistory.size(), c.missingFolder ? 2u : 3u);
+    }
+    // A log that lost nothing says nothing.
+    QTemporaryDir folder;
+    ProgramState st;
+    ASSERT_TRUE(CreateRunLog(st, folder.path(), at));
+    EXPECT_EQ(RunLogLossLines(st), QStringList());
 }
 
 // Each program holds its log open for the whole run: a log removed meanwhile is not made again

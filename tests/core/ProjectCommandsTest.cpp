@@ -266,6 +266,32 @@ TEST_F(ProjectCommands, MissingRecentProjectKeepsTheDesign)
     EXPECT_EQ(prompter.shown[0].text, "File " + file("gone.prj") + " not found!");
 }
 
+// A recent entry found in the program folder is loaded from there and logged with that path: a
+// program folder whose name holds a line end is refused before anything is cleared or logged.
+TEST_F(ProjectCommands, ARecentEntryInAProgramFolderHoldingALineEndIsRefused)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("h\nDPN=9 "));
+    const QString home = file("h\nDPN=9 ");
+    ProgramState made;
+    made.Part = "a";
+    ASSERT_TRUE(WriteProjectFile(made, home + "/a.prj"));
+    const bool wasSet = qEnvironmentVariableIsSet("TESSALINE_HOME");
+    const QByteArray before = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", home.toUtf8());
+    state.recentProjects = QStringList{"a.prj", "", "", ""};
+    state.DieWidth = "42";
+    const bool opened = OpenRecentProjectCommand(svc, 0);
+    if (wasSet)
+        qputenv("TESSALINE_HOME", before);
+    else
+        qunsetenv("TESSALINE_HOME");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(state.DieWidth, "42");
+    EXPECT_TRUE(logged().isEmpty()) << logged().join('|').toStdString();
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("holds a line end")) << prompter.shown[0].text.toStdString();
+}
+
 TEST_F(ProjectCommands, RecentEntryMovesToTheTop)
 {
     const QString a = makeProject("a"), b = makeProject("b"), c = makeProject("c");

@@ -309,13 +309,17 @@ TEST(PathHelpers, WholePathOfARelativeNameIsEmptyWithoutACurrentFolder)
     EXPECT_EQ(whole, "/w/x.prj");
 }
 
-TEST(PathHelpers, ControlCharactersAreFoundAndShown)
+// Only CR and LF end a line of a script or a settings file; every other character, a TAB or
+// another control character among them, stands in one line. A message shows them all as "?".
+TEST(PathHelpers, LineEndsAndControlCharactersAreFoundAndShown)
 {
-    EXPECT_FALSE(HoldsControlCharacter(u"/w/a b\u00e9\u0085.prj"));
-    for (char16_t c : {u'\n', u'\r', u'\t', u'\0', u'\x1b', u'\x7f'}) {
+    for (char16_t c : {u'\n', u'\r', u'\t', u'\0', u'\x1b', u'\x7f', u'\u0085', u'\u2028', u'\u00e9'}) {
         const QString name = QStringLiteral("/w/a") + QChar(c) + QStringLiteral("b");
-        EXPECT_TRUE(HoldsControlCharacter(name)) << int(c);
-        EXPECT_EQ(ShownControlCharacters(name), "/w/a?b");
+        const bool lineEnd = c == u'\n' || c == u'\r';
+        const bool control = c < 0x20 || c == 0x7f;
+        EXPECT_EQ(HoldsLineEnd(name), lineEnd) << int(c);
+        EXPECT_EQ(ShownLineEnds(name), lineEnd ? QStringLiteral("/w/a?b") : name) << int(c);
+        EXPECT_EQ(ShownControlCharacters(name), control ? QStringLiteral("/w/a?b") : name) << int(c);
     }
 }
 

@@ -25,8 +25,10 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace tess;
 using test::DiskKind;
@@ -599,5 +601,91 @@ TEST(FullDiskScript, ALostRunLogLineEndsTheLogAndFailsTheRun)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Tessaline: %1 was not written.").arg(home.filePath(logs.first()))))
         << r.err.toStdString();
     EXPECT_EQ(r.log, QStringList{QStringLiteral("*Run .vud File long.vud")});
+    // It says which line was lost, cut short.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Tessaline: %1 lost the line *%2... and every line after it.")
+                                   .arg(home.filePath(logs.first()), QString(199, QLatin1Char('x')))))
+        << r.err.left(1000).toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Tessaline.ini"))));
+}
+
+// A run whose log lost a line ends failing and names the log and the first line it lost,
+// whatever the cause; a folder name that would have cut the log is refused before anything is
+// done, so the log keeps every later line; a TAB or another control character in a file name is
+// used, logged whole and replayed. "%WORK%" stands for the current folder of the run.
+TEST(RunLogScript, ARunThatLostALineOfItsLogEndsFailingAndSaysWhich)
+{
+    const struct {
+        const char *what;
+        const char *homeName;  // made in a temporary folder; empty: a disk that fills up
+        const char *workName;  // empty: the program folder
+        QByteArray script;
+        int status;
+        QStringList said;      // on standard error ("%HOME%" the program folder)
+        QStringList logged;    // lines the log holds, in order among its others
+        QStringList notLogged; // texts no line of the log holds
+        bool replays = false;
+    } rows[] = {
+        {"a program folder and current folder whose name holds a line feed", "h\nDPN=9 ", "",
+         "FKEY5=RUN=./sub/s.vud\r\nOP=2\r\n", 1, {"FKEY5=RUN=./sub/s.vud"}, {"OP>OptionPrecision=0.00"}, {"DPN=9", "FKey5"}},
+        {"a current folder whose name holds a carriage return", "home", "w\rDPN=9 ",
+         "FKEY5=RUN=./sub/s.vud\r\nOP=2\r\n", 1, {"FKEY5=RUN=./sub/s.vud"}, {"OP>OptionPrecision=0.00"}, {"DPN=9", "FKey5"}},
+        {"a TAB and another control character in file names", "home", "w\tork",
+         "FSPA=./p\tq\r\nFLP=./p\tq.prj\r\nFSPA=./r\x01s\r\nFSPA=./v\x0bt\x0c\xc2\x85\xe2\x80\xa8u\r\n", 0, {},
+         {"FSPA>FileSaveProjectAs=%WORK%/p\tq.prj", "FLP>FileLoadProject=%WORK%/p\tq.prj",
+          "FSPA>FileSaveProjectAs=%WORK%/r\x01s.prj",
+          QString::fromUtf8("FSPA>FileSaveProjectAs=%WORK%/v\x0bt\x0c\xc2\x85\xe2\x80\xa8u.prj")},
+         {}, true},
+        {"a disk without room for the log's first line", "", "w",
+         "OP=2\r\n", 1,
+         {"Tessaline: %HOME%/RunLog", " lost the line *Run .vud File run.vud and every line after it."}, {}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir tmp;
+        std::optional<FullDisk> disk;
+        QString home;
+        if (*row.homeName) {
+            home = tmp.filePath(QString::fromLatin1(row.homeName));
+            ASSERT_TRUE(QDir().mkpath(home));
+        } else {
+            disk.emplace(DiskKind::Tmpfs, "32m");
+            if (!disk->unusable().isEmpty()) {
+                std::printf("[  SKIPPED ] %s: %s\n", row.what, qPrintable(disk->unusable()));
+                continue;
+            }
+            home = disk->path();
+        }
+        e2e::makeHome(home);
+        const QString work = *row.workName ? tmp.filePath(QString::fromLatin1(row.workName)) : home;
+        ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/sub")));
+        e2e::writeText(work + QStringLiteral("/sub/s.vud"), "UD\r\n");
+        const QString script = work + QStringLiteral("/run.vud");
+        e2e::writeText(script, row.script);
+
+        if (disk)
+            disk->fill();
+        const e2e::ScriptRun r = e2e::runScript(home, script, work);
+        if (disk)
+            disk->empty();
+
+        EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+        for (QString said : row.said) {
+            said.replace(QStringLiteral("%HOME%"), home);
+            EXPECT_TRUE(r.err.contains(said)) << said.toStdString() << "\n" << r.err.toStdString();
+        }
+        if (row.status == 1 && row.said.value(0).startsWith(QLatin1String("FKEY5")))
+            EXPECT_FALSE(r.err.contains(QStringLiteral("was not written"))) << r.err.toStdString();
+        qsizetype at = 0;
+        for (QString line : row.logged) {
+            line.replace(QStringLiteral("%WORK%"), work);
+            const qsizetype found = r.log.indexOf(line, at);
+            EXPECT_GE(found, 0) << line.toStdString() << "\n" << r.log.join(QLatin1Char('\n')).toStdString();
+            at = std::max<qsizetype>(at, found + 1);
+        }
+        for (const QString &text : row.notLogged)
+            for (const QString &line : r.log)
+                EXPECT_FALSE(line.contains(text)) << line.toStdString();
+        if (row.replays)
+            e2e::expectReplaysToTheSameProjects(home, work);
+    }
 }

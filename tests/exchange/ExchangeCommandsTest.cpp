@@ -751,7 +751,7 @@ TEST_F(ExchangeCommands, NamesHoldingALineEndAreRefusedBeforeAnythingIsWritten)
 {
     state.DieView.Tab = 1;
     ASSERT_TRUE(enterTestFolder());
-    for (const char *folder : {"a\nDPN=9 ", "b\rDPN=9 ", "c\x01"}) {
+    for (const char *folder : {"a\nDPN=9 ", "b\rDPN=9 "}) {
         SCOPED_TRACE(folder);
         const QString inside = dir.filePath(QString::fromLatin1(folder));
         ASSERT_TRUE(QDir().mkdir(inside));
@@ -762,13 +762,60 @@ TEST_F(ExchangeCommands, NamesHoldingALineEndAreRefusedBeforeAnythingIsWritten)
             state.WorkFolder = inside + QLatin1Char('/');
             EXPECT_FALSE(run(QString::fromLatin1(line)));
             ASSERT_EQ(prompter.count("message"), messages + 1);
-            EXPECT_TRUE(prompter.messages().last().contains("holds a line end or another control character"));
+            EXPECT_TRUE(prompter.messages().last().contains("holds a line end, which its logged line cannot keep"));
         }
-        // Nor does a key binding keep it: saved with the project, it would split that file's line.
-        EXPECT_FALSE(run(QStringLiteral("FKEY5=FEKLDA=./y.kld")));
-        EXPECT_EQ(state.FKeys[3], QString());
+        // Nor does a key binding keep it: saved with the project, it would split that file's line;
+        // a script bound by its whole name (RUN logs nothing of its own) is refused alike.
+        ASSERT_TRUE(QDir().mkdir(inside + QStringLiteral("/s")));
+        writeFile(QString::fromLatin1(folder) + QStringLiteral("/s/z.vud"), "UD\r\n");
+        for (const char *line : {"FKEY5=FEKLDA=./y.kld", "FKEY5=RUN=./s/z.vud"}) {
+            SCOPED_TRACE(line);
+            EXPECT_FALSE(run(QString::fromLatin1(line)));
+            EXPECT_EQ(state.FKeys[3], QString());
+            EXPECT_TRUE(prompter.messages().last().contains("holds a line end")) << prompter.messages().last().toStdString();
+        }
         EXPECT_EQ(QDir(inside).entryList(QDir::Files), QStringList());
     }
     EXPECT_EQ(history(), QStringList());
     EXPECT_EQ(runLog(), QStringList());
+}
+
+// Any other character of a folder's or a file's name (a TAB, another control character, a
+// character beyond Latin-1) stands in its logged line: the file is written under its very name,
+// logged whole, and the logged line writes it again from another current folder.
+TEST_F(ExchangeCommands, NamesHoldingATabOrAnotherControlCharacterAreUsedAndLoggedWhole)
+{
+    state.DieView.Tab = 1;
+    ASSERT_TRUE(enterTestFolder());
+    for (const char *folder : {"t\tab", "c\x01\x1b\x7f", "e\xc3\xa9\xe2\x80\xa8"}) {
+        const QString name = QString::fromUtf8(folder);
+        SCOPED_TRACE(name.toStdString());
+        const QString inside = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkdir(inside));
+        ASSERT_TRUE(QDir::setCurrent(inside));
+        const struct {
+            QString line, file;
+        } cases[] = {
+            {QStringLiteral("FEKLDA=./k\tx"), QStringLiteral("k\tx.kld")},
+            {QStringLiteral("FECSVA=./c\x02"), QStringLiteral("c\x02.csv")},
+            {QStringLiteral("FSPA=p\t"), QStringLiteral("p\t.prj")},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.line.toStdString());
+            state.WorkFolder = inside + QLatin1Char('/');
+            ASSERT_TRUE(run(c.line));
+            for (const QString &m : prompter.messages())
+                EXPECT_FALSE(m.contains(QStringLiteral("holds a line end"))) << m.toStdString();
+            const QString written = inside + QLatin1Char('/') + c.file;
+            EXPECT_TRUE(QFileInfo::exists(written));
+            const QString logged = runLog().last();
+            EXPECT_TRUE(logged.endsWith(QLatin1Char('=') + written)) << logged.toStdString();
+            ASSERT_TRUE(QFile::remove(written));
+            ASSERT_TRUE(QDir::setCurrent(dir.path()));
+            ASSERT_TRUE(run(logged));
+            EXPECT_TRUE(QFileInfo::exists(written));
+            EXPECT_EQ(runLog().last(), logged);
+            ASSERT_TRUE(QDir::setCurrent(inside));
+        }
+    }
 }

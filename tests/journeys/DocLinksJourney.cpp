@@ -2,9 +2,12 @@
 
 #include "core/ShownText.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -138,6 +141,62 @@ TEST_F(DocLinksJourney, LinksAreAddedEditedAndOpenedWithTheirHelper)
     EXPECT_TRUE(d.isShown("Documentation"));
     d.menu(doc, {"File", "Exit"});
     EXPECT_FALSE(d.isShown("Documentation"));
+    d.finishAndReplay();
+}
+
+// A link's texts are parted by TABs in its project row and its logged line, each one line there:
+// the link dialog refuses a file chosen with Browse whose name holds a TAB and a text pasted with
+// a line end, says why and keeps its boxes; the file then chosen is added and replays.
+TEST_F(DocLinksJourney, TextsALinkCannotKeepAreRefusedInTheDialog)
+{
+    d.start();
+    ASSERT_TRUE(QDir().mkpath(d.work("sheets")));
+    const QString tabbed = d.work("sheets/pin\tout.doc");
+    const QString plain = d.work("sheets/pinout.doc");
+    for (const QString &name : {tabbed, plain}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    d.menu({"File", "Document Links"});
+    QWidget *doc = d.window("Documentation");
+    d.onDialog("the link dialog of a file", [&](QWidget *dlg) {
+        d.type(dlg, "LK0", "Pins", Qt::Key_Tab);
+        d.click(dlg, "Cmd0"); // Browse
+        EXPECT_EQ(d.text(dlg, "LK1"), QString());
+        QWidget *link = d.find(dlg, "LK1");
+        QGuiApplication::clipboard()->setText(QStringLiteral("x.pdf\nURLREMOVE=1"));
+        d.clickWidget(link);
+        d.key(link, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.text(dlg, "LK1"), QStringLiteral("x.pdf\nURLREMOVE=1"));
+        d.click(dlg, "Save");
+        EXPECT_TRUE(dlg->isVisible());
+        d.screenshot(dlg, "link-dialog-after-a-refusal");
+        d.answerFile(plain);
+        d.click(dlg, "Cmd0");
+        EXPECT_EQ(d.text(dlg, "LK1"), plain);
+        d.click(dlg, "Save");
+    });
+    // A TAB cannot be typed into the file dialog's name box: the file is picked in its list, in
+    // the current folder the dialog opens in.
+    const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(d.work("sheets")));
+    d.onDialog("the file dialog, picking a name with a TAB", [&](QWidget *files) {
+        d.waitForFileDialog(files);
+        d.waitFor("the file with a TAB in the dialog's list",
+                  [&] { return d.items(files, "treeView").contains(QStringLiteral("pin\tout.doc")); },
+                  [&] { return d.items(files, "treeView").join(", "); });
+        d.clickItem(files, "pin\tout.doc", "treeView");
+        d.waitFor("the picked name in the name box",
+                  [&] { return d.text(files, "fileNameEdit") == QStringLiteral("pin\tout.doc"); },
+                  [&] { return d.text(files, "fileNameEdit"); });
+        d.click(files, "Open");
+    });
+    d.answerMessage("holds a TAB, which a document link cannot keep.");
+    d.answerMessage("holds a line end, which a document link cannot keep.");
+    d.menu(doc, {"File", "Add File ..."});
+    ASSERT_EQ(d.state().DocLinks.size(), 1u);
+    EXPECT_EQ(d.state().DocLinks[0].Link, plain);
+    d.menu(doc, {"File", "Exit"});
     d.finishAndReplay();
 }
 

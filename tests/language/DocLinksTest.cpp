@@ -444,6 +444,38 @@ TEST_F(DocLinksFixture, CancelCloseBoxAndEscHandBackNothing)
     EXPECT_FALSE(url.loaded);
 }
 
+// A link's texts are parted by TABs in its logged line and its project row, and each is one line
+// there: a file whose name holds a TAB is not taken by Browse (it would be kept as another
+// file), and Save refuses a text holding a line end; both say why and the dialog keeps its boxes.
+TEST_F(DocLinksFixture, TextsALinksLineCannotKeepAreRefused)
+{
+    url.load();
+    url.LK = {"T", "/w/ds.pdf", ""};
+    prompter.files = {"/w/a\tb.pdf"};
+    url.HandleLinkDialogButton(0);
+    EXPECT_EQ(url.LK[1], "/w/ds.pdf");
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_TRUE(prompter.shown.back().text.contains("/w/a?b.pdf holds a TAB")) << prompter.shown.back().text.toStdString();
+
+    for (int box : {0, 1, 2}) {
+        for (const char *text : {"a\nURLREMOVE=1", "a\rb"}) {
+            SCOPED_TRACE(text);
+            url.LK = {"T", "/w/ds.pdf", "c"};
+            url.LK[size_t(box)] = QString::fromLatin1(text);
+            const int messages = prompter.count("message");
+            url.HandleLinkDialogButton(1);
+            EXPECT_TRUE(url.loaded);
+            EXPECT_EQ(prompter.count("message"), messages + 1);
+            EXPECT_TRUE(url.result.Link.isEmpty());
+        }
+    }
+    url.LK = {"T", "/w/ds.pdf", "c"};
+    url.HandleLinkDialogButton(1);
+    EXPECT_FALSE(url.loaded);
+    EXPECT_EQ(url.result.Link, "/w/ds.pdf");
+    EXPECT_EQ(history(), QStringList{"URLCANCEL>URLDocumentLinksCancel"}); // the dialog's close, once
+}
+
 TEST_F(DocLinksFixture, CaptionsAndToolTipsComeFromTheLanguageFile)
 {
     ASSERT_TRUE(loadLanguageFile(QStringLiteral(SOURCE_DIR "/resources/English.ini"), state));

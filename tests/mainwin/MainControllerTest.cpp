@@ -242,6 +242,57 @@ TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivatio
     EXPECT_TRUE(loaded.isEmpty());
 }
 
+// A file opened from the command line is logged by its name: one holding a line end cannot stand
+// in that line, so it is not opened (a pin list ends the program, as a missing one does), and a
+// pin list is not copied into a program folder whose name holds one: the original is loaded.
+TEST_F(MainControllerTest, CommandLineNamesHoldingALineEndAreNotOpened)
+{
+    QTemporaryDir other;
+    const QString odd = other.filePath(QStringLiteral("a\nFLP=x"));
+    ASSERT_TRUE(QDir().mkdir(odd));
+    for (const QString &name : {odd + QStringLiteral("/c.prj"), odd + QStringLiteral("/d.PinList"),
+                                other.filePath(QStringLiteral("e\r.prj"))}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PIN 1\r\n");
+    }
+    const struct {
+        QString given, folder;
+        MainController::StartResult result;
+        QString pending;
+    } cases[] = {
+        {odd + QStringLiteral("/c.prj"), dir.path(), MainController::StartResult::Running, {}},
+        {other.filePath(QStringLiteral("e\r.prj")), dir.path(), MainController::StartResult::Running, {}},
+        {odd + QStringLiteral("/d.PinList"), dir.path(), MainController::StartResult::PinListRefused, {}},
+        {other.filePath(QStringLiteral("f.PinList")), odd, MainController::StartResult::Running,
+         other.filePath(QStringLiteral("f.PinList"))},
+    };
+    {
+        QFile f(other.filePath(QStringLiteral("f.PinList")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PIN 1\r\n");
+    }
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.given.toStdString());
+        ProgramState s;
+        ScriptedPrompter p;
+        MainController m(s, p);
+        QStringList opened;
+        m.actions.checkFileList = [&] { opened << s.FilnFileName; };
+        m.actions.openRecent = [&](int) { opened << QStringLiteral("recent"); };
+        MainController::StartOptions o;
+        o.commandLine = k.given;
+        o.programFolder = k.folder;
+        EXPECT_EQ(m.FormLoad(o), k.result);
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(s.PendingPinList, k.pending);
+        EXPECT_TRUE(m.startupWarning().contains(QStringLiteral("holds a line end, which its logged line cannot keep")))
+            << m.startupWarning().toStdString();
+        // Nothing copied into the program folder.
+        EXPECT_FALSE(QFileInfo::exists(k.folder + QLatin1Char('/') + QFileInfo(k.given).fileName()));
+    }
+}
+
 TEST_F(MainControllerTest, CaptionAndEnabledStatesFollowTheProject)
 {
     c.UpdateMenus();

@@ -179,7 +179,8 @@ TEST_F(PropertiesCommands, ProgramPathsAreStoredButNeverStartedFromAScript)
 }
 
 // A program path that would lose its blanks or read as a quoted name is logged so that its
-// line sets the same path again, whether it was typed or chosen with the dialog.
+// line sets the same path again, whether it was typed or chosen with the dialog; a TAB or
+// another control character that is no line end stands in the line as it is.
 TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
 {
     // Names relative to the folder the program runs in may begin with a blank or a quote.
@@ -192,6 +193,8 @@ TEST_F(PropertiesCommands, ProgramPathsWithBlanksAndQuotesReplayWhole)
         {"tail ", "\"tail \""},
         {"\"quoted", "\"\"\"quoted\""},
         {"in \"mid\"", "in \"mid\""},
+        {"t\tab", "t\tab"},
+        {"c\x01\x1b", "c\x01\x1b"},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -237,7 +240,7 @@ TEST_F(PropertiesCommands, ProgramPathsHoldingALineEndAreRefused)
         const int messages = prompter.count("message");
         EXPECT_FALSE(run(QString::fromLatin1(line)));
         ASSERT_EQ(prompter.count("message"), messages + 1);
-        EXPECT_TRUE(prompter.messages().last().contains("holds a line end or another control character"));
+        EXPECT_TRUE(prompter.messages().last().contains("holds a line end, which the settings cannot keep"));
         prompter.files.clear();
     }
     EXPECT_EQ(state.WordPath, "/usr/bin/word");

@@ -40,7 +40,7 @@ public:
 
 private:
     bool answeredByScript() const;
-    // The chosen file, or nothing (the person told why) when its name holds a control character.
+    // The chosen file, or nothing (the person told why) when its name holds a line end.
     QString loggable(const QString &chosen);
 
     const ProgramState *state_;

@@ -1,6 +1,7 @@
 #include "mainwin/ui/RunScriptProgram.h"
 
 #include "commands/ScriptRunner.h"
+#include "core/CommandLog.h"
 #include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "mainwin/ui/TessalineApp.h"
@@ -28,12 +29,23 @@ int RunScriptProgram(const QString &scriptFile)
     if (!program.controller.unloaded())
         program.controller.ExitCommand(false);
     // A file the run meant to write and did not fails the run; the work done stays, and the
-    // writer has said why.
-    QStringList unwritten = UnwrittenFiles().mid(unwrittenBefore);
-    unwritten.removeDuplicates();
-    for (const QString &path : unwritten)
-        std::fprintf(stderr, "Tessaline: %s was not written.\n", qPrintable(path));
-    return unwritten.isEmpty() ? status : 1;
+    // writer has said why. A run log that lost a line is one, and says which line.
+    QStringList said;
+    for (const QString &path : UnwrittenFiles().mid(unwrittenBefore))
+        said << path + QStringLiteral(" was not written.");
+    said << RunLogLossLines(program.state);
+    said.removeDuplicates();
+    for (const QString &text : said)
+        std::fprintf(stderr, "Tessaline: %s\n", qPrintable(text));
+    return said.isEmpty() ? status : 1;
+}
+
+int WindowRunStatus(const ProgramState &state, int status)
+{
+    const QStringList said = RunLogLossLines(state);
+    for (const QString &text : said)
+        std::fprintf(stderr, "Tessaline: %s\n", qPrintable(text));
+    return said.isEmpty() ? status : 1;
 }
 
 } // namespace tess

@@ -622,6 +622,10 @@ int TessalineApp::start(const QString &commandLine, bool show)
                      qPrintable(controller.startupTypedPath()));
         return 1;
     }
+    if (result == MainController::StartResult::PinListRefused) {
+        std::fprintf(stderr, "Tessaline: %s\n", qPrintable(controller.startupWarning()));
+        return 1;
+    }
     if (!controller.startupWarning().isEmpty())
         std::fprintf(stderr, "Tessaline: %s\n", qPrintable(controller.startupWarning()));
     if (show) {

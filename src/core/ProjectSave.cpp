@@ -1,6 +1,7 @@
 #include "core/ProjectSave.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectOpen.h"
@@ -26,7 +27,7 @@ void saveFailed(Services &svc, const QString &text)
 bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText)
 {
     const QByteArray bytes = ProjectFileBytes(state);
-    return SaveWholeFile(SlashPath(path), bytes, errorText);
+    return SaveWholeFile(state, SlashPath(path), bytes, errorText);
 }
 
 bool SaveProjectAsCommand(Services &svc)

@@ -74,8 +74,12 @@ bool SaveProjectAsCommand(Services &svc)
         return false;
     }
 
+    // The project and the reports of its net list, which opening it again below writes, go in
+    // place together.
+    KeptFiles files(svc);
     QString error;
     if (!WriteProjectFile(s, name, &error)) {
+        files.putBack();
         saveFailed(svc, QStringLiteral("The project file %1 could not be written: %2\n"
                                        "The file on disk is unchanged.").arg(name, error));
         return false;
@@ -87,7 +91,7 @@ bool SaveProjectAsCommand(Services &svc)
         CheckFileList(svc);
     s.recentProjects[0] = name;
     svc.view.updateMenus();
-    return true;
+    return files.commit();
 }
 
 bool SaveProjectCommand(Services &svc)

@@ -733,6 +733,24 @@ bool KeptFiles::putInPlace()
     }
     if (cutShort(0))
         return true;
+    // One file goes in place by its rename alone: a kill before it leaves the old file, after it
+    // the new one, and the record only names what to remove.
+    if (entries_.size() == 1) {
+        const Entry &e = entries_.front();
+        const bool moved = e.made ? renameNoReplace(e.staged, e.target)
+                                  : ::rename(encoded(e.staged).constData(), encoded(e.target).constData()) == 0;
+        if (moved) {
+            entries_.clear();
+            letGoRecords(true);
+            return true;
+        }
+        const int error = errno;
+        sv_.prompter.message(QStringLiteral("The file %1 could not be put in place: %2\r\nThe file on disk is "
+                                            "unchanged.")
+                                 .arg(e.target, qt_error_string(error)),
+                             QStringLiteral("File access error"), MsgIcon::Warning);
+        return false;
+    }
     // The completion: each staged file and its target as the target stands now, so that a later
     // finish never takes the place of a file changed since.
     QByteArray done;

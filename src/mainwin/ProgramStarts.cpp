@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace tess {
@@ -51,13 +50,13 @@ QString ProgramStarts::viewerKldPath() const
     return folder_ + QLatin1Char('/') + name.left(qMax(0, name.size() - 3)) + QStringLiteral("kld");
 }
 
-bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &title)
+bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &what,
+                          const QString &title)
 {
     QString reason;
     if (starter_.startDetached(program, arguments, &reason))
         return true;
-    services_.prompter.message(QStringLiteral("%1 could not be started.\n%2\n%3").arg(title, program, reason), title,
-                               MsgIcon::Critical);
+    services_.prompter.message(NotStartedMessage(what, program, reason), title, MsgIcon::Critical);
     return false;
 }
 
@@ -111,7 +110,7 @@ bool ProgramStarts::startVantrel()
         return false;
 
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
-    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel")))
+    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel")))
         return false; // the files written stay for a later start
     order.keep();
     scales.keep();
@@ -121,7 +120,8 @@ bool ProgramStarts::startVantrel()
 
 bool ProgramStarts::startAddOn()
 {
-    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram), {}, QStringLiteral("Rimshaper")))
+    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram), {}, QStringLiteral("Rimshaper"),
+               QStringLiteral("Rimshaper")))
         return false;
     LogCommand(services_, QStringLiteral("RSH>Rimshaper"));
     return true;
@@ -132,7 +132,7 @@ bool ProgramStarts::openGuide(const QString &guide)
     // Without a known PDF reader the desktop's own choice opens the guide.
     const QString &reader = services_.state.AdobePath;
     const QString program = helperPathSet(reader) ? reader : QStringLiteral("xdg-open");
-    return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"));
+    return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"), QStringLiteral("Help"));
 }
 
 bool ProgramStarts::openFastStart()

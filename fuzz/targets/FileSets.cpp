@@ -32,6 +32,7 @@ void runFileSetRecord(const QByteArray &data)
     put(whole + QStringLiteral("/.tessaline-0badc0de.set"), record);
     put(whole + QStringLiteral("/.tessaline-0badc0de-1.new"), "staged one");
     put(whole + QStringLiteral("/.tessaline-0badc0de-2.new"), "staged two");
+    put(whole + QStringLiteral("/.tessaline-0badc0de-3.old"), "old one held");
     put(whole + QStringLiteral("/.tessaline-0badc0de-1.set"), "tessaline files 1\n");
     put(whole + QStringLiteral("/chip.prj"), "old");
     for (const CutShortFiles &left : RecoverCutShortCommands(folder))

@@ -29,7 +29,9 @@ namespace {
 // (the home's lines); "home H": the set's home record (the other records' lines); "file S T":
 // S is staged for T (written before S is made); "made T": T is held for a file the set makes;
 // "put S T I": at completion, S goes onto T, which was I then; "end N": the completion of N
-// puts, flushed to disk before the first rename. Paths are whole and percent-encoded.
+// puts, flushed to disk before the first rename; "kept K T": K is a second name of the old T,
+// made after the line, which the set put in place early holds until it ends. Paths are whole
+// and percent-encoded.
 const QByteArray kHead = "tessaline files 1\n";
 const QString kPrefix = QStringLiteral(".tessaline-");
 const QByteArray kAbsent = "absent";
@@ -97,7 +99,7 @@ const QRegularExpression &recordPattern()
 
 const QRegularExpression &stagedPattern()
 {
-    static const QRegularExpression p(QStringLiteral("^\\.tessaline-([0-9a-f]{8})-[0-9]{1,9}\\.new$"));
+    static const QRegularExpression p(QStringLiteral("^\\.tessaline-([0-9a-f]{8})-[0-9]{1,9}\\.(new|old)$"));
     return p;
 }
 
@@ -188,6 +190,7 @@ struct RecordText {
     QString home;
     QStringList folders;
     std::vector<std::pair<QString, QString>> files; // staged, target
+    std::vector<std::pair<QString, QString>> kept;  // the old file's second name, target
     QStringList made;
     struct Put {
         QString staged;
@@ -218,6 +221,8 @@ RecordText parseRecord(const QByteArray &bytes)
             r.folders << unfield(w[1]);
         else if (w.size() == 3 && w[0] == "file")
             r.files.emplace_back(unfield(w[1]), unfield(w[2]));
+        else if (w.size() == 3 && w[0] == "kept")
+            r.kept.emplace_back(unfield(w[1]), unfield(w[2]));
         else if (w.size() == 2 && w[0] == "made")
             r.made << unfield(w[1]);
         else if (w.size() == 4 && w[0] == "put")
@@ -278,6 +283,7 @@ public:
             } else if (hold == Hold::Absent) {
                 // The set's home is gone: its files here never went in place.
                 undo(folder, token, text);
+                dropKept(folder, token, text, told.undone);
                 ::unlink(encoded(path).constData());
             }
         } else {
@@ -317,6 +323,16 @@ private:
             if (ofSet(staged, folder, token) && folderOf(target) == folder && ownFile(staged)
                 && ::unlink(encoded(staged).constData()) == 0)
                 note(told.undone, target);
+    }
+
+    // The old files a set put in place early held for its end: the set is done with, whole
+    // new (completed) or whole old, and they go.
+    void dropKept(const QString &folder, const QString &token, const RecordText &text, QStringList &list)
+    {
+        for (const auto &[kept, target] : text.kept)
+            if (ofSet(kept, folder, token) && folderOf(target) == folder && ownFile(kept)
+                && ::unlink(encoded(kept).constData()) == 0)
+                note(list, target);
     }
 
     void set(const QString &homePath, int homeFd, const QString &token)
@@ -362,9 +378,13 @@ private:
                 for (const auto &[staged, target] : p.text.files)
                     if (!placed.contains(staged) && ofSet(staged, p.folder, token) && ownFile(staged))
                         ::unlink(encoded(staged).constData());
-        } else {
             for (const Part &p : parts)
+                dropKept(p.folder, token, p.text, told.finished);
+        } else {
+            for (const Part &p : parts) {
                 undo(p.folder, token, p.text);
+                dropKept(p.folder, token, p.text, told.undone);
+            }
         }
         for (std::size_t i = 1; i < parts.size(); ++i)
             ::unlink(encoded(parts[i].path).constData());
@@ -427,7 +447,7 @@ KeptFiles::KeptFiles(const Services &services) : sv_(services), outer_(services.
 
 KeptFiles::~KeptFiles()
 {
-    if (open_)
+    if (open_ || placed_)
         commit();
 }
 
@@ -465,6 +485,12 @@ void KeptFiles::close()
 
 void KeptFiles::letGoRecords(bool remove)
 {
+    // The set is done with: the old files it held go before the records that name them.
+    if (remove)
+        for (const Kept &k : kept_)
+            if (!k.aside.isEmpty())
+                ::unlink(encoded(k.aside).constData());
+    kept_.clear();
     // The home last: while it stands, the other records lead to it.
     for (auto r = records_.rbegin(); r != records_.rend(); ++r) {
         if (remove)
@@ -672,18 +698,77 @@ bool KeptFiles::drop(const QString &path)
 
 void KeptFiles::putBack()
 {
-    if (!open_)
+    if (!open_ && !placed_)
         return;
     for (const Entry &e : entries_)
         ::unlink(encoded(e.staged).constData());
     entries_.clear();
     close();
+    if (placed_) {
+        // Put in place early: the old files go back, the ones the set made go.
+        for (const Kept &k : kept_) {
+            const bool back = k.aside.isEmpty() ? ::unlink(encoded(k.target).constData()) == 0
+                                                : ::rename(encoded(k.aside).constData(), encoded(k.target).constData()) == 0;
+            if (!back)
+                NoteUnwrittenFile(k.target);
+        }
+        kept_.clear();
+        for (const Record &r : records_)
+            syncFolder(r.folder);
+        placed_ = false;
+    }
     if (!outer_)
         letGoRecords(true);
 }
 
+bool KeptFiles::placeNow(QString *why)
+{
+    if (outer_ || !open_) {
+        if (why)
+            *why = QStringLiteral("The files are put in place with the command they belong to.");
+        return false;
+    }
+    // Each old file gets a second name of the set's, named in the record before it is made.
+    for (const Entry &e : entries_) {
+        if (e.made || !exists(e.target)) {
+            kept_.push_back({e.target, QString()});
+            continue;
+        }
+        Record *record = recordFor(folderOf(e.target), why);
+        if (!record)
+            return false;
+        const QString aside = inFolder(record->folder, kPrefix + token_ + QLatin1Char('-') + QString::number(next_++)
+                                                           + QStringLiteral(".old"));
+        if (!append(*record, "kept " + field(aside) + ' ' + field(e.target) + '\n', why))
+            return false;
+        if (::link(encoded(e.target).constData(), encoded(aside).constData()) != 0) {
+            if (why)
+                *why = qt_error_string(errno);
+            return false;
+        }
+        kept_.push_back({e.target, aside});
+    }
+    close();
+    if (!putInPlace(false)) {
+        for (const Entry &e : entries_) {
+            ::unlink(encoded(e.staged).constData());
+            NoteUnwrittenFile(e.target);
+        }
+        entries_.clear();
+        letGoRecords(true);
+        return false;
+    }
+    placed_ = true;
+    return true;
+}
+
 bool KeptFiles::commit()
 {
+    if (placed_) {
+        placed_ = false;
+        letGoRecords(true);
+        return true;
+    }
     if (!open_)
         return true;
     close();
@@ -725,10 +810,11 @@ bool KeptFiles::cutShort(int step)
     return true;
 }
 
-bool KeptFiles::putInPlace()
+bool KeptFiles::putInPlace(bool letGo)
 {
     if (entries_.empty()) {
-        letGoRecords(true);
+        if (letGo)
+            letGoRecords(true);
         return true;
     }
     if (cutShort(0))
@@ -741,7 +827,8 @@ bool KeptFiles::putInPlace()
                                   : ::rename(encoded(e.staged).constData(), encoded(e.target).constData()) == 0;
         if (moved) {
             entries_.clear();
-            letGoRecords(true);
+            if (letGo)
+                letGoRecords(true);
             return true;
         }
         const int error = errno;
@@ -801,7 +888,8 @@ bool KeptFiles::putInPlace()
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return true;
     }
-    letGoRecords(true);
+    if (letGo)
+        letGoRecords(true);
     return true;
 }
 

@@ -40,7 +40,15 @@ public:
     // and left for the next set in its folder to finish.
     bool commit();
     // The command failed: its staged files go, and every file stays as the command found it.
+    // After placeNow, the old files go back in place and the ones the set made go.
     void putBack();
+    // For a command whose later step needs its files where they belong (a helper program
+    // opens them) and may still fail: the outermost set's files go in place now, together, and
+    // the set holds each old file under a second name of its own, named in its record, until it
+    // ends: putBack puts them back, commit lets them go. Later saves go straight to disk. A set
+    // cut short meanwhile is whole new; what it held goes at the recovery. False: nothing was
+    // put in place, the staged files went, and why says why unless the person was told.
+    bool placeNow(QString *why = nullptr);
 
     // For the save path, on the innermost set open.
     bool save(const QString &path, const QByteArray &bytes, QString *why);
@@ -60,6 +68,10 @@ private:
         QString staged;
         bool made = false;
     };
+    struct Kept {
+        QString target;
+        QString aside; // the old file's second name; empty: the set made the file
+    };
     struct Record {
         QString folder;
         QString path;
@@ -71,7 +83,7 @@ private:
     bool stage(const QString &target, bool made, const QByteArray &bytes, QString *why);
     Record *recordFor(const QString &folder, QString *why);
     bool append(Record &record, const QByteArray &line, QString *why);
-    bool putInPlace();
+    bool putInPlace(bool letGo = true);
     bool cutShort(int step);
     void close();
     void letGoRecords(bool remove);
@@ -80,6 +92,8 @@ private:
     KeptFiles *outer_ = nullptr;
     bool open_ = true;
     std::vector<Entry> entries_;
+    std::vector<Kept> kept_;
+    bool placed_ = false;
     // The outermost set's own: the token of its names, its records (the first one the home of
     // the set, which the completion goes into), the number of the next staged name.
     QString token_;

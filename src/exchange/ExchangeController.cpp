@@ -414,8 +414,9 @@ bool ExchangeController::ExportToExcelCommand()
         return false;
 
     // Until the spreadsheet runs, a failure leaves the hand-off file as the command found it:
-    // one made now goes, the run's earlier one is put back.
-    std::optional<KeptFiles> kept(std::in_place);
+    // one made now goes, the run's earlier one is put back. The file goes in place before the
+    // spreadsheet opens it, and its set holds the earlier one until then.
+    std::optional<KeptFiles> kept(std::in_place, sv_);
     const QString before = handOff_.recorded();
     bool taken = false;
     if (!takeHandOff(&taken))
@@ -430,6 +431,14 @@ bool ExchangeController::ExportToExcelCommand()
     };
     if (!ExportDieDataTo(path)) {
         undo();
+        return false;
+    }
+    if (QString why; !kept->placeNow(&why)) {
+        undo();
+        if (!why.isEmpty())
+            sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, why),
+                                 QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
+                                 MsgIcon::Warning);
         return false;
     }
     handOff_.record();

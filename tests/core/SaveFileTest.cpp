@@ -5,6 +5,7 @@
 #include "core/ViewHooks.h"
 #include "support/FullDisk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tess;
 
@@ -425,6 +428,65 @@ TEST(KeptFiles, TheFinishKeepsAFileChangedSince)
     EXPECT_EQ(here->changed, QStringList{"chip.prj"});
     EXPECT_TRUE(CutShortMessage(*here).contains("chip.prj"));
     EXPECT_EQ(hiddenFiles(f.here.path()), QStringList());
+}
+
+// A set put in place early (a helper program opens its files next) holds the old files until it
+// ends: put back, each is the very file it was (its time too) and the made ones go; ended well,
+// or killed meanwhile and found by the next look, the new ones stay. Nothing hidden is left.
+TEST(KeptFiles, PlacedEarlyTheOldFilesGoBackOrGo)
+{
+    enum class End { PutBack, Commit, Killed };
+    for (const End end : {End::PutBack, End::Commit, End::Killed}) {
+        SCOPED_TRACE(int(end));
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath("DieData.csv"), made = dir.filePath("DieData.tsv");
+        ASSERT_TRUE(save(earlier, "earlier hand-off"));
+        const QDateTime time = QFileInfo(earlier).lastModified();
+        auto place = [&](Desk &d, KeptFiles &set) {
+            EXPECT_TRUE(SaveWholeFile(d.state, earlier, "new hand-off"));
+            EXPECT_TRUE(SaveWholeFile(d.state, made, "made"));
+            QString why;
+            EXPECT_TRUE(set.placeNow(&why)) << why.toStdString();
+            EXPECT_EQ(d.state.CommandFiles, nullptr); // later saves go straight to disk
+            EXPECT_EQ(contents(earlier), "new hand-off");
+            EXPECT_EQ(contents(made), "made");
+        };
+        if (end == End::Killed) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Desk d;
+                auto *set = new KeptFiles(d.sv); // never ended: the program is gone
+                place(d, *set);
+                ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_EQ(status, 0);
+            EXPECT_FALSE(hiddenFiles(dir.path()).isEmpty());
+            const std::vector<CutShortFiles> told = RecoverCutShortCommands(dir.path());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told.front().finished, QStringList{"DieData.csv"});
+        } else {
+            Desk d;
+            KeptFiles set(d.sv);
+            place(d, set);
+            if (end == End::PutBack)
+                set.putBack();
+            else
+                EXPECT_TRUE(set.commit());
+            EXPECT_TRUE(d.prompter.shown.empty()) << d.prompter.messages().join('\n').toStdString();
+        }
+        if (end == End::PutBack) {
+            EXPECT_EQ(contents(earlier), "earlier hand-off");
+            EXPECT_EQ(QFileInfo(earlier).lastModified(), time);
+            EXPECT_FALSE(QFileInfo::exists(made));
+        } else {
+            EXPECT_EQ(contents(earlier), "new hand-off");
+            EXPECT_EQ(contents(made), "made");
+        }
+        EXPECT_EQ(hiddenFiles(dir.path()), QStringList());
+    }
 }
 
 // A record is read from a folder others may write: one that names files outside the set's

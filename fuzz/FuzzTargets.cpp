@@ -37,6 +37,7 @@ const std::vector<Target> &targets()
         {"stackedkld", runStackedKld},
         {"stitchfile", runStitchFile},
         {"replay", runReplay},
+        {"filesets", runFileSetRecord},
     };
     return all;
 }

@@ -54,5 +54,6 @@ void runDxfTemplate(const QByteArray &data);
 void runStackedKld(const QByteArray &data);
 void runStitchFile(const QByteArray &data);
 void runReplay(const QByteArray &data);
+void runFileSetRecord(const QByteArray &data);
 
 } // namespace tess::fuzz

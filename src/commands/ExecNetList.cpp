@@ -79,7 +79,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     s.WorkFolder = PathOnly(name);
     nl->ShowFileInView(name);
     // Logged once the net list was read: one that cannot be read logs nothing.
-    const bool loaded = nl->DoDoLoadNetlist();
+    const bool loaded = nl->DoDoLoadNetlist() && before.putFilesInPlace();
     if (loaded) {
         ctx.log(QStringLiteral("FLNL>FileLoadNetList=") + CommandFileArg(name, netlistfiles::kNetListExtensions));
         nl->ShowSettingsInProperties();
@@ -320,12 +320,12 @@ bool ExecNetFromPinList(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = WholePath(*given);
     if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
         return false;
-    ctx.state.NLFiln = name;
-    if (!nl->CreateNetFromPin())
-        return false;
     // The net list it writes becomes the design's: without its line a replay would not load it.
-    ctx.log(QStringLiteral("FCNP=") + CommandFileArg(name));
-    return true;
+    // With its reports it goes in place whole, or the command fails and leaves all as it was.
+    return LoggedWhenAllWritten(ctx, QStringLiteral("FCNP=") + CommandFileArg(name), [&] {
+        ctx.state.NLFiln = name;
+        return nl->CreateNetFromPin();
+    });
 }
 
 // IDW, IDH: a value into the height (IDW) or width (IDH) box of the die size dialog.

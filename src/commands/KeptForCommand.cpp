@@ -18,7 +18,7 @@ bool LoggedWhenAllWritten(CommandContext &ctx, const QString &line, const std::f
         ScopedValue<std::vector<QString> *> hold(ctx.state.HeldLog, &stepLines);
         done = steps();
     }
-    if (!done || UnwrittenFiles().size() > unwritten) {
+    if (!done || UnwrittenFiles().size() > unwritten || !before.putFilesInPlace()) {
         before.putBack();
         return false;
     }

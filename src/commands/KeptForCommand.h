@@ -21,7 +21,7 @@ namespace tess {
 // failed line.
 class KeptForCommand {
 public:
-    explicit KeptForCommand(CommandContext &ctx) : ctx_(ctx), design_(ctx.state)
+    explicit KeptForCommand(CommandContext &ctx) : ctx_(ctx), files_(ctx.services()), design_(ctx.state)
     {
         if (InputDatController *d = ctx.get<InputDatController>())
             inputDat_ = d->kept();
@@ -30,6 +30,10 @@ public:
         if (MainController *mc = ctx.get<MainController>())
             tabs_ = mc->keptTabs();
     }
+
+    // The files the command wrote go in place together; false: they could not (the person was
+    // told why), and the command is to be put back.
+    bool putFilesInPlace() { return files_.commit(); }
 
     void putBack()
     {
@@ -64,9 +68,9 @@ private:
 
 // Runs the steps of a command that writes several files, and logs `line`, then the steps' own
 // lines held meanwhile, only when the steps did their part (false: one failed and said why)
-// and every file was written. Else nothing is logged, and the design, its files and the windows
-// are as the command found them, as a replay, which does not run the line, has them. What the
-// steps say on their way otherwise (a cancelled Save As) is no failure.
+// and every file was written and put in place. Else nothing is logged, and the design, its
+// files and the windows are as the command found them, as a replay, which does not run the
+// line, has them. What the steps say on their way otherwise (a cancelled Save As) is no failure.
 bool LoggedWhenAllWritten(CommandContext &ctx, const QString &line, const std::function<bool()> &steps);
 
 } // namespace tess

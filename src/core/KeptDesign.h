@@ -23,6 +23,7 @@ public:
         swap(b.RunLogFolder, state.RunLogFolder);
         swap(b.RunLogWarned, state.RunLogWarned);
         swap(b.RunLog, state.RunLog);
+        swap(b.CommandFiles, state.CommandFiles);
         swap(b.LoadLast, state.LoadLast);
         for (QString ProgramState::*path : {&ProgramState::WordPath, &ProgramState::ExcelPath, &ProgramState::AdobePath,
                                             &ProgramState::BrowserPath, &ProgramState::PicturePath,

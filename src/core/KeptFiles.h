@@ -1,46 +1,135 @@
 #pragma once
 
+#include "core/Services.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
+class QImage;
+
 namespace tess {
 
-// The files a command that writes several of them replaces or makes, noted while it runs on
-// this thread (the save path and CreateFreshFile note them): a command that fails half way puts
-// back every file it found and takes away the ones it made, so the files beside the design are
-// as it found them, as they are where a replay does not run it. The old file is kept under a
-// second name (a hard link beside it) until the command ends, so putting it back takes no room
-// on a full disk. One inside another hands what it kept to the outer one when it ends well.
+struct ProgramState;
+
+// The files a command that writes several of them replaces or makes, put in place together: a
+// kill at any moment leaves them all old or all new. Until the command ends, each new file is
+// written whole beside its target under a hidden name of its own (".tessaline-T-n.new"), and a
+// record of the set (".tessaline-T.set", held locked while the program lives) names the files
+// staged there. Ended well, the record is completed and flushed to disk, then each staged file
+// is renamed onto its target and the record removed; a command that fails removes its staged
+// files, so every file stays as it was. The save path of the command (SaveWholeFile with the
+// program state) writes into the innermost set open; the command's own reads see the new bytes
+// through FileNow. One set inside another hands its files to the outer one when it ends well.
+//
+// A set whose program was killed is finished or undone by the next set that writes into its
+// folder (RecoverCutShortCommands): a completed record means "finish the renames", anything
+// else "remove the staged files". Either is told to the person, naming the folder.
 class KeptFiles {
 public:
-    KeptFiles();
-    ~KeptFiles(); // ended well: the new files stay
+    explicit KeptFiles(const Services &services);
+    ~KeptFiles(); // ended well: commit()
     KeptFiles(const KeptFiles &) = delete;
     KeptFiles &operator=(const KeptFiles &) = delete;
 
+    // Puts the files in place (the outermost set) or hands them to the outer set. False when
+    // the record could not be completed: nothing was put in place, the set is put back and the
+    // person was told why. A file that could not be renamed after that is noted as not written
+    // and left for the next set in its folder to finish.
+    bool commit();
+    // The command failed: its staged files go, and every file stays as the command found it.
+    // After placeNow, the old files go back in place and the ones the set made go.
     void putBack();
+    // For a command whose later step needs its files where they belong (a helper program
+    // opens them) and may still fail: the outermost set's files go in place now, together, and
+    // the set holds each old file under a second name of its own, named in its record, until it
+    // ends: putBack puts them back, commit lets them go. Later saves go straight to disk. A set
+    // cut short meanwhile is whole new; what it held goes at the recovery. False: nothing was
+    // put in place, the staged files went, and why says why unless the person was told.
+    bool placeNow(QString *why = nullptr);
 
-    // For the writers: path is about to be written, or was just made new.
-    static void noteWrite(const QString &path);
-    static void noteMade(const QString &path);
+    // For the save path, on the innermost set open.
+    bool save(const QString &path, const QByteArray &bytes, QString *why);
+    bool saveFresh(QString &path, const QString &stem, const QString &extension, int numbers, const QByteArray &bytes,
+                   QString *why);
+    QString now(const QString &path) const;
+    bool drop(const QString &path);
+
+    // For tests: the put-in-place stops as a killed program leaves it (the records and the
+    // staged files stay, their locks let go), at step 0 before the record is completed, at step
+    // n after the completion and n - 1 renames.
+    void cutShortAt(int step) { cutShortAt_ = step; }
 
 private:
-    struct Kept {
-        QString path;
-        QString aside;     // the old file's second name; empty: its bytes below, or no old file
-        QByteArray bytes;
-        bool existed = false;
-        // The old file's bytes are in bytes: a file that could be neither linked nor read (or
-        // that is no plain file) is left as it is rather than put back empty.
-        bool read = false;
+    struct Entry {
+        QString target;
+        QString staged;
+        bool made = false;
     };
-    void keep(const QString &path, bool made);
-    void adopt(Kept &&k);
-    std::vector<Kept> kept_;
+    struct Kept {
+        QString target;
+        QString aside; // the old file's second name; empty: the set made the file
+    };
+    struct Record {
+        QString folder;
+        QString path;
+        int fd = -1;
+    };
+    KeptFiles &root();
+    Entry *find(const QString &target);
+    const Entry *findHere(const QString &target) const;
+    bool stage(const QString &target, bool made, const QByteArray &bytes, QString *why);
+    Record *recordFor(const QString &folder, QString *why);
+    bool append(Record &record, const QByteArray &line, QString *why);
+    bool putInPlace(bool letGo = true);
+    bool cutShort(int step);
+    void close();
+    void letGoRecords(bool remove);
+
+    Services sv_;
     KeptFiles *outer_ = nullptr;
-    bool active_ = true;
+    bool open_ = true;
+    std::vector<Entry> entries_;
+    std::vector<Kept> kept_;
+    bool placed_ = false;
+    // The outermost set's own: the token of its names, its records (the first one the home of
+    // the set, which the completion goes into), the number of the next staged name.
+    QString token_;
+    std::vector<Record> records_;
+    int next_ = 1;
+    int cutShortAt_ = -1;
 };
+
+// The save path of a command: into the set of the command that runs, when one is open, else
+// straight into place (SaveWholeFile of core/SaveFile.h).
+bool SaveWholeFile(ProgramState &state, const QString &path, const QByteArray &bytes, QString *why = nullptr);
+bool SaveImageFile(ProgramState &state, const QString &path, const QImage &image, const char *format,
+                   QString *why = nullptr);
+// A file under a name no other file holds (stem + extension, else stem + "_2" + extension, ...
+// up to `numbers` names), written whole; path gets the name. In a set the name is held for it
+// in the set's record until the set ends, so that no other program takes it meanwhile.
+bool SaveFreshFile(const Services &services, QString &path, const QString &stem, const QString &extension,
+                   int numbers, const QByteArray &bytes, QString *why = nullptr);
+// A file the command made that it takes away again.
+void RemoveMadeFile(ProgramState &state, const QString &path);
+// Where the bytes of path are for the command that runs: the file its set holds for it, not yet
+// in place, else path itself.
+QString FileNow(const ProgramState &state, const QString &path);
+
+// What a command that was cut short (killed, a crash, a power cut) left in a folder and what
+// became of it.
+struct CutShortFiles {
+    QString folder;
+    QStringList finished; // put in place now
+    QStringList undone;   // new files never put in place, removed
+    QStringList changed;  // not put in place: the file there was changed since
+};
+// Finishes or undoes every set of files whose program is gone, found in folder.
+std::vector<CutShortFiles> RecoverCutShortCommands(const QString &folder);
+// The message that tells the person.
+QString CutShortMessage(const CutShortFiles &files);
+inline const QString kCutShortTitle = QStringLiteral("Files of a Command Cut Short");
 
 } // namespace tess

@@ -37,6 +37,8 @@ class QFile;
 
 namespace tess {
 
+class KeptFiles;
+
 // The largest label size in points (at zoom 1) that the Properties window and PROPFS take and a
 // project keeps: the drawing turns it, times the zoom, into pixels.
 constexpr float MaxDieFontSize = 1000;
@@ -220,6 +222,9 @@ struct ProgramState {
     // While set, LogCommand keeps its lines here, and whoever set it logs them later (a dialog
     // shown inside a command whose own line comes after it).
     std::vector<QString> *HeldLog = nullptr;
+    // The files the running command writes, staged until it ends and then put in place
+    // together (core/KeptFiles.h): the innermost set open, or none.
+    KeptFiles *CommandFiles = nullptr;
     bool LogHeld = false;         // the lines of a line a function key is bound to are held back: the binding's line stands for them
     bool Closing = false;
     QString PendingPinList;

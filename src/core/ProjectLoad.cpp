@@ -1,6 +1,7 @@
 #include "core/ProjectLoad.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/LineReader.h"
 #include "core/NameIndex.h"
 #include "core/NewProject.h"
@@ -61,9 +62,13 @@ struct Loader {
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
-    static QDateTime modified(const QString &path)
+    // The files a project names are read as the command that runs left them (a project opened
+    // again inside a command that wrote it and its files, which are not in place yet).
+    bool exists(const QString &path) const { return FileExists(FileNow(s, path)); }
+
+    QDateTime modified(const QString &path) const
     {
-        QFileInfo fi(SlashPath(path));
+        QFileInfo fi(FileNow(s, SlashPath(path)));
         return fi.exists() ? fi.lastModified() : QDateTime();
     }
 
@@ -101,7 +106,7 @@ struct Loader {
     QString refound(const QString &value) const
     {
         const QString inFolder = s.WorkFolder + FileNameOnly(value);
-        if (!FileExists(inFolder) && FileExists(value))
+        if (!exists(inFolder) && exists(value))
             return SlashPath(value);
         return inFolder;
     }
@@ -110,7 +115,7 @@ struct Loader {
     {
         s.DieFileName = refound(value);
         s.DiePicFile = s.DieFileName;
-        if (!FileExists(s.DieFileName)) {
+        if (!exists(s.DieFileName)) {
             ReportFileNotFound(svc.prompter, s.DieFileName);
             s.DiePicFile.clear();
             s.DieFileName.clear();
@@ -674,7 +679,7 @@ bool DoDoOpen(Services &services)
     ByteLineCutter cutter;
     LineFacts facts;
     QString error;
-    if (!ReadFileCutting(SlashPath(path), bytes, cutter,
+    if (!ReadFileCutting(FileNow(services.state, SlashPath(path)), bytes, cutter,
                          [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); }, &error)) {
         // Leave a consistent empty design rather than half a project.
         services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),

@@ -1,6 +1,7 @@
 #include "core/ProjectOpen.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -84,9 +85,9 @@ bool OpenRecentProjectCommand(Services &svc, int n)
         return false;
 
     QString path;
-    if (FileExists(entry))
+    if (FileExists(FileNow(s, entry)))
         path = entry;
-    else if (FileExists(programFile(entry)))
+    else if (FileExists(FileNow(s, programFile(entry))))
         path = programFile(entry);
     if (path.isEmpty()) {
         // Say so before anything is cleared: the design on screen stays.

@@ -1,6 +1,7 @@
 #include "core/ProjectSave.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectOpen.h"
@@ -26,7 +27,7 @@ void saveFailed(Services &svc, const QString &text)
 bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText)
 {
     const QByteArray bytes = ProjectFileBytes(state);
-    return SaveWholeFile(SlashPath(path), bytes, errorText);
+    return SaveWholeFile(state, SlashPath(path), bytes, errorText);
 }
 
 bool SaveProjectAsCommand(Services &svc)
@@ -73,8 +74,12 @@ bool SaveProjectAsCommand(Services &svc)
         return false;
     }
 
+    // The project and the reports of its net list, which opening it again below writes, go in
+    // place together.
+    KeptFiles files(svc);
     QString error;
     if (!WriteProjectFile(s, name, &error)) {
+        files.putBack();
         saveFailed(svc, QStringLiteral("The project file %1 could not be written: %2\n"
                                        "The file on disk is unchanged.").arg(name, error));
         return false;
@@ -86,7 +91,7 @@ bool SaveProjectAsCommand(Services &svc)
         CheckFileList(svc);
     s.recentProjects[0] = name;
     svc.view.updateMenus();
-    return true;
+    return files.commit();
 }
 
 bool SaveProjectCommand(Services &svc)

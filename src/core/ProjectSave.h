@@ -7,8 +7,8 @@ namespace tess {
 struct ProgramState;
 struct Services;
 
-// Writes the project file through QSaveFile: on any failure the previous file stays whole
-// and errorText says why.
+// Writes the project file through the save path (into the files of the command that runs, when
+// one is open): on any failure the previous file stays whole and errorText says why.
 bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorText = nullptr);
 
 // File > Save > "Save Project as ...". With FileFromCommand the name in FilnFileName is used

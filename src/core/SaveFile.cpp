@@ -1,5 +1,4 @@
 #include "core/SaveFile.h"
-#include "core/KeptFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@ namespace {
 // The test fault: a plain copy under a lock, looked at once per write.
 std::mutex faultLock;
 SaveFault fault;
+QString faultFolderReached; // the folder as its links lead to it: where a set stages its files
 int faultWritesSeen = 0;
 
 enum class Fault { None, Half, All };
@@ -25,8 +25,12 @@ Fault faultFor(const QString &path, bool flush)
     std::lock_guard<std::mutex> lock(faultLock);
     if (fault.nthWrite <= 0 && !fault.atFlush)
         return Fault::None;
-    if (!fault.folder.isEmpty() && !QFileInfo(path).absoluteFilePath().startsWith(fault.folder + QLatin1Char('/')))
-        return Fault::None;
+    if (!fault.folder.isEmpty()) {
+        const QString whole = QFileInfo(path).absoluteFilePath();
+        if (!whole.startsWith(fault.folder + QLatin1Char('/'))
+            && (faultFolderReached.isEmpty() || !whole.startsWith(faultFolderReached + QLatin1Char('/'))))
+            return Fault::None;
+    }
     if (flush)
         return fault.atFlush ? Fault::All : Fault::None;
     if (fault.atFlush)
@@ -145,7 +149,6 @@ bool SaveFile::canWrite(const QString &path)
 
 bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why)
 {
-    KeptFiles::noteWrite(path);
     SaveFile file(path);
     // Unbuffered: the bytes go straight to write(2), where a short write shows.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -182,15 +185,26 @@ bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why)
     return failed(file.fileName(), why, qt_error_string(error));
 }
 
+bool WriteStagedFile(int fd, const QString &staged, const QString &target, const QByteArray &bytes, QString *why)
+{
+    int error = writeAll(staged, fd, bytes);
+    if (!error)
+        error = flushToDisk(staged, fd);
+    if (error) {
+        tell(why, qt_error_string(error));
+        return false;
+    }
+    keepModeAndOwner(target, fd);
+    return true;
+}
+
 bool CreateFreshFile(QFile &file, const QString &stem, const QString &extension, int numbers, QString *why)
 {
     for (int number = 1; number <= numbers; ++number) {
         const QString path = stem + (number > 1 ? QLatin1Char('_') + QString::number(number) : QString()) + extension;
         file.setFileName(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            KeptFiles::noteMade(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return true;
-        }
         const QFileInfo taken(path);
         if (!taken.exists() && !taken.isSymLink())
             return failed(path, why, file.errorString());
@@ -198,121 +212,6 @@ bool CreateFreshFile(QFile &file, const QString &stem, const QString &extension,
     file.setFileName(stem + extension);
     return failed(file.fileName(), why,
                   QStringLiteral("every name from %1 on is taken by another file").arg(QFileInfo(file).fileName()));
-}
-
-namespace {
-thread_local KeptFiles *keeping = nullptr;
-
-// The file a save of path replaces: a link's target, as the save writes there.
-QString savedFile(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
-    return target.isEmpty() ? info.absoluteFilePath() : target;
-}
-} // namespace
-
-KeptFiles::KeptFiles() : outer_(keeping)
-{
-    keeping = this;
-}
-
-KeptFiles::~KeptFiles()
-{
-    if (keeping == this)
-        keeping = outer_;
-    if (!active_)
-        return;
-    for (Kept &k : kept_) {
-        if (outer_)
-            outer_->adopt(std::move(k));
-        else if (!k.aside.isEmpty())
-            ::unlink(QFile::encodeName(k.aside).constData());
-    }
-}
-
-void KeptFiles::adopt(Kept &&k)
-{
-    for (const Kept &mine : kept_)
-        if (mine.path == k.path) {
-            // Kept here since before: the older file is the one to put back.
-            if (!k.aside.isEmpty())
-                ::unlink(QFile::encodeName(k.aside).constData());
-            return;
-        }
-    kept_.push_back(std::move(k));
-}
-
-void KeptFiles::putBack()
-{
-    if (keeping == this)
-        keeping = outer_;
-    active_ = false;
-    // What putting back writes is no file of a command.
-    KeptFiles *const around = keeping;
-    keeping = nullptr;
-    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
-        const QByteArray path = QFile::encodeName(k->path);
-        if (!k->existed)
-            QFile::remove(k->path);
-        else if (!k->aside.isEmpty()) {
-            // Where the file was never replaced both names are links to it, and rename does
-            // nothing: the second name goes then.
-            const QByteArray aside = QFile::encodeName(k->aside);
-            if (::rename(aside.constData(), path.constData()) == 0)
-                ::unlink(aside.constData());
-        }
-        else if (k->read)
-            SaveWholeFile(k->path, k->bytes);
-    }
-    kept_.clear();
-    keeping = around;
-}
-
-void KeptFiles::noteWrite(const QString &path)
-{
-    if (keeping)
-        keeping->keep(savedFile(path), false);
-}
-
-void KeptFiles::noteMade(const QString &path)
-{
-    if (keeping)
-        keeping->keep(savedFile(path), true);
-}
-
-void KeptFiles::keep(const QString &path, bool made)
-{
-    for (const Kept &k : kept_)
-        if (k.path == path)
-            return;
-    Kept k;
-    k.path = path;
-    struct stat old {};
-    const QByteArray name = QFile::encodeName(path);
-    // Anything already at the name counts as found, so a failed command never removes it; only a
-    // plain file is kept to be put back.
-    k.existed = !made && ::stat(name.constData(), &old) == 0;
-    if (k.existed && S_ISREG(old.st_mode)) {
-        const QFileInfo info(path);
-        for (int n = 1; n <= 1000 && k.aside.isEmpty(); ++n) {
-            const QString aside = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".kept")
-                + (n > 1 ? QString::number(n) : QString());
-            if (::link(name.constData(), QFile::encodeName(aside).constData()) == 0)
-                k.aside = aside;
-            else if (errno != EEXIST)
-                break;
-        }
-        // No second name to be had (a file system without links): the bytes are kept instead.
-        if (k.aside.isEmpty()) {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) {
-                k.bytes = f.readAll();
-                k.read = f.error() == QFileDevice::NoError;
-            }
-        }
-    }
-    kept_.push_back(std::move(k));
 }
 
 void NoteUnwrittenFile(const QString &path)
@@ -334,6 +233,7 @@ void SetSaveFault(const SaveFault &set)
     fault = set;
     if (!fault.folder.isEmpty())
         fault.folder = QFileInfo(fault.folder).absoluteFilePath();
+    faultFolderReached = fault.folder.isEmpty() ? QString() : QFileInfo(fault.folder).canonicalFilePath();
     faultWritesSeen = 0;
 }
 

@@ -32,6 +32,13 @@ public:
 // file keeps the old bytes.
 bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
+// The first half of a save made in two steps (a command's set of files, core/KeptFiles.h):
+// bytes written whole into fd, a new file open at staged beside target, and flushed to disk,
+// with the mode bits and owner of target as the save path gives them. On a failure why holds
+// the reason; the caller notes the file as not written and removes staged.
+bool WriteStagedFile(int fd, const QString &staged, const QString &target, const QByteArray &bytes,
+                     QString *why = nullptr);
+
 // Appends bytes to a file open for writing (unbuffered) whole or not at all: what a disk took
 // of a write that stopped short is cut off again, so no half line is left behind.
 bool AppendWhole(QFile &file, const QByteArray &bytes, QString *why = nullptr);

@@ -104,9 +104,9 @@ bool readLines(const QString &path, QStringList &lines, QString *errorText)
     return true;
 }
 
-bool writeLines(const QString &path, const QStringList &lines, QString *errorText)
+bool writeLines(ProgramState &state, const QString &path, const QStringList &lines, QString *errorText)
 {
-    return SaveWholeFile(path, exchangeFileBytes(lines), errorText);
+    return SaveWholeFile(state, path, exchangeFileBytes(lines), errorText);
 }
 
 } // namespace
@@ -223,7 +223,7 @@ bool ExchangeController::ConvertedPinListLoadable(const QStringList &pinListLine
 bool ExchangeController::WriteConvertedPinList(const QString &pinListPath, const QStringList &pinListLines)
 {
     QString reason;
-    if (writeLines(pinListPath, pinListLines, &reason))
+    if (writeLines(sv_.state, pinListPath, pinListLines, &reason))
         return true;
     sv_.prompter.message(QStringLiteral("The pin list %1 could not be written.\n%2").arg(pinListPath, reason),
                          QStringLiteral("Import KLD as Pin List"), MsgIcon::Warning);
@@ -271,6 +271,8 @@ void ExchangeController::ImportKLDAsPinListCommand()
     if (path.isEmpty())
         return;
     const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
+    // The pin list and the files of its load go in place together when the import ends.
+    KeptFiles files(sv_);
     // Converted and checked before anything is written or logged: an import that cannot
     // happen leaves no pin list and logs nothing.
     QStringList lines;
@@ -296,7 +298,7 @@ bool ExchangeController::ExportDieDataTo(const QString &path)
 {
     ProgramState &s = sv_.state;
     QString reason = DieDataProblem(s);
-    if (reason.isEmpty() && writeLines(path, DieDataLines(s, bondPadTab()), &reason))
+    if (reason.isEmpty() && writeLines(s, path, DieDataLines(s, bondPadTab()), &reason))
         return true;
     sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, reason),
                          QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()), MsgIcon::Warning);
@@ -432,8 +434,9 @@ bool ExchangeController::ExportToExcelCommand()
         return false;
 
     // Until the spreadsheet runs, a failure leaves the hand-off file as the command found it:
-    // one made now goes, the run's earlier one is put back.
-    std::optional<KeptFiles> kept(std::in_place);
+    // one made now goes, the run's earlier one is put back. The file goes in place before the
+    // spreadsheet opens it, and its set holds the earlier one until then.
+    std::optional<KeptFiles> kept(std::in_place, sv_);
     const QString before = handOff_.recorded();
     bool taken = false;
     if (!takeHandOff(&taken))
@@ -448,6 +451,14 @@ bool ExchangeController::ExportToExcelCommand()
     };
     if (!ExportDieDataTo(path)) {
         undo();
+        return false;
+    }
+    if (QString why; !kept->placeNow(&why)) {
+        undo();
+        if (!why.isEmpty())
+            sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, why),
+                                 QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
+                                 MsgIcon::Warning);
         return false;
     }
     handOff_.record();

@@ -4,6 +4,7 @@
 #include "core/KldRows.h"
 #include "core/NameIndex.h"
 #include "core/ProgramState.h"
+#include "core/KeptFiles.h"
 #include "core/SaveFile.h"
 #include "core/TextHelpers.h"
 #include "dieattach/DieAttachKld.h"
@@ -513,7 +514,7 @@ bool WriteKldFile(ProgramState &s, const QString &path, bool emptyFileWhenNoPads
         KldLines(s, {});
         return true;
     }
-    return SaveWholeFile(path, exchangeFileBytes(lines), errorText);
+    return SaveWholeFile(s, path, exchangeFileBytes(lines), errorText);
 }
 
 } // namespace tess

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
 #include "core/LineReader.h"
@@ -83,9 +84,13 @@ bool ProgramStarts::startVantrel()
     KeptPadOrder order(state);
     KeptScales scales(state);
 
+    // The KLD file and its pad-type list go in place together, before the viewer reads them: a
+    // viewer never finds the one new and the other old.
+    KeptFiles files(services_);
     QString reason;
     const bool exported = hooks_.exportKld ? hooks_.exportKld(services_, kldPath, &reason) : false;
     if (!exported) {
+        files.putBack();
         if (reason.isEmpty())
             reason = QStringLiteral("The KLD export is not available in this version.");
         services_.prompter.message(QStringLiteral("The design could not be exported for the Vantrel.\n%1\n%2")
@@ -95,12 +100,15 @@ bool ProgramStarts::startVantrel()
     }
 
     const QString typeListPath = kldPath + QStringLiteral(".vu");
-    if (!writePadTypeList(typeListPath, state.Pads, &reason)) {
+    if (!writePadTypeList(state, typeListPath, &reason)) {
+        files.putBack();
         services_.prompter.message(QStringLiteral("The pad type list could not be written.\n%1\n%2")
                                        .arg(typeListPath, reason),
                                    QLatin1String(kSaveBeforeViewerTitle), MsgIcon::Critical);
         return false;
     }
+    if (!files.commit())
+        return false;
 
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
     if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel")))
@@ -148,9 +156,9 @@ QByteArray padTypeListText(const std::vector<DiePad> &pads)
     return joinLinesCrLf(lines);
 }
 
-bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText)
+bool writePadTypeList(ProgramState &state, const QString &path, QString *errorText)
 {
-    return SaveWholeFile(path, padTypeListText(pads), errorText);
+    return SaveWholeFile(state, path, padTypeListText(state.Pads), errorText);
 }
 
 } // namespace tess

@@ -70,7 +70,8 @@ private:
 
 // The pad-type list: one line per pad, its name, one blank and its type; CR-LF after each.
 QByteArray padTypeListText(const std::vector<DiePad> &pads);
-bool writePadTypeList(const QString &path, const std::vector<DiePad> &pads, QString *errorText = nullptr);
+// The design's pad-type list, through the save path (into the files of the command that runs).
+bool writePadTypeList(ProgramState &state, const QString &path, QString *errorText = nullptr);
 
 inline constexpr const char *kSaveBeforeViewerText = "Save the project before Exporting to the Vantrel";
 inline constexpr const char *kSaveBeforeViewerTitle = "Export Error";

@@ -73,10 +73,21 @@ bool NetListController::WriteTextLines(const QString &path, const QStringList &l
     return SaveWholeFile(path, joinLinesCrLf(lines), error);
 }
 
+bool NetListController::WriteTextLines(ProgramState &state, const QString &path, const QStringList &lines,
+                                       QString *error)
+{
+    return SaveWholeFile(state, path, joinLinesCrLf(lines), error);
+}
+
+QDateTime NetListController::fileTime(const QString &path) const
+{
+    return QFileInfo(FileNow(s_, path)).lastModified();
+}
+
 bool NetListController::showFileInView(const QString &path)
 {
     QString text;
-    if (!ReadTextFile(path, text))
+    if (!ReadTextFile(FileNow(s_, path), text))
         return false;
     s_.NetListTab.Text = text;
     s_.NetListTab.SelStart = 0;
@@ -89,13 +100,24 @@ bool NetListController::writeReport(const QString &path, const QStringList &line
 {
     QString error;
     s_.NetListTab.Text = joinLinesCrLfText(lines);
-    if (!WriteTextLines(path, lines, &error)) {
+    if (!WriteTextLines(s_, path, lines, &error)) {
         sv_.prompter.message(QStringLiteral("The report ") + path + QStringLiteral(" cannot be written: ")
                                  + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
     return true;
+}
+
+bool NetListController::writeReports(const QString &netList, const QDateTime &now)
+{
+    KeptFiles reports(sv_);
+    if (writeReport(netList + QStringLiteral("_SBN"), SortByNetReport(s_, now))
+        && writeReport(netList + QStringLiteral("_SBR"), SortByRefReport(s_, now))
+        && writeReport(netList + QStringLiteral("_NLS"), NetListStatsReport(s_, now)))
+        return reports.commit();
+    reports.putBack();
+    return false;
 }
 
 void NetListController::ResetTab()
@@ -123,7 +145,7 @@ bool NetListController::LoadNetListCommand()
     if (s_.Hooks.cancelTool)
         s_.Hooks.cancelTool(sv_);
     KeptDesign before(s_);
-    KeptFiles reports;
+    KeptFiles reports(sv_);
     DoNewX(sv_);
     s_.NetSection = 0;
     s_.NLFiln = f;
@@ -131,7 +153,7 @@ bool NetListController::LoadNetListCommand()
     s_.NetListPath = f;
     s_.WorkFolder = PathOnly(f);
     showFileInView(f);
-    if (!DoDoLoadNetlist()) {
+    if (!DoDoLoadNetlist() || !reports.commit()) {
         reports.putBack();
         before.putBack(s_);
         ShowDesignPutBack();
@@ -165,13 +187,14 @@ void NetListController::ShowDesignPutBack()
 
 bool NetListController::readNetList(ProgramState &into, const QString &path)
 {
-    if (!FileExists(path)) {
+    const QString now = FileNow(s_, path);
+    if (!FileExists(now)) {
         ReportFileNotFound(sv_.prompter, path);
         return false;
     }
     QStringList lines;
     QString error;
-    if (!ReadTextLines(path, lines, &error)) {
+    if (!ReadTextLines(now, lines, &error)) {
         sv_.prompter.message(QStringLiteral("The net list ") + path + QStringLiteral(" cannot be read: ") + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
@@ -205,9 +228,7 @@ bool NetListController::DoDoLoadNetlist()
     BuildSortData(s_);
     const QDateTime now = QDateTime::currentDateTime();
     s_.NetListDateText = NetListDateText(fileTime(s_.NetListPath));
-    if (!writeReport(s_.NetListPath + QStringLiteral("_SBN"), SortByNetReport(s_, now))
-        || !writeReport(s_.NetListPath + QStringLiteral("_SBR"), SortByRefReport(s_, now))
-        || !writeReport(s_.NetListPath + QStringLiteral("_NLS"), NetListStatsReport(s_, now)))
+    if (!writeReports(s_.NetListPath, now))
         return false;
 
     s_.NetListTab.View = 0;
@@ -244,7 +265,7 @@ void NetListController::ShowNetListView(int view)
             return;
         static const char *const suffixes[] = {"", "_SBN", "_SBR", "_NLS"};
         const QString f = s_.NetListPath + QLatin1String(suffixes[view]);
-        if (!FileExists(f)) {
+        if (!FileExists(FileNow(s_, f))) {
             ReportFileNotFound(sv_.prompter, f);
             return;
         }
@@ -257,7 +278,7 @@ void NetListController::ShowNetListView(int view)
 
     // Target: the current component's pins become the die pads.
     const QString ref = tab.PartsText;
-    if (!QFileInfo::exists(s_.NetListPath))
+    if (!QFileInfo::exists(FileNow(s_, s_.NetListPath)))
         return;
     const std::vector<int> order = SortedNodes(s_, NodeSort::ByRef, &ref);
     s_.NetListDateText = NetListDateText(fileTime(s_.NetListPath));
@@ -296,7 +317,7 @@ void NetListController::ShowNetListView(int view)
     }
     const QString f = s_.NetListPath + QStringLiteral("_SBT");
     writeReport(f, out);
-    if (FileExists(f))
+    if (FileExists(FileNow(s_, f)))
         showFileInView(f);
     else
         ReportFileNotFound(sv_.prompter, f);
@@ -404,6 +425,8 @@ bool NetListController::ExtractNetList(bool update, bool preset)
         s_.FilnFileName = f;
     }
     const QString path = s_.FilnFileName;
+    // The net list and its reports go in place together.
+    KeptFiles files(sv_);
     const ExtractedNetList x = BuildExtractedNetList(s_, update);
     if (!x.ok) {
         sv_.prompter.message(QStringLiteral("The net list cannot be extracted: ") + x.error,
@@ -411,14 +434,14 @@ bool NetListController::ExtractNetList(bool update, bool preset)
         return false;
     }
     QString error;
-    if (!WriteTextLines(path, x.lines, &error)) {
+    if (!WriteTextLines(s_, path, x.lines, &error)) {
         sv_.prompter.message(QStringLiteral("The net list ") + path
                                  + QStringLiteral(" cannot be written: ") + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
     if (!update)
-        return true;
+        return files.commit();
 
     // The file is written: the derived nets become the pads' nets and the file the net list.
     for (std::size_t i = 0; i < s_.Pads.size(); ++i)
@@ -456,9 +479,7 @@ bool NetListController::ExtractNetList(bool update, bool preset)
     BuildSortData(s_);
     const QDateTime now = QDateTime::currentDateTime();
     s_.NetListDateText = NetListDateText(fileTime(path));
-    writeReport(path + QStringLiteral("_SBN"), SortByNetReport(s_, now))
-        && writeReport(path + QStringLiteral("_SBR"), SortByRefReport(s_, now))
-        && writeReport(path + QStringLiteral("_NLS"), NetListStatsReport(s_, now));
+    writeReports(path, now);
     showFileInView(path);
     s_.NetListTab.TargetEnabled = false;
     changed();
@@ -481,7 +502,7 @@ void NetListController::InstallProjectHooks()
     s_.Hooks.loadPinList = [this](Services &sv, const QString &path) {
         QStringList lines;
         QString error;
-        if (!ReadTextLines(path, lines, &error)) {
+        if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
             sv.prompter.message(QStringLiteral("The pin list ") + path
                                     + QStringLiteral(" cannot be read: ") + error,
                                 QStringLiteral("File access error"), MsgIcon::Warning);
@@ -497,7 +518,7 @@ void NetListController::InstallProjectHooks()
     };
     if (!s_.Hooks.loadDiePicture)
         s_.Hooks.loadDiePicture = [this](Services &sv) {
-            QImage img(s_.DieFileName);
+            QImage img(FileNow(s_, s_.DieFileName));
             if (img.isNull()) {
                 sv.prompter.message(QStringLiteral("The file ") + s_.DieFileName
                                         + QStringLiteral(" is not a readable picture."),

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 
 #include <QSize>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -100,8 +101,11 @@ public:
 
     // Reads a whole text file as Latin-1 lines; false when it cannot be read.
     static bool ReadTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
-    // Writes lines with CR-LF ends through QSaveFile.
+    // Writes lines with CR-LF ends through the save path (with the state: into the files of the
+    // command that runs).
     static bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+    static bool WriteTextLines(ProgramState &state, const QString &path, const QStringList &lines,
+                               QString *error = nullptr);
 
 private:
     void changed();
@@ -109,6 +113,11 @@ private:
     // Reads and parses a net list file into a state's net list tables; says why not.
     bool readNetList(ProgramState &into, const QString &path);
     bool writeReport(const QString &path, const QStringList &lines);
+    // The three sorted reports of a net list, put in place together.
+    bool writeReports(const QString &netList, const QDateTime &now);
+    // A file's time as the command that runs left it: one it wrote and has not yet put in place
+    // has the time it will have there.
+    QDateTime fileTime(const QString &path) const;
     bool makePadsFromRows();
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();

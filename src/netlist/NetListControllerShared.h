@@ -14,9 +14,4 @@ inline const QString kPinListFilter = QStringLiteral("Pin List (*.PinList);;All 
 // The net list names FLNL and NLX add no extension to: a net list and an extracted one.
 inline const QStringList kNetListExtensions{QStringLiteral(".wrl"), QStringLiteral(".xwrl")};
 
-inline QDateTime fileTime(const QString &path)
-{
-    return QFileInfo(path).lastModified();
-}
-
 } // namespace tess::netlistfiles

@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -119,7 +120,7 @@ bool NetListController::LoadDiePictureCommand()
         sv_.view.updateMenus(); // the origin menu item and button follow Center
 
     auto loadPicture = [&](const QString &path) {
-        QImage img(path);
+        QImage img(FileNow(s, path));
         if (img.isNull()) {
             sv_.prompter.message(QStringLiteral("The file ") + path
                                      + QStringLiteral(" is not a readable picture."),
@@ -175,26 +176,23 @@ bool NetListController::LoadDiePictureCommand()
             // Named by the second, and by a suffix where that name is taken: two pin lists made
             // into projects in one folder within a second (a script converting several, or two
             // programs) each keep a picture of their own.
-            QFile fresh;
             QString why;
             const QString stem = s.WorkFolder + QStringLiteral("Die_")
                 + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyMMdd_HHmmss"));
-            bool written = CreateFreshFile(fresh, stem, QStringLiteral(".bmp"), kBlankDieNames, &why);
-            const QString newPath = fresh.fileName();
-            fresh.close();
-            // Written whole or not at all; a picture that cannot be read back is not left behind.
-            if (written && !SaveImageFile(newPath, stretched, "BMP", &why)) {
-                QFile::remove(newPath);
-                written = false;
-            }
+            // Written whole or not at all, with the other files of the command that makes it.
+            QString newPath = stem + QStringLiteral(".bmp");
+            QByteArray bytes;
+            const bool written = EncodeImage(stretched, "BMP", bytes, &why)
+                && SaveFreshFile(sv_, newPath, stem, QStringLiteral(".bmp"), kBlankDieNames, bytes, &why);
             if (!written) {
                 sv_.prompter.message(QStringLiteral("The blank die ") + newPath
                                          + QStringLiteral(" cannot be written: ") + why,
                                      QStringLiteral("File access error"), MsgIcon::Warning);
                 return false;
             }
+            // A picture that cannot be read back is not left behind.
             if (!loadPicture(newPath)) {
-                QFile::remove(newPath);
+                RemoveMadeFile(s, newPath);
                 return false;
             }
             s.DieFileName = newPath;

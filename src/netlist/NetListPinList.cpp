@@ -55,7 +55,7 @@ void tellPinListUnread(Prompter &prompter, const QString &path, const PinListRea
 bool NetListController::CreateNetFromPin()
 {
     QString error;
-    if (!WriteTextLines(s_.NLFiln, NetListFromPins(s_), &error)) {
+    if (!WriteTextLines(s_, s_.NLFiln, NetListFromPins(s_), &error)) {
         sv_.prompter.message(QStringLiteral("The net list ") + s_.NLFiln
                                  + QStringLiteral(" cannot be written: ") + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
@@ -131,10 +131,12 @@ bool NetListController::LoadPinListCommand()
     s_.PinListFromCommand = false;
     pinsLeftOut.clear();
     const QString project = ProjectNameForPinList(path);
+    // The net list, its reports, the blank die and the project go in place together at the end.
+    KeptFiles files(sv_);
 
     QStringList lines;
     QString error;
-    if (!ReadTextLines(path, lines, &error)) {
+    if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
         sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ")
                                  + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
@@ -156,7 +158,7 @@ bool NetListController::LoadPinListCommand()
     // A net list that cannot be read, made or reported is put back as its logged line leaves
     // it on replay, and is not logged: the pin list goes on without it.
     KeptDesign beforeNetList(s_);
-    std::optional<KeptFiles> netListFiles(std::in_place); // the net list made from the pins, its reports
+    std::optional<KeptFiles> netListFiles(std::in_place, sv_); // the net list made from the pins, its reports
     bool netListLoaded = true;
     if (s_.NetListPath.isEmpty()) {
         const Answer make = script ? Answer::Yes

@@ -1,7 +1,11 @@
 #include "core/SaveFile.h"
 #include "core/KeptFiles.h"
+#include "core/ProgramState.h"
+#include "core/Prompter.h"
+#include "core/ViewHooks.h"
 #include "support/FullDisk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tess;
 
@@ -142,10 +150,39 @@ TEST(SaveFile, FailedSavesAreNotedByPath)
     EXPECT_EQ(UnwrittenFiles().mid(before), QStringList({dir.filePath("folder"), dir.filePath("full.txt")}));
 }
 
-// A command's files put back: the old bytes of each file it replaced (also one a step inside
-// it replaced and ended well with), none of the files it made, and no kept copy left over;
-// ended well, the new files stay and no kept copy is left either.
-TEST(KeptFiles, PutBackWhatTheCommandFoundAndLeaveNoCopy)
+namespace {
+
+// What a command's set of files needs: the program state it is found through, and a prompter
+// that hears what a recovery says.
+struct Desk {
+    ProgramState state;
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    Services sv{state, prompter, view};
+};
+
+// The files of a folder, hidden ones too, sorted.
+QStringList allFiles(const QString &folder)
+{
+    QStringList out = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    out.sort();
+    return out;
+}
+
+QStringList hiddenFiles(const QString &folder)
+{
+    QStringList out = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// A command's files: until it ends every file stays as it was, while the command's own reads see
+// its new bytes; put back, none of its new files is left and the old ones are untouched (the
+// other name of a hard link too); ended well, all are in place (a save through a link writes
+// its target) and nothing hidden is left.
+TEST(KeptFiles, PutInPlaceTogetherOrNotAtAll)
 {
     QTemporaryDir dir;
     const QString net = dir.filePath("chip.wrl"), report = dir.filePath("chip.wrl_SBN"),
@@ -154,60 +191,323 @@ TEST(KeptFiles, PutBackWhatTheCommandFoundAndLeaveNoCopy)
     ASSERT_TRUE(save(report, "old report\r\n"));
     ASSERT_TRUE(QFile::link(net, dir.filePath("link.wrl")));
     ASSERT_EQ(::link(QFile::encodeName(net).constData(), QFile::encodeName(linked).constData()), 0);
-    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList before = allFiles(dir.path());
 
     for (const bool fails : {true, false}) {
         SCOPED_TRACE(fails ? "failed" : "ended well");
+        Desk d;
+        QString die;
         {
-            KeptFiles command;
-            ASSERT_TRUE(save(dir.filePath("link.wrl"), "made from the pins\r\n")); // writes chip.wrl
+            KeptFiles command(d.sv);
+            ASSERT_TRUE(SaveWholeFile(d.state, dir.filePath("link.wrl"), "made from the pins\r\n")); // chip.wrl
             {
-                KeptFiles step;
-                ASSERT_TRUE(save(report, "new report\r\n"));
-                ASSERT_TRUE(save(net, "made again\r\n"));
+                KeptFiles step(d.sv);
+                ASSERT_TRUE(SaveWholeFile(d.state, report, "new report\r\n"));
+                ASSERT_TRUE(SaveWholeFile(d.state, net, "made again\r\n"));
             }
-            QFile fresh;
             QString why;
-            ASSERT_TRUE(CreateFreshFile(fresh, dir.filePath("Die"), ".bmp", 1, &why)) << why.toStdString();
-            fresh.close();
-            ASSERT_TRUE(save(fresh.fileName(), "picture"));
+            ASSERT_TRUE(SaveFreshFile(d.sv, die, dir.filePath("Die"), ".bmp", 1, "picture", &why)) << why.toStdString();
+            EXPECT_EQ(die, dir.filePath("Die.bmp"));
+            // Nothing in place yet; the command reads what it wrote.
+            EXPECT_EQ(contents(net), "edited by hand\r\n");
+            EXPECT_EQ(contents(report), "old report\r\n");
+            EXPECT_FALSE(QFileInfo::exists(die));
+            EXPECT_EQ(contents(FileNow(d.state, net)), "made again\r\n");
+            EXPECT_EQ(contents(FileNow(d.state, dir.filePath("link.wrl"))), "made again\r\n");
+            EXPECT_EQ(contents(FileNow(d.state, die)), "picture");
             if (fails)
                 command.putBack();
         }
+        EXPECT_EQ(d.state.CommandFiles, nullptr);
+        EXPECT_TRUE(d.prompter.shown.empty()) << d.prompter.messages().join('\n').toStdString();
         if (fails) {
             EXPECT_EQ(contents(net), "edited by hand\r\n");
             EXPECT_EQ(contents(report), "old report\r\n");
             EXPECT_EQ(contents(linked), "edited by hand\r\n");
             EXPECT_TRUE(QFileInfo(dir.filePath("link.wrl")).isSymLink());
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+            EXPECT_EQ(allFiles(dir.path()), before);
         } else {
             EXPECT_EQ(contents(net), "made again\r\n");
             EXPECT_EQ(contents(report), "new report\r\n");
+            EXPECT_EQ(contents(die), "picture");
             EXPECT_EQ(contents(linked), "edited by hand\r\n"); // a save breaks a hard link
+            EXPECT_TRUE(QFileInfo(dir.filePath("link.wrl")).isSymLink());
             QStringList after = QStringList(before) << "Die.bmp";
             after.sort();
-            QStringList now = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-            now.sort();
-            EXPECT_EQ(now, after);
+            EXPECT_EQ(allFiles(dir.path()), after);
         }
     }
 }
 
-// What stands at a name but is no plain file the command could keep (a pipe here) is neither
-// removed nor emptied when the command fails.
-TEST(KeptFiles, LeaveWhatTheyCouldNotKeep)
+// A step that fails inside a command takes back only its own files: what the command wrote
+// before it (of the same name too) is what the command's reads and its end see.
+TEST(KeptFiles, AStepPutBackLeavesTheCommandsEarlierFiles)
 {
     QTemporaryDir dir;
-    const QString pipe = dir.filePath("chip.wrl");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString net = dir.filePath("chip.wrl"), report = dir.filePath("chip.wrl_SBN");
+    ASSERT_TRUE(save(net, "old"));
+    Desk d;
     {
-        KeptFiles command;
-        KeptFiles::noteWrite(pipe);
+        KeptFiles command(d.sv);
+        ASSERT_TRUE(SaveWholeFile(d.state, net, "the command's"));
+        {
+            KeptFiles step(d.sv);
+            ASSERT_TRUE(SaveWholeFile(d.state, net, "the step's"));
+            ASSERT_TRUE(SaveWholeFile(d.state, report, "the step's report"));
+            EXPECT_EQ(contents(FileNow(d.state, net)), "the step's");
+            step.putBack();
+        }
+        EXPECT_EQ(contents(FileNow(d.state, net)), "the command's");
+        EXPECT_EQ(FileNow(d.state, report), report);
+    }
+    EXPECT_EQ(contents(net), "the command's");
+    EXPECT_FALSE(QFileInfo::exists(report));
+    EXPECT_EQ(allFiles(dir.path()), QStringList{"chip.wrl"});
+}
+
+// What stands at a name but is no plain file (a pipe, a folder) fails the save and stays what
+// it is when the command is put back.
+TEST(KeptFiles, LeaveWhatIsNoPlainFile)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("chip.wrl"), folder = dir.filePath("chip.prj");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    Desk d;
+    {
+        KeptFiles command(d.sv);
+        for (const QString &target : {pipe, folder}) {
+            QString why;
+            EXPECT_FALSE(SaveWholeFile(d.state, target, "x", &why));
+            EXPECT_TRUE(why.contains(target)) << why.toStdString();
+        }
         command.putBack();
     }
     struct stat after {};
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(hiddenFiles(dir.path()), QStringList());
+}
+
+namespace {
+
+// A set in two folders, as a pin list load whose net list lies elsewhere writes it: a net list
+// report beside the net list, a new project and a made blank die beside the pin list.
+struct TwoFolders {
+    QTemporaryDir here, there;
+    QString prj() const { return here.filePath("chip.prj"); }
+    QString report() const { return there.filePath("old.wrl_SBN"); }
+    QString die() const { return here.filePath("Die_1.bmp"); }
+
+    TwoFolders()
+    {
+        EXPECT_TRUE(SaveWholeFile(prj(), "old project"));
+        EXPECT_TRUE(SaveWholeFile(report(), "old report"));
+    }
+    // Writes the set and cuts it short at that step (none: it ends well).
+    void write(Desk &d, int step)
+    {
+        KeptFiles command(d.sv);
+        if (step >= 0)
+            command.cutShortAt(step);
+        QString die;
+        EXPECT_TRUE(SaveWholeFile(d.state, report(), "new report"));
+        EXPECT_TRUE(SaveFreshFile(d.sv, die, here.filePath("Die_1"), ".bmp", 5, "new picture"));
+        EXPECT_TRUE(SaveWholeFile(d.state, prj(), "new project"));
+    }
+    bool allOld() const
+    {
+        return contents(prj()) == "old project" && contents(report()) == "old report" && !QFileInfo::exists(die());
+    }
+    bool allNew() const
+    {
+        return contents(prj()) == "new project" && contents(report()) == "new report" && contents(die()) == "new picture";
+    }
+};
+
+} // namespace
+
+// A command cut short at any step leaves the set all old, or completed: the next set that
+// writes in either folder finishes it there and in the other folder, or takes its new files
+// away, says so naming the folder, and leaves nothing hidden.
+TEST(KeptFiles, ACommandCutShortIsFinishedOrUndoneByTheNextOne)
+{
+    for (const bool fromThere : {false, true}) {
+        for (int step = 0; step <= 3; ++step) {
+            SCOPED_TRACE((fromThere ? "found beside the report, cut at step " : "found beside the project, cut at step ")
+                         + std::to_string(step));
+            TwoFolders f;
+            Desk killed;
+            f.write(killed, step);
+            EXPECT_EQ(killed.state.CommandFiles, nullptr);
+            if (step == 0)
+                EXPECT_TRUE(f.allOld());
+            EXPECT_FALSE(hiddenFiles(f.here.path()).isEmpty());
+
+            Desk next;
+            {
+                KeptFiles command(next.sv);
+                EXPECT_TRUE(SaveWholeFile(next.state, fromThere ? f.there.filePath("x") : f.here.filePath("x"), "x"));
+                command.putBack();
+            }
+            if (step == 0)
+                EXPECT_TRUE(f.allOld());
+            else
+                EXPECT_TRUE(f.allNew()) << step;
+            for (const QTemporaryDir *d : {&f.here, &f.there})
+                EXPECT_EQ(hiddenFiles(d->path()), QStringList()) << d->path().toStdString();
+            ASSERT_EQ(next.prompter.count("message"), 1) << next.prompter.messages().join('\n').toStdString();
+            const ScriptedPrompter::Shown &told = next.prompter.shown.front();
+            EXPECT_EQ(told.title, kCutShortTitle);
+            const QString folder = fromThere ? f.there.path() : f.here.path();
+            EXPECT_TRUE(told.text.contains(" in " + folder + " ")) << told.text.toStdString();
+            if (step == 0) {
+                EXPECT_TRUE(told.text.contains("before it put them in place")) << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains("Die_1.bmp") && told.text.contains("chip.prj")
+                            && told.text.contains("old.wrl_SBN"))
+                    << told.text.toStdString();
+            } else {
+                EXPECT_TRUE(told.text.contains("the rest of them are in place now")) << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains("chip.prj")) << told.text.toStdString(); // renamed last
+            }
+            // Told once: a second look finds nothing.
+            EXPECT_TRUE(RecoverCutShortCommands(f.here.path()).empty());
+            EXPECT_TRUE(RecoverCutShortCommands(f.there.path()).empty());
+        }
+    }
+}
+
+// The set of a program that still runs is its own: another program's look at the folder
+// leaves it whole, and it goes in place as it would.
+TEST(KeptFiles, ASetThatStillRunsIsLeftAlone)
+{
+    TwoFolders f;
+    Desk running, other;
+    {
+        KeptFiles command(running.sv);
+        QString die;
+        ASSERT_TRUE(SaveWholeFile(running.state, f.report(), "new report"));
+        ASSERT_TRUE(SaveFreshFile(running.sv, die, f.here.filePath("Die_1"), ".bmp", 5, "new picture"));
+        ASSERT_TRUE(SaveWholeFile(running.state, f.prj(), "new project"));
+        const QStringList hidden = hiddenFiles(f.here.path());
+        EXPECT_TRUE(RecoverCutShortCommands(f.here.path()).empty());
+        EXPECT_TRUE(RecoverCutShortCommands(f.there.path()).empty());
+        EXPECT_EQ(hiddenFiles(f.here.path()), hidden);
+        // Another program's blank die of the same second takes the next name.
+        {
+            KeptFiles another(other.sv);
+            QString second;
+            ASSERT_TRUE(SaveFreshFile(other.sv, second, f.here.filePath("Die_1"), ".bmp", 5, "other picture"));
+            EXPECT_EQ(second, f.here.filePath("Die_1_2.bmp"));
+        }
+        EXPECT_TRUE(f.allOld());
+    }
+    EXPECT_TRUE(f.allNew());
+    EXPECT_EQ(contents(f.here.filePath("Die_1_2.bmp")), "other picture");
+    EXPECT_TRUE(other.prompter.shown.empty());
+    EXPECT_EQ(hiddenFiles(f.here.path()), QStringList());
+    EXPECT_EQ(hiddenFiles(f.there.path()), QStringList());
+}
+
+// A file changed after the set was completed and before it was finished (saved by hand, by
+// another program) is not overwritten by the finish: it stays and the person is told.
+TEST(KeptFiles, TheFinishKeepsAFileChangedSince)
+{
+    TwoFolders f;
+    Desk killed;
+    f.write(killed, 1); // completed, nothing renamed
+    ASSERT_TRUE(SaveWholeFile(f.prj(), "saved by hand since"));
+    const std::vector<CutShortFiles> told = RecoverCutShortCommands(f.here.path());
+    EXPECT_EQ(contents(f.prj()), "saved by hand since");
+    EXPECT_EQ(contents(f.report()), "new report");
+    EXPECT_EQ(contents(f.die()), "new picture");
+    ASSERT_FALSE(told.empty());
+    const auto here = std::find_if(told.begin(), told.end(), [&](const CutShortFiles &c) { return c.folder == f.here.path(); });
+    ASSERT_NE(here, told.end());
+    EXPECT_EQ(here->changed, QStringList{"chip.prj"});
+    EXPECT_TRUE(CutShortMessage(*here).contains("chip.prj"));
+    EXPECT_EQ(hiddenFiles(f.here.path()), QStringList());
+}
+
+// A set put in place early (a helper program opens its files next) holds the old files until it
+// ends: put back, each is the very file it was (its time too) and the made ones go; ended well,
+// or killed meanwhile and found by the next look, the new ones stay. Nothing hidden is left.
+TEST(KeptFiles, PlacedEarlyTheOldFilesGoBackOrGo)
+{
+    enum class End { PutBack, Commit, Killed };
+    for (const End end : {End::PutBack, End::Commit, End::Killed}) {
+        SCOPED_TRACE(int(end));
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath("DieData.csv"), made = dir.filePath("DieData.tsv");
+        ASSERT_TRUE(save(earlier, "earlier hand-off"));
+        const QDateTime time = QFileInfo(earlier).lastModified();
+        auto place = [&](Desk &d, KeptFiles &set) {
+            EXPECT_TRUE(SaveWholeFile(d.state, earlier, "new hand-off"));
+            EXPECT_TRUE(SaveWholeFile(d.state, made, "made"));
+            QString why;
+            EXPECT_TRUE(set.placeNow(&why)) << why.toStdString();
+            EXPECT_EQ(d.state.CommandFiles, nullptr); // later saves go straight to disk
+            EXPECT_EQ(contents(earlier), "new hand-off");
+            EXPECT_EQ(contents(made), "made");
+        };
+        if (end == End::Killed) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Desk d;
+                auto *set = new KeptFiles(d.sv); // never ended: the program is gone
+                place(d, *set);
+                ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_EQ(status, 0);
+            EXPECT_FALSE(hiddenFiles(dir.path()).isEmpty());
+            const std::vector<CutShortFiles> told = RecoverCutShortCommands(dir.path());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told.front().finished, QStringList{"DieData.csv"});
+        } else {
+            Desk d;
+            KeptFiles set(d.sv);
+            place(d, set);
+            if (end == End::PutBack)
+                set.putBack();
+            else
+                EXPECT_TRUE(set.commit());
+            EXPECT_TRUE(d.prompter.shown.empty()) << d.prompter.messages().join('\n').toStdString();
+        }
+        if (end == End::PutBack) {
+            EXPECT_EQ(contents(earlier), "earlier hand-off");
+            EXPECT_EQ(QFileInfo(earlier).lastModified(), time);
+            EXPECT_FALSE(QFileInfo::exists(made));
+        } else {
+            EXPECT_EQ(contents(earlier), "new hand-off");
+            EXPECT_EQ(contents(made), "made");
+        }
+        EXPECT_EQ(hiddenFiles(dir.path()), QStringList());
+    }
+}
+
+// A record is read from a folder others may write: one that names files outside the set's
+// own hidden names or another folder's files moves and removes none of them.
+TEST(KeptFiles, AForeignRecordTouchesNoOtherFile)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString kept = dir.filePath("kept.txt"), far = elsewhere.filePath("far.txt");
+    ASSERT_TRUE(save(kept, "mine"));
+    ASSERT_TRUE(save(far, "mine too"));
+    const QString staged = dir.filePath(".tessaline-0badc0de-1.new");
+    ASSERT_TRUE(save(staged, "planted"));
+    auto pct = [](const QString &p) { return QFile::encodeName(p).toPercentEncoding(); };
+    const QByteArray record = "tessaline files 1\nfile " + pct(kept) + " " + pct(kept) + "\nfile " + pct(far) + " "
+        + pct(far) + "\nput " + pct(staged) + " " + pct(far) + " absent\nput " + pct(kept) + " " + pct(far)
+        + " absent\nend 2\n";
+    ASSERT_TRUE(save(dir.filePath(".tessaline-0badc0de.set"), record));
+    RecoverCutShortCommands(dir.path());
+    EXPECT_EQ(contents(kept), "mine");
+    EXPECT_EQ(contents(far), "mine too");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".tessaline-0badc0de.set")));
 }
 
 namespace {

@@ -167,7 +167,7 @@ const std::vector<Writer> &writers()
          },
          {{"die.bmp", bitmap()}}},
         {"pad type list", "chip.kld.vu",
-         [](Desk &d, FullDisk &f, QString *why) { return writePadTypeList(f.filePath("chip.kld.vu"), d.state.Pads, why); }},
+         [](Desk &d, FullDisk &f, QString *why) { return writePadTypeList(d.state, f.filePath("chip.kld.vu"), why); }},
         {"settings", "Tessaline.ini",
          [](Desk &, FullDisk &f, QString *why) { return writeSettingsFile(settingsFilePath(f.path()), Settings{}, why); }},
         {"helper program copy", "QRSV001.ini",

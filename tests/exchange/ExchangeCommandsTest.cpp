@@ -277,6 +277,7 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("CHANGED SINCE"));
     EXPECT_EQ(history(), logged);
     EXPECT_EQ(readFile(handOff), handedOff);
+    EXPECT_EQ(QDir(dir.path()).entryList({".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
 
     state.Pads.clear();
     exchange.ExportToExcelCommand();

@@ -3,10 +3,13 @@
 #include "mainwin/HelperPrograms.h"
 
 #include "core/DiePad.h"
+#include "core/KeptFiles.h"
+#include "core/SaveFile.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ViewHooks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -230,6 +233,39 @@ TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
         EXPECT_EQ(f.prompter.count("message"), 2);
         EXPECT_TRUE(f.logged().isEmpty());
     }
+}
+
+// The KLD file and its pad-type list go in place together, before the viewer reads them: a
+// type list that cannot be written (a folder in its place) leaves the KLD file as it was and
+// nothing hidden beside it.
+TEST(ProgramStarts, ViewerFilesGoInPlaceTogether)
+{
+    Fixture f;
+    f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+    f.state.Pads = {pad("1", "Ground")};
+    const QString kld = f.dir.filePath("Die.kld");
+    ASSERT_TRUE(SaveWholeFile(kld, "old KLD"));
+    ASSERT_TRUE(QDir().mkdir(kld + ".vu"));
+    ProgramStartHooks h;
+    QByteArray inPlaceWhileWritten;
+    h.exportKld = [&](const Services &s, const QString &path, QString *why) {
+        const bool ok = SaveWholeFile(s.state, path, "new KLD", why);
+        inPlaceWhileWritten = readAll(path);
+        return ok;
+    };
+    ProgramStarts starts(f.services, f.starter, h, f.dir.path());
+
+    EXPECT_FALSE(starts.startVantrel());
+    EXPECT_EQ(inPlaceWhileWritten, "old KLD");
+    EXPECT_EQ(readAll(kld), "old KLD");
+    EXPECT_TRUE(f.starter.calls.empty());
+    EXPECT_EQ(QDir(f.dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    ASSERT_TRUE(QDir().rmdir(kld + ".vu"));
+    EXPECT_TRUE(starts.startVantrel());
+    EXPECT_EQ(readAll(kld), "new KLD");
+    EXPECT_EQ(readAll(kld + ".vu"), "1 Ground\r\n");
+    EXPECT_EQ(f.starter.calls.size(), 1u);
 }
 
 TEST(ProgramStarts, AddOnAndGuides)

@@ -3,11 +3,14 @@
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
+#include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 #include "netlist/QtPrint.h"
 #include "paddialogs/InputDatController.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
@@ -272,4 +275,65 @@ TEST_F(Cmds, FlplaOfAnExtremeDieMakesABoundedPicture)
     const QStringList before = QDir(dir.path()).entryList({"Die_*.bmp"});
     EXPECT_FALSE(interp.ExecuteCommand("FLPLA=flat"));
     EXPECT_EQ(QDir(dir.path()).entryList({"Die_*.bmp"}), before);
+}
+
+// The steps of a command that writes several files read what it wrote before, while nothing of
+// it is in place yet, and what the design keeps of those files (their times) is what they are in
+// place: a pin list loaded from the menu whose project is saved over a recent one and opened
+// again, as every save under a chosen name opens it; a project made from a pin list beside files of its names edited by hand long ago;
+// a KLD file imported beside a pin list of another design.
+TEST_F(Cmds, StepsReadTheFilesTheirCommandWrote)
+{
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    auto editedLongAgo = [&](const QString &name, const QStringList &lines) {
+        ASSERT_TRUE(NetListController::WriteTextLines(path(name), lines));
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    const QStringList pins{"Component  U1", "Part  ABC", "Die Width  2000", "Die Height  1000", "Origin  Center",
+                           "Pin", "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS",
+                           "3 60 60 0 450 A3 SIG D0", "4 60 60 0 -450 A4 SIG D1"};
+    editedLongAgo("chip.PinList", pins);
+    editedLongAgo("chip.wrl", {"edited by hand"});
+    editedLongAgo("chip.prj", {"edited by hand"});
+    auto timesAreThoseInPlace = [&](const char *when) {
+        SCOPED_TRACE(when);
+        // To the second: a project saved and opened again keeps its times so.
+        EXPECT_EQ(s.NLDateTime.toSecsSinceEpoch(), QFileInfo(s.NetListPath).lastModified().toSecsSinceEpoch());
+        EXPECT_EQ(s.DieDateTime.toSecsSinceEpoch(), QFileInfo(s.DieFileName).lastModified().toSecsSinceEpoch());
+        EXPECT_EQ(s.PinListDateTime.toSecsSinceEpoch(), QFileInfo(s.PinList).lastModified().toSecsSinceEpoch());
+        EXPECT_NE(s.NLDateTime, longAgo);
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+    };
+
+    s.recentProjects[0] = path("chip.prj");
+    prompter.files = {path("chip.PinList"), path("chip.prj")};
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::No}; // make a net list; replace it; blank die
+    nl.LoadPinListCommand();
+    EXPECT_EQ(prompter.count("message"), 0) << S(prompter.messages());
+    ASSERT_EQ(s.Pads.size(), 4u);
+    EXPECT_EQ(S(s.Pads[0].Net), S("VDD")); // from the net list made of the pins, read back
+    EXPECT_EQ(S(s.CurrentProjectFile), S(path("chip.prj")));
+    EXPECT_TRUE(QFileInfo::exists(s.DieFileName)) << S(s.DieFileName);
+    timesAreThoseInPlace("loaded from the menu");
+
+    editedLongAgo("chip.wrl", {"edited by hand"});
+    ASSERT_TRUE(interp.ExecuteCommand("FLPLA=chip")) << S(prompter.messages());
+    ASSERT_EQ(s.Pads.size(), 4u);
+    EXPECT_EQ(S(s.Pads[0].Net), S("VDD"));
+    timesAreThoseInPlace("FLPLA");
+
+    // The pin list a KLD file is converted into is the one its load reads.
+    ExchangeController exchange{sv, dir.path()};
+    exchange.netList = &nl;
+    interp.context().provide<ExchangeController>(&exchange);
+    ASSERT_TRUE(QFile::copy(TEST_DATA_DIR "/replay/imports/Small.kld", path("mem.kld")));
+    editedLongAgo("mem.PinList", {"Component  U9", "Die Width  2000", "Die Height  1000", "Pin",
+                                  "1 60 60 0 0 Z9 POWER ZZ"});
+    ASSERT_TRUE(interp.ExecuteCommand("FIKLDAPLA=" + path("mem.kld"))) << S(prompter.messages());
+    ASSERT_EQ(s.Pads.size(), 4u);
+    for (const DiePad &p : s.Pads)
+        EXPECT_NE(S(p.PadName), S("Z9"));
+    timesAreThoseInPlace("FIKLDAPLA");
 }

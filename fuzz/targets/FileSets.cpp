@@ -1,0 +1,42 @@
+// Target of the record a command that writes several files leaves beside them: read by the next
+// command that writes in the folder, which finishes or undoes what a killed one left.
+#include "FuzzTargets.h"
+
+#include "core/KeptFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tess::fuzz {
+
+namespace {
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+} // namespace
+
+// "FOLDER" in the input stands for the folder the record lies in, as its paths name it.
+void runFileSetRecord(const QByteArray &data)
+{
+    if (NamesOtherPlaces(data))
+        return;
+    const QString folder = FuzzFolder() + QStringLiteral("sets");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString whole = QDir(folder).canonicalPath();
+    QByteArray record = data;
+    record.replace("FOLDER", QFile::encodeName(whole).toPercentEncoding());
+    put(whole + QStringLiteral("/.tessaline-0badc0de.set"), record);
+    put(whole + QStringLiteral("/.tessaline-0badc0de-1.new"), "staged one");
+    put(whole + QStringLiteral("/.tessaline-0badc0de-2.new"), "staged two");
+    put(whole + QStringLiteral("/.tessaline-0badc0de-3.old"), "old one held");
+    put(whole + QStringLiteral("/.tessaline-0badc0de-1.set"), "tessaline files 1\n");
+    put(whole + QStringLiteral("/chip.prj"), "old");
+    for (const CutShortFiles &left : RecoverCutShortCommands(folder))
+        CutShortMessage(left);
+}
+
+} // namespace tess::fuzz

@@ -4,7 +4,6 @@
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
 #include "core/ProgramState.h"
-#include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "mainwin/MainController.h"
 
@@ -31,6 +30,15 @@ bool RunFunctionKey(CommandContext &ctx, int keyNumber)
 }
 
 namespace {
+
+// The long name of a key binding logged after the lines its bound line ran: replayed, it binds
+// again and runs nothing, as the log already holds what the bound line did.
+const QLatin1String kBindingOnly("FunctionKeyBound");
+
+bool bindsOnly(const QString &longName)
+{
+    return longName.compare(kBindingOnly, Qt::CaseInsensitive) == 0;
+}
 
 // The binding of a key, shown on the RunSelect button (the key it runs) and in its drop-down
 // entry.
@@ -67,10 +75,11 @@ struct KeyLevel {
 };
 
 // FKEYn: binds the line to the key and runs it; a line that is itself a key binding binds that
-// key too, and so on down to the line that runs. The binding's line is the only one logged:
-// replayed, it binds and runs the line once more, so the line's own lines logged besides would
-// run it twice (a pad copied twice). A line that fails leaves every key as it was; an empty line
-// clears the key.
+// key too, and so on down to the line that runs. The lines it runs log themselves, as typed
+// lines do (a script's lines, a file's whole name, the answers given in a dialog), and then the
+// binding logs itself in the form that only binds, so the log replays what ran once and binds
+// the same keys. A line that fails leaves every key as it was and logs nothing more; an empty
+// line clears the key. The form that only binds runs nothing.
 bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
 {
     const int key = cmd.code.mid(4).toInt();
@@ -82,6 +91,7 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
     // keys costs its length whatever its depth. Level i's line would run i + 1 levels inside.
     CommandInterpreter *interp = ctx.interpreter;
     std::vector<KeyLevel> levels{{key, 0}};
+    bool bindOnly = bindsOnly(cmd.longName);
     for (;;) {
         const qsizetype at = levels.back().begin;
         KeyBindingHead head;
@@ -90,9 +100,10 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
         if (interp && !interp->mayNest(int(levels.size()), QStringView(line).mid(at)))
             return false;
         levels.push_back({head.code.mid(4).toInt(), head.argsBegin});
+        bindOnly = bindOnly || bindsOnly(head.longName);
     }
     const qsizetype innerAt = levels.back().begin;
-    const bool runs = innerAt < line.size();
+    const bool runs = !bindOnly && innerAt < line.size();
     if (runs && interp && !interp->mayNest(int(levels.size()), QStringView(line).mid(innerAt)))
         return false;
 
@@ -121,18 +132,15 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
     if (runs) {
         // The deepest key holds the line that runs; a copy, as the line may bind it anew.
         const QString inner = ctx.state.FKeys[levels.back().key - 2];
-        bool ran = false;
-        {
-            ScopedValue<bool> held(ctx.state.LogHeld, true);
-            ran = interp ? interp->ExecuteCommandNested(inner, int(levels.size())) : ctx.execute(inner);
-        }
+        const bool ran = interp ? interp->ExecuteCommandNested(inner, int(levels.size())) : ctx.execute(inner);
         if (!ran) {
             for (int index : bound)
                 bindKey(ctx, index + 2, before[size_t(index)], beforeImage);
             return false;
         }
     }
-    ctx.log(QStringLiteral("FKey") + QString::number(key) + QStringLiteral(">FunctionKey=") + line);
+    ctx.log(QStringLiteral("FKey") + QString::number(key) + QLatin1Char('>') + kBindingOnly + QLatin1Char('=')
+            + line);
     return true;
 }
 

@@ -215,7 +215,7 @@ struct ProgramState {
     // While set, LogCommand keeps its lines here, and whoever set it logs them later (a dialog
     // shown inside a command whose own line comes after it).
     std::vector<QString> *HeldLog = nullptr;
-    bool LogHeld = false;         // the lines of a line a function key is bound to are held back: the binding's line stands for them
+    bool LogHeld = false;         // lines are not logged: the undoing of a failed line, which logs nothing
     bool Closing = false;
     QString PendingPinList;
     QString PreviewFile;

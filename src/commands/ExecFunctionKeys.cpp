@@ -4,6 +4,7 @@
 #include "commands/FunctionKeys.h"
 #include "commands/ScriptRunner.h"
 #include "core/ProgramState.h"
+#include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
 #include "mainwin/MainController.h"
 
@@ -75,11 +76,12 @@ struct KeyLevel {
 };
 
 // FKEYn: binds the line to the key and runs it; a line that is itself a key binding binds that
-// key too, and so on down to the line that runs. The lines it runs log themselves, as typed
-// lines do (a script's lines, a file's whole name, the answers given in a dialog), and then the
-// binding logs itself in the form that only binds, so the log replays what ran once and binds
-// the same keys. A line that fails leaves every key as it was and logs nothing more; an empty
-// line clears the key. The form that only binds runs nothing.
+// key too, and so on down to the line that runs. The log gets the binding in the form that only
+// binds, then the lines the line ran as they logged themselves (a script's lines, files by their
+// whole paths, the answers given in a dialog): replayed, the keys are bound before those lines
+// run, as they were (a project saved by the line holds its key), and the line runs once. A line
+// that fails leaves every key as it was and logs only what ran inside it; an empty line clears
+// the key. The form that only binds runs nothing.
 bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
 {
     const int key = cmd.code.mid(4).toInt();
@@ -129,19 +131,24 @@ bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
         bindKey(ctx, index + 2, at == 0 ? line : line.mid(at), 97 + index);
     }
 
+    // The lines the line logs wait until it has ended, whether the binding goes before them.
+    std::vector<QString> ranLines;
+    bool ran = true;
     if (runs) {
         // The deepest key holds the line that runs; a copy, as the line may bind it anew.
         const QString inner = ctx.state.FKeys[levels.back().key - 2];
-        const bool ran = interp ? interp->ExecuteCommandNested(inner, int(levels.size())) : ctx.execute(inner);
-        if (!ran) {
-            for (int index : bound)
-                bindKey(ctx, index + 2, before[size_t(index)], beforeImage);
-            return false;
-        }
+        ScopedValue<std::vector<QString> *> hold(ctx.state.HeldLog, &ranLines);
+        ran = interp ? interp->ExecuteCommandNested(inner, int(levels.size())) : ctx.execute(inner);
     }
-    ctx.log(QStringLiteral("FKey") + QString::number(key) + QLatin1Char('>') + kBindingOnly + QLatin1Char('=')
-            + line);
-    return true;
+    if (ran)
+        ctx.log(QStringLiteral("FKey") + QString::number(key) + QLatin1Char('>') + kBindingOnly + QLatin1Char('=')
+                + line);
+    else
+        for (int index : bound)
+            bindKey(ctx, index + 2, before[size_t(index)], beforeImage);
+    for (const QString &l : ranLines)
+        ctx.log(l);
+    return ran;
 }
 
 bool ExecRunScript(CommandContext &ctx, const CommandSplit &cmd)

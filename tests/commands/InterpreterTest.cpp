@@ -84,12 +84,12 @@ TEST_F(InterpreterTest, StopOutsideAScriptStaysSetUntilTheNextRun)
 
 TEST_F(InterpreterTest, FunctionKeyLogsWhatItsLineRanThenItsBinding)
 {
-    // The line's own lines are logged as a typed line's are, then the binding in the form that
-    // only binds: replayed, the line runs once and the key is bound again.
+    // The binding in the form that only binds, then the line's own lines as a typed line logs
+    // them: replayed, the key is bound and the line runs once.
     EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
     EXPECT_EQ(state.FKeys[3], "ZA");
     EXPECT_EQ(runSelectEntryText(state, 5), "F5 ZA");
-    EXPECT_EQ(history(), (QStringList{"ZA>ZoomAll", "FKey5>FunctionKeyBound=ZA"}));
+    EXPECT_EQ(history(), (QStringList{"FKey5>FunctionKeyBound=ZA", "ZA>ZoomAll"}));
 
     box.setText(QStringLiteral("typed"));
     EXPECT_TRUE(RunFunctionKey(interp.context(), 5));
@@ -105,7 +105,7 @@ TEST_F(InterpreterTest, FunctionKeyLogsWhatItsLineRanThenItsBinding)
     logged = history().size();
     EXPECT_TRUE(run(QStringLiteral("FKey6>FunctionKey=WAIT=0.001")));
     EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
-    EXPECT_EQ(history().mid(logged), (QStringList{"WAIT=0.001", "FKey6>FunctionKeyBound=WAIT=0.001"}));
+    EXPECT_EQ(history().mid(logged), (QStringList{"FKey6>FunctionKeyBound=WAIT=0.001", "WAIT=0.001"}));
 
     // A line that fails leaves the key as it was; an empty line clears the key.
     logged = history().size();
@@ -136,7 +136,7 @@ TEST_F(InterpreterTest, AKeysLineThatFailsKeepsTheLinesItLogged)
 
 // A line of keys bound to keys binds each key to the rest of the line after it (the deepest
 // binding of a key repeated in the line is the one it keeps), runs the innermost line once,
-// and logs that line's own lines and one binding line for them all.
+// and logs one binding line for them all and then that line's own lines.
 TEST_F(InterpreterTest, KeysBoundToKeysBindEveryKeyOfTheLine)
 {
     struct Case {
@@ -147,9 +147,9 @@ TEST_F(InterpreterTest, KeysBoundToKeysBindEveryKeyOfTheLine)
     };
     const Case cases[] = {
         {"FKEY2=FKEY3=FKEY2=ZA", true, {{2, "ZA"}, {3, "FKEY2=ZA"}},
-         {"ZA>ZoomAll", "FKey2>FunctionKeyBound=FKEY3=FKEY2=ZA"}},
+         {"FKey2>FunctionKeyBound=FKEY3=FKEY2=ZA", "ZA>ZoomAll"}},
         {"FKEY4= fkey5>FunctionKey = ZA ", true, {{4, "fkey5>FunctionKey =ZA"}, {5, "ZA"}},
-         {"ZA>ZoomAll", "FKey4>FunctionKeyBound=fkey5>FunctionKey =ZA"}},
+         {"FKey4>FunctionKeyBound=fkey5>FunctionKey =ZA", "ZA>ZoomAll"}},
         // A level that only binds binds the rest of the line too, and nothing runs.
         {"FKEY6=FKEY7>FunctionKeyBound=FKEY8=ZA", true, {{6, "FKEY7>FunctionKeyBound=FKEY8=ZA"}, {7, "FKEY8=ZA"}, {8, "ZA"}},
          {"FKey6>FunctionKeyBound=FKEY7>FunctionKeyBound=FKEY8=ZA"}},

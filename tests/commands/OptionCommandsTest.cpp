@@ -145,7 +145,8 @@ TEST_F(MainOptionsTest, FunctionKeyShowsItsBindingOnTheRunSelectButton)
     EXPECT_EQ(b.image, 100);
     EXPECT_EQ(b.items[3].text, "F5 OPCC=N");
     EXPECT_EQ(b.items[3].key, "F5");
-    EXPECT_EQ(history().last(), "FKey5>FunctionKeyBound=OPCC=N");
+    EXPECT_EQ(history().mid(history().size() - 2),
+              (QStringList{"FKey5>FunctionKeyBound=OPCC=N", "OPCC>OptionPadColorCode=No"}));
     // F5 pressed runs it again.
     mc.KeyDown(116, 0);
     EXPECT_EQ(history().last(), "OPCC>OptionPadColorCode=No");

@@ -38,8 +38,8 @@ TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
                                "OP>OptionPrecision=0.00",
                                "OO>OptionOrigin=Center",
                                "UD>Undo",
-                               "OTT>EnableToolTips=No",
                                "FKey5>FunctionKeyBound=OTT=N",
+                               "OTT>EnableToolTips=No",
                                "WAIT=0.01",
                                "*Stop Run .vud File"};
     // Nothing before the script's own lines, and nothing of them left out or added.

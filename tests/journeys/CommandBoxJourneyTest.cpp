@@ -1,3 +1,4 @@
+#include "e2e/ScriptRun.h"
 #include "support/JourneyDriver.h"
 
 #include <QDir>
@@ -101,9 +102,9 @@ TEST_F(CommandBoxJourney, AFunctionKeyRunsItsLine)
     d.start();
     d.command("FKEY5=OO>OptionOrigin=LLC");
     EXPECT_FALSE(d.state().Center);
-    // The line's own line, then the binding in the form that replays without running it again.
+    // The binding in the form that replays without running its line again, then the line's own.
     EXPECT_EQ(d.runLog().mid(d.runLog().size() - 2),
-              (QStringList{"OO>OptionOrigin=LLC", "FKey5>FunctionKeyBound=OO>OptionOrigin=LLC"}));
+              (QStringList{"FKey5>FunctionKeyBound=OO>OptionOrigin=LLC", "OO>OptionOrigin=LLC"}));
     d.command("OO>OptionOrigin=Center");
     ASSERT_TRUE(d.state().Center);
     d.key(d.mainWindow().dieView(), Qt::Key_F5);
@@ -140,9 +141,30 @@ TEST_F(CommandBoxJourney, AKeyBoundToAScriptReplaysFromAnotherFolder)
     const QStringList log = d.runLog();
     EXPECT_EQ(log.count("FSPA>FileSaveProjectAs=" + d.work("inner_c.prj")), 2);
     EXPECT_EQ(log.count("FEKLDA>FileExportKLDAs=" + d.work("inner_k.kld")), 2);
-    EXPECT_EQ(log.last(), "FKey6>FunctionKeyBound=RUN=" + d.work("inner"));
+    // The pressed key's line binds F6 again before the script's lines.
+    const qsizetype bound = log.lastIndexOf("FKey6>FunctionKeyBound=RUN=" + d.work("inner"));
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(log.value(bound + 1), "*Run .vud File inner.vud");
+    EXPECT_EQ(log.last(), "*End Run .vud File");
     d.screenshot(&d.mainWindow(), "key-script");
     d.compareAfterReplay({QStringLiteral("inner_k.kld")});
+    d.finishAndReplay();
+}
+
+// A key bound to a line that asks in a dialog: the line the answer gave is logged after the
+// binding, so the replay writes the file the person chose, with the key it was saved with.
+TEST_F(CommandBoxJourney, AKeyBoundToALineThatAsksLogsTheAnswer)
+{
+    d.start();
+    d.answerFile(d.work("Keyed.prj"));
+    d.command("FKEY5=FSPA");
+    d.expectDialogsAnswered();
+    EXPECT_TRUE(QFile::exists(d.work("Keyed.prj")));
+    EXPECT_TRUE(QString::fromLatin1(e2e::readBytes(d.work("Keyed.prj"))).contains("FKey5=FSPA\r\n"));
+    const QStringList log = d.runLog();
+    const qsizetype bound = log.indexOf("FKey5>FunctionKeyBound=FSPA");
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(log.value(bound + 1), "FSPA>FileSaveProjectAs=" + d.work("Keyed.prj"));
     d.finishAndReplay();
 }
 

@@ -63,6 +63,9 @@ public:
 
     // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
     bool LoadPinListCommand();
+    // The pins of the pin list that the last load made pads of and then left out because the
+    // net list's component lacks them; empty when that load stopped before it made its pads.
+    QStringList pinsLeftOut;
     // Whether LoadPinListCommand can load a pin list without a question: the file reads, its
     // pin numbers are in range and, when the load must make a blank die, it gives a die size
     // (or the state holds one) and the blank die picture is there to be sized. Says why not,

@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -132,6 +133,7 @@ bool NetListController::LoadPinListCommand()
         path = s_.FilnFileName;
     }
     s_.PinListFromCommand = false;
+    pinsLeftOut.clear();
     const QString project = ProjectNameForPinList(path);
 
     QStringList lines;
@@ -270,6 +272,17 @@ bool NetListController::LoadPinListCommand()
 
     s_.CurrentProjectFile = project;
     ShowNetListView(4);
+    // The Target view keeps the pads of the component's pins: the others are named, but only
+    // where pads were made from the rows at all (a die to put them on).
+    if (!s_.DiePicFile.isEmpty() && !s_.NetListPath.isEmpty()) {
+        QSet<QString> ofComponent;
+        for (const NetNode &n : s_.NetNodes)
+            if (n.RefDes == s_.NetListTab.PartsText)
+                ofComponent.insert(n.Pin);
+        for (const QString &pin : PinsWithoutPads(s_))
+            if (!ofComponent.contains(pin))
+                pinsLeftOut << pin;
+    }
     if (script) {
         ScopedValue<bool> preset(s_.FileFromCommand, true);
         s_.FilnFileName = project;

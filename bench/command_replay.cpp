@@ -2,7 +2,8 @@
 // of 2,000 pads, through the main window's controller, with the die view painted into an image as the window would paint it.
 // Redraw requests only mark the view; it is painted when window events are let through,
 // which a running script does at most every few tens of milliseconds. Also a script line of keys
-// bound to keys thousands deep, which fails at the nesting bound.
+// bound to keys thousands deep, which fails at the nesting bound, and 255 keys in front of a
+// name of megabytes.
 #include "commands/CommandInterpreter.h"
 #include "commands/ScriptRunner.h"
 #include "core/CommandLog.h"
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace tess;
 using namespace tess::testdie;
@@ -176,8 +179,36 @@ void NestedKeys(benchmark::State &st)
     }
 }
 
+// One line of 255 keys bound to keys (every key in turn) in front of a long quoted file name,
+// run as a script line: its levels are read over one copy of the line. The peak of the
+// process's memory is a counter (run the case alone for its own figure: the peak never falls).
+void NestedKeysBeforeALongName(benchmark::State &st)
+{
+    const qsizetype nameBytes = qsizetype(st.range(0)) << 20;
+    QString line;
+    for (int i = 0; i < 255; ++i)
+        line += QStringLiteral("FKEY%1=").arg(2 + i % 11);
+    line += QStringLiteral("FIKLD=\"") + QString(nameBytes, QLatin1Char('a')) + QLatin1Char('"');
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        st.PauseTiming();
+        std::optional<Program> p;
+        p.emplace([](ProgramState &s) { makeDie(s); }, dir.path());
+        st.ResumeTiming();
+
+        // No file has that name: the line fails and leaves every key as it was.
+        if (p->interp.ExecuteCommand(line) || !p->s.FKeys[0].isEmpty())
+            st.SkipWithError("the line did not fail as a load of no file");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    st.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024;
+    st.counters["line_MiB"] = double(line.size()) / (1 << 20);
+}
+
 } // namespace
 
+BENCHMARK(NestedKeysBeforeALongName)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(NestedKeys)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReplayCoalesced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReplayPaintingEveryLine)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -126,7 +126,7 @@ QString LineWithWholeFileName(const QString &line)
     // A key bound to a key binding: the innermost line is the one that runs. The bindings in
     // front of it are stepped over in one pass, each read as the interpreter splits a line
     // (argument text trimmed of blanks), so a line of any depth costs its length and no stack.
-    // Each level of a key line runs this again on the rest, so the pass copies nothing.
+    // A key line is made whole once, at its outermost key; its levels are places in the result.
     qsizetype begin = 0;
     qsizetype end = line.size();
     bool trimmed = false;

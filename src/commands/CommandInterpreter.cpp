@@ -10,6 +10,7 @@
 #include "core/ViewHooks.h"
 #include "mainwin/MainController.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tess {
@@ -32,17 +33,29 @@ CommandInterpreter::CommandInterpreter(ProgramState &state, Prompter &prompter, 
     sinceEvents_.start();
 }
 
+bool CommandInterpreter::mayNest(int depth, QStringView line)
+{
+    if (nesting_ + depth <= kMaxNesting)
+        return true;
+    ctx_.prompter.message(QStringLiteral("Commands run inside one another more than %1 levels deep "
+                                         "(function keys or scripts that run each other): %2")
+                              .arg(kMaxNesting)
+                              .arg(line.left(200)),
+                          QStringLiteral("Command"), MsgIcon::Warning);
+    failed(false);
+    return false;
+}
+
+bool CommandInterpreter::ExecuteCommandNested(const QString &line, int depth)
+{
+    ScopedValue<int> deeper(nesting_, nesting_ + std::max(depth, 1) - 1);
+    return ExecuteCommand(line);
+}
+
 bool CommandInterpreter::ExecuteCommand(const QString &line)
 {
-    if (nesting_ >= kMaxNesting) {
-        ctx_.prompter.message(QStringLiteral("Commands run inside one another more than %1 levels deep "
-                                             "(function keys or scripts that run each other): %2")
-                                  .arg(kMaxNesting)
-                                  .arg(line.left(200)),
-                              QStringLiteral("Command"), MsgIcon::Warning);
-        failed(false);
+    if (!mayNest(1, line))
         return false;
-    }
     // Its logged line would be two lines, and a replay would run the second as a command: such
     // a line (typed, or a key's line whose file name the current folder's name made so) is
     // refused before it does anything.

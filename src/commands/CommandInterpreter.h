@@ -46,6 +46,13 @@ public:
     // deep; a deeper one fails with a message instead of running out of stack.
     static constexpr int kMaxNesting = 256;
 
+    // Whether a command `depth` levels inside the running one (1: a line an executor runs) is
+    // within kMaxNesting; if not, the person is told, with the start of `line`, and it beeps.
+    bool mayNest(int depth, QStringView line);
+    // Runs `line` `depth` levels inside the running command: the line a key binding reaches
+    // through keys bound to keys, whose levels are read in one pass, counts each of them.
+    bool ExecuteCommandNested(const QString &line, int depth);
+
     // Lets pending window events through now (the end of a script flushes this way).
     void letEventsThrough();
 
@@ -53,10 +60,6 @@ public:
     QStringList runningScripts;
     // Called with every script line that failed, at any nesting depth (--run-script prints them).
     std::function<void(const QString &line)> scriptLineFailed;
-    // The line a key binding runs when that line is itself a key binding, already made whole:
-    // the key binding it names takes it as it is, so a line of keys bound to keys is not walked
-    // again at every level.
-    const QString *wholeKeyLine = nullptr;
 
 private:
     void succeeded();

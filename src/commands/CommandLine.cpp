@@ -107,17 +107,40 @@ bool SplitCommandLine(const QString &line, CommandSplit &out)
         out.code = CapitalsAsRead(line);
     }
     const qsizetype gt = out.code.indexOf(QLatin1Char('>'));
-    if (gt >= 0)
+    if (gt >= 0) {
+        // The first ">" of the code's text, found in the line itself: upper case may change
+        // the length of a text (a sharp s becomes two letters).
+        const qsizetype end = eq >= 0 ? eq : line.size();
+        const qsizetype at = line.indexOf(QLatin1Char('>'));
+        out.longName = trimBlanks(line.mid(at + 1, end - at - 1));
         out.code = trimBlanks(out.code.left(gt));
+    }
+    return true;
+}
+
+bool ReadKeyBindingHead(const QString &line, qsizetype from, KeyBindingHead &out)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='), from);
+    CommandSplit head;
+    if (eq < 0 || !SplitCommandLine(line.mid(from, eq + 1 - from), head) || !head.code.startsWith(QLatin1String("FKEY")))
+        return false;
+    out.code = head.code;
+    out.longName = head.longName;
+    out.argsBegin = eq + 1;
+    while (out.argsBegin < line.size() && line.at(out.argsBegin) == QLatin1Char(' '))
+        ++out.argsBegin;
     return true;
 }
 
 bool SplitKeyBinding(const QString &line, CommandSplit &out)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0 || !SplitCommandLine(line.left(eq + 1), out) || !out.code.startsWith(QLatin1String("FKEY")))
+    KeyBindingHead head;
+    if (!ReadKeyBindingHead(line, 0, head))
         return false;
-    out.args = trimBlanks(line.mid(eq + 1));
+    out = CommandSplit();
+    out.code = head.code;
+    out.longName = head.longName;
+    out.args = trimBlanks(line.mid(head.argsBegin));
     return true;
 }
 

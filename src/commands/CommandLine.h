@@ -11,6 +11,7 @@ namespace tess {
 struct CommandSplit {
     QString code;            // upper case
     QString args;            // text after the first "=", trimmed of blanks, case kept
+    QString longName;        // text between the first ">" and the "=", trimmed of blanks, case kept
     QStringList tokens;      // plain tokens, upper case, empty ones dropped
     QStringList parenTokens; // tokens written inside "(" and ")", upper case
 
@@ -29,9 +30,19 @@ void SplitCommandArgs(const QString &argText, QStringList &tokens, QStringList &
 bool SplitCommandLine(const QString &line, CommandSplit &out);
 
 // A key binding (FKEYn=line): its code, and its argument text as typed (blanks at the ends
-// dropped), never cut into tokens, so a line of keys bound to keys is not cut again at every
-// level. False for any other line.
+// dropped), never cut into tokens. False for any other line.
 bool SplitKeyBinding(const QString &line, CommandSplit &out);
+
+// The head of the key binding that begins at `from` in `line`: its code and long name as
+// SplitCommandLine reads them, and where its argument text begins (the blanks after "="
+// skipped). False when the text there is no key binding. Only the head is read, so the levels
+// of a line of keys bound to keys are read in one pass over the one text.
+struct KeyBindingHead {
+    QString code;
+    QString longName;
+    qsizetype argsBegin = 0;
+};
+bool ReadKeyBindingHead(const QString &line, qsizetype from, KeyBindingHead &out);
 
 // The number check of command arguments: only digits, "+" and "-" (and "." and "," unless
 // integerOnly). True for the empty text.

@@ -8,7 +8,9 @@
 #include "core/TextHelpers.h"
 #include "mainwin/MainController.h"
 
-#include <utility>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace tess {
 
@@ -30,6 +32,15 @@ bool RunFunctionKey(CommandContext &ctx, int keyNumber)
 
 namespace {
 
+// The long name of a key binding logged after the lines its bound line ran: replayed, it binds
+// again and runs nothing, as the log already holds what the bound line did.
+const QLatin1String kBindingOnly("FunctionKeyBound");
+
+bool bindsOnly(const QString &longName)
+{
+    return longName.compare(kBindingOnly, Qt::CaseInsensitive) == 0;
+}
+
 // The binding of a key, shown on the RunSelect button (the key it runs) and in its drop-down
 // entry.
 void bindKey(CommandContext &ctx, int key, const QString &line, int image)
@@ -45,47 +56,99 @@ void bindKey(CommandContext &ctx, int key, const QString &line, int image)
     }
 }
 
-bool namesKeyBinding(const QString &line)
+bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd);
+
+// Whether a line of this code runs as a key binding here: FKEY2 to FKEY12, with their executor.
+bool isKeyBindingCode(const CommandContext &ctx, const QString &code)
 {
-    CommandSplit split;
-    return SplitKeyBinding(line, split);
+    if (!ctx.interpreter || !CommandTable::find(code))
+        return false;
+    using Fn = bool (*)(CommandContext &, const CommandSplit &);
+    const Executor *exec = ctx.interpreter->registry().find(code);
+    const Fn *fn = exec ? exec->target<Fn>() : nullptr;
+    return fn && *fn == &ExecFunctionKey;
 }
 
-// FKEYn: binds the line to the key and runs it. The binding's line is the only one logged:
-// replayed, it binds and runs the line once more, so the line's own lines logged besides would
-// run it twice (a pad copied twice). A line that fails leaves the key as it was; an empty
-// line clears the key.
+// A key of a line of keys bound to keys, and where its bound line begins in that line.
+struct KeyLevel {
+    int key;
+    qsizetype begin;
+};
+
+// FKEYn: binds the line to the key and runs it; a line that is itself a key binding binds that
+// key too, and so on down to the line that runs. The log gets the binding in the form that only
+// binds, then the lines the line ran as they logged themselves (a script's lines, files by their
+// whole paths, the answers given in a dialog): replayed, the keys are bound before those lines
+// run, as they were (a project saved by the line holds its key), and the line runs once. A line
+// that fails leaves every key as it was and logs only what ran inside it; an empty line clears
+// the key. The form that only binds runs nothing.
 bool ExecFunctionKey(CommandContext &ctx, const CommandSplit &cmd)
 {
     const int key = cmd.code.mid(4).toInt();
     if (key < 2 || key > 12)
         return false;
-    const int index = key - 2;
-    const QString before = ctx.state.FKeys[index];
+    // Bound with its file whole: the key and the replay of its line open that file from anywhere.
+    const QString line = LineWithWholeFileName(cmd.args);
+    // The levels are read over this one text, each a place in it, so a line of keys bound to
+    // keys costs its length whatever its depth. Level i's line would run i + 1 levels inside.
+    CommandInterpreter *interp = ctx.interpreter;
+    std::vector<KeyLevel> levels{{key, 0}};
+    bool bindOnly = bindsOnly(cmd.longName);
+    for (;;) {
+        const qsizetype at = levels.back().begin;
+        KeyBindingHead head;
+        if (!ReadKeyBindingHead(line, at, head) || !isKeyBindingCode(ctx, head.code))
+            break;
+        if (interp && !interp->mayNest(int(levels.size()), QStringView(line).mid(at)))
+            return false;
+        levels.push_back({head.code.mid(4).toInt(), head.argsBegin});
+        bindOnly = bindOnly || bindsOnly(head.longName);
+    }
+    const qsizetype innerAt = levels.back().begin;
+    const bool runs = !bindOnly && innerAt < line.size();
+    if (runs && interp && !interp->mayNest(int(levels.size()), QStringView(line).mid(innerAt)))
+        return false;
+
+    // Each key keeps the line of its deepest level, as binding level after level would leave
+    // it, and the button shows the deepest level's key: one copy of a line per key.
+    std::array<int, FKeyCount> deepest;
+    deepest.fill(-1);
+    for (size_t i = 0; i < levels.size(); ++i)
+        deepest[size_t(levels[i].key - 2)] = int(i);
+    std::vector<int> bound; // key indexes, by their deepest level
+    for (int index = 0; index < int(deepest.size()); ++index)
+        if (deepest[size_t(index)] >= 0)
+            bound.push_back(index);
+    std::sort(bound.begin(), bound.end(), [&](int a, int b) { return deepest[size_t(a)] < deepest[size_t(b)]; });
+
+    std::array<QString, FKeyCount> before;
     int beforeImage = 108;
     if (MainController *mc = ctx.get<MainController>())
         beforeImage = mc->bars.TB.button(14).image;
-    // Taken by the first key binding run after it is set, which is that line.
-    const QString *noWholeLine = nullptr;
-    const QString *&wholeKeyLine = ctx.interpreter ? ctx.interpreter->wholeKeyLine : noWholeLine;
-    const QString *whole = std::exchange(wholeKeyLine, nullptr);
-    // Bound with its file whole: the key and the replay of its line open that file from anywhere.
-    const QString line = whole && whole->endsWith(cmd.args) ? cmd.args : LineWithWholeFileName(cmd.args);
-    bindKey(ctx, key, line, 97 + index);
-    if (!line.isEmpty()) {
-        bool ran = false;
-        {
-            ScopedValue<bool> held(ctx.state.LogHeld, true);
-            ScopedValue<const QString *> keyLine(wholeKeyLine, namesKeyBinding(line) ? &line : nullptr);
-            ran = ctx.execute(line);
-        }
-        if (!ran) {
-            bindKey(ctx, key, before, beforeImage);
-            return false;
-        }
+    for (int index : bound) {
+        before[size_t(index)] = ctx.state.FKeys[index];
+        const qsizetype at = levels[size_t(deepest[size_t(index)])].begin;
+        bindKey(ctx, index + 2, at == 0 ? line : line.mid(at), 97 + index);
     }
-    ctx.log(QStringLiteral("FKey%1>FunctionKey=%2").arg(key).arg(line));
-    return true;
+
+    // The lines the line logs wait until it has ended, whether the binding goes before them.
+    std::vector<QString> ranLines;
+    bool ran = true;
+    if (runs) {
+        // The deepest key holds the line that runs; a copy, as the line may bind it anew.
+        const QString inner = ctx.state.FKeys[levels.back().key - 2];
+        ScopedValue<std::vector<QString> *> hold(ctx.state.HeldLog, &ranLines);
+        ran = interp ? interp->ExecuteCommandNested(inner, int(levels.size())) : ctx.execute(inner);
+    }
+    if (ran)
+        ctx.log(QStringLiteral("FKey") + QString::number(key) + QLatin1Char('>') + kBindingOnly + QLatin1Char('=')
+                + line);
+    else
+        for (int index : bound)
+            bindKey(ctx, index + 2, before[size_t(index)], beforeImage);
+    for (const QString &l : ranLines)
+        ctx.log(l);
+    return ran;
 }
 
 bool ExecRunScript(CommandContext &ctx, const CommandSplit &cmd)

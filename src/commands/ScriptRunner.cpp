@@ -72,29 +72,12 @@ QString ResolveScriptName(const QString &workFolder, const QString &name)
     return {};
 }
 
-ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark)
-{
-    const QString key = canonical(path);
-    if (interp.runningScripts.contains(key))
-        return ScriptEnd::Recursive;
+namespace {
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ScriptEnd::NotOpened;
-    const QByteArray data = file.readAll();
-    file.close();
-    return RunScriptText(interp, key, data, startMark);
-}
-
-ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QByteArray &data,
-                        const QString &startMark)
+ScriptEnd runLines(CommandInterpreter &interp, const QString &key, const QStringList &lines, const QString &startMark)
 {
     CommandContext &ctx = interp.context();
     ProgramState &state = ctx.state;
-    if (interp.runningScripts.contains(key))
-        return ScriptEnd::Recursive;
-    const QStringList lines = splitLinesAnyEol(data);
-
     ScriptFrame frame(interp, key);
     // The mark is a comment: a script's name with a line end in it is shown so, and runs; any
     // other character of the name stands in the line as it is.
@@ -119,6 +102,34 @@ ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QB
     }
     ctx.log(QStringLiteral("*End Run .vud File"));
     return ScriptEnd::Finished;
+}
+
+} // namespace
+
+ScriptEnd RunScriptFile(CommandInterpreter &interp, const QString &path, const QString &startMark)
+{
+    const QString key = canonical(path);
+    if (interp.runningScripts.contains(key))
+        return ScriptEnd::Recursive;
+
+    QStringList lines;
+    {
+        // The bytes are let go once cut into lines, before the lines run: a script that runs a
+        // script holds its text once.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return ScriptEnd::NotOpened;
+        lines = splitLinesAnyEol(file.readAll());
+    }
+    return runLines(interp, key, lines, startMark);
+}
+
+ScriptEnd RunScriptText(CommandInterpreter &interp, const QString &key, const QByteArray &data,
+                        const QString &startMark)
+{
+    if (interp.runningScripts.contains(key))
+        return ScriptEnd::Recursive;
+    return runLines(interp, key, splitLinesAnyEol(data), startMark);
 }
 
 void RunScriptCommand(CommandInterpreter &interp)

@@ -225,7 +225,7 @@ struct ProgramState {
     // The files the running command writes, staged until it ends and then put in place
     // together (core/KeptFiles.h): the innermost set open, or none.
     KeptFiles *CommandFiles = nullptr;
-    bool LogHeld = false;         // the lines of a line a function key is bound to are held back: the binding's line stands for them
+    bool LogHeld = false;         // lines are not logged: the undoing of a failed line, which logs nothing
     bool Closing = false;
     QString PendingPinList;
     QString PreviewFile;

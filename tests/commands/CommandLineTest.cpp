@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace tess;
@@ -194,6 +195,39 @@ TEST(CommandTokenizer, CodesAndWordsAreReadInCapitalsByOneRule)
             EXPECT_EQ(again, QStringList{t}) << t.toStdString();
         }
     }
+}
+
+// The long name is the text after the code's first ">", up to the "=": a key binding's long
+// name tells the form that only binds. A letter that upper-cases to two (sharp s) does not move it.
+TEST(CommandTokenizer, LongNamesAndKeyBindingHeads)
+{
+    const std::pair<QString, QString> names[] = {
+        {"FKey5>FunctionKeyBound=ZA>ZoomAll", "FunctionKeyBound"},
+        {"DXFDV>DXFDV>DXFDefaultValues", "DXFDV>DXFDefaultValues"},
+        {QStringLiteral(u" \u00DF\u00DFa > Long name = x>y"), "Long name"},
+        {"ZA", ""},
+        {"ZA>", ""},
+    };
+    for (const auto &[line, longName] : names) {
+        CommandSplit s;
+        ASSERT_TRUE(SplitCommandLine(line, s)) << line.toStdString();
+        EXPECT_EQ(s.longName, longName) << line.toStdString();
+    }
+
+    // The heads of a line of keys bound to keys, read one after another over the one text.
+    const QString line = QStringLiteral("FKEY2=  fkey3 >FunctionKeyBound = FKEY4=ZA=1");
+    QStringList codes, longNames, rests;
+    KeyBindingHead head;
+    for (qsizetype at = 0; ReadKeyBindingHead(line, at, head); at = head.argsBegin) {
+        codes << head.code;
+        longNames << head.longName;
+        rests << line.mid(head.argsBegin);
+    }
+    EXPECT_EQ(codes, (QStringList{"FKEY2", "FKEY3", "FKEY4"}));
+    EXPECT_EQ(longNames, (QStringList{"", "FunctionKeyBound", ""}));
+    EXPECT_EQ(rests, (QStringList{"fkey3 >FunctionKeyBound = FKEY4=ZA=1", "FKEY4=ZA=1", "ZA=1"}));
+    for (const char *notAKey : {"ZA=FKEY2=1", "FKEY5", "", " =FKEY2=1"})
+        EXPECT_FALSE(ReadKeyBindingHead(QString::fromLatin1(notAKey), 0, head)) << notAKey;
 }
 
 TEST(CommandTokenizer, NumberCheck)

@@ -86,8 +86,10 @@ TEST_F(FileCommandsTest, RelativeNamesAreLoggedAndBoundByTheirWholePath)
     EXPECT_EQ(history(), (QStringList{"FLP>FileLoadProject=" + here + "/d/One.prj",
                                       "FSPA>FileSaveProjectAs=" + here + "/d/Two.prj",
                                       "FSPA>FileSaveProjectAs=\"" + here + "/d/Three.v2\" Exact",
-                                      "FKey5>FunctionKey=FLP=" + here + "/d/Two",
-                                      "FKey6>FunctionKey=FLP=Two"}));
+                                      "FKey5>FunctionKeyBound=FLP=" + here + "/d/Two",
+                                      "FLP>FileLoadProject=" + here + "/d/Two.prj",
+                                      "FKey6>FunctionKeyBound=FLP=Two",
+                                      "FLP>FileLoadProject=" + here + "/d/Two.prj"}));
     EXPECT_EQ(state.WorkFolder, here + "/d/");
     EXPECT_EQ(state.FKeys[3], "FLP=" + here + "/d/Two");
     // A bare name in a binding stays bare: the key loads it from the work folder of its time.

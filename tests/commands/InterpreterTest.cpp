@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <map>
+
 using namespace tess;
 using tess::test::CommandFixture;
 
@@ -97,32 +99,92 @@ TEST_F(InterpreterTest, StopOutsideAScriptStaysSetUntilTheNextRun)
     EXPECT_EQ(history().count("ZA>ZoomAll"), 2);
 }
 
-TEST_F(InterpreterTest, FunctionKeyBindsRunsAndLogsItsBindingAlone)
+TEST_F(InterpreterTest, FunctionKeyLogsWhatItsLineRanThenItsBinding)
 {
-    // The binding's line stands for the line it runs: replayed, it runs that line once more.
+    // The binding in the form that only binds, then the line's own lines as a typed line logs
+    // them: replayed, the key is bound and the line runs once.
     EXPECT_TRUE(run(QStringLiteral("FKEY5=ZA")));
     EXPECT_EQ(state.FKeys[3], "ZA");
     EXPECT_EQ(runSelectEntryText(state, 5), "F5 ZA");
-    EXPECT_EQ(history(), (QStringList{"FKey5>FunctionKey=ZA"}));
+    EXPECT_EQ(history(), (QStringList{"FKey5>FunctionKeyBound=ZA", "ZA>ZoomAll"}));
 
     box.setText(QStringLiteral("typed"));
     EXPECT_TRUE(RunFunctionKey(interp.context(), 5));
     EXPECT_EQ(box.text(), ""); // a success from a key empties the box too
     EXPECT_EQ(history().last(), "ZA>ZoomAll");
 
-    // The logged form binds again on replay; the bound line keeps its case and "=".
+    // The form that only binds runs nothing; the form logged before it binds and runs its line.
+    // The bound line keeps its case and "=".
+    qsizetype logged = history().size();
+    EXPECT_TRUE(run(QStringLiteral("fkey7 > functionkeybound = ZA")));
+    EXPECT_EQ(state.FKeys[5], "ZA");
+    EXPECT_EQ(history().mid(logged), QStringList{"FKey7>FunctionKeyBound=ZA"});
+    logged = history().size();
     EXPECT_TRUE(run(QStringLiteral("FKey6>FunctionKey=WAIT=0.001")));
     EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
+    EXPECT_EQ(history().mid(logged), (QStringList{"FKey6>FunctionKeyBound=WAIT=0.001", "WAIT=0.001"}));
 
     // A line that fails leaves the key as it was; an empty line clears the key.
-    const qsizetype logged = history().size();
+    logged = history().size();
     EXPECT_FALSE(run(QStringLiteral("FKEY6=ZZ")));
     EXPECT_EQ(state.FKeys[4], "WAIT=0.001");
     EXPECT_EQ(history().size(), logged);
     EXPECT_TRUE(run(QStringLiteral("FKEY6=")));
     EXPECT_EQ(state.FKeys[4], "");
-    EXPECT_EQ(history().last(), "FKey6>FunctionKey=");
+    EXPECT_EQ(history().last(), "FKey6>FunctionKeyBound=");
     EXPECT_FALSE(RunFunctionKey(interp.context(), 6));
+}
+
+// What a key's line did before it failed stays logged: the replay must do it too (a project
+// load clears the design, logs its line, and then fails on a missing die picture).
+TEST_F(InterpreterTest, AKeysLineThatFailsKeepsTheLinesItLogged)
+{
+    interp.registry().registerExecutor("M", [](CommandContext &ctx, const CommandSplit &) {
+        ctx.log(QStringLiteral("M>Measure"));
+        return false;
+    });
+    ASSERT_TRUE(run(QStringLiteral("FKey9>FunctionKeyBound=ZA")));
+    const QStringList before = history();
+    EXPECT_FALSE(run(QStringLiteral("FKEY9=FKEY10=M")));
+    EXPECT_EQ(history(), before + QStringList{"M>Measure"});
+    EXPECT_EQ(state.FKeys[7], "ZA");
+    EXPECT_EQ(state.FKeys[8], "");
+}
+
+// A line of keys bound to keys binds each key to the rest of the line after it (the deepest
+// binding of a key repeated in the line is the one it keeps), runs the innermost line once,
+// and logs one binding line for them all and then that line's own lines.
+TEST_F(InterpreterTest, KeysBoundToKeysBindEveryKeyOfTheLine)
+{
+    struct Case {
+        const char *line;
+        bool ok;
+        std::map<int, QString> keys; // key number -> binding afterwards
+        QStringList logged;
+    };
+    const Case cases[] = {
+        {"FKEY2=FKEY3=FKEY2=ZA", true, {{2, "ZA"}, {3, "FKEY2=ZA"}},
+         {"FKey2>FunctionKeyBound=FKEY3=FKEY2=ZA", "ZA>ZoomAll"}},
+        {"FKEY4= fkey5>FunctionKey = ZA ", true, {{4, "fkey5>FunctionKey =ZA"}, {5, "ZA"}},
+         {"FKey4>FunctionKeyBound=fkey5>FunctionKey =ZA", "ZA>ZoomAll"}},
+        // A level that only binds binds the rest of the line too, and nothing runs.
+        {"FKEY6=FKEY7>FunctionKeyBound=FKEY8=ZA", true, {{6, "FKEY7>FunctionKeyBound=FKEY8=ZA"}, {7, "FKEY8=ZA"}, {8, "ZA"}},
+         {"FKey6>FunctionKeyBound=FKEY7>FunctionKeyBound=FKEY8=ZA"}},
+        {"FKEY9=FKEY10=", true, {{9, "FKEY10="}, {10, ""}}, {"FKey9>FunctionKeyBound=FKEY10="}},
+        // No key is bound where the innermost line fails, nor by a code that is no key.
+        {"FKEY11=FKEY12=ZZ", false, {{11, "old"}, {12, ""}}, {}},
+        {"FKEY11=FKEY13=ZA", false, {{11, "old"}}, {}},
+        {"FKEY11=FKEY05=ZA", false, {{11, "old"}}, {}},
+    };
+    for (const Case &c : cases) {
+        state.FKeys.fill(QString());
+        state.FKeys[9] = QStringLiteral("old");
+        const qsizetype logged = history().size();
+        EXPECT_EQ(run(QString::fromLatin1(c.line)), c.ok) << c.line;
+        for (const auto &[key, binding] : c.keys)
+            EXPECT_EQ(state.FKeys[key - 2], binding) << c.line << " F" << key;
+        EXPECT_EQ(history().mid(logged), c.logged) << c.line;
+    }
 }
 
 TEST_F(InterpreterTest, HistoryRecallWithUpDownAndBang)

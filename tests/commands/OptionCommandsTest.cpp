@@ -145,10 +145,27 @@ TEST_F(MainOptionsTest, FunctionKeyShowsItsBindingOnTheRunSelectButton)
     EXPECT_EQ(b.image, 100);
     EXPECT_EQ(b.items[3].text, "F5 OPCC=N");
     EXPECT_EQ(b.items[3].key, "F5");
-    EXPECT_EQ(history().last(), "FKey5>FunctionKey=OPCC=N");
+    EXPECT_EQ(history().mid(history().size() - 2),
+              (QStringList{"FKey5>FunctionKeyBound=OPCC=N", "OPCC>OptionPadColorCode=No"}));
     // F5 pressed runs it again.
     mc.KeyDown(116, 0);
     EXPECT_EQ(history().last(), "OPCC>OptionPadColorCode=No");
+}
+
+// Keys bound to keys: the button shows the deepest key of the line, each entry its key's line;
+// a line that fails puts the button back as it was.
+TEST_F(MainOptionsTest, KeysBoundToKeysShowTheDeepestOnTheRunSelectButton)
+{
+    const ToolButton &b = mc.bars.TB.button(14);
+    ASSERT_TRUE(run("FKEY5=FKEY3=FKEY5=FKEY4=OPCC=N"));
+    EXPECT_EQ(b.image, 99);
+    EXPECT_EQ(b.items[1].text, "F3 FKEY5=FKEY4=OPCC=N");
+    EXPECT_EQ(b.items[2].text, "F4 OPCC=N");
+    EXPECT_EQ(b.items[3].text, "F5 FKEY4=OPCC=N");
+    EXPECT_FALSE(run("FKEY6=FKEY7=ZZ"));
+    EXPECT_EQ(b.image, 99);
+    EXPECT_EQ(state.FKeys[4], "");
+    EXPECT_EQ(state.FKeys[5], "");
 }
 
 TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)

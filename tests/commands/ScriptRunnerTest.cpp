@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <sys/resource.h>
+
 using namespace tess;
 using tess::test::CommandFixture;
 
@@ -237,4 +239,51 @@ TEST_F(ScriptRunnerTest, NestingBeyondTheLimitFailsWithAMessage)
     EXPECT_FALSE(state.ScriptRunning);
     // The interpreter is whole again afterwards.
     EXPECT_TRUE(run(nestedKeys(10)));
+}
+
+// Every key of a line counts as a level of its own: 255 keys in front of the line that runs
+// reach the bound, one more fails, and a line one script deep has one level fewer.
+TEST_F(ScriptRunnerTest, EveryKeyOfALineCountsTowardsTheNestingBound)
+{
+    auto keys = [](int count) {
+        QString line;
+        for (int i = 0; i < count; ++i)
+            line += QStringLiteral("FKEY%1=").arg(2 + i % 11);
+        return line + QStringLiteral("ZA");
+    };
+    EXPECT_TRUE(run(keys(255)));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(run(keys(256)));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    prompter.shown.clear();
+    EXPECT_TRUE(run(QStringLiteral("RUN=") + writeFile("deep254.vud", keys(254).toLatin1() + "\r\n")));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(run(QStringLiteral("RUN=") + writeFile("deep255.vud", keys(255).toLatin1() + "\r\n")));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    // The message names the line of the level that was refused.
+    EXPECT_TRUE(prompter.shown[0].text.endsWith(QStringLiteral(": ZA"))) << prompter.shown[0].text.toStdString();
+}
+
+// One line of 255 keys bound to keys in front of a long quoted name holds a few copies of the
+// line, one per key at most, and not one for every level: the peak of the process's memory
+// grows by a small multiple of the line's size.
+TEST_F(ScriptRunnerTest, ALongLineOfKeysHoldsAFewCopiesOfIt)
+{
+    QString line;
+    for (int i = 0; i < 255; ++i)
+        line += QStringLiteral("FKEY%1=").arg(2 + i % 11);
+    line += QStringLiteral("FIKLD=\"") + QString(1 << 20, QLatin1Char('a')) + QLatin1Char('"');
+    const QString script = writeFile("long.vud", line.toLatin1() + "\r\n");
+    line.clear();
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+    EXPECT_TRUE(run(QStringLiteral("RUN=") + script)); // the line itself fails: no such file
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+    // 11 keys' lines, the line read and made whole, the file command's reading of its name: each
+    // 2 MiB (UTF-16). One copy for each of the 255 levels would be 510 MiB.
+    EXPECT_LT(grownKiB, 64 * 1024) << grownKiB << " KiB";
+    EXPECT_TRUE(state.FKeys[2].isEmpty());
 }

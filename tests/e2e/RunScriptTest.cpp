@@ -38,7 +38,8 @@ TEST(RunScript, WritesTheRunLogLinesInOrderAndStopsAtStop)
                                "OP>OptionPrecision=0.00",
                                "OO>OptionOrigin=Center",
                                "UD>Undo",
-                               "FKey5>FunctionKey=OTT=N",
+                               "FKey5>FunctionKeyBound=OTT=N",
+                               "OTT>EnableToolTips=No",
                                "WAIT=0.01",
                                "*Stop Run .vud File"};
     // Nothing before the script's own lines, and nothing of them left out or added.

@@ -1,6 +1,9 @@
+#include "e2e/ScriptRun.h"
 #include "support/JourneyDriver.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -99,7 +102,9 @@ TEST_F(CommandBoxJourney, AFunctionKeyRunsItsLine)
     d.start();
     d.command("FKEY5=OO>OptionOrigin=LLC");
     EXPECT_FALSE(d.state().Center);
-    EXPECT_TRUE(d.runLog().endsWith("FKey5>FunctionKey=OO>OptionOrigin=LLC"));
+    // The binding in the form that replays without running its line again, then the line's own.
+    EXPECT_EQ(d.runLog().mid(d.runLog().size() - 2),
+              (QStringList{"FKey5>FunctionKeyBound=OO>OptionOrigin=LLC", "OO>OptionOrigin=LLC"}));
     d.command("OO>OptionOrigin=Center");
     ASSERT_TRUE(d.state().Center);
     d.key(d.mainWindow().dieView(), Qt::Key_F5);
@@ -108,6 +113,58 @@ TEST_F(CommandBoxJourney, AFunctionKeyRunsItsLine)
     d.key(d.commandBox(), Qt::Key_F5);
     EXPECT_EQ(d.runLog().last(), "OO>OptionOrigin=LLC");
     d.screenshot(&d.mainWindow(), "function-key");
+    d.finishAndReplay();
+}
+
+// A key bound to a key bound to a script whose names are relative to the folder the program
+// runs in, typed and then pressed: what the script did is logged by the whole paths it named,
+// so the log replays to the same files from the work folder, where those names name nothing.
+TEST_F(CommandBoxJourney, AKeyBoundToAScriptReplaysFromAnotherFolder)
+{
+    d.start();
+    const QDir work(d.work());
+    const QString rel = work.dirName();
+    {
+        QFile script(d.work("inner.vud"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("FEKLDA=./%1/inner_k\r\nOO=LLC\r\nFSPA=%1/inner_c\r\n").arg(rel).toUtf8());
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(work.absolutePath()).path()));
+    d.command("FKEY5=FKEY6=RUN=" + rel + "/inner");
+    d.command("OO=C");
+    d.key(d.mainWindow().dieView(), Qt::Key_F5);
+    QDir::setCurrent(before);
+
+    EXPECT_FALSE(d.state().Center);
+    EXPECT_EQ(d.state().FKeys[3], "FKEY6=RUN=" + d.work("inner"));
+    const QStringList log = d.runLog();
+    EXPECT_EQ(log.count("FSPA>FileSaveProjectAs=" + d.work("inner_c.prj")), 2);
+    EXPECT_EQ(log.count("FEKLDA>FileExportKLDAs=" + d.work("inner_k.kld")), 2);
+    // The pressed key's line binds F6 again before the script's lines.
+    const qsizetype bound = log.lastIndexOf("FKey6>FunctionKeyBound=RUN=" + d.work("inner"));
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(log.value(bound + 1), "*Run .vud File inner.vud");
+    EXPECT_EQ(log.last(), "*End Run .vud File");
+    d.screenshot(&d.mainWindow(), "key-script");
+    d.compareAfterReplay({QStringLiteral("inner_k.kld")});
+    d.finishAndReplay();
+}
+
+// A key bound to a line that asks in a dialog: the line the answer gave is logged after the
+// binding, so the replay writes the file the person chose, with the key it was saved with.
+TEST_F(CommandBoxJourney, AKeyBoundToALineThatAsksLogsTheAnswer)
+{
+    d.start();
+    d.answerFile(d.work("Keyed.prj"));
+    d.command("FKEY5=FSPA");
+    d.expectDialogsAnswered();
+    EXPECT_TRUE(QFile::exists(d.work("Keyed.prj")));
+    EXPECT_TRUE(QString::fromLatin1(e2e::readBytes(d.work("Keyed.prj"))).contains("FKey5=FSPA\r\n"));
+    const QStringList log = d.runLog();
+    const qsizetype bound = log.indexOf("FKey5>FunctionKeyBound=FSPA");
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(log.value(bound + 1), "FSPA>FileSaveProjectAs=" + d.work("Keyed.prj"));
     d.finishAndReplay();
 }
 

@@ -634,7 +634,9 @@ QString lineOf(Drawer &g, const CommandInfo &info, int depth)
     }
     QString head = code;
     const int style = int(g.below(100));
-    if (style < 35 && info.longNames[0] != '\0')
+    if (style < 5 && code.startsWith(QLatin1String("FKEY")))
+        head += QStringLiteral(">FunctionKeyBound"); // as the run log writes a key's binding
+    else if (style < 35 && info.longNames[0] != '\0')
         head += QLatin1Char('>') + info.longName(); // as the run log writes it
     else if (style < 40)
         head = head.toLower();

@@ -1,5 +1,7 @@
 #include "core/QuotedWords.h"
 
+#include "core/QuotedText.h"
+
 namespace tess {
 
 bool WordNeedsQuotes(QStringView name)
@@ -14,12 +16,7 @@ bool WordNeedsQuotes(QStringView name)
     return false;
 }
 
-QString QuotedWord(const QString &name)
-{
-    QString out = name;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
+QString QuotedWord(const QString &name) { return QuotedText(name); }
 
 QString WrittenWord(const QString &name) { return WordNeedsQuotes(name) ? QuotedWord(name) : name; }
 

@@ -3,6 +3,7 @@
 #include "core/DiePad.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/QuotedText.h"
 #include "core/TextHelpers.h"
 #include "netlist/NetListTables.h"
 
@@ -64,82 +65,13 @@ QString outsideQuotedWords(const QString &line)
     return out;
 }
 
-// The text inside a name's quotes, each doubled quote read as one.
-QString undoubled(QStringView inside)
-{
-    QString text = inside.toString();
-    text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return text;
-}
-
 } // namespace
 
 QStringList PinListFields(const QString &line, QChar sep)
 {
-    if (!line.contains(u'"'))
-        return SplitLine(line, sep);
-    // As SplitLine cuts, but a field that begins with a double quote and closes with one before
-    // the next separator (blanks aside) is the name inside.
-    const bool blankCut = sep == u' ';
-    const auto blank = [&](QChar c) { return c == u' ' || (c == u'\t' && sep != u'\t'); };
-    qsizetype end = line.size();
-    while (end > 0 && blank(line[end - 1]))
-        --end;
-    const QStringView text = QStringView(line).left(end);
-    QStringList fields;
-    qsizetype pos = 0;
-    for (;;) {
-        while (pos < end && blank(text[pos]))
-            ++pos;
-        if (pos >= end) {
-            fields << QString();
-            return fields;
-        }
-        qsizetype next = -1;
-        if (text[pos] == u'"') {
-            bool doubled = false;
-            const qsizetype close = ClosingQuote(text, pos, &doubled);
-            if (close >= 0) {
-                qsizetype k = close + 1;
-                if (!blankCut)
-                    while (k < end && blank(text[k]))
-                        ++k;
-                if (k == end || (blankCut ? blank(text[k]) : text[k] == sep)) {
-                    fields << undoubled(text.sliced(pos + 1, close - pos - 1));
-                    next = k;
-                }
-            }
-        }
-        if (next < 0) {
-            qsizetype k = pos;
-            if (blankCut) {
-                while (k < end && !blank(text[k]))
-                    ++k;
-            } else {
-                while (k < end && text[k] != sep)
-                    ++k;
-            }
-            qsizetype fieldEnd = k;
-            while (fieldEnd > pos && blank(text[fieldEnd - 1]))
-                --fieldEnd;
-            QString field = text.sliced(pos, fieldEnd - pos).toString();
-            if (sep != u'\t')
-                field.replace(u'\t', u' ');
-            fields << field;
-            next = k;
-        }
-        if (blankCut) {
-            pos = next;
-            while (pos < end && blank(text[pos]))
-                ++pos;
-            if (pos >= end)
-                return fields;
-        } else {
-            if (next >= end)
-                return fields;
-            pos = next + 1;
-        }
-    }
+    // A field that begins with a double quote and closes with one before the next separator
+    // (blanks aside) is the name inside; lines without a quote are cut as they always were.
+    return line.contains(u'"') ? SplitQuotedLine(line, sep) : SplitLine(line, sep);
 }
 
 QString PinListWord(const QString &text, PinListPlace place)

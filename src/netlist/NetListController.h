@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Services.h"
+#include "netlist/LoadAnswers.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,8 +63,18 @@ public:
     // characters as that view shows them.
     std::pair<int, int> HandleNetListClickAt(int shownPosition);
 
-    // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
+    // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName). From the menu
+    // its line is logged once every question was answered, with the answers (LoadAnswers.h),
+    // and the lines of its steps (the Save Project dialog's) after it.
     bool LoadPinListCommand();
+    // The load of the pin list named in FilnFileName, for a caller that logs its line: the
+    // answers `given` (a line's words) are taken without asking, the other questions are asked
+    // (or answered as a script answers them); `taken` receives every answer, for the line.
+    bool LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken);
+    // The pin list given on the command line, loaded at the start: `pinList` is the file loaded
+    // (its copy in the program folder, or the file given where no copy could be made), `given`
+    // the name as given. Logs the line that loads it again in any program folder.
+    bool LoadPinListAtStart(const QString &pinList, const QString &given);
     // Whether LoadPinListCommand can load a pin list without a question: the file reads, its
     // pin numbers are in range and, when the load must make a blank die, it gives a die size
     // (or the state holds one) and the blank die picture is there to be sized. Says why not,
@@ -73,7 +85,11 @@ public:
     // Writes the net list made from the pin rows to NLFiln and loads it.
     bool CreateNetFromPin();
     // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).
+    // With a pin list the die size dialog's answer goes into the line logged (DieSize), since
+    // the pads and the blank die made in the same step take that size.
     bool LoadDiePictureCommand();
+    // The same for a line with answer words: its DieSize is taken in place of the dialog.
+    bool LoadDiePictureCommand(const LoadAnswers &given);
     // File > Save > Save Pin List (FileFromCommand: the name is in FilnFileName).
     bool SavePinListCommand();
     // The extraction: true only when the file was written. With `preset` the name is in
@@ -107,6 +123,20 @@ private:
     bool readNetList(ProgramState &into, const QString &path);
     bool writeReport(const QString &path, const QStringList &lines);
     bool makePadsFromRows();
+    // One die picture load. `given`: the die size dialog's answer, taken in its place; `asked`
+    // receives the answer where the dialog was shown or the answer taken, with a pin list;
+    // `chosen` the file chosen in the file dialog (empty: cancelled); `logged`: the loader logs
+    // its line (not as a step of a pin list load, whose line carries the answers).
+    struct DieLoadSteps {
+        const std::optional<DieSizeAnswer> *given = nullptr;
+        std::optional<DieSizeAnswer> *asked = nullptr;
+        QString *chosen = nullptr;
+        bool logged = true;
+    };
+    bool loadDiePicture(const DieLoadSteps &steps);
+    // Answers the die size dialog as the person did, its lines left out (the answer is logged).
+    void answerDieSize(const DieSizeAnswer &answer);
+    bool loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken);
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();
 

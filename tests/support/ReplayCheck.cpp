@@ -272,8 +272,11 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     QStringList lines;
     if (!design.project.isEmpty())
         lines << QStringLiteral("FLP=") + QDir(work).filePath(design.project);
+    const QString firstHome = root.filePath(QStringLiteral("home1"));
     auto placed = [&](QString l) {
-        return l.replace(QStringLiteral("%WORK%"), work).replace(QStringLiteral("%REL%"), kWorkFolder);
+        return l.replace(QStringLiteral("%WORK%"), work)
+            .replace(QStringLiteral("%REL%"), kWorkFolder)
+            .replace(QStringLiteral("%HOME%"), firstHome);
     };
     for (const QString &l : design.opening)
         lines << placed(l);
@@ -294,7 +297,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         return r;
     }
 
-    const RunOutcome one = run(options, root.filePath(QStringLiteral("home1")), scripts, root.path(), true);
+    const RunOutcome one = run(options, firstHome, scripts, root.path(), true);
     if (!one.problem.isEmpty()) {
         r.diff = QStringLiteral("first run: ") + one.problem;
         return r;
@@ -303,8 +306,10 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     if (!r.runLog.isEmpty() && r.runLog.first().startsWith(QLatin1String("*Date=")))
         r.runLog.removeFirst();
     r.runLog.replaceInStrings(work, QStringLiteral("%WORK%"));
+    r.runLog.replaceInStrings(firstHome, QStringLiteral("%HOME%"));
     r.sessionFailures = one.failed;
     r.sessionFailures.replaceInStrings(work, QStringLiteral("%WORK%"));
+    r.sessionFailures.replaceInStrings(firstHome, QStringLiteral("%HOME%"));
     for (const QString &l : opening)
         if (one.failed.contains(l)) {
             r.diff = QStringLiteral("the design did not open: ") + l;
@@ -322,6 +327,12 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     const QString replay = root.filePath(QStringLiteral("replay.vud"));
     if (!writeAll(replay, one.log)) {
         r.diff = QStringLiteral("the run log could not be copied");
+        return r;
+    }
+    // The replay runs in another program folder, the first one gone: a line that names a file of
+    // it fails there.
+    if (!QDir(firstHome).removeRecursively()) {
+        r.diff = QStringLiteral("the first run's program folder could not be removed");
         return r;
     }
     const QString elsewhere = root.filePath(kReplayFolder);

@@ -137,6 +137,8 @@ private:
     // Answers the die size dialog as the person did, its lines left out (the answer is logged).
     void answerDieSize(const DieSizeAnswer &answer);
     bool loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken);
+    // The same with its line logged (the file named as `named`) and the lines of its steps after it.
+    bool loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given);
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();
 

@@ -133,6 +133,11 @@ bool NetListController::LoadPinListCommand()
     // A pin list that cannot be loaded changes nothing and logs nothing, as its line does.
     if (!PinListLoadable(path, false))
         return false;
+    return loadPinListLogged(path, path, {});
+}
+
+bool NetListController::loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given)
+{
     // Logged once every question was answered: the line carries the answers, and the lines of
     // the steps (the Save Project dialog's) follow it.
     LoadAnswers taken;
@@ -140,9 +145,9 @@ bool NetListController::LoadPinListCommand()
     bool loaded = false;
     {
         ScopedValue<std::vector<QString> *> hold(s_.HeldLog, &stepLines);
-        loaded = loadPinList(path, {}, taken);
+        loaded = loadPinList(path, given, taken);
     }
-    LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(path, QStringLiteral(".pinlist"), taken));
+    LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(named, QStringLiteral(".pinlist"), taken));
     for (const QString &line : stepLines)
         LogCommand(sv_, line);
     return loaded;
@@ -170,17 +175,7 @@ bool NetListController::LoadPinListAtStart(const QString &pinList, const QString
     }
     if (!FileNameLoggable(sv_.prompter, named) || !PinListLoadable(pinList, false))
         return false;
-    LoadAnswers taken;
-    std::vector<QString> stepLines;
-    bool loaded = false;
-    {
-        ScopedValue<std::vector<QString> *> hold(s_.HeldLog, &stepLines);
-        loaded = loadPinList(pinList, start, taken);
-    }
-    LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(named, QStringLiteral(".pinlist"), taken));
-    for (const QString &line : stepLines)
-        LogCommand(sv_, line);
-    return loaded;
+    return loadPinListLogged(pinList, named, start);
 }
 
 bool NetListController::loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken)

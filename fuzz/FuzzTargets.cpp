@@ -28,6 +28,7 @@ const std::vector<Target> &targets()
         {"kldimport", runKldImport},
         {"kldpinlist", runKldPinList},
         {"diedata", runDieData},
+        {"handoff", runHandOff},
         {"targetreport", runTargetReport},
         {"viewerkld", runViewerKld},
         {"helprtf", runHelpRtf},

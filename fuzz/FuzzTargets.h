@@ -45,6 +45,7 @@ void runZephSetup(const QByteArray &data);
 void runKldImport(const QByteArray &data);
 void runKldPinList(const QByteArray &data);
 void runDieData(const QByteArray &data);
+void runHandOff(const QByteArray &data);
 void runTargetReport(const QByteArray &data);
 void runViewerKld(const QByteArray &data);
 void runHelpRtf(const QByteArray &data);

@@ -15,6 +15,11 @@ bool QtProcessStarter::startDetached(const QString &program, const QStringList &
 {
     const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
     const QFileInfo info(resolved);
+    if (!resolved.isEmpty() && info.isDir()) {
+        if (errorText)
+            *errorText = QStringLiteral("It is a folder, not a program.");
+        return false;
+    }
     if (resolved.isEmpty() || !info.isFile()) {
         if (errorText)
             *errorText = QStringLiteral("The program was not found.");
@@ -25,10 +30,13 @@ bool QtProcessStarter::startDetached(const QString &program, const QStringList &
             *errorText = QStringLiteral("The file is not an executable program.");
         return false;
     }
-    if (mayStart && !mayStart(program)) {
-        if (errorText)
-            *errorText = QStringLiteral("The person did not confirm the start.");
-        return false;
+    if (mayStart) {
+        QString refused;
+        if (!mayStart(program, &refused)) {
+            if (errorText)
+                *errorText = refused;
+            return false;
+        }
     }
     if (!QProcess::startDetached(resolved, arguments)) {
         if (errorText)

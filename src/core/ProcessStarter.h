@@ -22,9 +22,9 @@ QString NotStartedMessage(const QString &what, const QString &program, const QSt
 class QtProcessStarter : public ProcessStarter {
 public:
     bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override;
-    // Asked before each start: false keeps the program from starting (a helper program that a
-    // script named must be confirmed by the person first).
-    std::function<bool(const QString &program)> mayStart;
+    // Asked before each start: false, with why, keeps the program from starting (a helper
+    // program that a command named is not started from a script).
+    std::function<bool(const QString &program, QString *why)> mayStart;
 };
 
 } // namespace tess

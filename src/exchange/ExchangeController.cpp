@@ -1,8 +1,10 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
+#include "core/ProcessStarter.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -13,6 +15,8 @@
 #include "netlist/PinListFile.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace tess {
 
@@ -221,13 +225,15 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath, const 
     }
     s.FilnFileName = pinListPath;
     bool loaded = false;
+    const qsizetype unwritten = UnwrittenFiles().size();
     {
         ScopedValue<bool> preset(s.PinListFromCommand, true);
         loaded = netList->LoadPinListCommand(given, taken);
     }
     // The net list's component decides which pins become pads: a pad of the KLD file that it
-    // lacks is named, not lost without a word.
-    const QStringList lost = s.PinList == pinListPath ? PinsWithoutPads(s) : QStringList();
+    // lacks is named, not lost without a word. A load that failed on its way (a file not
+    // written, no die to put pads on) says what failed, and this says nothing.
+    const QStringList lost = UnwrittenFiles().size() == unwritten ? netList->pinsLeftOut : QStringList();
     if (!lost.isEmpty()) {
         constexpr qsizetype kNamed = 20;
         QString names = lost.mid(0, kNamed).join(QStringLiteral(", "));
@@ -353,46 +359,46 @@ ExchangeController::~ExchangeController()
 {
     // The hand-off file goes with the run that took it, so the next run takes the plain name
     // again and no pile of numbered files grows. A file edited since this run last wrote or read
-    // it holds work not taken back into the design, so it stays; so does the file of a run that
-    // did not end, and later runs pass over it.
-    if (!handOff_.isEmpty() && handOffStamp() == handOffKnown_)
-        QFile::remove(handOff_);
+    // it holds work not taken back into the design, so it stays. A run that is killed leaves its
+    // file, which the next hand-off takes over or removes.
+    if (handOff_.held())
+        handOff_.release(handOff_.stamp() == handOff_.recorded());
 }
 
-QString ExchangeController::handOffStamp() const
-{
-    const QFileInfo info(handOff_);
-    if (!info.exists())
-        return QString();
-    return QString::number(info.size()) + QLatin1Char(' ')
-           + QString::number(info.lastModified().toMSecsSinceEpoch());
-}
-
-// The run's own hand-off file, taken at its first hand-off by creating it (DieData.csv, else
-// DieData_2.csv, ...): two programs on one program folder never read back each other's table.
-// Later hand-offs of the run use it again while it is there; taken says a name was taken now.
+// The run's own hand-off file, taken at its first hand-off (DieData.csv, else DieData_2.csv,
+// ...): two programs on one program folder never read back each other's table. Later hand-offs
+// of the run use it again while it is there; taken says a name was taken now. The files that
+// killed runs left are taken over or removed, and the person is told.
 bool ExchangeController::takeHandOff(bool *taken)
 {
     const QString extension = QLatin1Char('.') + dieDataExtension();
     *taken = false;
-    if (!handOff_.isEmpty()) {
-        if (QFileInfo::exists(handOff_)) {
-            if (handOff_.endsWith(extension))
-                return true;
-            QFile::remove(handOff_); // this run's file of the other separator
-        }
-        handOff_.clear();
+    if (handOff_.held()) {
+        if (QFileInfo::exists(handOff_.path()) && handOff_.path().endsWith(extension))
+            return true;
+        handOff_.release(true); // this run's file of the other separator
     }
-    QFile file;
+    HandOffFile::Leftovers found;
     QString why;
-    if (!CreateFreshFile(file, folder_ + QStringLiteral("/DieData"), extension, kHandOffNames, &why)) {
-        sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(file.fileName(), why),
+    if (!handOff_.take(folder_ + QStringLiteral("/DieData"), extension, kHandOffNames, &found, &why)) {
+        sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2")
+                                 .arg(folder_ + QStringLiteral("/DieData") + extension, why),
                              QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
                              MsgIcon::Warning);
         return false;
     }
-    file.close();
-    handOff_ = file.fileName();
+    if (!found.empty()) {
+        QStringList said;
+        for (const QString &f : std::as_const(found.takenOver))
+            said << QStringLiteral("%1 was left by a program that did not end; this hand-off takes it over.").arg(f);
+        for (const QString &f : std::as_const(found.removed))
+            said << QStringLiteral("%1 was left by a program that did not end and is removed.").arg(f);
+        for (const QString &f : std::as_const(found.kept))
+            said << QStringLiteral("%1 was left by a program that did not end and holds changes that were never "
+                                   "read back; it stays.")
+                        .arg(f);
+        sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
+    }
     *taken = true;
     return true;
 }
@@ -410,27 +416,47 @@ bool ExchangeController::ExportToExcelCommand()
                              MsgIcon::Warning);
         return false;
     }
+    // The logged line names the hand-off file: a program folder whose name that line cannot
+    // keep is refused before anything is written.
+    if (!FileNameLoggable(sv_.prompter, folder_ + QStringLiteral("/DieData.") + dieDataExtension()))
+        return false;
+
+    // Until the spreadsheet runs, a failure leaves the hand-off file as the command found it:
+    // one made now goes, the run's earlier one is put back.
+    std::optional<KeptFiles> kept(std::in_place);
+    const QString before = handOff_.recorded();
     bool taken = false;
     if (!takeHandOff(&taken))
         return false;
-    const QString path = handOff_;
+    const QString path = handOff_.path();
+    auto undo = [&] {
+        kept->putBack();
+        if (taken)
+            handOff_.release(true);
+        else
+            handOff_.record(before);
+    };
     if (!ExportDieDataTo(path)) {
-        if (taken) { // nothing of it was handed off: the name is free again
-            QFile::remove(path);
-            handOff_.clear();
-        }
+        undo();
         return false;
     }
-    handOffKnown_ = handOffStamp();
-    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
+    handOff_.record();
     QString reason;
-    if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason))
-        sv_.prompter.message(QStringLiteral("Excel Path not found"), QStringLiteral("Excel Error"), MsgIcon::Critical);
+    if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason)) {
+        undo();
+        if (reason.isEmpty())
+            reason = QStringLiteral("No program starter is set.");
+        sv_.prompter.message(NotStartedMessage(QStringLiteral("The spreadsheet"), s.ExcelPath, reason),
+                             QStringLiteral("Excel Error"), MsgIcon::Critical);
+        return false;
+    }
+    kept.reset();
+    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
     if (sv_.prompter.question(QStringLiteral("Update Database?"), QStringLiteral("Excel Return"),
                               Buttons::YesNoCancel, MsgIcon::Question)
         == Answer::Yes) {
         ImportDieDataFrom(path);
-        handOffKnown_ = handOffStamp();
+        handOff_.record();
         CkBPData(s);
     }
     sv_.view.drawDieData();
@@ -462,10 +488,12 @@ bool ExchangeController::ExportDataSheetTo(const QString &path)
             sv_.prompter.message(QStringLiteral("The data sheet %1 was not written.\n%2").arg(path, reason),
                                  QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
         else if (!s.WordPath.isEmpty() && s.WordPath != QLatin1String("NONE") && hooks.startProgram) {
+            // The word processor only shows the data sheet: written, it stays, and the command
+            // succeeds with the start's failure said.
             QString why;
             if (!hooks.startProgram(s.WordPath, {path}, &why))
-                sv_.prompter.message(QStringLiteral("The word processor could not be started.\n%1\n%2")
-                                         .arg(s.WordPath, why),
+                sv_.prompter.message(NotStartedMessage(QStringLiteral("The word processor"), s.WordPath, why)
+                                         + QStringLiteral("\nThe data sheet %1 was written.").arg(path),
                                      QStringLiteral("Export Data Sheet"), MsgIcon::Warning);
         }
     }

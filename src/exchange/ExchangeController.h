@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Services.h"
+#include "exchange/HandOff.h"
 #include "netlist/LoadAnswers.h"
 
 #include <QString>
@@ -77,10 +78,12 @@ public:
     QString dieDataExtension() const;
 
     // File > Export > to Excel ... : the spreadsheet hand-off. True when the table was handed
-    // off (and logged); false after a refusal or a file that could not be written.
+    // off (and logged); false, with nothing logged, the design and the hand-off file as they
+    // were, after a refusal, a file that could not be written or a spreadsheet that could not
+    // be started.
     bool ExportToExcelCommand();
     // The run's own hand-off file in the program folder, empty before its first hand-off.
-    const QString &handOffPath() const { return handOff_; }
+    const QString &handOffPath() const { return handOff_.path(); }
 
     // File > Export > Data Sheet ... : the data sheet document, opened with the word processor.
     void ExportDataSheetCommand();
@@ -98,13 +101,10 @@ private:
     bool bondPadTab() const;
     void afterImport(bool padsRead);
     bool takeHandOff(bool *taken);
-    // Size and modification time of the hand-off file as this run last wrote or read it.
-    QString handOffStamp() const;
 
     Services sv_;
     QString folder_;
-    QString handOff_;
-    QString handOffKnown_;
+    HandOffFile handOff_;
 };
 
 inline constexpr const char *kKldFilter = "KLD Files|*.kld|All Files|*.*";

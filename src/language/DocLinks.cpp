@@ -96,6 +96,20 @@ std::optional<QString> ProgramForRule(const ProgramState &state, HelperRule rule
     return std::nullopt;
 }
 
+QString ProgramForRuleName(const ProgramState &state, HelperRule rule)
+{
+    switch (HelperSet(state, rule) ? rule : HelperRule::Browser) {
+    case HelperRule::Browser: return QStringLiteral("The browser");
+    case HelperRule::WordProcessor: return QStringLiteral("The word processor");
+    case HelperRule::PictureViewer: return QStringLiteral("The picture viewer");
+    case HelperRule::Presentation: return QStringLiteral("The presentation program");
+    case HelperRule::PdfReader: return QStringLiteral("The PDF reader");
+    case HelperRule::Spreadsheet: return QStringLiteral("The spreadsheet");
+    case HelperRule::DxfViewer: return QStringLiteral("The DXF viewer");
+    }
+    return QStringLiteral("The program");
+}
+
 HelperMessage NoHelperMessage(HelperRule rule)
 {
     switch (rule) {

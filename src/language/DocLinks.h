@@ -39,6 +39,8 @@ bool HelperSet(const ProgramState &state, HelperRule rule);
 // The program that opens a link under the rule: its own when set, else the browser when set;
 // nullopt when neither is.
 std::optional<QString> ProgramForRule(const ProgramState &state, HelperRule rule);
+// What that program is, for a message: "The PDF reader", or "The browser" when it stands in.
+QString ProgramForRuleName(const ProgramState &state, HelperRule rule);
 
 // The warning shown when no program can open a link under the rule.
 struct HelperMessage {

@@ -150,7 +150,7 @@ void TTmpController::OpenDocLink(std::optional<HelperRule> choice)
     // The link is the one argument, whatever quotes or blanks it holds: no shell sees it.
     QString reason;
     if (!starter->startDetached(*program, {link}, &reason))
-        services_.prompter.message(QStringLiteral("The program %1 could not be started.\n%2").arg(*program, reason),
+        services_.prompter.message(NotStartedMessage(ProgramForRuleName(services_.state, rule), *program, reason),
                                    QLatin1String(none.title), MsgIcon::Warning);
 }
 

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace tess {
@@ -50,13 +49,13 @@ QString ProgramStarts::viewerKldPath() const
     return folder_ + QLatin1Char('/') + name.left(qMax(0, name.size() - 3)) + QStringLiteral("kld");
 }
 
-bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &title)
+bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &what,
+                          const QString &title)
 {
     QString reason;
     if (starter_.startDetached(program, arguments, &reason))
         return true;
-    services_.prompter.message(QStringLiteral("%1 could not be started.\n%2\n%3").arg(title, program, reason), title,
-                               MsgIcon::Critical);
+    services_.prompter.message(NotStartedMessage(what, program, reason), title, MsgIcon::Critical);
     return false;
 }
 
@@ -103,7 +102,7 @@ bool ProgramStarts::startVantrel()
     }
 
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
-    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel")))
+    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel")))
         return false; // the files written stay for a later start
     order.keep();
     scales.keep();
@@ -113,7 +112,8 @@ bool ProgramStarts::startVantrel()
 
 bool ProgramStarts::startAddOn()
 {
-    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram), {}, QStringLiteral("Rimshaper")))
+    if (!start(folder_ + QLatin1Char('/') + QLatin1String(kAddOnProgram), {}, QStringLiteral("Rimshaper"),
+               QStringLiteral("Rimshaper")))
         return false;
     LogCommand(services_, QStringLiteral("RSH>Rimshaper"));
     return true;
@@ -124,7 +124,7 @@ bool ProgramStarts::openGuide(const QString &guide)
     // Without a known PDF reader the desktop's own choice opens the guide.
     const QString &reader = services_.state.AdobePath;
     const QString program = helperPathSet(reader) ? reader : QStringLiteral("xdg-open");
-    return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"));
+    return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"), QStringLiteral("Help"));
 }
 
 bool ProgramStarts::openFastStart()

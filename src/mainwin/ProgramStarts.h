@@ -58,7 +58,8 @@ public:
 
 private:
     bool openGuide(const QString &guide);
-    bool start(const QString &program, const QStringList &arguments, const QString &title);
+    // Starts the program; one that cannot be started is said so (what it is, its path, why).
+    bool start(const QString &program, const QStringList &arguments, const QString &what, const QString &title);
 
     Services services_;
     ProcessStarter &starter_;

@@ -75,6 +75,9 @@ public:
     // (its copy in the program folder, or the file given where no copy could be made), `given`
     // the name as given. Logs the line that loads it again in any program folder.
     bool LoadPinListAtStart(const QString &pinList, const QString &given);
+    // The pins of the pin list that the last load made pads of and then left out because the
+    // net list's component lacks them; empty when that load stopped before it made its pads.
+    QStringList pinsLeftOut;
     // Whether LoadPinListCommand can load a pin list without a question: the file reads, its
     // pin numbers are in range and, when the load must make a blank die, it gives a die size
     // (or the state holds one) and the blank die picture is there to be sized. Says why not,

@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -182,6 +183,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
 {
     using NetList = LoadAnswers::NetList;
     using Die = LoadAnswers::Die;
+    pinsLeftOut.clear();
     const QString project = ProjectNameForPinList(path);
     const bool script = s_.ScriptRunning;
     // What is asked is answered by the words given, else by the person, else as a script
@@ -371,6 +373,17 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
 
     s_.CurrentProjectFile = project;
     ShowNetListView(4);
+    // The Target view keeps the pads of the component's pins: the others are named, but only
+    // where pads were made from the rows at all (a die to put them on).
+    if (!s_.DiePicFile.isEmpty() && !s_.NetListPath.isEmpty()) {
+        QSet<QString> ofComponent;
+        for (const NetNode &n : s_.NetNodes)
+            if (n.RefDes == s_.NetListTab.PartsText)
+                ofComponent.insert(n.Pin);
+        for (const QString &pin : PinsWithoutPads(s_))
+            if (!ofComponent.contains(pin))
+                pinsLeftOut << pin;
+    }
     if (given.noSave)
         return true;
     if (script) {

@@ -633,12 +633,20 @@ void PropController::markSetByCommand(const QString &path)
 // is their confirmation, or sets it in this window, which clears the mark.
 bool PropController::confirmStart(const QString &program)
 {
-    if (!st().ScriptRunning || !st().HelperPathsSetByCommand.contains(program))
+    if (startRefusal(program).isEmpty())
         return true;
     services_.prompter.message(QStringLiteral("The program ") + program
                                    + QStringLiteral(" was named by a command and is not started from a script."),
                                QStringLiteral("Start Program"), MsgIcon::Warning);
     return false;
+}
+
+QString PropController::startRefusal(const QString &program) const
+{
+    const ProgramState &s = services_.state;
+    if (!s.ScriptRunning || !s.HelperPathsSetByCommand.contains(program))
+        return QString();
+    return QStringLiteral("It was named by a command and is not started from a script.");
 }
 
 void PropController::Combo1_Click(const QString &text)

@@ -301,6 +301,7 @@ void PropController::expandOrCollapse(const QString &key, bool expand)
     ClearPropertiesForm();
     resetPage(1, 2);
     PropNodeKey = key;
+    selectedKey = key; // the tree marks the node whose page is shown
     if (expand && !expandedKeys.contains(key))
         expandedKeys << key;
     if (!expand)

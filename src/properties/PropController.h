@@ -161,7 +161,10 @@ public:
     QString dialogFile;           // the file dialog's file name, kept from one use to the next
     // Whether a program may start now: a helper path that a command set is never started
     // from a script (the person starts it from the menus, or sets it in this window first).
+    // confirmStart says why not in a message; startRefusal gives why not, for the start's own
+    // message, and is empty when it may start.
     bool confirmStart(const QString &program);
+    QString startRefusal(const QString &program) const;
 
     // ---- What the window asks of the rest of the program -----------------------------------
     struct Actions {

@@ -1,6 +1,7 @@
 #include "viewer/SetupController.h"
 
 #include "core/LineReader.h"
+#include "core/ProcessStarter.h"
 #include "core/SaveFile.h"
 #include "viewer/ViewerText.h"
 
@@ -475,12 +476,14 @@ void SetupController::startEstimator()
     const QString path = setupPathFor(kldPath_);
     if (!writeSetup(path))
         return;
-    if (!FileExists(zephProgram) || !startProgram)
+    if (!startProgram)
         return;
+    // An estimator that cannot be started (gone since the dialog opened, a folder, not a
+    // program) is said so; the setup file stays written.
     QString why;
     if (!startProgram(zephProgram, {path}, &why))
-        prompter_.message(QStringLiteral("Cannot start the estimator ") + zephProgram + QStringLiteral(": ") + why,
-                          Title, tess::MsgIcon::Warning);
+        prompter_.message(tess::NotStartedMessage(QStringLiteral("Zeph"), zephProgram, why), Title,
+                          tess::MsgIcon::Warning);
 }
 
 } // namespace vantrel

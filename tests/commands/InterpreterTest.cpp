@@ -203,7 +203,7 @@ TEST_F(InterpreterTest, PreviewWhoseWordProcessorCannotStartFailsAndSaysSo)
     } cases[] = {
         {dir.filePath("missing"), "The program was not found."},
         {plain, "The file is not an executable program."},
-        {dir.filePath("folder"), "The program was not found."},
+        {dir.filePath("folder"), "It is a folder, not a program."},
         {"no-such-word-processor-on-the-path", "The program was not found."},
     };
     for (const auto &c : cases) {

@@ -379,7 +379,10 @@ TEST_P(FullDiskWriters, CommandsOfManyFilesFailWholeAtEachOfThem)
             // Every file as it was, none left that the design does not name, no kept copy.
             EXPECT_EQ(folderBytes(disk.path()), files);
             EXPECT_EQ(folderBytes(roomy.path()), roomyFiles); // the design's net list reports
-            EXPECT_TRUE(desk.prompter.messages().join('\n').contains(kFull)) << desk.prompter.messages().join('\n').toStdString();
+            const QString told = desk.prompter.messages().join('\n');
+            EXPECT_TRUE(told.contains(kFull)) << told.toStdString();
+            // It says what failed, and nothing of a load that did not happen.
+            EXPECT_FALSE(told.contains("are not pins of the component")) << told.toStdString();
         }
     }
 }

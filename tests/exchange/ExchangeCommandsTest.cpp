@@ -4,6 +4,7 @@
 #include "core/ScopedValue.h"
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
+#include "paddialogs/InputDatController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,13 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The die data table of the design as an export writes it.
+    QByteArray exportedTable()
+    {
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        return exchange.ExportDieDataTo(path) ? readFile(path) : QByteArray();
     }
 
     ExchangeController exchange{Services{state, prompter, view}, dir.path()};
@@ -220,13 +228,29 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
 
-    // No: the design stays; a program that cannot start is reported and the question still asked.
-    exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *) { return false; };
+    // No: the design stays.
     prompter.answers.push_back(Answer::No);
     state.Pads[0].Net = QStringLiteral("KEPT");
-    exchange.ExportToExcelCommand();
+    ASSERT_TRUE(exchange.ExportToExcelCommand());
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("KEPT"));
-    EXPECT_TRUE(prompter.messages().contains(QStringLiteral("Excel Path not found")));
+
+    // A spreadsheet that cannot be started: said with its path and why; nothing is asked, read
+    // back or logged, and the run's hand-off file is put back as the last hand-off left it.
+    const QByteArray handedOff = readFile(handOff);
+    const QStringList logged = history();
+    exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *why) {
+        *why = QStringLiteral("The program was not found.");
+        return false;
+    };
+    state.Pads[0].Net = QStringLiteral("CHANGED SINCE");
+    prompter.shown.clear();
+    EXPECT_FALSE(exchange.ExportToExcelCommand());
+    EXPECT_EQ(prompter.messages(), QStringList{"The spreadsheet could not be started.\n/opt/sheet/bin/sheet\n"
+                                               "The program was not found."});
+    EXPECT_EQ(prompter.count(QStringLiteral("question")), 0);
+    EXPECT_EQ(state.Pads[0].Net, QStringLiteral("CHANGED SINCE"));
+    EXPECT_EQ(history(), logged);
+    EXPECT_EQ(readFile(handOff), handedOff);
 
     state.Pads.clear();
     exchange.ExportToExcelCommand();
@@ -330,6 +354,88 @@ TEST_F(ExchangeCommands, AHandOffEditedAndNotTakenBackOutlivesTheRun)
     }
 }
 
+// The files a killed run leaves: its hand-off and, beside it, the record it held locked (gone
+// with the run), which says how the run last wrote or read the file. The next hand-off takes
+// over an unchanged one and removes the others; one the person changed since stays, and so
+// does a file that no record speaks for (kept for its changes by a run that ended).
+TEST_F(ExchangeCommands, HandOffsOfKilledRunsAreTakenOverOrRemovedAndChangedOnesStay)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const auto stampOf = [](const QString &path) {
+        const QFileInfo info(path);
+        return QString::number(info.size()) + ' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    };
+    struct Left {
+        const char *name;
+        const char *record; // nullptr: no record; "stamp": the file's own size and time
+        bool stays;
+    };
+    const Left left[] = {
+        {"DieData.csv", "writing", false},   // killed while writing it: taken over
+        {"DieData_2.csv", "stamp", false},   // as its run left it: removed
+        {"DieData_3.csv", "12 345", true},   // changed since: the person's work stays
+        {"DieData_4.csv", nullptr, true},    // no record: stays, passed over
+        {"DieData_5.tsv", "stamp", false},   // of the other separator: removed too
+        {"DieData_6.csv", "", false},        // killed before its first record: empty, removed
+    };
+    for (const Left &l : left) {
+        const QString file = dir.filePath(QLatin1String(l.name));
+        const bool empty = l.record && !*l.record;
+        writeFile(QLatin1String(l.name), empty ? QByteArray() : QByteArray("left by a killed run: ") + l.name + "\r\n");
+        if (l.record)
+            writeFile(QFileInfo(HandOffLockPath(file)).fileName(),
+                      (qstrcmp(l.record, "stamp") == 0 ? stampOf(file) : QString::fromLatin1(l.record)).toLatin1());
+    }
+    prompter.answers.push_back(Answer::No);
+    ASSERT_TRUE(exchange.ExportToExcelCommand());
+    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=" + dir.filePath(QStringLiteral("DieData.csv")));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("DieData.csv"))), exportedTable()); // this run's table
+    const QString said = prompter.messages().first();
+    for (const Left &l : left) {
+        SCOPED_TRACE(l.name);
+        const QString file = dir.filePath(QLatin1String(l.name));
+        if (l.record)
+            EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        if (qstrcmp(l.name, "DieData.csv") == 0)
+            continue;
+        EXPECT_EQ(QFileInfo::exists(file), l.stays);
+        if (l.stays)
+            EXPECT_TRUE(readFile(file).startsWith("left by a killed run")); // untouched
+        EXPECT_FALSE(QFileInfo::exists(HandOffLockPath(file))); // no record is left behind
+    }
+    EXPECT_TRUE(said.contains("this hand-off takes it over")) << said.toStdString();
+    EXPECT_TRUE(said.contains("holds changes that were never read back; it stays")) << said.toStdString();
+
+    // The next hand-off finds nothing left: it says nothing, and its run takes its file along.
+    {
+        ExchangeController next{Services{state, prompter, view}, dir.path()};
+        next.hooks.startProgram = exchange.hooks.startProgram;
+        prompter.shown.clear();
+        prompter.answers.push_back(Answer::No);
+        ASSERT_TRUE(next.ExportToExcelCommand());
+        EXPECT_EQ(next.handOffPath(), dir.filePath(QStringLiteral("DieData_2.csv")));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("DieData_2.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(HandOffLockPath(dir.filePath(QStringLiteral("DieData_2.csv")))));
+}
+
+// A program folder whose name holds a line end cannot stand in the logged line that names the
+// hand-off file: the hand-off is refused before anything is written or started.
+TEST_F(ExchangeCommands, AHandOffFolderHoldingALineEndIsRefused)
+{
+    const QString folder = dir.filePath(QStringLiteral("pro\ngram"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ExchangeController run{Services{state, prompter, view}, folder};
+    run.hooks.startProgram = exchange.hooks.startProgram;
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    EXPECT_FALSE(run.ExportToExcelCommand());
+    EXPECT_TRUE(prompter.messages().last().contains("holds a line end")) << prompter.messages().last().toStdString();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 {
     ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
@@ -378,6 +484,42 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     }
     EXPECT_TRUE(QFileInfo::exists(pinList));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
+}
+
+// Imported into a design with a net list, the converted pin list becomes pads through the net
+// list's component: the pins it lacks are named once the load has made its pads, and only those.
+TEST_F(ExchangeCommands, KLDAsPinListNamesThePinsItsNetListLeavesOut)
+{
+    // Pads 1, 2 and 4 of one die.
+    std::erase_if(state.Pads, [](const DiePad &p) { return p.SDPad || p.PadName == QLatin1String("LONGPADNAME13"); });
+    state.SD_FileName.clear();
+    state.Stitches.clear();
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    NetListController loader{Services{state, prompter, view}};
+    InputDatController inputDat{Services{state, prompter, view}};
+    loader.inputDat = &inputDat;
+    loader.InstallProjectHooks();
+    exchange.netList = &loader;
+    interp.context().provide<NetListController>(&loader);
+    interp.context().provide<InputDatController>(&inputDat);
+    writeFile(QStringLiteral("board.wrl"), "(PATH,board(MAINHIER)\r\n(COMPONENTS\r\nCHIP,DIE\r\n)\r\n(NODES\r\n"
+                                           "(VDD\r\nCHIP,1\r\n)\r\n(GND\r\nCHIP,2\r\n)\r\n)\r\n");
+    ASSERT_TRUE(run("FLNL=" + dir.filePath(QStringLiteral("board.wrl"))));
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR); // the blank die
+    prompter.shown.clear();
+    bool imported = false;
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        imported = run(QStringLiteral("FIKLDAPL=chip"));
+    }
+    qputenv("TESSALINE_HOME", home);
+    ASSERT_TRUE(imported) << prompter.messages().join('\n').toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1) << prompter.messages().join('\n').toStdString();
+    EXPECT_EQ(prompter.messages().first(),
+              "1 pin(s) of the pin list " + dir.filePath(QStringLiteral("chip.PinList"))
+                  + " are not pins of the component CHIP in the net list " + dir.filePath(QStringLiteral("board.wrl"))
+                  + " and were not made into pads: 4");
 }
 
 TEST_F(ExchangeCommands, DataSheetByNameAndItsDefaultName)

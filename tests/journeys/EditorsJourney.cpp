@@ -89,6 +89,37 @@ TEST_F(EditorsJourney, StackedDeviceEditorLoadsMovesTurnsAndStitchesASecondDie)
     d.finishAndReplay();
 }
 
+// A line of the pin lists reached by the arrow keys is picked as a click picks it: it is the
+// line ticked and the one stitched, and its pick is logged so that the replay stitches it too.
+// Space ticks nothing the editor does not hold.
+TEST_F(EditorsJourney, StackedDeviceEditorStitchesThePinsTheKeysGoTo)
+{
+    d.start();
+    d.menu({"Add-ons", "Advanced Tools", "Stacked Device Editor"});
+    QWidget *sde = d.window("Stacked Device Editor");
+    d.answerFile(kData + "stack.kld");
+    d.click(sde, "Browse ...");
+    d.click(sde, "Stitch Pad to Pad");
+    d.clickItem(sde, "SD2", "Pins0");
+    d.key(d.find(sde, "Pins0"), Qt::Key_Down);
+    EXPECT_EQ(S(d.selectedItems(sde, "Pins0")), "SD3");
+    EXPECT_EQ(S(d.checkedItems(sde, "Pins0")), "SD3");
+    d.keys(d.find(sde, "Pins0"), " ");
+    EXPECT_EQ(S(d.checkedItems(sde, "Pins0")), "SD3");
+    d.clickItem(sde, "7", "Pins1");
+    d.key(d.find(sde, "Pins1"), Qt::Key_Down);
+    const QStringList base = d.selectedItems(sde, "Pins1");
+    ASSERT_EQ(base.size(), 1);
+    EXPECT_NE(base.first(), "7");
+    EXPECT_EQ(S(d.checkedItems(sde, "Pins1")), S(base));
+    d.click(sde, "Stitch");
+    ASSERT_EQ(d.state().Stitches.size(), 1u);
+    EXPECT_EQ(d.state().Stitches[0].Name1, "SD3");
+    EXPECT_EQ(d.state().Stitches[0].Name2, base.first());
+    EXPECT_TRUE(d.runLog().contains("SDSL1>StackedDevicesSelectList1=SD3")) << S(d.runLog());
+    d.finishAndReplay();
+}
+
 // The Stacked Device Editor with the stacked die loaded and one pad stitched to the base die.
 QWidget *oneStitch(JourneyDriver &d)
 {

@@ -1,7 +1,9 @@
 #include "support/JourneyDriver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace tess::test {
 namespace {
@@ -178,6 +180,49 @@ TEST_F(FileJourney, RecentProjectsReopenFromTheFileMenuAndTheQuickPicks)
     EXPECT_EQ(d.runLog(), before);
     ASSERT_TRUE(QFile::rename(d.work("A.kept"), d.work("A.prj"))); // as the replay will find it
     d.screenshot(&d.mainWindow(), "recent");
+    d.finishAndReplay();
+}
+
+// The spreadsheet the person chose is gone when the table is handed off: the message names it
+// and says why, nothing is logged, no hand-off file is left and the design stays as it was.
+TEST_F(FileJourney, ASpreadsheetThatCannotStartIsNamedAndTheHandOffLeavesNothing)
+{
+    QTemporaryDir tools;
+    const QString sheet = QDir::cleanPath(tools.path()) + "/sheet";
+    auto install = [&] {
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    };
+    install();
+    d.start();
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    d.clickItem(prop, "System", "Tree");
+    d.onDialog("the choice of a spreadsheet", [&](QWidget *dialog) { d.chooseFile(dialog, sheet); });
+    d.click(prop, "Cmd0(0)");
+    EXPECT_EQ(d.state().ExcelPath, sheet);
+    d.closeWindow(prop);
+    ASSERT_TRUE(QFile::remove(sheet)); // uninstalled meanwhile
+
+    const QStringList before = d.runLog();
+    const QString pad = d.state().Pads[0].PadName;
+    QString said;
+    d.onDialog("the message of a spreadsheet that cannot be started", [&](QWidget *dlg) {
+        said = JourneyDriver::dialogText(dlg);
+        d.screenshot(dlg, "message");
+        d.click(dlg, "OK");
+    });
+    d.menu({"File", "Export", "to Excel"});
+    d.expectDialogsAnswered();
+    EXPECT_TRUE(said.contains("The spreadsheet could not be started.\n" + sheet + "\nThe program was not found."))
+        << said.toStdString();
+    EXPECT_EQ(d.runLog(), before);
+    EXPECT_EQ(d.state().Pads[0].PadName, pad);
+    EXPECT_TRUE(QDir(d.home()).entryList({"DieData*", ".DieData*"}, QDir::Files | QDir::Hidden).isEmpty());
+    install(); // the replay chooses it again
     d.finishAndReplay();
 }
 

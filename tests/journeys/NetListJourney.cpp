@@ -2,6 +2,7 @@
 
 #include "core/ShownText.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -103,6 +104,34 @@ TEST_F(NetListJourney, NetListViewsAndTheTierAssignmentListing)
     d.click(as, "Cancel");
     EXPECT_FALSE(d.isShown("Tier Assignment"));
     EXPECT_EQ(d.runLog().last(), "ASCANCEL>AssignCancel");
+    d.finishAndReplay();
+}
+
+// The component list of the net list tab follows the arrow keys as it follows the mouse: the
+// component reached is the design's, its Target view is shown, and its line names it apart
+// from its twin but for case (r7 and R7), so the replay chooses the same ones.
+TEST_F(NetListJourney, TheComponentListFollowsTheArrowKeys)
+{
+    QTemporaryDir lists;
+    const QString netList = lists.filePath(QStringLiteral("TwinParts.wrl"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/replay/twin-names/TwinParts.wrl"), netList));
+    d.start();
+    d.command("FLNL=" + netList);
+    d.clickTab(nullptr, "Net List");
+    d.click(nullptr, "NLopt4"); // the Target view, whose component the list chooses
+    auto *parts = qobject_cast<QComboBox *>(d.find(nullptr, "Parts"));
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->count(), 2);
+    ASSERT_EQ(parts->itemText(0), "r7");
+    d.choose(nullptr, "Parts", "r7");
+    EXPECT_EQ(d.state().Part, "r7");
+    d.key(parts, Qt::Key_Down);
+    EXPECT_EQ(d.state().Part, "R7");
+    EXPECT_EQ(d.runLog().last(), "PROPCOMP>PropertiesComponent=R7");
+    EXPECT_TRUE(d.text(nullptr, "NL").contains("(R7,  DIE)")) << d.text(nullptr, "NL").toStdString();
+    d.key(parts, Qt::Key_Up);
+    EXPECT_EQ(d.state().Part, "r7");
+    EXPECT_EQ(d.runLog().last(), "PROPCOMP>PropertiesComponent=\"r7\"");
     d.finishAndReplay();
 }
 

@@ -170,6 +170,36 @@ TEST_F(PadDialogsJourney, QuickEditRetypesRetiersAndSwapsPadsAndRefusesASwapAcro
     d.finishAndReplay();
 }
 
+// A gap ticked with Space is chosen as one ticked with the mouse: the die view marks it, the
+// choice is logged, and Remove takes it, on replay too.
+TEST_F(PadDialogsJourney, SplitRingEditorTakesAGapTickedWithSpace)
+{
+    d.start();
+    twoTiers(d);
+    d.menu({"Add-ons", "Advanced Tools", "Split Ring Editor"});
+    QWidget *sre = d.window("Split Ring Editor");
+    d.click(sre, "Tir1");
+    d.click(sre, "Left");
+    d.click(sre, "Add");
+    d.click(sre, "Top");
+    d.click(sre, "Add");
+    const auto &rings = d.state().SplitRings;
+    ASSERT_EQ(rings.size(), 2u);
+    d.key(sre, Qt::Key_Escape); // no gap ticked
+    const QStringList lines = d.items(sre, "SplitLst");
+    d.clickItem(sre, lines[0], "SplitLst"); // beside its box: the line is current, nothing ticked
+    EXPECT_TRUE(d.checkedItems(sre, "SplitLst").isEmpty());
+    d.keys(d.find(sre, "SplitLst"), " ");
+    EXPECT_EQ(S(d.checkedItems(sre, "SplitLst")), S({lines[0]}));
+    EXPECT_TRUE(rings[0].Sel);
+    EXPECT_FALSE(rings[1].Sel);
+    EXPECT_EQ(d.runLog().last(), "SRELS>SplitRingEditorSelectList=Y 1");
+    d.click(sre, "Remove");
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].Edge, "T");
+    d.finishAndReplay();
+}
+
 TEST_F(PadDialogsJourney, SplitRingEditorAddsMovesAndRemovesGapsThatStayOnTheirSide)
 {
     d.start();

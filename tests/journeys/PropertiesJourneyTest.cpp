@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -45,6 +46,65 @@ QStringList treeSelection(QWidget *prop)
         for (QTreeWidgetItem *it : tree->selectedItems())
             out << it->text(0);
     return out;
+}
+
+// What the grid shows, row by row, its cells joined by blanks ("DIE r7 a1").
+QStringList gridRows(QWidget *prop)
+{
+    QStringList out;
+    auto *grid = prop->findChild<QTableWidget *>(QStringLiteral("Grid"));
+    for (int r = 0; grid && r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+        out << cells.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+QTreeWidget *treeOf(QWidget *prop)
+{
+    return prop->findChild<QTreeWidget *>(QStringLiteral("Tree"));
+}
+
+QString treeCurrent(QWidget *prop)
+{
+    QTreeWidget *tree = treeOf(prop);
+    return tree && tree->currentItem() ? tree->currentItem()->text(0) : QString();
+}
+
+// The tree's keyboard is on `node`, the tree marks it and the grid shows its page (these rows,
+// when given).
+void expectShown(JourneyDriver &d, QWidget *prop, const QString &node, const QString &title,
+                 const QStringList &rows = {}, Where at = Where::current())
+{
+    d.waitFor(
+        QStringLiteral("the node %1 with the page %2 %3").arg(node, title, rows.join(QStringLiteral(" | "))),
+        [&] {
+            return treeCurrent(prop) == node && treeSelection(prop).contains(node) && corner(prop) == title
+                   && (rows.isEmpty() || gridRows(prop) == rows);
+        },
+        [&] {
+            return QStringLiteral("the tree is on %1 (marked: %2) and the grid shows %3 %4")
+                .arg(treeCurrent(prop), treeSelection(prop).join(QStringLiteral(", ")), corner(prop),
+                     gridRows(prop).join(QStringLiteral(" | ")));
+        },
+        at);
+}
+
+// The page the keys showed is the one a click on the node they went to shows.
+void expectAsClicked(JourneyDriver &d, QWidget *prop, const char *keys, Where at = Where::current())
+{
+    QTreeWidget *tree = treeOf(prop);
+    QTreeWidgetItem *item = tree->currentItem();
+    ASSERT_TRUE(item) << keys;
+    const QString node = item->text(0), title = corner(prop);
+    const QStringList rows = gridRows(prop);
+    tree->scrollToItem(item);
+    d.clickWidget(tree->viewport(), tree->visualItemRect(item).center(), Qt::LeftButton, at);
+    EXPECT_EQ(treeCurrent(prop), node) << keys;
+    EXPECT_EQ(corner(prop), title) << keys << ": the node " << node.toStdString();
+    EXPECT_EQ(gridRows(prop), rows) << keys << ": the node " << node.toStdString();
 }
 
 // The names a file dialog lists in its folder, once it has read the folder.
@@ -248,6 +308,89 @@ TEST_F(PropertiesJourney, TheTreeMarksThePadChosenElsewhere)
     d.closeWindow(prop);
     EXPECT_FALSE(d.isShown("Prop"));
     EXPECT_EQ(d.runLog().last(), QStringLiteral("PROPCANCEL>PropertiesCancel"));
+    d.finishAndReplay();
+}
+
+// The tree's selection moved by the keys shows the page of the node it went to, as a click
+// shows it: the arrows, Home, End, the page keys, a name typed (nets vdd_a and VDD_A, twins
+// but for case, each with its own connections), a press dragged to another node, and the
+// tree's own moves after a collapse.
+TEST_F(PropertiesJourney, TheTreeShowsThePageOfTheNodeItsSelectionMovesTo)
+{
+    QTemporaryDir lists;
+    const QString netList = lists.filePath(QStringLiteral("TwinParts.wrl"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/replay/twin-names/TwinParts.wrl"), netList));
+    d.start();
+    d.command("FLNL=" + netList);
+    d.menu({"Properties"});
+    QWidget *prop = d.window("Prop");
+    QTreeWidget *tree = treeOf(prop);
+    ASSERT_TRUE(tree);
+    const QStringList small{"DIE r7 a1", "DIE R7 1"}, capitals{"DIE r7 A1"}, ground{"DIE r7 5", "DIE R7 3"},
+        nets{"Total Nets 4"};
+    d.clickItem(prop, "Nets", "Tree");
+    expectShown(d, prop, "Nets", "Nets ", nets);
+    d.key(tree, Qt::Key_Right); // opens the list of nets
+    expectShown(d, prop, "Nets", "Nets ", nets);
+
+    // A name typed: small letters, then its twin in capitals as a search of its own.
+    d.keys(tree, "vdd_a");
+    expectShown(d, prop, "vdd_a", "Part ", small);
+    QElapsedTimer typed;
+    typed.start();
+    d.waitFor(QStringLiteral("the tree's search by the name typed to end"),
+              [&] { return typed.elapsed() > QApplication::keyboardInputInterval(); });
+    d.keys(tree, "VDD_A");
+    expectShown(d, prop, "VDD_A", "Part ", capitals);
+    d.screenshot(prop, "twin-typed");
+    d.key(tree, Qt::Key_Up);
+    expectShown(d, prop, "vdd_a", "Part ", small);
+    d.key(tree, Qt::Key_Down);
+    expectShown(d, prop, "VDD_A", "Part ", capitals);
+    d.key(tree, Qt::Key_Down);
+    expectShown(d, prop, "VSS", "Part ", ground);
+    d.key(tree, Qt::Key_Left); // from a net to the list of nets
+    expectShown(d, prop, "Nets", "Nets ", nets);
+    d.key(tree, Qt::Key_Home);
+    expectShown(d, prop, "Chip328.prj", "Options ");
+    expectAsClicked(d, prop, "Home");
+    for (const auto &[key, name] : {std::pair{Qt::Key_End, "End"}, std::pair{Qt::Key_PageUp, "PageUp"},
+                                    std::pair{Qt::Key_PageDown, "PageDown"}, std::pair{Qt::Key_Up, "Up"}}) {
+        const QString before = treeCurrent(prop);
+        d.key(tree, key);
+        EXPECT_NE(treeCurrent(prop), before) << name;
+        expectAsClicked(d, prop, name);
+    }
+
+    // Pad Data shows its first pad, marked below it; Up goes on from Pad Data.
+    d.clickItem(prop, "Die Data", "Tree");
+    d.key(tree, Qt::Key_Down);
+    expectShown(d, prop, "Pad Data", "Pad Data ");
+    d.key(tree, Qt::Key_Up);
+    expectAsClicked(d, prop, "Up from Pad Data");
+    EXPECT_EQ(treeCurrent(prop), QStringLiteral("Die Data"));
+
+    // A press on one net dragged to another and released there.
+    d.clickItem(prop, "vdd_a", "Tree");
+    QTreeWidgetItem *from = tree->currentItem();
+    QTreeWidgetItem *to = tree->itemBelow(from);
+    ASSERT_TRUE(to);
+    d.drag(tree->viewport(), tree->visualItemRect(from).center(), tree->visualItemRect(to).center());
+    expectShown(d, prop, "VDD_A", "Part ", capitals);
+
+    // The arrow beside a node: Nets closed over the net the tree was on, then Fan Out opened;
+    // each shows its page and is the node marked.
+    const auto arrow = [&](const char *node) {
+        const QList<QTreeWidgetItem *> found = tree->findItems(QString::fromLatin1(node), Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << node;
+        const QRect r = tree->visualItemRect(found.value(0));
+        d.clickWidget(tree->viewport(), {r.left() - tree->indentation() / 2, r.center().y()});
+    };
+    arrow("Nets");
+    expectShown(d, prop, "Nets", "Nets ", nets);
+    arrow("Fan Out");
+    expectShown(d, prop, "Fan Out", "Fan Out ");
+    EXPECT_TRUE(tree->findItems(QStringLiteral("Fan Out"), Qt::MatchExactly | Qt::MatchRecursive).value(0)->isExpanded());
     d.finishAndReplay();
 }
 

@@ -946,11 +946,21 @@ void writeFailingFiles(const QString &folder)
     dir.mkpath(QStringLiteral("FailSave.prj"));
     put(QStringLiteral("FailKld.kld"), readAllOf(QStringLiteral(TEST_DATA_DIR "/replay/imports/Small.kld")));
     dir.mkpath(QStringLiteral("FailKld.prj"));
+    // Helper programs that cannot be started: a file that is no program, a folder.
+    put(QStringLiteral("FailHelper.txt"), "no program\r\n");
+    dir.mkpath(QStringLiteral("FailHelperFolder"));
 }
 
 void addFailingFiles(SessionDesign &design, const QString &folder)
 {
     design.design.alsoCopied << folder;
+    // The helper programs the settings name cannot be started: the spreadsheet is missing, the
+    // word processor a folder, the PDF reader no program; no others are searched for.
+    design.design.settings = {
+        QStringLiteral("ExcelPath=%WORK%/NoSuchSpreadsheet"), QStringLiteral("WordPath=%WORK%/FailHelperFolder"),
+        QStringLiteral("AdobePath=%WORK%/FailHelper.txt"),    QStringLiteral("BrowserPath=NONE"),
+        QStringLiteral("PicturePath=NONE"),                   QStringLiteral("PowerPointPath=NONE"),
+    };
 }
 
 QStringList insertFailingCommands(quint64 seed, const QStringList &session)
@@ -962,16 +972,26 @@ QStringList insertFailingCommands(quint64 seed, const QStringList &session)
         "FLPL=%WORK%/FailNet.PinList",    "FIKLDAPL=%WORK%/FailKld.kld",     "FIKLDAPLA=%WORK%/FailKld.kld",
         "FIKLDAPLA=%WORK%/FailKld",       "FLNL=%WORK%/FailReport.wrl",      "FLPLA=%WORK%/Absent.PinList",
         "FIKLDAPLA=%WORK%/Absent.kld",    "FLNL=%WORK%/Absent.wrl",
+        // Helpers that cannot be started (see addFailingFiles), and one set by a command to a
+        // file that is no program, each with a command that starts it.
+        "FE2XL",                          "PREVIEW=%WORK%/FailNet.PinList",  "FEDSA=%WORK%/FailSheet",
+        "3D",                             "PROPXP=%WORK%/FailHelper.txt\nFE2XL",
+        "PROPWP=%WORK%/FailHelper.txt\nPREVIEW=%WORK%/FailReport.wrl",
+        "PROPWP=%WORK%/FailHelper.txt\nFEDSA=%WORK%/FailSheet.doc",
     };
     QStringList out = session;
     for (int i = 0, n = 1 + int(choices.below(3)); i < n; ++i) {
-        QString line = QString::fromLatin1(failing[choices.below(std::size(failing))]);
-        if (choices.below(100) < 35) { // as the run log writes it
+        const QString drawn = QString::fromLatin1(failing[choices.below(std::size(failing))]);
+        const bool asLogged = choices.below(100) < 35; // as the run log writes it
+        QStringList lines = drawn.split(QLatin1Char('\n'));
+        for (QString &line : lines) {
             const QString code = line.section(QLatin1Char('='), 0, 0);
-            if (const CommandInfo *info = CommandTable::find(code))
+            if (const CommandInfo *info = CommandTable::find(code); info && asLogged)
                 line.replace(0, code.size(), code + QLatin1Char('>') + info->longName());
         }
-        out.insert(qsizetype(choices.below(quint32(out.size() + 1))), line);
+        const qsizetype at = qsizetype(choices.below(quint32(out.size() + 1)));
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            out.insert(at + k, lines[k]);
     }
     return out;
 }

@@ -55,13 +55,15 @@ QStringList drawSession(Choices &choices, const SessionDesign &design);
 
 // Commands that fail half way, for sessions that must replay all the same: the files of
 // `folder` (made here) give pin lists, a net list and a KLD file whose loads fail at one of
-// the files they write (a folder holds its name: the net list, a report, the project), and a
-// design given them copies them into its work folder.
+// the files they write (a folder holds its name: the net list, a report, the project), and
+// helper programs that cannot be started (a file that is no program, a folder). A design given
+// them copies them into its work folder, and its settings name helpers that cannot be started:
+// a missing spreadsheet, a word processor that is a folder, a PDF reader that is no program.
 void writeFailingFiles(const QString &folder);
 void addFailingFiles(SessionDesign &design, const QString &folder);
 
-// The session with one to three such commands (or one naming a file that is not there) put in
-// at random lines. Its choices come from a stream of their own, so that the session around
+// The session with one to three such commands (or one naming a file that is not there, or a
+// start of a helper that cannot be started) put in at random lines. Its choices come from a stream of their own, so that the session around
 // them stays the one its seed draws without them.
 QStringList insertFailingCommands(quint64 seed, const QStringList &session);
 

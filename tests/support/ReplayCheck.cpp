@@ -174,12 +174,19 @@ QString makeHome(const ReplayOptions &options, const QString &home)
     return QString();
 }
 
-RunOutcome run(const ReplayOptions &options, const QString &home, const QStringList &scripts, const QString &cwd,
-               bool firstRun)
+RunOutcome run(const ReplayOptions &options, const QString &home, const QStringList &settings,
+               const QStringList &scripts, const QString &cwd, bool firstRun)
 {
     if (const QString problem = makeHome(options, home); !problem.isEmpty()) {
         RunOutcome out;
         out.problem = problem;
+        return out;
+    }
+    if (!settings.isEmpty()
+        && !writeAll(QDir(home).filePath(QStringLiteral("Tessaline.ini")),
+                     (settings.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8())) {
+        RunOutcome out;
+        out.problem = QStringLiteral("the settings file could not be written");
         return out;
     }
     if (options.runner == ReplayRunner::InProcess)
@@ -297,7 +304,10 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         return r;
     }
 
-    const RunOutcome one = run(options, firstHome, scripts, root.path(), true);
+    QStringList settings;
+    for (const QString &l : design.settings)
+        settings << placed(l);
+    const RunOutcome one = run(options, firstHome, settings, scripts, root.path(), true);
     if (!one.problem.isEmpty()) {
         r.diff = QStringLiteral("first run: ") + one.problem;
         return r;
@@ -340,7 +350,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         r.diff = QStringLiteral("no current folder for the replay");
         return r;
     }
-    const RunOutcome two = run(options, root.filePath(QStringLiteral("home2")), {replay}, elsewhere, false);
+    const RunOutcome two = run(options, root.filePath(QStringLiteral("home2")), settings, {replay}, elsewhere, false);
     if (!two.problem.isEmpty()) {
         r.diff = QStringLiteral("replay: ") + two.problem;
         return r;

@@ -27,6 +27,9 @@ struct ReplayDesign {
     QString project; // a project of `folder` opened before the session; empty: an empty design
     QStringList alsoCopied; // folders whose files join the design's (pictures, lists, KLD files)
     QStringList opening;    // lines that open it after the project, if any (%WORK% as in sessions); never shrunk
+    // Lines of the settings file (Tessaline.ini) in the program folder of every run (%WORK% as
+    // in sessions): helper programs, say. None: no settings file.
+    QStringList settings;
 
     static ReplayDesign sample(); // examples/Chip328 with its project
 };

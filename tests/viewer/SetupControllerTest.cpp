@@ -1,6 +1,8 @@
 #include "viewer/SetupController.h"
 #include "viewer/ViewerController.h"
 
+#include "core/ProcessStarter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,4 +217,39 @@ TEST(ViewerSetup, EstimatorStartWritesBesideTheKldAndPassesOneArgument)
     EXPECT_TRUE(program.isEmpty());
     ASSERT_FALSE(f.prompter.messages().isEmpty());
     EXPECT_TRUE(f.prompter.messages().last().contains("Cannot write the setup file"));
+}
+
+// An estimator that cannot be started (gone since the dialog opened, a folder, no program) is
+// named with why; the setup file stays written for a later start.
+TEST(ViewerSetup, AnEstimatorThatCannotStartIsNamedWithWhy)
+{
+    const struct {
+        const char *way;
+        const char *why;
+    } ways[] = {
+        {"missing", "The program was not found."},
+        {"folder", "It is a folder, not a program."},
+        {"not executable", "The file is not an executable program."},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        Fixture f(true);
+        QTemporaryDir programs;
+        const QString zeph = programs.filePath("zeph");
+        if (QByteArray(w.way) == "folder")
+            ASSERT_TRUE(QDir().mkpath(zeph));
+        if (QByteArray(w.way) == "not executable") {
+            QFile z(zeph);
+            ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+            z.write("#!/bin/sh\n");
+        }
+        f.setup().zephProgram = zeph;
+        f.setup().startProgram = [](const QString &program, const QStringList &arguments, QString *why) {
+            tess::QtProcessStarter starter;
+            return starter.startDetached(program, arguments, why);
+        };
+        f.setup().Cmd_Click(2);
+        EXPECT_EQ(f.prompter.messages(), QStringList{tess::NotStartedMessage("Zeph", zeph, QLatin1String(w.why))});
+        EXPECT_EQ(readAll(f.dir.filePath("design.zeph")), f.setup().Vu.toLatin1());
+    }
 }

@@ -3,6 +3,7 @@
 #include "editors/StackedController.h"
 #include "editors/ui/FitText.h"
 
+#include "core/ui/CurrentFollower.h"
 #include "core/ui/LongLists.h"
 
 #include <QCheckBox>
@@ -97,16 +98,21 @@ StackedWindow::StackedWindow(StackedController &controller, QWidget *parent, int
         // The pins come from another design's KLD file, of any number and length.
         ShowLongItems(list);
         place(list, t, k == 0 ? 1920 : 3300, 660, 1275, 2760);
-        connect(list, &QListWidget::itemClicked, this, [this, k, list](QListWidgetItem *item) {
-            if (refreshing_)
-                return;
+        const auto pick = [this, k](int row) {
             // A line of lists that no longer match the pads picks nothing: the lists show the
             // pads as they are now.
             if (c_.SyncPins())
                 return;
-            c_.PinsCurrent[size_t(k)] = list->row(item);
+            c_.PinsCurrent[size_t(k)] = row;
             c_.Pins_MU(k);
+        };
+        connect(list, &QListWidget::itemClicked, this, [this, list, pick](QListWidgetItem *item) {
+            if (!refreshing_)
+                pick(list->row(item));
         });
+        // A line reached by the keys is picked as a click picks it, so that the line marked is
+        // the one the editor works on.
+        new CurrentFollower(list, [this] { return refreshing_; }, [pick](const QModelIndex &index) { pick(index.row()); });
         pins_[size_t(k)] = list;
     }
     labels_[1] = new QLabel(QStringLiteral("Insert"), this);
@@ -206,7 +212,9 @@ void StackedWindow::refresh()
         SetListItems(list, texts);
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem *item = list->item(i);
-            const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+            // The editor ticks a line when it is picked; the list never ticks one by itself
+            // (Space would show a tick the editor does not hold).
+            const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (item->flags() != flags)
                 item->setFlags(flags);
             item->setCheckState(lines[size_t(i)].ticked ? Qt::Checked : Qt::Unchecked);

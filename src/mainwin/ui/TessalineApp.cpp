@@ -395,7 +395,10 @@ void TessalineApp::wire()
     pa.dieTab = [this] { return controller.sst0(); };
     pa.outerTab = [this] { return controller.sst1(); };
     pa.closed = [this] { controller.stacked().PropertiesClosed(); };
-    starter.mayStart = [this](const QString &program) { return controller.prop().confirmStart(program); };
+    starter.mayStart = [this](const QString &program, QString *why) {
+        *why = controller.prop().startRefusal(program);
+        return why->isEmpty();
+    };
     a.showSettingsInProperties = [this] {
         if (controller.prop().loaded)
             controller.prop().ShowSettingsInProperties();

@@ -218,6 +218,15 @@ SplitRingWindow::SplitRingWindow(SplitRingController &controller, QWidget *paren
         const int row = list_->row(item);
         if (row >= 0 && row < int(c_.Ticks.size()))
             c_.Ticks[size_t(row)] = item->checkState() == Qt::Checked;
+        // A tick by the keys (Space) has no release to follow it: the gaps are chosen, and the
+        // choice logged, as a release over the list does.
+        if (!mouseUpComing_ && !keyTickPending_) {
+            keyTickPending_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                keyTickPending_ = false;
+                c_.ListMouseUp();
+            }, Qt::QueuedConnection);
+        }
     });
     c_.changed = [w = QPointer(this)] {
         if (w)
@@ -233,7 +242,11 @@ bool SplitRingWindow::eventFilter(QObject *watched, QEvent *event)
     if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // The release comes before the tick it toggles lands; let the toggle happen first.
         const bool r = ToolWindowFrame::eventFilter(watched, event);
-        QMetaObject::invokeMethod(this, [this] { c_.ListMouseUp(); }, Qt::QueuedConnection);
+        mouseUpComing_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            mouseUpComing_ = false;
+            c_.ListMouseUp();
+        }, Qt::QueuedConnection);
         return r;
     }
     // The window sees Home and the arrows before the control that has the focus, which then

@@ -67,6 +67,8 @@ private:
     QLineEdit *step_ = nullptr;
     QListWidget *list_ = nullptr;
     bool syncing_ = false;
+    bool mouseUpComing_ = false;  // a release over the list, whose own step follows
+    bool keyTickPending_ = false; // a tick by the keys, whose step follows
 };
 
 // The "CBP Split and Join" window: the pad list, the segment count, the merge check box and

@@ -1,5 +1,7 @@
 #include "properties/ui/PropWindow.h"
 
+#include "core/ui/CurrentFollower.h"
+
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QComboBox>
@@ -101,6 +103,9 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
         markedKeys_.reset(); // the click's outcome is marked, whatever the controller chose
         refresh();
     });
+    // The current node moved by the keys, a name typed, a collapse or a press dragged off shows
+    // its page as a click does; the window's own marking of the page's node shows nothing.
+    new CurrentFollower(tree_, [this] { return refreshing_; }, [this](const QModelIndex &) { showCurrentNode(); });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (!refreshing_)
             c_.NodeExpand(item->data(0, Qt::UserRole).toString());
@@ -142,6 +147,18 @@ void PropWindow::toolActivated()
 {
     c_.FormActivate();
     setWindowTitle(c_.caption);
+}
+
+void PropWindow::showCurrentNode()
+{
+    QTreeWidgetItem *item = tree_->currentItem();
+    if (!item)
+        return;
+    c_.NodeClick(item->data(0, Qt::UserRole).toString());
+    markedKeys_.reset();
+    keepCurrent_ = true;
+    refresh();
+    keepCurrent_ = false;
 }
 
 void PropWindow::keyPressEvent(QKeyEvent *event)
@@ -242,6 +259,12 @@ void PropWindow::markSelection()
         it->setSelected(true);
     if (want.isEmpty())
         return;
+    // The node the keys went to keeps the keyboard (Pad Data shows its first pad, marked below
+    // it: the next Up leaves Pad Data rather than land on it again).
+    if (keepCurrent_ && tree_->currentItem()) {
+        tree_->currentItem()->setSelected(true);
+        return;
+    }
     QTreeWidgetItem *last = want.front();
     for (QTreeWidgetItem *it : want)
         if (c_.nodeIndex(it->data(0, Qt::UserRole).toString()) > c_.nodeIndex(last->data(0, Qt::UserRole).toString()))

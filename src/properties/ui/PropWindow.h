@@ -55,6 +55,7 @@ private:
     void focusNext(PropBox box, int index);
     void showChoices();
     void markSelection();
+    void showCurrentNode();
 
     PropController &c_;
     QSplitter *split_ = nullptr;
@@ -73,6 +74,7 @@ private:
     int shownRows_ = -1, shownCols_ = -1;
     std::vector<PropEditor> shownEditors_;
     std::optional<QStringList> markedKeys_; // the nodes the tree was last told to mark
+    bool keepCurrent_ = false; // the node the keys went to stays current while the page's node is marked
     std::array<bool, 66> shownOpt0_{}; // the choices the page's buttons were last set to
     std::array<bool, 5> shownCk_{};
 };

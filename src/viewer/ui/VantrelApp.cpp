@@ -1,11 +1,11 @@
 #include "viewer/ui/VantrelApp.h"
 
+#include "core/ProcessStarter.h"
 #include "core/Prompter.h"
 #include "core/SaveImage.h"
 #include "viewer/ui/SceneView.h"
 
 #include <QApplication>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -16,14 +16,8 @@ void printError(const QString &text) { std::fprintf(stderr, "vantrel: %s\n", qPr
 VantrelApp::VantrelApp(tess::Prompter &prompter) : viewer(prompter), prompter_(prompter)
 {
     viewer.setup.startProgram = [](const QString &program, const QStringList &arguments, QString *errorText) {
-        QProcess p;
-        p.setProgram(program);
-        p.setArguments(arguments);
-        if (p.startDetached())
-            return true;
-        if (errorText)
-            *errorText = p.errorString();
-        return false;
+        tess::QtProcessStarter starter;
+        return starter.startDetached(program, arguments, errorText);
     };
 }
 

@@ -339,10 +339,10 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
         r.diff = QStringLiteral("the run log could not be copied");
         return r;
     }
-    // The replay runs in another program folder, the first one gone: a line that names a file of
-    // it fails there.
-    if (!QDir(firstHome).removeRecursively()) {
-        r.diff = QStringLiteral("the first run's program folder could not be removed");
+    // The replay runs in another program folder, the first one emptied: a line that loads a file
+    // of it fails there. The folder itself stays, as a folder a person saved into stays.
+    if (!QDir(firstHome).removeRecursively() || !QDir().mkpath(firstHome)) {
+        r.diff = QStringLiteral("the first run's program folder could not be emptied");
         return r;
     }
     const QString elsewhere = root.filePath(kReplayFolder);

@@ -10,6 +10,8 @@
 #include "commands/ScriptRunner.h"
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/TextHelpers.h"
+#include "netlist/LoadAnswers.h"
 
 #include <cstdlib>
 
@@ -35,6 +37,20 @@ void runCommandLine(const QByteArray &data)
         if (const std::optional<QString> name = CommandFileName(cmd.args))
             if (CommandFileName(CommandFileArg(*name)) != name)
                 std::abort();
+        // A loader's answers after its quoted name: answers read are written as words that read
+        // back to the same answers, after the same name.
+        bool exact = false;
+        QString words;
+        if (const std::optional<QString> name = CommandFileName(cmd.args, &exact, &words))
+            if (const std::optional<LoadAnswers> answers = ReadLoadAnswerWords(words)) {
+                const QString ext = exact ? QStringLiteral(".pinlist") : QString();
+                bool exactAgain = false;
+                QString wordsAgain;
+                const std::optional<QString> again = CommandFileName(LoadLineArg(*name, ext, *answers), &exactAgain, &wordsAgain);
+                if (again != name || ReadLoadAnswerWords(wordsAgain) != answers
+                    || (answers->any() && exactAgain != (exact && !EndsWithExtension(*name, ext))))
+                    std::abort();
+            }
         // A token logged as a command argument reads back as that very token: the logger quotes
         // a word by the rule the tokenizer reads words in capitals with.
         for (const QString &t : cmd.tokens) {

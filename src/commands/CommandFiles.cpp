@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
+#include "netlist/LoadAnswers.h"
 
 namespace tess {
 
@@ -19,8 +20,15 @@ QString CommandWorkFolder(ProgramState &state)
 
 std::optional<QString> CommandFileName(const QString &args, bool *exact)
 {
+    return CommandFileName(args, exact, nullptr);
+}
+
+std::optional<QString> CommandFileName(const QString &args, bool *exact, QString *words)
+{
     if (exact)
         *exact = false;
+    if (words)
+        words->clear();
     if (!args.startsWith(QLatin1Char('"')))
         return args.isEmpty() ? std::nullopt : std::optional<QString>(args);
     QString name;
@@ -46,9 +54,22 @@ std::optional<QString> CommandFileName(const QString &args, bool *exact)
         qsizetype k = 0;
         while (k < rest.size() && rest[k] == QLatin1Char(' '))
             ++k;
-        if (!exact || k == 0 || rest.mid(k).compare(QLatin1String("Exact"), Qt::CaseInsensitive) != 0)
+        if (k == 0)
             return std::nullopt;
-        *exact = true;
+        qsizetype wordEnd = k;
+        while (wordEnd < rest.size() && rest[wordEnd] != QLatin1Char(' '))
+            ++wordEnd;
+        const bool exactWord = exact && rest.mid(k, wordEnd - k).compare(QLatin1String("Exact"), Qt::CaseInsensitive) == 0;
+        if (exactWord)
+            *exact = true;
+        if (words) {
+            qsizetype w = exactWord ? wordEnd : k;
+            while (w < rest.size() && rest[w] == QLatin1Char(' '))
+                ++w;
+            *words = rest.mid(w);
+        }
+        else if (!exactWord || wordEnd != rest.size())
+            return std::nullopt;
     }
     if (name.isEmpty())
         return std::nullopt;
@@ -78,6 +99,8 @@ const QStringList kFileCodes = {
 };
 const QStringList kBareFromCurrentFolder = {QStringLiteral("FIKLD"), QStringLiteral("FICSV"),
                                             QStringLiteral("FLDP"), QStringLiteral("FCNP")};
+// The loaders whose quoted name may be followed by the answers to their questions.
+const QStringList kAnsweringCodes = {QStringLiteral("FLPL"), QStringLiteral("FIKLDAPL"), QStringLiteral("FLDP")};
 
 // The line of one command that is not a key binding, with its file name made whole.
 QString OneLineWithWholeFileName(const QString &line)
@@ -87,17 +110,31 @@ QString OneLineWithWholeFileName(const QString &line)
     if (eq < 0 || !SplitCommandLine(line, cmd) || !kFileCodes.contains(cmd.code))
         return line;
     bool exact = false;
-    const std::optional<QString> name = CommandFileName(cmd.args, &exact);
+    // A loader's answers follow its quoted name; they stay as they are.
+    QString words;
+    const bool answered = kAnsweringCodes.contains(cmd.code);
+    const std::optional<QString> name = CommandFileName(cmd.args, &exact, answered ? &words : nullptr);
     if (!name || name->startsWith(QLatin1Char('/')))
         return line;
     const bool bare = !name->contains(QLatin1Char('/')) && !name->contains(QLatin1Char('\\'));
     if (bare && !kBareFromCurrentFolder.contains(cmd.code))
         return line;
+    if (!words.isEmpty()) {
+        // A bare name of the program folder is no name of the current folder.
+        const std::optional<LoadAnswers> answers = ReadLoadAnswerWords(words);
+        if (!answers || (bare && (answers->programFolder || answers->toProgramFolder)))
+            return line;
+    }
     const QString whole = WholePath(*name);
     // Without a current folder the line stays as typed (with the name dropped it would be the
     // command's form without a name): run, it fails as the command does.
     if (whole.isEmpty())
         return line;
+    if (!words.isEmpty()) {
+        QString quoted = whole;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return line.left(eq + 1) + QLatin1Char('"') + quoted + QLatin1Char('"') + (exact ? QStringLiteral(" Exact ") : QStringLiteral(" ")) + words;
+    }
     return line.left(eq + 1) + (exact ? CommandExactFileArg(whole) : CommandFileArg(whole));
 }
 

@@ -35,6 +35,10 @@ QString CommandExportName(const ProgramState &state, const QString &args, const 
 // does not end in the command's extension): *exact is then set, and the command adds no
 // extension to the name.
 std::optional<QString> CommandFileName(const QString &args, bool *exact = nullptr);
+// The same for a command whose quoted name may be followed by words of its own (a loader's
+// answers, LoadAnswers.h): they come back in `words` (Exact, where it stands first, is taken
+// as above). A name without quotes has none.
+std::optional<QString> CommandFileName(const QString &args, bool *exact, QString *words);
 
 // A command line kept to run later (a function key's binding) with its file name whole where
 // the command takes it from the current folder: a name with a folder not beginning at "/", and

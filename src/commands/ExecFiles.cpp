@@ -13,6 +13,7 @@
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "exchange/ExchangeController.h"
+#include "netlist/LoadAnswers.h"
 
 #include <QFile>
 
@@ -174,8 +175,11 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         return true;
     }
     bool exact = false;
-    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
-    if (!given)
+    QString words;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact, &words);
+    // The words answer the load's questions (LoadAnswers.h); the automatic form asks none.
+    const std::optional<LoadAnswers> answers = ReadLoadAnswerWords(words);
+    if (!given || !answers || (automatic && answers->any()) || answers->toProgramFolder || answers->programFolder)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".kld"));
     if (!CommandFileUsable(ctx, *given, name))
@@ -192,21 +196,27 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     if (!ex->ConvertKLDToPinList(name, pinList, lines))
         return false;
     const bool unattended = automatic || s.ScriptRunning;
-    // The automatic form starts a new project, so its load always makes a blank die.
-    if (!ex->ConvertedPinListLoadable(lines, pinList, automatic || (unattended && s.DiePicFile.isEmpty())))
+    // The automatic form starts a new project, so its load always makes a blank die; a blank
+    // die that a person chose meets on replay what it met then.
+    if (!ex->ConvertedPinListLoadable(
+            lines, pinList,
+            automatic || (unattended && s.DiePicFile.isEmpty() && answers->die == LoadAnswers::Die::Unasked)))
         return false;
     // A file that cannot be written (the pin list, the net list, its reports, the blank die, the
-    // project) fails the line.
-    const QString line = (automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
-                                    : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
-        + CommandFileArg(name, QStringLiteral(".kld"));
+    // project) fails the line, which is logged with the answers taken on the way (read once the
+    // steps ran).
+    QString line;
     const bool imported = LoggedWhenAllWritten(ctx, line, [&] {
         if (!ex->WriteConvertedPinList(pinList, lines))
             return false;
         if (automatic)
             DoNewX(svc);
         ScopedValue<bool> script(s.ScriptRunning, unattended);
-        ex->LoadConvertedPinList(pinList);
+        LoadAnswers taken;
+        ex->LoadConvertedPinList(pinList, *answers, taken);
+        line = (automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
+                          : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
+            + LoadLineArg(name, QStringLiteral(".kld"), taken);
         return true;
     });
     if (!imported)

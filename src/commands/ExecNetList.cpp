@@ -14,6 +14,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 #include "netlist/NetListController.h"
+#include "netlist/LoadAnswers.h"
 #include "netlist/NetListControllerShared.h"
 #include "netlist/PinListFile.h"
 #include "paddialogs/InputDatController.h"
@@ -89,7 +90,8 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     return loaded;
 }
 
-// FLPL: the pin list load without its file dialog; its questions are asked unless a script runs.
+// FLPL: the pin list load without its file dialog; its questions are answered by the words
+// after a quoted name (LoadAnswers.h), else asked unless a script runs.
 bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
 {
     NetListController *nl = ctx.get<NetListController>();
@@ -99,30 +101,62 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
         return nl->LoadPinListCommand();
     ProgramState &s = ctx.state;
     bool exact = false;
-    const std::optional<QString> given = CommandFileName(cmd.args, &exact);
-    if (!given)
+    QString words;
+    const std::optional<QString> given = CommandFileName(cmd.args, &exact, &words);
+    const std::optional<LoadAnswers> answers = ReadLoadAnswerWords(words);
+    if (!given || !answers || answers->programFolder)
         return false;
-    const QString resolved = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist"));
+    const QString extension = exact ? QString() : QStringLiteral(".pinlist");
+    // ToProgramFolder: the start's load, of a copy in the program folder; a name without a folder
+    // names a pin list there already.
+    const bool bare = !given->contains(QLatin1Char('/')) && !given->contains(QLatin1Char('\\'));
+    QString resolved;
+    if (answers->toProgramFolder && bare) {
+        resolved = programFile(*given);
+        if (!extension.isEmpty() && !EndsWithExtension(resolved, extension))
+            resolved += extension;
+    } else {
+        resolved = ResolveCommandFileName(s, *given, extension);
+    }
     if (!CommandFileUsable(ctx, *given, resolved))
         return false;
-    const QString name = existingFile(resolved);
+    QString name = existingFile(resolved);
     if (name.isEmpty())
         return false;
     // Checked before the line is logged (the load's own lines follow it): a pin list that
     // cannot be read, or that gives no die size or finds no blank die for the blank die a
-    // script makes, logs nothing.
-    if (!nl->PinListLoadable(name, s.ScriptRunning && s.DiePicFile.isEmpty()))
+    // script makes, logs nothing. A blank die that a person chose meets what it met then.
+    const bool scriptMakesBlankDie =
+        s.ScriptRunning && s.DiePicFile.isEmpty() && answers->die == LoadAnswers::Die::Unasked;
+    if (!nl->PinListLoadable(name, scriptMakesBlankDie))
         return false;
-    // A file of the load that cannot be written (the net list, its reports, the blank die, the
-    // project) fails the line.
-    return LoggedWhenAllWritten(
-        ctx, QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(name, QStringLiteral(".pinlist")), [&] {
-            s.PinListFromCommand = true;
-            s.FilnFileName = name;
-            nl->LoadPinListCommand();
-            s.PinListFromCommand = false;
-            return true;
-        });
+    // The line is logged with the answers taken on the way (read once the steps ran).
+    QString line;
+    // A file of the load that cannot be written (the copy, the net list, its reports, the blank
+    // die, the project) fails the line.
+    return LoggedWhenAllWritten(ctx, line, [&] {
+        QString logged = name;
+        if (answers->toProgramFolder) {
+            QString why;
+            const QString copy = CopyToProgramFolder(name, programFolder(), &why);
+            if (copy.isEmpty()) {
+                ctx.prompter.message(QStringLiteral("The pin list cannot be copied to %1: %2")
+                                         .arg(programFile(FileNameOnly(name)), why),
+                                     QStringLiteral("File access error"), MsgIcon::Warning);
+                return false;
+            }
+            if (bare)
+                logged = FileNameOnly(name);
+            name = copy;
+        }
+        LoadAnswers taken;
+        s.PinListFromCommand = true;
+        s.FilnFileName = name;
+        nl->LoadPinListCommand(*answers, taken);
+        s.PinListFromCommand = false;
+        line = QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(logged, QStringLiteral(".pinlist"), taken);
+        return true;
+    });
 }
 
 // The steps of FLPLA once its pin list reads: the pin rows, the net list made from them, a
@@ -221,12 +255,19 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     if (!cmd.hasArgs())
         return nl->LoadDiePictureCommand();
     ProgramState &s = ctx.state;
-    const std::optional<QString> given = CommandFileName(cmd.args);
-    if (!given)
+    QString words;
+    const std::optional<QString> given = CommandFileName(cmd.args, nullptr, &words);
+    const std::optional<LoadAnswers> answers = ReadLoadAnswerWords(words);
+    if (!given || !answers
+        || *answers != LoadAnswers{.dieSize = answers->dieSize, .programFolder = answers->programFolder})
         return false;
-    // Taken as given, from the current folder, and kept whole.
-    const QString name = WholePath(*given);
-    if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
+    // ProgramFolder: the file of that name in the program folder (the blank die's picture);
+    // else taken as given, from the current folder, and kept whole.
+    const bool inProgramFolder = answers->programFolder;
+    if (inProgramFolder && (given->contains(QLatin1Char('/')) || given->contains(QLatin1Char('\\'))))
+        return false;
+    const QString name = inProgramFolder ? programFile(*given) : WholePath(*given);
+    if (!CommandFileUsable(ctx, *given, name) || !FileExists(inProgramFolder ? name : *given))
         return false;
     s.DieFileName = name;
     s.DiePicFile = name;
@@ -236,7 +277,7 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
         ScopedValue<bool> preset(s.DieFileFromCommand, true);
         ScopedValue<bool> logged(s.DiePictureCommand, true);
         s.FilnFileName = name;
-        loaded = nl->LoadDiePictureCommand();
+        loaded = nl->LoadDiePictureCommand(*answers);
     }
     nl->ShowSettingsInProperties();
     return loaded;

@@ -71,6 +71,7 @@ private:
 // and every file was written and put in place. Else nothing is logged, and the design, its
 // files and the windows are as the command found them, as a replay, which does not run the
 // line, has them. What the steps say on their way otherwise (a cancelled Save As) is no failure.
+// `line` is read once the steps ran, so that they may complete it (a loader's answers).
 bool LoggedWhenAllWritten(CommandContext &ctx, const QString &line, const std::function<bool()> &steps);
 
 } // namespace tess

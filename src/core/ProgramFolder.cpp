@@ -1,8 +1,13 @@
 #include "core/ProgramFolder.h"
 
+#include "core/SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tess {
 
@@ -42,6 +47,30 @@ QString suiteProgramFile(const QString &name, const QString &executableFolder, c
     if (!programFolder.isEmpty() && isProgram(in(programFolder)))
         return in(programFolder);
     return in(executableFolder.isEmpty() ? programFolder : executableFolder);
+}
+
+QString CopyToProgramFolder(const QString &source, const QString &folder, QString *why)
+{
+    // Its name after the last "/" or "\\", as the start takes it.
+    const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
+    const QString target = folder + QLatin1Char('/') + source.mid(cut + 1);
+    // The same file named another way is not copied onto itself, which would empty it.
+    if (target == source || QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return source;
+    QFile in(source);
+    QString reason;
+    if (!in.open(QIODevice::ReadOnly)) {
+        reason = in.errorString();
+    } else {
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            reason = in.errorString();
+        else if (SaveWholeFile(target, bytes, &reason))
+            return target;
+    }
+    if (why)
+        *why = reason;
+    return QString();
 }
 
 } // namespace tess

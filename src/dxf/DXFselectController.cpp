@@ -107,8 +107,10 @@ void DXFselectController::BoxGotFocus(int box)
     if (box < 0 || box > 5)
         return;
     focus = box;
-    boxText(box) = formatted(boxText(box));
+    // The box is reformatted as it takes the focus, and the new text is what Save and OK take:
+    // kept as the text before, so that leaving the box logs the change and a replay takes it too.
     TD = boxText(box);
+    boxText(box) = formatted(boxText(box));
 }
 
 void DXFselectController::BoxLostFocus(int box)

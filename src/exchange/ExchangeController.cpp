@@ -230,7 +230,8 @@ bool ExchangeController::WriteConvertedPinList(const QString &pinListPath, const
     return false;
 }
 
-bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
+bool ExchangeController::LoadConvertedPinList(const QString &pinListPath, const LoadAnswers &given,
+                                              LoadAnswers &taken)
 {
     ProgramState &s = sv_.state;
     if (!netList) {
@@ -243,7 +244,7 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath)
     const qsizetype unwritten = UnwrittenFiles().size();
     {
         ScopedValue<bool> preset(s.PinListFromCommand, true);
-        loaded = netList->LoadPinListCommand();
+        loaded = netList->LoadPinListCommand(given, taken);
     }
     // The net list's component decides which pins become pads: a pad of the KLD file that it
     // lacks is named, not lost without a word. A load that failed on its way (a file not
@@ -280,8 +281,17 @@ void ExchangeController::ImportKLDAsPinListCommand()
         || !ConvertedPinListLoadable(lines, pinList, s.ScriptRunning && s.DiePicFile.isEmpty())
         || !WriteConvertedPinList(pinList, lines))
         return;
-    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + CommandFileArg(path, QStringLiteral(".kld")));
-    LoadConvertedPinList(pinList);
+    // Logged once the load's questions were answered: the line carries the answers, and the
+    // lines of its steps (the Save Project dialog's) follow it.
+    LoadAnswers taken;
+    std::vector<QString> stepLines;
+    {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &stepLines);
+        LoadConvertedPinList(pinList, {}, taken);
+    }
+    LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + LoadLineArg(path, QStringLiteral(".kld"), taken));
+    for (const QString &line : stepLines)
+        LogCommand(sv_, line);
 }
 
 QString ExchangeController::dieDataCaption() const

@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "exchange/HandOff.h"
+#include "netlist/LoadAnswers.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,8 @@ public:
     bool ImportKLDCommand();
 
     // File > Import > KLD as Pin List ... : converts a KLD file into a pin list beside it and
-    // loads that pin list.
+    // loads that pin list. Its line is logged once the load's questions were answered, with the
+    // answers (LoadAnswers.h), and the lines of the load's steps after it.
     void ImportKLDAsPinListCommand();
     // KLD2PL: the lines of the pin list made from the KLD file, nothing written yet. A file
     // that cannot be read is shown; false then.
@@ -58,8 +60,9 @@ public:
     bool ConvertedPinListLoadable(const QStringList &pinListLines, const QString &pinListPath, bool makesBlankDie);
     // Writes converted lines as the pin list file. A failure is shown, the old file kept; false.
     bool WriteConvertedPinList(const QString &pinListPath, const QStringList &pinListLines);
-    // Loads a converted pin list as if the person had chosen it; the loader's result.
-    bool LoadConvertedPinList(const QString &pinListPath);
+    // Loads a converted pin list as if the person had chosen it; the loader's result. The
+    // answers `given` are taken without asking; `taken` receives every answer, for the line.
+    bool LoadConvertedPinList(const QString &pinListPath, const LoadAnswers &given, LoadAnswers &taken);
 
     // File > Export > CSV ... (TSV ... where numbers take a decimal comma).
     void ExportDieCSVCommand();

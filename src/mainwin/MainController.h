@@ -95,6 +95,8 @@ struct MainActions {
     Fn openFastStart, openCommandList;
     // Net list and pin list.
     Fn loadNetList, loadPinList, loadDiePicture, extractNetlist, extractNetlistUpdate;
+    // The pin list of the command line: the file to load, and the name it was given by.
+    std::function<bool(const QString &pinList, const QString &given)> loadPinListAtStart;
     Cmd savePinList;
     std::function<void(int)> showNetListView;
     Fn selectComponent;

@@ -4,6 +4,7 @@
 
 #include "core/CommandLog.h"
 #include "core/KeptScales.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/SaveFile.h"
@@ -129,29 +130,16 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
             result = StartResult::PinListRefused;
         } else if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
-            // The same file named another way is not copied onto itself (that would empty it);
-            // a failed copy leaves the file in the program folder whole and loads the original,
+            // A failed copy leaves the file in the program folder whole and loads the original,
             // and so does a program folder whose name holds a line end.
-            if (target == path || QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
-                s.PendingPinList = path;
-            } else if (HoldsLineEnd(target)) {
+            QString why;
+            if (HoldsLineEnd(o.programFolder)) {
                 startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: its name holds a line end, "
                                                  "which its logged line cannot keep; %2 is loaded instead.")
                                       .arg(ShownControlCharacters(target), typedPath);
                 s.PendingPinList = path;
             } else {
-                // Saved whole or not at all: a failed save keeps the file already there as it was.
-                QFile source(path);
-                QString why;
-                if (!source.open(QIODevice::ReadOnly)) {
-                    why = source.errorString();
-                } else {
-                    const QByteArray bytes = source.readAll();
-                    if (source.error() != QFileDevice::NoError)
-                        why = source.errorString();
-                    else if (SaveWholeFile(target, bytes, &why))
-                        s.PendingPinList = target;
-                }
+                s.PendingPinList = CopyToProgramFolder(path, o.programFolder, &why);
                 if (s.PendingPinList.isEmpty()) {
                     startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: %2; %3 is loaded instead.")
                                           .arg(target, why, typedPath);
@@ -198,12 +186,11 @@ void MainController::FormActivate()
     }
     if (!s.PendingPinList.isEmpty()) {
         call(actions.doNewX);
-        s.PinListFromCommand = true;
-        s.FilnFileName = s.PendingPinList;
+        const QString pinList = s.PendingPinList;
         s.PendingPinList.clear();
-        if (!run(actions.loadPinList))
-            s.PinListFromCommand = false;
-        s.PinListFromCommand = false;
+        // Logged as a line that copies the pin list into the program folder it replays in.
+        if (actions.loadPinListAtStart)
+            actions.loadPinListAtStart(pinList, startupPath_);
     }
     view_->focusCommandBox();
 }

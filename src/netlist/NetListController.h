@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Services.h"
+#include "netlist/LoadAnswers.h"
 
 #include <QSize>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,8 +64,18 @@ public:
     // characters as that view shows them.
     std::pair<int, int> HandleNetListClickAt(int shownPosition);
 
-    // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName).
+    // File > Load > Pin List (PinListFromCommand: the name is in FilnFileName). From the menu
+    // its line is logged once every question was answered, with the answers (LoadAnswers.h),
+    // and the lines of its steps (the Save Project dialog's) after it.
     bool LoadPinListCommand();
+    // The load of the pin list named in FilnFileName, for a caller that logs its line: the
+    // answers `given` (a line's words) are taken without asking, the other questions are asked
+    // (or answered as a script answers them); `taken` receives every answer, for the line.
+    bool LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken);
+    // The pin list given on the command line, loaded at the start: `pinList` is the file loaded
+    // (its copy in the program folder, or the file given where no copy could be made), `given`
+    // the name as given. Logs the line that loads it again in any program folder.
+    bool LoadPinListAtStart(const QString &pinList, const QString &given);
     // The pins of the pin list that the last load made pads of and then left out because the
     // net list's component lacks them; empty when that load stopped before it made its pads.
     QStringList pinsLeftOut;
@@ -77,7 +89,11 @@ public:
     // Writes the net list made from the pin rows to NLFiln and loads it.
     bool CreateNetFromPin();
     // File > Load > Die Picture (DieFileFromCommand or ScriptRunning: the name is in FilnFileName).
+    // With a pin list the die size dialog's answer goes into the line logged (DieSize), since
+    // the pads and the blank die made in the same step take that size.
     bool LoadDiePictureCommand();
+    // The same for a line with answer words: its DieSize is taken in place of the dialog.
+    bool LoadDiePictureCommand(const LoadAnswers &given);
     // File > Save > Save Pin List (FileFromCommand: the name is in FilnFileName).
     bool SavePinListCommand();
     // The extraction: true only when the file was written. With `preset` the name is in
@@ -119,6 +135,22 @@ private:
     // has the time it will have there.
     QDateTime fileTime(const QString &path) const;
     bool makePadsFromRows();
+    // One die picture load. `given`: the die size dialog's answer, taken in its place; `asked`
+    // receives the answer where the dialog was shown or the answer taken, with a pin list;
+    // `chosen` the file chosen in the file dialog (empty: cancelled); `logged`: the loader logs
+    // its line (not as a step of a pin list load, whose line carries the answers).
+    struct DieLoadSteps {
+        const std::optional<DieSizeAnswer> *given = nullptr;
+        std::optional<DieSizeAnswer> *asked = nullptr;
+        QString *chosen = nullptr;
+        bool logged = true;
+    };
+    bool loadDiePicture(const DieLoadSteps &steps);
+    // Answers the die size dialog as the person did, its lines left out (the answer is logged).
+    void answerDieSize(const DieSizeAnswer &answer);
+    bool loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken);
+    // The same with its line logged (the file named as `named`) and the lines of its steps after it.
+    bool loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given);
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();
 

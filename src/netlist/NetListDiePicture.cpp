@@ -79,10 +79,50 @@ QSize BlankDieSize(int blankHeight, float dieWidth, float dieHeight)
 
 bool NetListController::LoadDiePictureCommand()
 {
+    return loadDiePicture({});
+}
+
+bool NetListController::LoadDiePictureCommand(const LoadAnswers &given)
+{
+    return loadDiePicture({&given.dieSize, nullptr, nullptr, true});
+}
+
+void NetListController::answerDieSize(const DieSizeAnswer &answer)
+{
+    ProgramState &s = s_;
+    std::vector<QString> answered; // the dialog's own lines: the answer stands for them
+    ScopedValue<std::vector<QString> *> hold(s.HeldLog, &answered);
+    if (!inputDat) {
+        if (answer.ok) {
+            s.PinListDieHeight = answer.height;
+            s.PinListDieWidth = answer.width;
+            s.DieHeight = answer.height;
+            s.DieWidth = answer.width;
+            s.Center = answer.center;
+        }
+        return;
+    }
+    inputDat->EnsureLoaded();
+    if (!answer.ok) {
+        inputDat->HandleDieSizeButton(1);
+        return;
+    }
+    inputDat->SetText(0, answer.height);
+    inputDat->SetText(1, answer.width);
+    inputDat->Org = answer.center ? 1 : 0;
+    inputDat->LabelRed[2] = false;
+    inputDat->CheckDieSizeEntries();
+    inputDat->HandleDieSizeButton(0);
+}
+
+bool NetListController::loadDiePicture(const DieLoadSteps &steps)
+{
     ProgramState &s = s_;
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(sv_, 0);
     QString file = s.FilnFileName;
+    if (steps.chosen)
+        steps.chosen->clear();
     if (!s.DieFileFromCommand && !s.ScriptRunning) {
         const QString start =
             s.DieFileName.isEmpty() ? s.WorkFolder + QStringLiteral("*.bmp") : s.DieFileName;
@@ -90,15 +130,20 @@ bool NetListController::LoadDiePictureCommand()
                                      QStringLiteral("Die bmp (*.bmp);;All Files (*.*)"));
         if (file.isEmpty())
             return false;
+        if (steps.chosen)
+            *steps.chosen = file;
         s.DieFileName = file;
         s.DiePicFile = file;
         s.DieDateTime = fileTime(file);
     }
     const bool script = s.ScriptRunning;
     const bool pinList = !s.PinListShown.isEmpty();
-    // The die size dialog's lines are logged after this command's own line: a replay loads the
-    // picture (a script shows no dialog and takes the pin list's size and origin) and then
-    // replays what the person entered, as the dialog's OK left it.
+    const std::optional<DieSizeAnswer> none;
+    const std::optional<DieSizeAnswer> &given = steps.given ? *steps.given : none;
+    std::optional<DieSizeAnswer> dieSize; // the die size dialog's answer, with a pin list
+    // Without a pin list the die size dialog's lines are logged after this command's own line:
+    // a replay loads the picture (a script shows no dialog) and then replays what the person
+    // entered, as the dialog's OK left it.
     struct DialogLines {
         const Services &sv;
         std::vector<QString> lines;
@@ -112,7 +157,12 @@ bool NetListController::LoadDiePictureCommand()
         ScopedValue<std::vector<QString> *> hold(s.HeldLog, &dialogLines.lines);
         showInputDatModal();
     };
-    if (s.PinList.isEmpty() && !script && inputDat && showInputDatModal) {
+    if (s.PinList.isEmpty() && given) {
+        if (inputDat)
+            inputDat->Load();
+        answerDieSize(*given);
+        dieSize = given;
+    } else if (s.PinList.isEmpty() && !script && inputDat && showInputDatModal) {
         inputDat->Load();
         showDialog();
     }
@@ -155,8 +205,22 @@ bool NetListController::LoadDiePictureCommand()
             inputDat->CheckDieSizeEntries();
         }
         s.DialogCancelled = false;
-        if (!script && inputDat && showInputDatModal)
-            showDialog();
+        if (given) {
+            answerDieSize(*given);
+            dieSize = given;
+        } else if (!script && inputDat && showInputDatModal) {
+            // The answer goes into the line: the blank die and the pads made below take it.
+            std::vector<QString> answered;
+            {
+                ScopedValue<std::vector<QString> *> hold(s.HeldLog, &answered);
+                showInputDatModal();
+            }
+            dieSize = inputDat->Accepted()
+                ? DieSizeAnswer{true, inputDat->T[0], inputDat->T[1], inputDat->Org != 0}
+                : DieSizeAnswer{};
+        }
+        if (steps.asked)
+            *steps.asked = dieSize;
         sv_.view.updateMenus();
 
         if (FileNameOnly(file) == QLatin1String("BlankDie.bmp")) {
@@ -211,9 +275,15 @@ bool NetListController::LoadDiePictureCommand()
     }
     // In a script only the FLDP line's own load is logged, as FLP's is; the loads other steps
     // make inside a script (a pin list's blank die) stay silent. The line names the picture
-    // chosen: a blank die's sized copy is made again when the line replays.
-    if (!script || s.DiePictureCommand)
-        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=") + CommandFileArg(file));
+    // chosen: a blank die's sized copy is made again when the line replays, from the blank die
+    // of the program folder it replays in where the picture chosen was this one's.
+    if (steps.logged && (!script || s.DiePictureCommand)) {
+        LoadAnswers answers;
+        answers.dieSize = dieSize;
+        answers.programFolder = IsProgramBlankDie(file);
+        LogCommand(sv_, QStringLiteral("FLDP>FileLoadDiePicture=")
+                            + LoadLineArg(answers.programFolder ? FileNameOnly(file) : file, QString(), answers));
+    }
     {
         ScopedValue<bool> quiet(s.CalledByCode, true);
         NavTBclk(sv_, QStringLiteral("ZoomAll"));

@@ -26,6 +26,7 @@
 #include "netlist/PinListFile.h"
 #include "paddialogs/InputDatController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -118,21 +119,78 @@ bool NetListController::PinListLinesLoadable(const QStringList &lines, const QSt
 
 bool NetListController::LoadPinListCommand()
 {
-    QString path;
-    if (!s_.PinListFromCommand) {
-        path = sv_.prompter.openFile(QStringLiteral("Open Pin List"),
-                                     s_.WorkFolder + QStringLiteral("*.PinList"), kPinListFilter);
-        if (path.isEmpty())
-            return false;
-        LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + CommandFileArg(path, QStringLiteral(".pinlist")));
-    } else {
-        path = s_.FilnFileName;
+    if (s_.PinListFromCommand) {
+        LoadAnswers taken;
+        return LoadPinListCommand({}, taken);
     }
+    const QString path = sv_.prompter.openFile(QStringLiteral("Open Pin List"),
+                                               s_.WorkFolder + QStringLiteral("*.PinList"), kPinListFilter);
+    if (path.isEmpty())
+        return false;
+    // A pin list that cannot be loaded changes nothing and logs nothing, as its line does.
+    if (!PinListLoadable(path, false))
+        return false;
+    return loadPinListLogged(path, path, {});
+}
+
+bool NetListController::loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given)
+{
+    // Logged once every question was answered: the line carries the answers, and the lines of
+    // the steps (the Save Project dialog's) follow it.
+    LoadAnswers taken;
+    std::vector<QString> stepLines;
+    bool loaded = false;
+    {
+        ScopedValue<std::vector<QString> *> hold(s_.HeldLog, &stepLines);
+        loaded = loadPinList(path, given, taken);
+    }
+    LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(named, QStringLiteral(".pinlist"), taken));
+    for (const QString &line : stepLines)
+        LogCommand(sv_, line);
+    return loaded;
+}
+
+bool NetListController::LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken)
+{
     s_.PinListFromCommand = false;
+    return loadPinList(s_.FilnFileName, given, taken);
+}
+
+bool NetListController::LoadPinListAtStart(const QString &pinList, const QString &given)
+{
+    // The line copies the pin list into the program folder it replays in, as the start did: it
+    // names the file given (by its name alone where that is the program folder's own).
+    LoadAnswers start;
+    QString named = pinList;
+    const QString folder = QDir::cleanPath(QDir(programFolder()).absolutePath());
+    const auto inFolder = [&folder](const QString &file) {
+        return QDir::cleanPath(QFileInfo(file).absolutePath()) == folder;
+    };
+    if (inFolder(pinList)) {
+        start.toProgramFolder = true;
+        named = inFolder(given) ? FileNameOnly(given) : given;
+    }
+    if (!FileNameLoggable(sv_.prompter, named) || !PinListLoadable(pinList, false))
+        return false;
+    return loadPinListLogged(pinList, named, start);
+}
+
+bool NetListController::loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken)
+{
+    using NetList = LoadAnswers::NetList;
+    using Die = LoadAnswers::Die;
     pinsLeftOut.clear();
     const QString project = ProjectNameForPinList(path);
     // The net list, its reports, the blank die and the project go in place together at the end.
     KeptFiles files(sv_);
+    const bool script = s_.ScriptRunning;
+    // What is asked is answered by the words given, else by the person, else as a script
+    // answers it; a person saves the project in the Save Project dialog, whose line follows.
+    taken = given;
+    taken.noSave = given.noSave || !script;
+    auto ask = [&](const QString &text, const QString &title, Buttons buttons) {
+        return sv_.prompter.question(text, title, buttons);
+    };
 
     QStringList lines;
     QString error;
@@ -153,7 +211,6 @@ bool NetListController::LoadPinListCommand()
     }
     TellSkippedPinRows(sv_.prompter, r, path);
 
-    const bool script = s_.ScriptRunning;
     bool readNetList = false;
     // A net list that cannot be read, made or reported is put back as its logged line leaves
     // it on replay, and is not logged: the pin list goes on without it.
@@ -161,19 +218,24 @@ bool NetListController::LoadPinListCommand()
     std::optional<KeptFiles> netListFiles(std::in_place, sv_); // the net list made from the pins, its reports
     bool netListLoaded = true;
     if (s_.NetListPath.isEmpty()) {
-        const Answer make = script ? Answer::Yes
-                                   : sv_.prompter.question(
-                                         QStringLiteral("No Net List loaded. Do you want to make a "
-                                                        "Net List from the Pin List?"),
-                                         QStringLiteral("Net List Generator"), Buttons::YesNo);
+        Answer make = Answer::Yes;
+        if (given.netList == NetList::None || given.netList == NetList::File)
+            make = Answer::No;
+        else if (given.netList == NetList::Unasked && !script)
+            make = ask(QStringLiteral("No Net List loaded. Do you want to make a Net List from the Pin List?"),
+                       QStringLiteral("Net List Generator"), Buttons::YesNo);
         if (make == Answer::Yes) {
             const QString netList = StripExtension(path) + QStringLiteral("wrl");
             bool replace = true;
-            if (FileExists(netList))
-                replace = script
-                    || sv_.prompter.question(QStringLiteral("File exists.  Do you want to replace it?"),
-                                             QStringLiteral("File Exists"), Buttons::YesNo)
+            if (FileExists(netList)) {
+                if (given.netList == NetList::Keep)
+                    replace = false;
+                else if (given.netList == NetList::Unasked && !script)
+                    replace = ask(QStringLiteral("File exists.  Do you want to replace it?"),
+                                  QStringLiteral("File Exists"), Buttons::YesNo)
                         == Answer::Yes;
+            }
+            taken.netList = replace ? NetList::Make : NetList::Keep;
             if (!replace) {
                 s_.NLFiln = netList;
                 s_.NetListPath = netList;
@@ -185,11 +247,18 @@ bool NetListController::LoadPinListCommand()
                 s_.NLFiln = netList;
                 netListLoaded = CreateNetFromPin();
             }
-        } else if (sv_.prompter.question(QStringLiteral("Do you want to Load a Net List?"),
-                                         QStringLiteral("Load Net List"), Buttons::YesNo)
-                   == Answer::Yes) {
-            const QString f = sv_.prompter.openFile(QStringLiteral("Load Net List"),
-                                                    QStringLiteral("*.wrl"), kNetListFilter);
+        } else {
+            QString f;
+            if (given.netList == NetList::File)
+                f = given.netListFile;
+            else if (given.netList == NetList::Unasked
+                     && ask(QStringLiteral("Do you want to Load a Net List?"), QStringLiteral("Load Net List"),
+                            Buttons::YesNo)
+                         == Answer::Yes) {
+                f = sv_.prompter.openFile(QStringLiteral("Load Net List"), QStringLiteral("*.wrl"), kNetListFilter);
+            }
+            taken.netList = f.isEmpty() ? NetList::None : NetList::File;
+            taken.netListFile = f;
             if (!f.isEmpty()) {
                 s_.NLFiln = f;
                 s_.NetListPath = f;
@@ -202,6 +271,9 @@ bool NetListController::LoadPinListCommand()
     } else {
         readNetList = true;
     }
+    // A script's own answers are no words of its line: it answers them so again.
+    if (script && given.netList == NetList::Unasked)
+        taken.netList = NetList::Unasked;
     if (readNetList) {
         netListLoaded = DoDoLoadNetlist();
         showSettings();
@@ -212,9 +284,6 @@ bool NetListController::LoadPinListCommand()
         ShowDesignPutBack();
     }
     netListFiles.reset();
-    if (netListLoaded && !s_.NetListPath.isEmpty() && !script)
-        LogCommand(sv_, QStringLiteral("FLNL>FileLoadNetList=")
-                                + CommandFileArg(s_.NetListPath, kNetListExtensions));
 
     // Nets of the net list's pads go onto the pin rows; the pads are then made again.
     std::vector<DiePad> previous;
@@ -237,16 +306,44 @@ bool NetListController::LoadPinListCommand()
     }
 
     if (s_.DiePicFile.isEmpty()) {
-        const Answer die = script
-            ? Answer::No
-            : sv_.prompter.question(QStringLiteral("No Die loaded. Do you want to load the die now?\r\n"
-                                                   "Yes to Load an existing Die\r\n"
-                                                   "No to Load a Blank Die\r\n"
-                                                   "Cancel to Abort Die Loading"),
-                                    QStringLiteral("Load Die"), Buttons::YesNoCancel);
+        Answer die = Answer::No;
+        if (given.die == Die::Picture)
+            die = Answer::Yes;
+        else if (given.die == Die::None)
+            die = Answer::Cancel;
+        else if (given.die == Die::Unasked && !script)
+            die = ask(QStringLiteral("No Die loaded. Do you want to load the die now?\r\n"
+                                     "Yes to Load an existing Die\r\n"
+                                     "No to Load a Blank Die\r\n"
+                                     "Cancel to Abort Die Loading"),
+                      QStringLiteral("Load Die"), Buttons::YesNoCancel);
+        std::optional<DieSizeAnswer> dieSize;
+        DieLoadSteps steps{&given.dieSize, &dieSize, nullptr, false};
+        taken.die = Die::None;
         if (die == Answer::Yes) {
-            LoadDiePictureCommand();
+            QString chosen;
+            if (given.die == Die::Picture) {
+                const QString &f = given.dieFile;
+                s_.DieFileName = f;
+                s_.DiePicFile = f;
+                s_.DieDateTime = fileTime(f);
+                s_.FilnFileName = f;
+                ScopedValue<bool> preset(s_.DieFileFromCommand, true);
+                loadDiePicture(steps);
+                chosen = f;
+            } else {
+                steps.chosen = &chosen;
+                loadDiePicture(steps);
+            }
+            // The program folder's blank die, chosen in the dialog, is the blank die No makes.
+            if (IsProgramBlankDie(chosen)) {
+                taken.die = Die::Blank;
+            } else if (!chosen.isEmpty()) {
+                taken.die = Die::Picture;
+                taken.dieFile = chosen;
+            }
         } else if (die == Answer::No) {
+            taken.die = Die::Blank;
             const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
             if (!FileExists(blank)) {
                 ReportFileNotFound(sv_.prompter, blank);
@@ -256,9 +353,13 @@ bool NetListController::LoadPinListCommand()
             }
             ScopedValue<bool> preset(s_.DieFileFromCommand, true);
             s_.FilnFileName = blank;
-            LoadDiePictureCommand();
+            loadDiePicture(steps);
             s_.DiePicFile = s_.DieFileName;
         }
+        if (dieSize)
+            taken.dieSize = dieSize;
+        if (script && given.die == Die::Unasked)
+            taken.die = Die::Unasked;
     }
     // Pads are never lost on the way: with a die picture they are kept by name or placed
     // from the rows; without one the previous pads come back.
@@ -282,6 +383,8 @@ bool NetListController::LoadPinListCommand()
             if (!ofComponent.contains(pin))
                 pinsLeftOut << pin;
     }
+    if (given.noSave)
+        return true;
     if (script) {
         ScopedValue<bool> preset(s_.FileFromCommand, true);
         s_.FilnFileName = project;

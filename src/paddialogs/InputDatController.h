@@ -69,6 +69,8 @@ public:
     void HandleDieSizeButton(int index);
     // Every close (OK, Cancel, close box, unload by the main window).
     void Close();
+    // Whether OK stored the boxes since the dialog was last loaded.
+    bool Accepted() const { return accepted_; }
 
     // What the dialog holds, taken aside before a command that may fail half way and put back
     // when it failed: a later OK then stores what it would have stored without the command.

@@ -155,6 +155,39 @@ TEST(CommandFiles, FilesNamedExactlyReadBackAsThatFile)
     }
 }
 
+// A loader's quoted name may be followed by its answers, which come back apart (Exact, where it
+// stands first, taken as before); a name without quotes has none, and other commands take none.
+TEST(CommandFiles, LoaderNamesCarryTheirAnswersApart)
+{
+    struct Case {
+        const char *args;
+        const char *name; // null: refused
+        bool exact;
+        const char *words;
+    };
+    const Case cases[] = {
+        {"\"/w/c.PinList\" NetList=Make Save=No", "/w/c.PinList", false, "NetList=Make Save=No"},
+        {"\"/w/c.txt\"  Exact  Die=None", "/w/c.txt", true, "Die=None"},
+        {"\"/w/c.txt\" Exact", "/w/c.txt", true, ""},
+        {"\"/w/c.txt\" Die=\"a b.bmp\" Exact", "/w/c.txt", false, "Die=\"a b.bmp\" Exact"},
+        {"/w/c.PinList Save=No", "/w/c.PinList Save=No", false, ""},
+        {"\"/w/c.PinList\"Save=No", nullptr, false, ""},
+    };
+    for (const Case &c : cases) {
+        bool exact = false;
+        QString words;
+        const std::optional<QString> name = CommandFileName(QString::fromLatin1(c.args), &exact, &words);
+        if (!c.name) {
+            EXPECT_FALSE(name.has_value()) << c.args;
+            continue;
+        }
+        EXPECT_EQ(name.value_or(QStringLiteral("<refused>")), QString::fromLatin1(c.name)) << c.args;
+        EXPECT_EQ(exact, c.exact) << c.args;
+        EXPECT_EQ(words, QString::fromLatin1(c.words)) << c.args;
+        EXPECT_EQ(CommandFileName(QString::fromLatin1(c.args), &exact).has_value(), !*c.words) << c.args;
+    }
+}
+
 // A line kept for later gets its file whole where the command takes it from the current folder;
 // a bare name placed in the work folder, a whole name and any other line stay as they are.
 TEST(CommandFiles, LinesKeptForLaterNameTheirFileWhole)
@@ -170,6 +203,10 @@ TEST(CommandFiles, LinesKeptForLaterNameTheirFileWhole)
         {"FSPA=\"d/ x \"", "FSPA=\"%H/d/ x \""},
         {"FICSV=t.csv", "FICSV=%H/t.csv"},
         {"FKEY6=FLDP=d.bmp", "FKEY6=FLDP=%H/d.bmp"},
+        // A loader's answers stay after its name; a bare name of the program folder stays bare.
+        {"FKEY6=FLPL=\"d/c.txt\" Exact Die=None Save=No", "FKEY6=FLPL=\"%H/d/c.txt\" Exact Die=None Save=No"},
+        {"FKEY6=FLDP=\"d.bmp\" DieSize=Cancel", "FKEY6=FLDP=\"%H/d.bmp\" DieSize=Cancel"},
+        {"FKEY6=FLDP=\"BlankDie.bmp\" ProgramFolder", "FKEY6=FLDP=\"BlankDie.bmp\" ProgramFolder"},
         // Keys bound to keys: each binding as the interpreter splits it, blanks after "=" dropped.
         {"FKEY5= fkey6>FunctionKey = FLDP=d.bmp ", "FKEY5=fkey6>FunctionKey =FLDP=%H/d.bmp"},
         {"FKEY5=FKEY6= ZA ", "FKEY5=FKEY6=ZA"},

@@ -1,6 +1,7 @@
 #include "support/JourneyDriver.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace tess::test {
 namespace {
@@ -61,10 +62,13 @@ TEST_F(DieSizeJourney, ADiePictureAsksForTheDieSizeRefusesAZeroSizeAndCancelKeep
     EXPECT_EQ(d.state().DieHeight, "4800.000");
     EXPECT_EQ(d.state().DieWidth, "5200.000");
     EXPECT_FALSE(d.state().Center);
+    // With a pin list the dialog's answers are the picture line's (pads made from the pin list
+    // in the same step take them), in place of the dialog's own lines.
     const QStringList log = d.runLog();
-    EXPECT_TRUE(log.contains("IDW>InputDataWidth=4800.000"));
-    EXPECT_TRUE(log.contains("IDH>InputDataHeight=5200.000"));
-    EXPECT_TRUE(log.contains("IDO>InputDataOrigin=LLC"));
+    const QString line = "FLDP>FileLoadDiePicture=\"" + picture + "\"";
+    EXPECT_TRUE(log.contains(line + " DieSize=Cancel")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(line + " DieSize=4800.000:5200.000:LLC")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.filter(QRegularExpression("^ID")).isEmpty()) << log.join('\n').toStdString();
     d.screenshot(&d.mainWindow(), "die");
     d.finishAndReplay();
 }

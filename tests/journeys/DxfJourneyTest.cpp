@@ -60,10 +60,7 @@ TEST_F(DxfJourney, ChosenOptionsGoIntoTheDrawing)
 TEST_F(DxfJourney, AnUnreadableSetupFileIsRefusedAndCancelWritesNothing)
 {
     d.start();
-    QFile broken(d.work("broken.DXFsu"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("BaseLoopHeight=9\r\nBaseExtension\r\n"); // a key line without "="
-    broken.close();
+    d.addWorkFile("broken.DXFsu", "BaseLoopHeight=9\r\nBaseExtension\r\n"); // a key line without "="
     d.onDialog("the DXF Select dialog", [&](QWidget *dlg) {
         d.click(dlg, "Browse");
         EXPECT_TRUE(d.text(dlg, "Base Die Loop Height").startsWith(QStringLiteral("300")));

@@ -8,6 +8,7 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -104,6 +105,9 @@ TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
     EXPECT_NE(d.state().DiePicture, picture);
     EXPECT_EQ(QImage(d.state().DiePicFile).convertToFormat(d.state().DiePicture.format()), d.state().DiePicture);
     d.screenshot(&d.mainWindow(), "kept");
+    // Rotate Die logs no line, nor the answer that replaced the file: the replay leaves the
+    // picture as the sample has it.
+    d.notReplayed(QFileInfo(d.state().DiePicFile).fileName());
     d.finishAndReplay();
 }
 

@@ -225,10 +225,11 @@ TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivatio
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("PIN 1\r\n");
     f.close();
-    QString loaded;
-    c.actions.loadPinList = [&] {
-        loaded = state.FilnFileName;
-        EXPECT_TRUE(state.PinListFromCommand);
+    QString loaded, given;
+    c.actions.loadPinListAtStart = [&](const QString &pinList, const QString &named) {
+        loaded = pinList;
+        given = named;
+        return true;
     };
     ASSERT_EQ(c.FormLoad(start(src)), MainController::StartResult::Running);
     const QString target = dir.path() + QStringLiteral("/die.PinList");
@@ -236,7 +237,7 @@ TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivatio
     EXPECT_EQ(state.PendingPinList, target);
     c.FormActivate();
     EXPECT_EQ(loaded, target);
-    EXPECT_FALSE(state.PinListFromCommand);
+    EXPECT_EQ(given, src); // the line logged names it, to copy it again on replay
     loaded.clear();
     c.FormActivate();
     EXPECT_TRUE(loaded.isEmpty());

@@ -180,7 +180,10 @@ TEST_F(Cmds, PinListLoadsFailBeforeTheirLineOrSucceed)
     prompter.answers = {Answer::Yes, Answer::No}; // make a net list; blank die; no project name
     EXPECT_TRUE(interp.ExecuteCommand("FLPL=chip"));
     EXPECT_EQ(s.Pads.size(), 2u);
-    EXPECT_TRUE(history().contains("FLPL>FileLoadPinList=" + path("chip.PinList"))) << S(history());
+    // The line says what was answered, and saves nothing itself: the dialog was cancelled.
+    EXPECT_TRUE(history().contains("FLPL>FileLoadPinList=\"" + path("chip.PinList")
+                                   + "\" NetList=Make Die=Blank Save=No"))
+        << S(history());
     EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
 }
 

@@ -353,7 +353,11 @@ TEST_F(Ctl, MissingBlankDieIsReported)
     EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
 }
 
-TEST_F(Ctl, DieSizeDialogShownForAPinListAndItsOkStoresTheSize)
+// The die size dialog of a pin list's die: its answer shapes the blank die and the pads made
+// in the same step, so it is one of the load's answers (its own lines are left out), and the
+// answers replayed in a script make the same die and pads. The program folder's blank die is
+// named as such, wherever that folder is.
+TEST_F(Ctl, DieSizeDialogShownForAPinListIsAnAnswerThatReplays)
 {
     InputDatController dlg(sv);
     nl.inputDat = &dlg;
@@ -365,26 +369,48 @@ TEST_F(Ctl, DieSizeDialogShownForAPinListAndItsOkStoresTheSize)
         EXPECT_EQ(dlg.Org, 0);
         EXPECT_TRUE(dlg.OkEnabled);
         dlg.SetText(0, "600");
+        dlg.ChooseOrigin(1);
         dlg.HandleDieSizeButton(0);
     };
     write("chip.PinList", pinList("LLC"));
-    s.PinListFromCommand = true;
     s.FilnFileName = path("chip.PinList");
     prompter.answers = {Answer::Yes, Answer::No};       // make a net list; blank die
-    prompter.files.push_back(path("chip.prj"));         // the project save
-    nl.LoadPinListCommand();
+    prompter.files.push_back(path("other.prj"));        // the project save
+    LoadAnswers taken;
+    nl.LoadPinListCommand({}, taken);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(S(s.DieHeight), "600");
-    EXPECT_TRUE(QFileInfo::exists(path("chip.prj")));
-    QStringList h = history();
-    EXPECT_TRUE(h.contains("IDOK>InputDataOK"));
-    // The line names the blank die, which a replay sizes again; the sized copy is this run's.
-    EXPECT_TRUE(s.DiePicFile.contains("/Die_")) << S(s.DiePicFile);
-    const QString fldp = QStringLiteral("FLDP>FileLoadDiePicture=" BIN_DIR "/BlankDie.bmp");
-    EXPECT_TRUE(h.contains(fldp)) << S(h);
-    // The dialog's lines follow the load's own: a replay loads the picture, which takes the
-    // pin list's size, and then stores what the dialog stored.
-    EXPECT_LT(h.indexOf(fldp), h.indexOf("IDOK>InputDataOK")) << S(h);
+    EXPECT_TRUE(QFileInfo::exists(path("other.prj")));
+    EXPECT_EQ(S(LoadAnswerWords(taken)), " NetList=Make Die=Blank DieSize=600:1000:Center Save=No");
+    const bool center = s.Center; // the blank die takes the pin list's origin
+    // The dialog's lines and the blank die's load are in the answers; the save's line follows.
+    for (const QString &line : history())
+        EXPECT_FALSE(line.startsWith("ID") || line.startsWith("FLDP") || line.startsWith("FLNL")) << S(line);
+    EXPECT_TRUE(history().contains("FSPA>FileSaveProjectAs=" + path("other.prj"))) << S(history());
+    const QStringList made = pads();
+    const float scaleY = s.ScaleY;
+    const float y = s.Pads[0].Y;
+
+    // The answers in a script: the same size, origin and pads, and no project beside the pin
+    // list, which the session never wrote.
+    ProgramState fresh;
+    s = fresh;
+    QFile::remove(path("other.prj"));
+    shown = 0;
+    s.ScriptRunning = true;
+    s.FilnFileName = path("chip.PinList");
+    LoadAnswers again;
+    nl.LoadPinListCommand(taken, again);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(again, taken);
+    EXPECT_EQ(S(s.DieHeight), "600");
+    EXPECT_EQ(s.Center, center);
+    EXPECT_EQ(S(pads()), S(made));
+    EXPECT_EQ(s.ScaleY, scaleY);
+    EXPECT_EQ(s.Pads[0].Y, y);
+    EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
+    EXPECT_FALSE(dlg.Loaded);
+    EXPECT_TRUE(s.CommandHistory.empty()) << S(history());
 }
 
 TEST_F(Ctl, SavedPinListReadsBackAfterAScriptLoad)

@@ -247,6 +247,13 @@ JourneyDriver::~JourneyDriver()
     closeMenus();
     app_.reset();
     settle();
+    // Put back unless the test put back its own meanwhile.
+    if (homeWas_ && qgetenv("TESSALINE_HOME") == QFile::encodeName(home())) {
+        if (homeWasSet_)
+            qputenv("TESSALINE_HOME", *homeWas_);
+        else
+            qunsetenv("TESSALINE_HOME");
+    }
 }
 
 // ---- Start and folders ---------------------------------------------------------------------
@@ -278,14 +285,25 @@ void JourneyDriver::start(const QString &project, Where at)
     sampleFiles_.clear();
     copySample(work(), &sampleFiles_);
     e2e::makeHome(home());
+    // The program folder is the one its files are made in, and looked for, as in a real run.
+    if (!homeWas_) {
+        homeWasSet_ = qEnvironmentVariableIsSet("TESSALINE_HOME");
+        homeWas_ = qgetenv("TESSALINE_HOME");
+    }
+    qputenv("TESSALINE_HOME", QFile::encodeName(home()));
     TessalineApp::Options o;
     o.programFolder = home();
     o.interactive = true;
     app_ = std::make_unique<TessalineApp>(o);
     // A first start asks whether to look for the helper programs: not here, so every journey
-    // starts alike.
+    // starts alike. Answers given before the start are for the dialogs after these (the
+    // questions of a pin list given on the command line).
+    std::deque<Answer> later;
+    later.swap(answers_);
     answerMessage(QStringLiteral("First time installation"), QStringLiteral("No"), at);
     onDialog(QStringLiteral("the splash window"), [this, at](QWidget *splash) { key(splash, Qt::Key_X, {}, at); }, at);
+    for (Answer &a : later)
+        answers_.push_back(std::move(a));
     const int status = app_->start(project.isEmpty() ? QString() : work(project), true);
     if (status != -1)
         fail(QStringLiteral("the program ended at its start with status %1").arg(status), at);
@@ -1775,15 +1793,69 @@ QStringList JourneyDriver::runLog() const
 }
 
 // An exported file with what differs from run to run masked: the dates the project and KLD
-// writers put in, and the "Created:" line of a stitch file.
+// writers put in, and the "Created" line of a stitch file, a net list report and a pin list.
 static QByteArray maskedExport(const QByteArray &bytes)
 {
     QList<QByteArray> lines = maskRunDates(bytes).split('\n');
     for (QByteArray &line : lines)
-        if (line.startsWith("* Created:"))
+        if (line.startsWith("* Created:") || line.startsWith("* Created - ") || line.startsWith("Created: "))
             line = line.endsWith('\r') ? QByteArray("* Created: (date)\r") : QByteArray("* Created: (date)");
     return lines.join('\n');
 }
+
+namespace {
+
+// The files of a folder as a replay must leave them: each name and its bytes with what differs
+// from run to run masked (dates, a blank die's time, the program folder's path), sorted. Files
+// named in `skipped` (patterns) are left out.
+QList<QPair<QString, QByteArray>> folderFiles(const QString &folder, const QString &programFolder,
+                                              const QStringList &skipped = {})
+{
+    static const QRegularExpression dieTime(QStringLiteral("Die_\\d{6}_\\d{6}(?:_\\d+(?=\\.bmp))?"));
+    QList<QPair<QString, QByteArray>> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (QDir::match(skipped, QFileInfo(path).fileName()))
+            continue;
+        QByteArray bytes = maskedExport(e2e::readBytes(path));
+        bytes.replace(QFile::encodeName(programFolder), "%HOME%");
+        out.append({QString(name).replace(dieTime, QStringLiteral("Die_######_######")), bytes});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Where two folders' files differ: the names only one has, and the first lines that differ.
+QString folderDifferences(const QList<QPair<QString, QByteArray>> &journey,
+                          const QList<QPair<QString, QByteArray>> &replay)
+{
+    QString out;
+    QMap<QString, QList<QByteArray>> a, b;
+    for (const auto &f : journey)
+        a[f.first] << f.second;
+    for (const auto &f : replay)
+        b[f.first] << f.second;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!b.contains(it.key()))
+            out += QStringLiteral("  only the journey wrote %1\n").arg(it.key());
+        else if (b.value(it.key()) != it.value())
+            out += QStringLiteral("  %1 differs:\n").arg(it.key())
+                + lineDifferences(it.value().join("\n--\n"), b.value(it.key()).join("\n--\n"));
+    }
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key()))
+            out += QStringLiteral("  only the replay wrote %1\n").arg(it.key());
+    return out;
+}
+
+// The files of a program folder that a run does not leave alike: its run log, its settings and
+// their copy for the registry.
+const QStringList kRunFiles{QStringLiteral("RunLog*.vud"), QStringLiteral("Tessaline.ini"),
+                            QStringLiteral("QRSV001.ini")};
+
+} // namespace
 
 void JourneyDriver::finishAndReplay(Where at)
 {
@@ -1805,7 +1877,13 @@ void JourneyDriver::finishAndReplay(Where at)
     const QString logCopy = keep.filePath(QStringLiteral("journey.vud"));
     if (!QFile::copy(log, logCopy))
         fail(QStringLiteral("the run log %1 cannot be read").arg(log), at);
-    const QMap<QString, QByteArray> journey = e2e::savedProjects(work());
+    QMap<QString, QByteArray> journey = e2e::savedProjects(work());
+    // A project names the files of the program folder it was made in (a pin list given on the
+    // command line is loaded there).
+    for (QByteArray &project : journey)
+        project.replace(QFile::encodeName(home()), "%HOME%");
+    const auto journeyWork = folderFiles(work(), home(), notReplayed_);
+    const auto journeyHome = folderFiles(home(), home(), kRunFiles);
     QMap<QString, QByteArray> written;
     for (const QString &name : comparedFiles_) {
         if (!QFileInfo::exists(work(name)))
@@ -1822,6 +1900,11 @@ void JourneyDriver::finishAndReplay(Where at)
             QFile::remove(f.filePath());
     }
     copySample(work(), nullptr);
+    for (auto it = addedFiles_.cbegin(); it != addedFiles_.cend(); ++it) {
+        QFile f(work(it.key()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            fail(QStringLiteral("the file %1 could not be put back for the replay").arg(it.key()), at);
+    }
 
     QTemporaryDir freshHome;
     e2e::makeHome(freshHome.path());
@@ -1832,7 +1915,9 @@ void JourneyDriver::finishAndReplay(Where at)
         ADD_FAILURE_AT(at.file_name(), int(at.line()))
             << "The run log did not replay (status " << again.status << "):\n"
             << again.err.toStdString() << "\nThe log:\n" << logText.toStdString();
-    const QMap<QString, QByteArray> replay = e2e::savedProjects(work());
+    QMap<QString, QByteArray> replay = e2e::savedProjects(work());
+    for (QByteArray &project : replay)
+        project.replace(QFile::encodeName(freshHome.path()), "%HOME%");
     EXPECT_EQ(replay.keys().join(QStringLiteral(", ")).toStdString(), journey.keys().join(QStringLiteral(", ")).toStdString())
         << "the projects the replay saved, and the journey's, at " << where(at).toStdString();
     for (const QString &name : journey.keys())
@@ -1841,6 +1926,16 @@ void JourneyDriver::finishAndReplay(Where at)
                 << "The replay saved " << name.toStdString() << " otherwise than the journey:\n"
                 << lineDifferences(journey.value(name), replay.value(name)).toStdString() << "The log:\n"
                 << logText.toStdString();
+    const auto replayWork = folderFiles(work(), freshHome.path(), notReplayed_);
+    const auto replayHome = folderFiles(freshHome.path(), freshHome.path(), kRunFiles);
+    if (replayWork != journeyWork)
+        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+            << "The replay left the work folder otherwise than the journey:\n"
+            << folderDifferences(journeyWork, replayWork).toStdString() << "The log:\n" << logText.toStdString();
+    if (replayHome != journeyHome)
+        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+            << "The replay left its program folder otherwise than the journey left its own:\n"
+            << folderDifferences(journeyHome, replayHome).toStdString() << "The log:\n" << logText.toStdString();
     for (const QString &name : comparedFiles_) {
         const QByteArray again = maskedExport(e2e::readBytes(work(name)));
         if (!QFileInfo::exists(work(name)))
@@ -1855,6 +1950,19 @@ void JourneyDriver::finishAndReplay(Where at)
 void JourneyDriver::compareAfterReplay(const QStringList &workFiles)
 {
     comparedFiles_ << workFiles;
+}
+
+void JourneyDriver::notReplayed(const QString &name)
+{
+    notReplayed_ << name;
+}
+
+void JourneyDriver::addWorkFile(const QString &name, const QByteArray &bytes, Where at)
+{
+    QFile f(work(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        fail(QStringLiteral("the file %1 could not be written").arg(work(name)), at);
+    addedFiles_.insert(name, bytes);
 }
 
 } // namespace tess::test

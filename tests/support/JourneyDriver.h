@@ -35,6 +35,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -46,6 +47,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <source_location>
 
 class QAbstractItemView;
@@ -86,8 +88,9 @@ public:
 
     // ---- Start and the folders ----------------------------------------------------------------
     // Copies the sample design into the work folder and starts the program with `project` on
-    // its command line (none: an empty design), a fresh program folder (no settings, no run
-    // logs), Qt's own dialogs and the window shown. The first start's question whether to look
+    // its command line (none: an empty design; a pin list is loaded as the start loads one), a
+    // fresh program folder (no settings, no run logs; TESSALINE_HOME names it while the journey
+    // runs), Qt's own dialogs and the window shown. The first start's question whether to look
     // for the helper programs is answered No, and the splash is closed with a key.
     void start(const QString &project = QStringLiteral("Chip328.prj"), Where at = Where::current());
     TessalineApp &app() { return *app_; }
@@ -245,12 +248,22 @@ public:
     QStringList runLog() const;
     // Ends the journey: saves the design as "journey-end.prj" (when a design is open), closes
     // the program, puts the work folder back as the sample had it, replays the run log on a
-    // fresh start of the built program, and compares every project the journey saved with
-    // the one the replay saved, byte for byte but for the dates.
+    // fresh start of the built program in another program folder, and compares every project
+    // the journey saved with the one the replay saved, byte for byte but for the dates. Every
+    // file of the work folder and every file the journey left in its program folder (but its
+    // run log and settings) must then be there alike: the same names and bytes, but for dates,
+    // a blank die's time in its name and the program folder's path, and no other file.
     void finishAndReplay(Where at = Where::current());
     // Files of the work folder besides the projects (exports, stitch files) that the replay must
     // write alike, byte for byte but for their dates: finishAndReplay compares them too.
     void compareAfterReplay(const QStringList &workFiles);
+    // A file the journey puts into the work folder (beside the sample's, after the start): the
+    // replay starts with it too, as the person's folder held it.
+    void addWorkFile(const QString &name, const QByteArray &bytes, Where at = Where::current());
+    // A file of the work folder that a step of the journey changes without a line in the run log
+    // (a fault of its own, named where the journey says so): left out of the comparison of the
+    // whole folder.
+    void notReplayed(const QString &name);
 
     // Lets pending events run (a few milliseconds at least).
     static void settle(int ms = 0);
@@ -293,9 +306,13 @@ private:
     void closeMenus();
 
     QTemporaryDir homeDir_, workDir_;
+    std::optional<QByteArray> homeWas_; // TESSALINE_HOME before start() named the program folder
+    bool homeWasSet_ = false;
     std::unique_ptr<TessalineApp> app_;
     QStringList sampleFiles_;
     QStringList comparedFiles_;
+    QMap<QString, QByteArray> addedFiles_;
+    QStringList notReplayed_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;
     struct Placed {

@@ -279,8 +279,11 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     QStringList lines;
     if (!design.project.isEmpty())
         lines << QStringLiteral("FLP=") + QDir(work).filePath(design.project);
+    const QString firstHome = root.filePath(QStringLiteral("home1"));
     auto placed = [&](QString l) {
-        return l.replace(QStringLiteral("%WORK%"), work).replace(QStringLiteral("%REL%"), kWorkFolder);
+        return l.replace(QStringLiteral("%WORK%"), work)
+            .replace(QStringLiteral("%REL%"), kWorkFolder)
+            .replace(QStringLiteral("%HOME%"), firstHome);
     };
     for (const QString &l : design.opening)
         lines << placed(l);
@@ -304,7 +307,7 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     QStringList settings;
     for (const QString &l : design.settings)
         settings << placed(l);
-    const RunOutcome one = run(options, root.filePath(QStringLiteral("home1")), settings, scripts, root.path(), true);
+    const RunOutcome one = run(options, firstHome, settings, scripts, root.path(), true);
     if (!one.problem.isEmpty()) {
         r.diff = QStringLiteral("first run: ") + one.problem;
         return r;
@@ -313,8 +316,10 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     if (!r.runLog.isEmpty() && r.runLog.first().startsWith(QLatin1String("*Date=")))
         r.runLog.removeFirst();
     r.runLog.replaceInStrings(work, QStringLiteral("%WORK%"));
+    r.runLog.replaceInStrings(firstHome, QStringLiteral("%HOME%"));
     r.sessionFailures = one.failed;
     r.sessionFailures.replaceInStrings(work, QStringLiteral("%WORK%"));
+    r.sessionFailures.replaceInStrings(firstHome, QStringLiteral("%HOME%"));
     for (const QString &l : opening)
         if (one.failed.contains(l)) {
             r.diff = QStringLiteral("the design did not open: ") + l;
@@ -332,6 +337,12 @@ ReplayResult checkOnce(const QStringList &session, const ReplayDesign &design, c
     const QString replay = root.filePath(QStringLiteral("replay.vud"));
     if (!writeAll(replay, one.log)) {
         r.diff = QStringLiteral("the run log could not be copied");
+        return r;
+    }
+    // The replay runs in another program folder, the first one emptied: a line that loads a file
+    // of it fails there. The folder itself stays, as a folder a person saved into stays.
+    if (!QDir(firstHome).removeRecursively() || !QDir().mkpath(firstHome)) {
+        r.diff = QStringLiteral("the first run's program folder could not be emptied");
         return r;
     }
     const QString elsewhere = root.filePath(kReplayFolder);

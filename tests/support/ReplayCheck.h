@@ -3,7 +3,8 @@
 // The replay check: a session (command lines) runs headless on a copy of a design, which is
 // then saved twice (FSPA, the second save after the reload the first one makes) and exported
 // (FEKLDA). The run log the program wrote is replayed on a fresh start in a fresh copy of the
-// design at the same place, from another current folder, and the replay must write the same
+// design at the same place, from another current folder and in another program folder (the
+// first run's removed), and the replay must write the same
 // files, byte for byte but for their date lines, with no logged line failing: a log that named
 // a file relative to the current folder would not. The two saves of the first run must match
 // too: a save and reopen changes nothing.
@@ -75,8 +76,9 @@ struct ReplayResult {
     QString report() const;
 };
 
-// Session lines may name the work folder as %WORK% (no "/" at its end), and as %REL% relative to
-// the current folder of the first run ("%REL%/x.prj", "./%REL%/x.prj").
+// Session lines may name the work folder as %WORK% (no "/" at its end), as %REL% relative to
+// the current folder of the first run ("%REL%/x.prj", "./%REL%/x.prj"), and the first run's
+// program folder as %HOME%; the replay runs in another program folder, the first one removed.
 ReplayResult checkReplay(const QStringList &session, const ReplayDesign &design = ReplayDesign::sample(),
                          const ReplayOptions &options = {});
 

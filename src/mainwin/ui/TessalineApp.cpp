@@ -275,6 +275,9 @@ void TessalineApp::wire()
     netList.InstallProjectHooks();
     a.loadNetList = [this] { netList.LoadNetListCommand(); };
     a.loadPinList = [this] { netList.LoadPinListCommand(); };
+    a.loadPinListAtStart = [this](const QString &pinList, const QString &given) {
+        return netList.LoadPinListAtStart(pinList, given);
+    };
     a.loadDiePicture = [this] { netList.LoadDiePictureCommand(); };
     a.savePinList = [this] { return netList.SavePinListCommand(); };
     a.extractNetlist = [this] { netList.ExtractNetListCommand(false); };

@@ -124,11 +124,7 @@ TEST_F(CommandBoxJourney, AKeyBoundToAScriptReplaysFromAnotherFolder)
     d.start();
     const QDir work(d.work());
     const QString rel = work.dirName();
-    {
-        QFile script(d.work("inner.vud"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("FEKLDA=./%1/inner_k\r\nOO=LLC\r\nFSPA=%1/inner_c\r\n").arg(rel).toUtf8());
-    }
+    d.addWorkFile("inner.vud", QStringLiteral("FEKLDA=./%1/inner_k\r\nOO=LLC\r\nFSPA=%1/inner_c\r\n").arg(rel).toUtf8());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QFileInfo(work.absolutePath()).path()));
     d.command("FKEY5=FKEY6=RUN=" + rel + "/inner");

@@ -150,13 +150,10 @@ TEST_F(DocLinksJourney, LinksAreAddedEditedAndOpenedWithTheirHelper)
 TEST_F(DocLinksJourney, TextsALinkCannotKeepAreRefusedInTheDialog)
 {
     d.start();
-    ASSERT_TRUE(QDir().mkpath(d.work("sheets")));
     const QString tabbed = d.work("sheets/pin\tout.doc");
     const QString plain = d.work("sheets/pinout.doc");
-    for (const QString &name : {tabbed, plain}) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    d.addWorkFile("sheets/pin\tout.doc", {});
+    d.addWorkFile("sheets/pinout.doc", {});
     d.menu({"File", "Document Links"});
     QWidget *doc = d.window("Documentation");
     d.onDialog("the link dialog of a file", [&](QWidget *dlg) {

@@ -1901,6 +1901,7 @@ void JourneyDriver::finishAndReplay(Where at)
     }
     copySample(work(), nullptr);
     for (auto it = addedFiles_.cbegin(); it != addedFiles_.cend(); ++it) {
+        QDir().mkpath(QFileInfo(work(it.key())).path());
         QFile f(work(it.key()));
         if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
             fail(QStringLiteral("the file %1 could not be put back for the replay").arg(it.key()), at);
@@ -1959,6 +1960,7 @@ void JourneyDriver::notReplayed(const QString &name)
 
 void JourneyDriver::addWorkFile(const QString &name, const QByteArray &bytes, Where at)
 {
+    QDir().mkpath(QFileInfo(work(name)).path());
     QFile f(work(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         fail(QStringLiteral("the file %1 could not be written").arg(work(name)), at);

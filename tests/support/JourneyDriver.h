@@ -257,8 +257,8 @@ public:
     // Files of the work folder besides the projects (exports, stitch files) that the replay must
     // write alike, byte for byte but for their dates: finishAndReplay compares them too.
     void compareAfterReplay(const QStringList &workFiles);
-    // A file the journey puts into the work folder (beside the sample's, after the start): the
-    // replay starts with it too, as the person's folder held it.
+    // A file the journey puts into the work folder (beside the sample's, after the start, in a
+    // folder of its own too): the replay starts with it too, as the person's folder held it.
     void addWorkFile(const QString &name, const QByteArray &bytes, Where at = Where::current());
     // A file of the work folder that a step of the journey changes without a line in the run log
     // (a fault of its own, named where the journey says so): left out of the comparison of the

@@ -77,4 +77,9 @@ cat "$out"/part-*.log | awk -v elapsed="$elapsed" '
         printf "%d sessions, %d lines, %d failed, %d crashed; codes reached %d of %d; %d s wall, %.0f s CPU\n",
                s + crashed, l, f, crashed, n, table, elapsed, cpu
     }'
-grep -h "^FAILED\|^CRASHED" "$out"/part-*.log | cut -c1-120
+# The sessions that did not replay; the run ends 1 when there are any.
+if grep -q "^FAILED\|^CRASHED" "$out"/part-*.log; then
+    grep -h "^FAILED\|^CRASHED" "$out"/part-*.log | cut -c1-120
+    exit 1
+fi
+exit 0

@@ -11,6 +11,7 @@
 #include "language/DocLinks.h"
 #include "language/TTmpController.h"
 #include "mainwin/ProgramStarts.h"
+#include "support/UnstartablePrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 using namespace tess;
 
@@ -50,32 +52,15 @@ QByteArray designBytes(ProgramState &s)
 }
 
 // How a helper cannot be started, made in `tools` under `name`: its path and the reason given.
-struct Way {
-    const char *name;
-    std::function<QString(const QString &tools, const QString &name)> make;
-    const char *why;
-};
+using Way = test::UnstartableWay;
 
-const Way kWays[] = {
-    {"missing", [](const QString &tools, const QString &name) { return tools + '/' + name; },
-     "The program was not found."},
-    {"a folder",
-     [](const QString &tools, const QString &name) {
-         QDir(tools).mkpath(name);
-         return tools + '/' + name;
-     },
-     "It is a folder, not a program."},
-    {"not executable",
-     [](const QString &tools, const QString &name) {
-         QFile f(tools + '/' + name);
-         if (f.open(QIODevice::WriteOnly))
-             f.write("#!/bin/sh\n");
-         return f.fileName();
-     },
-     "The file is not an executable program."},
-    {"not on the PATH", [](const QString &, const QString &) { return QStringLiteral("no-such-helper-on-the-path"); },
-     "The program was not found."},
-};
+// Each way a program cannot start, and a bare name that is nowhere on the PATH.
+const std::vector<Way> kWays = [] {
+    std::vector<Way> ways(std::begin(test::kUnstartableWays), std::end(test::kUnstartableWays));
+    ways.push_back({"not on the PATH", [](const QString &, const QString &) { return QStringLiteral("no-such-helper-on-the-path"); },
+                    "The program was not found."});
+    return ways;
+}();
 
 // The program as a script drives it, every start through the program's own starter.
 struct Desk {

@@ -9,6 +9,7 @@
 #include "core/ViewHooks.h"
 #include "exchange/ExchangeController.h"
 #include "exchange/HandOff.h"
+#include "support/UnstartablePrograms.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,24 +45,12 @@ void copySample(const QString &work)
 // message names the program and why, no line is logged and no hand-off file is left.
 TEST(SpreadsheetHandOffE2E, ASpreadsheetThatCannotStartFailsTheRun)
 {
-    const struct {
-        const char *way;
-        const char *why;
-    } ways[] = {
-        {"missing", "The program was not found."},
-        {"folder", "It is a folder, not a program."},
-        {"not executable", "The file is not an executable program."},
-    };
-    for (const auto &w : ways) {
-        SCOPED_TRACE(w.way);
+    for (const test::UnstartableWay &w : test::kUnstartableWays) {
+        SCOPED_TRACE(w.name);
         QTemporaryDir home, work, tools;
         makeHome(home.path());
         copySample(work.path());
-        const QString sheet = tools.filePath(QStringLiteral("sheet"));
-        if (QByteArray(w.way) == "folder")
-            ASSERT_TRUE(QDir().mkpath(sheet));
-        if (QByteArray(w.way) == "not executable")
-            writeText(sheet, "#!/bin/sh\n");
+        const QString sheet = w.make(tools.path(), QStringLiteral("sheet"));
         writeText(home.filePath(QStringLiteral("Tessaline.ini")), ("ExcelPath=" + sheet + "\r\n").toLocal8Bit());
         writeText(work.filePath(QStringLiteral("handoff.vud")),
                   ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\nFE2XL\r\n").toLocal8Bit());

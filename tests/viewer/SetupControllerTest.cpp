@@ -2,6 +2,7 @@
 #include "viewer/ViewerController.h"
 
 #include "core/ProcessStarter.h"
+#include "support/UnstartablePrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,26 +259,11 @@ TEST(ViewerSetup, EstimatorSetupNamesItsKldFileWhole)
 // named with why; the setup file stays written for a later start.
 TEST(ViewerSetup, AnEstimatorThatCannotStartIsNamedWithWhy)
 {
-    const struct {
-        const char *way;
-        const char *why;
-    } ways[] = {
-        {"missing", "The program was not found."},
-        {"folder", "It is a folder, not a program."},
-        {"not executable", "The file is not an executable program."},
-    };
-    for (const auto &w : ways) {
-        SCOPED_TRACE(w.way);
+    for (const tess::test::UnstartableWay &w : tess::test::kUnstartableWays) {
+        SCOPED_TRACE(w.name);
         Fixture f(true);
         QTemporaryDir programs;
-        const QString zeph = programs.filePath("zeph");
-        if (QByteArray(w.way) == "folder")
-            ASSERT_TRUE(QDir().mkpath(zeph));
-        if (QByteArray(w.way) == "not executable") {
-            QFile z(zeph);
-            ASSERT_TRUE(z.open(QIODevice::WriteOnly));
-            z.write("#!/bin/sh\n");
-        }
+        const QString zeph = w.make(programs.path(), QStringLiteral("zeph"));
         f.setup().zephProgram = zeph;
         f.setup().startProgram = [](const QString &program, const QStringList &arguments, QString *why) {
             tess::QtProcessStarter starter;

@@ -6,6 +6,7 @@
 #include "core/CommandLog.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
+#include "core/ProjectLoad.h"
 #include "core/ProjectOpen.h"
 #include "core/ProjectSave.h"
 #include "core/ScopedValue.h"
@@ -50,6 +51,10 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
     if (!CommandFileUsable(ctx, *given, name) || !FileExists(name))
+        return false;
+    // Another kind of file is refused while the design on screen stays, as the line that is
+    // then not logged leaves it on replay.
+    if (RefusedAsNoProject(svc, name))
         return false;
     DoNewX(svc);
     {

@@ -14,6 +14,7 @@
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -582,8 +583,22 @@ struct LineFacts {
             projectLine = true;
             return;
         }
-        if (!projectLine) {
-            // The beginnings of the keys (a line of a key is known by its beginning alone).
+        if (!projectLine)
+            projectLine = isProjectLine(line);
+        stitchRows += line.startsWith(QLatin1String("SD_Stich="));
+        linkRows += line.startsWith(QLatin1String("URL="));
+        ringRows += line.startsWith(QLatin1String("SRing="));
+        for (int k = 0; k < 3; ++k)
+            if (line.startsWith(kFileKeys[k]))
+                lastCopy[k] = index;
+    }
+
+    // Whether the line begins with a key of the project file (a line of a key is known by its
+    // beginning alone).
+    template <typename View>
+    static bool isProjectLine(View line)
+    {
+        {
             static const QLatin1String keys[] = {
                 QLatin1String("NLFiln="),   QLatin1String("NLDateTime="),  QLatin1String("PinList"),
                 QLatin1String("DieFontSize="), QLatin1String("DieFileName"), QLatin1String("DieDateTime="),
@@ -596,14 +611,10 @@ struct LineFacts {
                 QLatin1String("DieAttach"), QLatin1String("URL="),         QLatin1String("FKey"),
                 QLatin1String("SD_"),       QLatin1String("SRing=")};
             for (const QLatin1String &k : keys)
-                projectLine = projectLine || line.startsWith(k);
+                if (line.startsWith(k))
+                    return true;
         }
-        stitchRows += line.startsWith(QLatin1String("SD_Stich="));
-        linkRows += line.startsWith(QLatin1String("URL="));
-        ringRows += line.startsWith(QLatin1String("SRing="));
-        for (int k = 0; k < 3; ++k)
-            if (line.startsWith(kFileKeys[k]))
-                lastCopy[k] = index;
+        return line.startsWith(QLatin1String("Pad"));
     }
 };
 
@@ -669,6 +680,27 @@ bool readProject(Services &services, const QString &path, const QByteArray &byte
 }
 
 } // namespace
+
+bool RefusedAsNoProject(Services &services, const QString &path)
+{
+    QFile file(FileNow(services.state, SlashPath(path)));
+    // One that cannot be read is left to the load, which says why.
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A project's first line is one of its keys: only a file of another kind is read through.
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine(1 << 20);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (LineFacts::isProjectLine(QLatin1StringView(line)))
+            return false;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    services.prompter.message(QStringLiteral("The file %1 holds no line of a project file: it was not opened.").arg(path),
+                              QStringLiteral("Load Project"), MsgIcon::Warning);
+    return true;
+}
 
 bool DoDoOpen(Services &services)
 {

@@ -44,7 +44,9 @@ bool OpenProjectCommand(Services &svc)
     const QString path = svc.prompter.openFile(QStringLiteral("Open Project"), s.WorkFolder + QStringLiteral("*.prj"),
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
     bool done = false;
-    if (path.isEmpty()) {
+    // A file of another kind is refused as a cancel leaves the design: cleared where there was
+    // one, as the New its line replays clears it.
+    if (path.isEmpty() || RefusedAsNoProject(svc, path)) {
         // A design there was is cleared all the same; the line of the New replays that, and a
         // line that logged something has done something: it succeeds.
         if (hadDesign) {
@@ -96,7 +98,7 @@ bool OpenRecentProjectCommand(Services &svc, int n)
     }
     // The load logs the path: one found in a program folder whose name holds a line end is
     // refused while the design on screen stays.
-    if (!FileNameLoggable(svc.prompter, path))
+    if (!FileNameLoggable(svc.prompter, path) || RefusedAsNoProject(svc, path))
         return false;
 
     s.SuppressRedraw = true;

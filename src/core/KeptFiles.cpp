@@ -750,12 +750,7 @@ bool KeptFiles::placeNow(QString *why)
     }
     close();
     if (!putInPlace(false)) {
-        for (const Entry &e : entries_) {
-            ::unlink(encoded(e.staged).constData());
-            NoteUnwrittenFile(e.target);
-        }
-        entries_.clear();
-        letGoRecords(true);
+        dropUnplaced();
         return false;
     }
     placed_ = true;
@@ -790,13 +785,18 @@ bool KeptFiles::commit()
     }
     if (putInPlace())
         return true;
+    dropUnplaced();
+    return false;
+}
+
+void KeptFiles::dropUnplaced()
+{
     for (const Entry &e : entries_) {
         ::unlink(encoded(e.staged).constData());
         NoteUnwrittenFile(e.target);
     }
     entries_.clear();
     letGoRecords(true);
-    return false;
 }
 
 bool KeptFiles::cutShort(int step)

@@ -78,6 +78,9 @@ private:
         int fd = -1;
     };
     KeptFiles &root();
+    // A put-in-place that could not be done: the staged files go, their targets noted as not
+    // written, and the records with them.
+    void dropUnplaced();
     Entry *find(const QString &target);
     const Entry *findHere(const QString &target) const;
     bool stage(const QString &target, bool made, const QByteArray &bytes, QString *why);

@@ -253,6 +253,7 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
     EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
+    EXPECT_EQ(prompter.shown.back().text, "Update Database?\nYes reads the die data file " + handOff + " back.");
 
     // No: the design stays.
     prompter.answers.push_back(Answer::No);

@@ -74,6 +74,12 @@ void tellError(QString *why, int error)
         *why = qt_error_string(error);
 }
 
+SetMomentWatcher &watcher()
+{
+    static SetMomentWatcher w;
+    return w;
+}
+
 } // namespace
 
 QByteArray RecordLine(const char *key, std::initializer_list<QString> paths, const QByteArray &last)
@@ -227,6 +233,15 @@ bool RenameNoReplace(const QString &from, const QString &to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
 #endif
+    // A second name made where none is, then the first let go: a name taken meanwhile is
+    // refused by the link, never replaced.
+    if (::link(NativePath(from).constData(), NativePath(to).constData()) == 0) {
+        ::unlink(NativePath(from).constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // A file system without second names.
     if (PathTaken(to)) {
         errno = EEXIST;
         return false;
@@ -245,23 +260,35 @@ bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &na
     record = HeldRecord{folder, PathIn(folder, name), -1};
     if (nameTaken)
         *nameTaken = false;
-    const int fd = ::open(NativePath(record.path).constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
-        if (nameTaken)
-            *nameTaken = error == EEXIST;
-        tellError(why, error);
-        return false;
+    const QByteArray native = NativePath(record.path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            if (nameTaken)
+                *nameTaken = error == EEXIST;
+            tellError(why, error);
+            return false;
+        }
+        ReachSetMoment(SetMoment::RecordMade, record.path);
+        // Only a recovery that took the empty file can hold it, for as long as it takes to remove
+        // it: the lock waits for that. A file system without locks: the set still goes in place
+        // together.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (!stillNamed(fd, record.path)) {
+            ::close(fd);
+            continue;
+        }
+        record.fd = fd;
+        if (!AppendToRecord(record, head, why)) {
+            LetGoRecord(record, true);
+            return false;
+        }
+        return true;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // A file system without locks: the set still goes in place together.
-    }
-    record.fd = fd;
-    if (!AppendToRecord(record, head, why)) {
-        LetGoRecord(record, true);
-        return false;
-    }
-    return true;
+    tellError(why, EBUSY);
+    return false;
 }
 
 bool AppendToRecord(const HeldRecord &record, const QByteArray &lines, QString *why)
@@ -328,6 +355,17 @@ QByteArray ReadRecord(int fd)
             return out;
         out.append(buffer, n);
     }
+}
+
+void WatchSetMoments(SetMomentWatcher w)
+{
+    watcher() = std::move(w);
+}
+
+void ReachSetMoment(SetMoment moment, const QString &path)
+{
+    if (const SetMomentWatcher &w = watcher())
+        w(moment, path);
 }
 
 } // namespace tess::sets

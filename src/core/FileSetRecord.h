@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -87,8 +88,11 @@ struct HeldRecord {
     QString path;
     int fd = -1;
 };
-// Makes the record `name` in folder with its first lines `head`, held. False with why when it
-// cannot be made; nameTaken then says the name was there.
+// Makes the record `name` in folder with its first lines `head`, held. A record is made and
+// locked in two steps; until it is held, another program's recovery may take the empty file for
+// one a killed program left and remove it. So a record is the program's only once it holds it
+// and its name still leads to it: one removed meanwhile is made again, and nothing is written
+// into it before. False with why when it cannot be made; nameTaken then says the name was there.
 bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &name, const QByteArray &head,
                     QString *why, bool *nameTaken = nullptr);
 // Appends whole lines or none: what a disk took of a write that stopped short is cut off again.
@@ -103,5 +107,27 @@ void LetGoRecord(HeldRecord &record, bool remove);
 enum class Hold { Taken, Busy, Absent };
 Hold HoldLeftRecord(const QString &path, int &fd);
 QByteArray ReadRecord(int fd);
+
+// For tests: the moments of a set at which another program may look at its folder. A watcher
+// set here is called at each, in the program whose set it is, with the file concerned.
+enum class SetMoment {
+    RecordMade,  // a record made, not yet held
+    StagedNamed, // a staged file named in the record, not yet made
+    StagedMade,  // a staged file written whole
+    NameHeld,    // a fresh name held in the record, its file not yet staged
+    OldHeld,     // an old file held under its second name
+    Completed,   // the record completed, before the first rename
+};
+using SetMomentWatcher = std::function<void(SetMoment, const QString &)>;
+void WatchSetMoments(SetMomentWatcher watcher);
+void ReachSetMoment(SetMoment moment, const QString &path);
+
+class ScopedSetMoments {
+public:
+    explicit ScopedSetMoments(SetMomentWatcher watcher) { WatchSetMoments(std::move(watcher)); }
+    ~ScopedSetMoments() { WatchSetMoments({}); }
+    ScopedSetMoments(const ScopedSetMoments &) = delete;
+    ScopedSetMoments &operator=(const ScopedSetMoments &) = delete;
+};
 
 } // namespace tess::sets

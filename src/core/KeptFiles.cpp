@@ -116,6 +116,7 @@ bool KeptFiles::stage(const QString &target, bool made, const QByteArray &bytes,
     // Named in the record before it is made, so that nothing of the set is ever left unnamed.
     if (!AppendToRecord(*record, RecordLine("file", {staged, target}), why))
         return false;
+    ReachSetMoment(SetMoment::StagedNamed, staged);
     const int fd = ::open(NativePath(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (why)
@@ -128,6 +129,7 @@ bool KeptFiles::stage(const QString &target, bool made, const QByteArray &bytes,
         RemoveFile(staged);
         return false;
     }
+    ReachSetMoment(SetMoment::StagedMade, staged);
     for (Entry &e : entries_)
         if (e.target == target) {
             RemoveFile(e.staged);
@@ -204,6 +206,8 @@ bool KeptFiles::saveFresh(QString &path, const QString &stem, const QString &ext
         return false;
     }
     path = chosen;
+    if (appended)
+        ReachSetMoment(SetMoment::NameHeld, target);
     if (!appended || !stage(target, true, bytes, why)) {
         NoteUnwrittenFile(chosen);
         return false;

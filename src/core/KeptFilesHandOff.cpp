@@ -38,6 +38,7 @@ bool KeptFiles::placeNow(QString *why)
             return false;
         }
         kept_.push_back({e.target, aside});
+        ReachSetMoment(SetMoment::OldHeld, aside);
     }
     close();
     if (!putInPlace(false)) {

@@ -151,6 +151,7 @@ bool KeptFiles::putInPlace(bool letGo)
         return false;
     }
     SyncFolder(home.folder);
+    ReachSetMoment(SetMoment::Completed, home.path);
     QStringList left;
     int renamed = 0;
     for (const Entry &e : entries_) {

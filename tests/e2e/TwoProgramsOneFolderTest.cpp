@@ -3,6 +3,7 @@
 // whole commands in that folder, then it goes on. Each program ends well with all its files
 // new and in place, none finds anything of another to finish or undo, and nothing hidden is
 // left.
+#include "e2e/PinsAroundADie.h"
 #include "e2e/ScriptRun.h"
 
 #include <QDeadlineTimer>
@@ -20,22 +21,6 @@
 using namespace tess;
 
 namespace {
-
-// A pin list of pins around a 4 mm die.
-QByteArray pinList(int pins)
-{
-    QByteArray out = "Component  U1\r\nPart  SIDE\r\nDie Width  4000\r\nDie Height  4000\r\nOrigin  Center\r\n"
-                     "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape\r\n";
-    const int perSide = pins / 4;
-    for (int i = 0; i < pins; ++i) {
-        const int side = i / perSide;
-        const double along = -1900 + 3800.0 * (i % perSide) / perSide;
-        const double x = side == 0 ? -1950 : side == 2 ? 1950 : along;
-        const double y = side == 1 ? -1950 : side == 3 ? 1950 : along;
-        out += QStringLiteral("%1  20  20  %2  %3  P%1  SIGNAL  N%1  Rectangle\r\n").arg(i + 1).arg(x).arg(y).toLatin1();
-    }
-    return out;
-}
 
 // The two FIFOs through which the shim says where the program stopped and the test lets it go
 // on. Both are held open here for reading and writing, so that neither side waits to open them.
@@ -121,7 +106,7 @@ TEST(TwoProgramsOneFolder, EachProgramsSetIsItsOwn)
         QTemporaryDir work, fifos;
         const QStringList names = {"first", "second", "third"};
         for (const QString &name : names) {
-            e2e::writeText(work.filePath(name + ".PinList"), pinList(400));
+            e2e::writeText(work.filePath(name + ".PinList"), e2e::pinsAroundADie(400));
             e2e::writeText(home.filePath(name + ".vud"), ("FLPLA=" + work.filePath(name + ".PinList") + "\r\n").toLocal8Bit());
             for (const QString &written : kWritten)
                 e2e::writeText(work.filePath(written.arg(name)), "edited by hand\r\n");

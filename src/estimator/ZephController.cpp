@@ -203,7 +203,8 @@ bool ZephController::ReadEstimatorKLD()
 {
     WirePaths.clear();
     // A set of files cut short or being put in place there is never read half in place.
-    if (!tess::ReadyToRead(prompter_, {KLDPath})) {
+    kldRefused = !tess::ReadyToRead(prompter_, {KLDPath});
+    if (kldRefused) {
         designRead = false;
         kldRead_.reset();
         return false;

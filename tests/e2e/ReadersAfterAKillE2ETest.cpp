@@ -254,3 +254,60 @@ TEST(ReadersAfterAKillE2E, TessalineStartsOnTheLastProjectWhole)
         EXPECT_EQ(shown.count("\nPad"), kill.finished ? 80 : 40);
     }
 }
+
+// A program that stands between the completion of its set and its renames (stopped there by
+// the shim, alive): a reader of a file not yet in place waits for it a moment, then reads
+// nothing, says what to do and fails; once the program has gone on, the reader reads its set.
+TEST(ReadersAfterAKillE2E, AReaderOfASetStillBeingPutInPlaceSaysWhatToDo)
+{
+    Installed suite;
+    QTemporaryDir design, home, fifos;
+    e2e::makeHome(home.path());
+    makeDesign(suite, home.path(), design.path(), 40);
+    e2e::writeText(home.filePath("chip.zeph"), "KLDFile=chip.kld\r\nMaterial=Au\r\nWireDiameter=1.000\r\n");
+    const QString script = design.filePath("view.vud");
+    e2e::writeText(script, ("FLP=" + design.filePath("chip.prj") + "\r\n3D\r\n").toLocal8Bit());
+    e2e::StepPause pause(fifos.path());
+    QProcess viewerSet;
+    pause.start(viewerSet, home.path(), script, design.path(), "before rename .tessaline-*.new", suite.tessaline);
+    ASSERT_TRUE(viewerSet.waitForStarted(60000));
+    ASSERT_EQ(pause.stopped(viewerSet), 0) << viewerSet.readAllStandardError().toStdString();
+
+    const QString kld = home.filePath("chip.kld"), png = home.filePath("grab.png");
+    const QString folder = sets::WholeFolder(home.path());
+    const struct {
+        const char *member;
+        QString program;
+        QStringList args;
+        QString output;
+    } readers[] = {
+        {"zeph --process", BIN_DIR "/zeph", {"--process", home.filePath("chip.zeph")}, home.filePath("chip.zeph.doc")},
+        // Refused before it draws: no display is needed.
+        {"vantrel --grab", BIN_DIR "/vantrel", {"--grab", png, kld}, png},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.member);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(reader.program, reader.args);
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("Another program is putting the files of a command in place in " + folder
+                                 + " and has not finished: chip.kld, chip.kld.vu.")
+                    && err.contains("try again once that program has ended"))
+            << err.toStdString();
+        EXPECT_FALSE(QFile::exists(reader.output));
+    }
+    // Nothing of the set was touched: the program goes on and puts it in place.
+    pause.letGo();
+    ASSERT_TRUE(viewerSet.waitForFinished(-1));
+    EXPECT_EQ(viewerSet.exitCode(), 0) << viewerSet.readAllStandardError().toStdString();
+    EXPECT_EQ(hiddenIn({home.path()}), QStringList());
+    const Ran after = runProgram(BIN_DIR "/zeph", readers[0].args, home.path(), readers[0].output);
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_FALSE(after.shown.isEmpty());
+    EXPECT_FALSE(after.err.contains(folder)) << after.err.toStdString();
+}

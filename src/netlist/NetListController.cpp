@@ -525,6 +525,8 @@ void NetListController::InstallProjectHooks()
     };
     if (!s_.Hooks.loadDiePicture)
         s_.Hooks.loadDiePicture = [this](Services &sv) {
+            if (!ReadyToRead(sv.prompter, {s_.DieFileName}))
+                return false;
             QImage img(FileNow(s_, s_.DieFileName));
             if (img.isNull()) {
                 sv.prompter.message(QStringLiteral("The file ") + s_.DieFileName

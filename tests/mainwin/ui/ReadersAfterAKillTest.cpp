@@ -78,7 +78,7 @@ struct Design {
 // The program, started in-process in a program folder and a work folder of its own, which
 // hold the old design's files (the viewer's in the program folder).
 struct Program {
-    QTemporaryDir home, work;
+    QTemporaryDir home, work, other;
     QByteArray homeBefore = qgetenv("TESSALINE_HOME");
     std::unique_ptr<TessalineApp> app;
 
@@ -94,11 +94,13 @@ struct Program {
         app.reset();
         qputenv("TESSALINE_HOME", homeBefore);
     }
-    // "%W/name": in the work folder, "%H/name": in the program folder.
+    // "%W/name": in the work folder, "%H/name": in the program folder, "%O/name": in another.
     QString path(const QString &name, const Design &design) const
     {
         if (name.startsWith("%H/"))
             return home.filePath(name.mid(3));
+        if (name.startsWith("%O/"))
+            return other.filePath(name.mid(3));
         return work.filePath(name.mid(3) == "%DIE" ? design.die : name.mid(3));
     }
     void make(const QString &settings = {})
@@ -120,6 +122,19 @@ struct Program {
         return app->start(commandLine, false) == -1;
     }
     bool run(const QString &line) { return app->interpreter.ExecuteCommand(line); }
+    // The project's file under `key` moved into the other folder, with `alsoMoved`, and named
+    // there by the project.
+    void elsewhere(const QString &key, const QString &name, const QString &alsoMoved)
+    {
+        for (const QString &moved : {name, alsoMoved})
+            EXPECT_TRUE(QFile::rename(work.filePath(moved), other.filePath(moved))) << moved.toStdString();
+        QByteArray project = contents(work.filePath("Big.prj"));
+        const QByteArray line = key.toLatin1();
+        const qsizetype at = project.startsWith(line) ? 0 : project.indexOf("\n" + line) + 1;
+        ASSERT_TRUE(project.mid(at).startsWith(line)) << key.toStdString();
+        project.replace(at, project.indexOf('\r', at) - at, (key + other.filePath(name)).toLocal8Bit());
+        ASSERT_TRUE(SaveWholeFile(work.filePath("Big.prj"), project));
+    }
     QString w(const QString &name) const { return work.filePath(name); }
     QString h(const QString &name) const { return home.filePath(name); }
     QString said() const
@@ -208,6 +223,24 @@ std::vector<Reader> readers()
              p.app->controller.FormActivate();
              return !p.app->state.PinListPins.empty();
          }},
+        {"a project's net list in another folder", {"%O/Big.wrl_SBN", "%O/Big.wrl"},
+         [](Program &p) {
+             p.elsewhere("NLFiln=", "Big.wrl", "Big.wrl_SBN");
+             started(p);
+         },
+         [](Program &p) { return p.run("FLP=" + p.w("Big.prj")); }},
+        {"a project's pin list in another folder", {"%O/Big.csv", "%O/Big.PinList"},
+         [](Program &p) {
+             p.elsewhere("PinList=", "Big.PinList", "Big.csv");
+             started(p);
+         },
+         [](Program &p) { return p.run("FLP=" + p.w("Big.prj")); }},
+        {"a project's die picture in another folder", {"%O/Big.csv", "%O/Die.bmp"},
+         [](Program &p) {
+             p.elsewhere("DieFileName=", "Die.bmp", "Big.csv");
+             started(p);
+         },
+         [](Program &p) { return p.run("FLP=" + p.w("Big.prj")); }},
         {"FLNL", {"%W/Big.wrl_SBN", "%W/Big.wrl_SBR", "%W/Big.wrl_NLS", "%W/Big.wrl"}, started,
          [](Program &p) { return p.run("FLNL=" + p.w("Big.wrl")); }},
         {"File > Load > Net List", {"%W/Big.wrl_SBN", "%W/Big.wrl"}, started,
@@ -307,18 +340,20 @@ TEST_F(ReadersAfterAKill, EachReaderActsOnTheSetWhole)
                 for (const QString &name : reader.set)
                     ASSERT_TRUE(SaveWholeFile(killed.state, p.path(name, *new_), contents(new_->file(name.mid(3)))));
             }
-            const QDir killedIn(reader.set.last().startsWith("%H") ? p.home.path() : p.work.path());
+            const QString in = reader.set.last().left(3);
+            const QDir killedIn(in == "%H/" ? p.home.path() : in == "%O/" ? p.other.path() : p.work.path());
             const QStringList left = hiddenFiles(killedIn.path());
             ASSERT_FALSE(left.isEmpty());
             if (p.app)
                 p.app->prompter.scripted().shown.clear();
-            // A project read (which may be read again later, once its own set finished the
-            // killed one) comes after the killed set was finished or undone.
+            // A project of the set, read (and maybe read again later, once its own set finished
+            // the killed one), was read after the killed set was finished or undone: by the time
+            // it names its net list.
             int readWhilePending = 0;
             std::function<bool(Services &)> &netList = p.app->state.Hooks.loadNetList;
-            netList = [&, inner = netList](Services &sv) {
+            netList = [&, inner = netList, project = reader.set.contains("%W/Big.prj")](Services &sv) {
                 for (const QString &name : left)
-                    readWhilePending += QFileInfo::exists(killedIn.filePath(name));
+                    readWhilePending += project && QFileInfo::exists(killedIn.filePath(name));
                 return inner(sv);
             };
             ASSERT_TRUE(reader.read(p)) << p.said().toStdString();
@@ -329,6 +364,7 @@ TEST_F(ReadersAfterAKill, EachReaderActsOnTheSetWhole)
             EXPECT_EQ(titles.count(kCutShortTitle), 1) << titles.join(", ").toStdString();
             EXPECT_EQ(hiddenFiles(p.home.path()), QStringList());
             EXPECT_EQ(hiddenFiles(p.work.path()), QStringList());
+            EXPECT_EQ(hiddenFiles(p.other.path()), QStringList());
         }
     }
 }

@@ -15,19 +15,25 @@ namespace {
 
 using KilledCommandJourney = Journey;
 
+// A command that rewrote the sample's net list and project (with the same bytes, so that the
+// replay of the journey opens the same design), stopped at `step` of its put-in-place as a
+// kill leaves it: 1 completed, nothing renamed; 2 the net list renamed.
+void commandCutShort(JourneyDriver &d, int step)
+{
+    Desk killed;
+    KeptFiles command(killed.sv);
+    command.cutShortAt(step);
+    for (const char *name : {"Chip328.wrl", "Chip328.prj"})
+        ASSERT_TRUE(SaveWholeFile(killed.state, d.work(name), contents(d.work(name))));
+}
+
 // A command that wrote the project and its net list anew was killed between its renames: File >
 // Open Project first puts the rest of its files in place and says so in a message naming the
 // folder and the project, then opens the project whole.
 TEST_F(KilledCommandJourney, OpeningTheProjectFinishesTheCommandFirstAndSaysSo)
 {
     d.start(QString());
-    {
-        Desk killed;
-        KeptFiles command(killed.sv);
-        command.cutShortAt(2);
-        for (const char *name : {"Chip328.wrl", "Chip328.prj"})
-            ASSERT_TRUE(SaveWholeFile(killed.state, d.work(name), contents(d.work(name))));
-    }
+    commandCutShort(d, 2);
     ASSERT_FALSE(hiddenFiles(d.work()).isEmpty());
 
     d.answerFile(d.work("Chip328.prj"));
@@ -54,13 +60,8 @@ TEST_F(KilledCommandJourney, OpeningTheProjectFinishesTheCommandFirstAndSaysSo)
 TEST_F(KilledCommandJourney, AProjectAnotherProgramIsPuttingInPlaceIsNotOpenedHalfPlaced)
 {
     d.start(QString());
-    {
-        Desk other;
-        KeptFiles command(other.sv);
-        command.cutShortAt(1);
-        for (const char *name : {"Chip328.wrl", "Chip328.prj"})
-            ASSERT_TRUE(SaveWholeFile(other.state, d.work(name), contents(d.work(name))));
-    }
+    // Its program alive: the journey holds the record.
+    commandCutShort(d, 1);
     const QStringList records = QDir(d.work()).entryList({".tessaline-*.set"}, QDir::Hidden | QDir::Files);
     ASSERT_EQ(records.size(), 1);
     int held = ::open(QFile::encodeName(d.work(records.first())).constData(), O_RDONLY | O_CLOEXEC);

@@ -1,21 +1,18 @@
 // The viewer on a die of 5,000 wired pads: reading the KLD file, building the scene as plain
-// geometry, recording it into a display list, and one frame replaying that list. The OpenGL
+// geometry, recording it into a display list, one frame replaying that list, and one frame as
+// the view shows it. The OpenGL
 // figures need a context: run under Xvfb with QT_QPA_PLATFORM=xcb for Mesa's software
 // renderer (the offscreen platform may have none, and then those two report an error).
 #include "core/Prompter.h"
 #include "viewer/Scene.h"
 #include "viewer/ViewerController.h"
 #include "viewer/ui/GlSceneSink.h"
+#include "viewer/ui/SceneTarget.h"
+#include "viewer/ui/SceneView.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLVersionFunctionsFactory>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -82,32 +79,16 @@ void BM_BuildSceneGeometry(benchmark::State &state)
 }
 BENCHMARK(BM_BuildSceneGeometry)->Unit(benchmark::kMillisecond);
 
-// A current compatibility context with an 800 x 600 frame buffer to draw into.
+// The view's own target: a current compatibility context with an 800 x 600 frame buffer.
 struct GlTarget {
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    vantrel::SceneTarget target;
     QOpenGLFunctions_2_1 *gl = nullptr;
 
     bool open()
     {
-        QSurfaceFormat f;
-        f.setVersion(2, 1);
-        f.setProfile(QSurfaceFormat::CompatibilityProfile);
-        f.setDepthBufferSize(24);
-        context.setFormat(f);
-        if (!context.create())
+        if (!target.open(QSize(800, 600)))
             return false;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!context.makeCurrent(&surface))
-            return false;
-        gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(&context);
-        if (!gl)
-            return false;
-        fbo = std::make_unique<QOpenGLFramebufferObject>(800, 600, QOpenGLFramebufferObject::Depth);
-        fbo->bind();
-        gl->glViewport(0, 0, 800, 600);
+        gl = target.gl();
         vantrel::InitScene(*gl);
         return true;
     }
@@ -147,5 +128,21 @@ void BM_FrameFromDisplayList(benchmark::State &state)
     state.SetLabel(reinterpret_cast<const char *>(t.gl->glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_FrameFromDisplayList)->Unit(benchmark::kMillisecond);
+
+// A frame as the window shows it: drawn into the view's frame buffer, read back and painted.
+void BM_ViewFrame(benchmark::State &state)
+{
+    Viewer v;
+    vantrel::SceneView view(v.viewer);
+    view.resize(800, 600);
+    if (!view.canDraw()) {
+        state.SkipWithError("the view cannot draw on this platform");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.grab());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,14 +23,20 @@ VantrelApp::VantrelApp(tess::Prompter &prompter) : viewer(prompter), prompter_(p
 
 VantrelApp::~VantrelApp() = default;
 
-// Showing the OpenGL view without a context would bring the program down: without one the
-// viewer ends with its message instead, on standard error and, where a screen shows it, in a box.
-bool VantrelApp::openGlOrFatal(bool box)
+// A view that cannot draw is never shown: the viewer ends with its message instead, on
+// standard error and, where a screen shows it, in a box. The view proves itself by drawing a
+// frame into its own frame buffer, not only by making a context: a platform may give a context
+// and still draw nothing.
+bool VantrelApp::windowThatDrawsOrFatal(bool box)
 {
-    if (SceneView::openGlUsable())
+    window = std::make_unique<ViewerWindow>(viewer, prompter_);
+    QString why;
+    if (window->sceneView()->canDraw(&why))
         return true;
+    window.reset();
     const QString message = QStringLiteral("Could not retrieve pixel format!");
     printError(ViewerController::fatalErrorText(message));
+    printError(why);
     const QString platform = QGuiApplication::platformName();
     if (box && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         viewer.FatalError(message);
@@ -43,9 +49,8 @@ int VantrelApp::start(const QStringList &arguments)
     // Without a file to show the viewer ends; it has said why.
     if (viewer.Form_Load() != ReadResult::Ok)
         return 1;
-    if (!openGlOrFatal(true))
+    if (!windowThatDrawsOrFatal(true))
         return 1;
-    window = std::make_unique<ViewerWindow>(viewer, prompter_);
     window->show();
     // A display without a window manager gives a new window no keyboard: the viewer asks for it.
     window->activateWindow();
@@ -57,9 +62,8 @@ int VantrelApp::grab(const QString &png, const QString &kld)
     viewer.KLDPath = kld;
     if (viewer.Form_Load() != ReadResult::Ok)
         return 1;
-    if (!openGlOrFatal(false))
+    if (!windowThatDrawsOrFatal(false))
         return 1;
-    window = std::make_unique<ViewerWindow>(viewer, prompter_);
     window->show();
     QApplication::processEvents();
     QString why;

@@ -23,7 +23,7 @@ public:
     VantrelApp &operator=(const VantrelApp &) = delete;
 
     // Reads the file the arguments name and shows the window: -1 while the program runs, else
-    // its exit status (the file cannot be shown, or there is no OpenGL; the person was told).
+    // its exit status (the file cannot be shown, or the view cannot draw; the person was told).
     int start(const QStringList &arguments);
     // --grab PNG KLD: the same on the file, drawn once and its picture saved; the exit status.
     int grab(const QString &png, const QString &kld);
@@ -32,7 +32,7 @@ public:
     std::unique_ptr<ViewerWindow> window;
 
 private:
-    bool openGlOrFatal(bool box);
+    bool windowThatDrawsOrFatal(bool box);
 
     tess::Prompter &prompter_;
 };

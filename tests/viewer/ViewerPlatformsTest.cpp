@@ -1,12 +1,18 @@
 // The built viewer on the platforms and OpenGL settings a desktop may give it, each run as a
 // real process on the display this test runs on (Xvfb, see tests/CMakeLists.txt): where its
 // view can draw it draws the same scene as on X with OpenGL; where it cannot it ends with its
-// message and status 1 and writes no picture.
+// message and status 1, writes no picture, and tells the program that started it so.
+#include "core/StartReport.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +49,7 @@ QProcessEnvironment environment(const Platform &p)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     for (const char *name : {"QT_XCB_GL_INTEGRATION", "MESA_GL_VERSION_OVERRIDE", "MESA_GLSL_VERSION_OVERRIDE",
-                             "WAYLAND_DISPLAY"})
+                             "WAYLAND_DISPLAY", tess::kStartReportVariable})
         env.remove(name);
     if (p.withoutDisplay)
         env.remove("DISPLAY");
@@ -107,6 +113,43 @@ TEST_F(ViewerPlatforms, GrabDrawsTheSceneOrEndsWithItsMessage)
                 return;
             }
             EXPECT_TRUE(scene(picture) == control) << "the scene differs from the one drawn on X with OpenGL";
+        }();
+    }
+}
+
+// The window, started as Tessaline starts it (waiting for the start's report): up, or ended at
+// once with status 1 and its message in the report, where no box could be answered.
+TEST_F(ViewerPlatforms, WindowComesUpOrReportsThatItEnded)
+{
+    for (const Platform &p : Platforms) {
+        SCOPED_TRACE(p.name);
+        [&] {
+            int ends[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+            ::fcntl(ends[1], F_SETFD, 0);
+            QProcessEnvironment env = environment(p);
+            env.insert(tess::kStartReportVariable, QString::number(ends[1]));
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.start(Viewer, {Sample});
+            ::close(ends[1]);
+            const bool started = run.waitForStarted(Bound);
+            const tess::StartOutcome report = tess::ReadStartReport(ends[0], Bound);
+            ::close(ends[0]);
+            ASSERT_TRUE(started);
+            if (p.draws) {
+                EXPECT_EQ(report.kind, tess::StartOutcome::Shown);
+                EXPECT_EQ(run.state(), QProcess::Running);
+                run.terminate();
+                EXPECT_TRUE(endedWithin(run, Bound));
+                return;
+            }
+            ASSERT_TRUE(endedWithin(run, Bound)) << "the viewer did not end";
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.exitCode(), 1);
+            EXPECT_EQ(report.kind, tess::StartOutcome::Ended);
+            EXPECT_EQ(report.status, 1);
+            EXPECT_EQ(report.message, FatalText);
         }();
     }
 }

@@ -38,7 +38,7 @@ bool VantrelApp::windowThatDrawsOrFatal(bool box)
     printError(ViewerController::fatalErrorText(message));
     printError(why);
     const QString platform = QGuiApplication::platformName();
-    if (box && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+    if (box && (reporting || (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))))
         viewer.FatalError(message);
     return false;
 }

@@ -30,6 +30,9 @@ public:
 
     ViewerController viewer;
     std::unique_ptr<ViewerWindow> window;
+    // Started by a program that waits for the start's report: what the viewer ends with at its
+    // start goes to the prompter, which puts it into the report rather than into a box.
+    bool reporting = false;
 
 private:
     bool windowThatDrawsOrFatal(bool box);

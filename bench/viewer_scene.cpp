@@ -1,6 +1,6 @@
 // The viewer on a die of 5,000 wired pads: reading the KLD file, building the scene as plain
-// geometry, recording it into a display list, one frame replaying that list, and one frame as
-// the view shows it. The OpenGL
+// geometry, recording it into a display list, one frame replaying that list, and one frame of
+// the shown window. The OpenGL
 // figures need a context: run under Xvfb with QT_QPA_PLATFORM=xcb for Mesa's software
 // renderer (the offscreen platform may have none, and then those two report an error).
 #include "core/Prompter.h"
@@ -9,8 +9,12 @@
 #include "viewer/ui/GlSceneSink.h"
 #include "viewer/ui/SceneTarget.h"
 #include "viewer/ui/SceneView.h"
+#include "viewer/ui/ViewerWindow.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QOpenGLFunctions_2_1>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -129,20 +133,41 @@ void BM_FrameFromDisplayList(benchmark::State &state)
 }
 BENCHMARK(BM_FrameFromDisplayList)->Unit(benchmark::kMillisecond);
 
-// A frame as the window shows it: drawn into the view's frame buffer, read back and painted.
-void BM_ViewFrame(benchmark::State &state)
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A frame of the shown window as the display gets it: the view drawn, the window painted and
+// flushed to the screen.
+void BM_WindowFrame(benchmark::State &state)
 {
     Viewer v;
-    vantrel::SceneView view(v.viewer);
-    view.resize(800, 600);
-    if (!view.canDraw()) {
+    vantrel::ViewerWindow window(v.viewer, v.prompter);
+    window.show();
+    const QDeadlineTimer patience(10000);
+    while (!window.windowHandle()->isExposed() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.sceneView()->canDraw() || !window.windowHandle()->isExposed()) {
         state.SkipWithError("the view cannot draw on this platform");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(view.grab());
+    // Each round the view asks for a paint and the event loop runs until the window painted and
+    // flushed it, as a camera move does.
+    PaintCounter painted;
+    window.sceneView()->installEventFilter(&painted);
+    for (auto _ : state) {
+        const int before = painted.paints;
+        window.sceneView()->update();
+        while (painted.paints == before)
+            QCoreApplication::processEvents();
+    }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -85,12 +85,13 @@ QString StartOutcome::why() const
 
 StartOutcome ReadStartReport(int fd, int waitMs)
 {
-    static const QByteArray shown = "shown\n";
     QByteArray text;
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (text.startsWith(shown))
+        if (text.startsWith("shown\n"))
             return {StartOutcome::Shown, 0, QString()};
+        if (deadline.hasExpired())
+            return {StartOutcome::NoWord, 0, QString()};
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
@@ -102,12 +103,19 @@ StartOutcome ReadStartReport(int fd, int waitMs)
         if (n < 0 && errno == EINTR)
             continue;
         if (n > 0) {
-            text.append(buffer, n);
+            // A report is a line and a message: what goes past a screenful is dropped.
+            if (text.size() < 65536)
+                text.append(buffer, n);
             continue;
         }
         break; // closed: the report is whole
     }
-    if (text.startsWith(shown))
+    return ParseStartReport(text);
+}
+
+StartOutcome ParseStartReport(const QByteArray &text)
+{
+    if (text.startsWith("shown\n"))
         return {StartOutcome::Shown, 0, QString()};
     if (text.startsWith("ended ")) {
         const qsizetype eol = text.indexOf('\n');

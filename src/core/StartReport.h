@@ -51,5 +51,7 @@ struct StartOutcome {
 // Reads the report from the reading end of the pipe until it is whole, the pipe is closed
 // (Silent: ended without a word), or `waitMs` have passed (NoWord: it runs, and has not said).
 StartOutcome ReadStartReport(int fd, int waitMs);
+// What a whole report says; anything but the two reports counts as none (Silent).
+StartOutcome ParseStartReport(const QByteArray &text);
 
 } // namespace tess

@@ -13,21 +13,6 @@ public:
     void message(const QString &text, const QString &, tess::MsgIcon) override { vantrel::printError(text); }
 };
 
-// While the program that started the viewer waits for its report, what the viewer says at its
-// start is kept for the report: that program says it, as it says any start that failed.
-class ViewerPrompter : public zeph::QtPrompter {
-public:
-    void message(const QString &text, const QString &title, tess::MsgIcon icon) override
-    {
-        if (keeping)
-            kept << text;
-        else
-            QtPrompter::message(text, title, icon);
-    }
-    bool keeping = false;
-    QStringList kept;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -46,17 +31,11 @@ int main(int argc, char **argv)
         return grab.grab(args[1], args[2]);
     }
 
-    ViewerPrompter prompter;
-    prompter.keeping = report.wanted();
+    zeph::QtPrompter prompter;
     vantrel::VantrelApp viewer(prompter);
-    viewer.reporting = report.wanted();
-    const int status = viewer.start(args);
-    prompter.keeping = false;
-    if (status != -1) {
-        report.ended(status, prompter.kept.join(QLatin1Char('\n')));
+    const int status = viewer.start(args, &report);
+    if (status != -1)
         return status;
-    }
-    report.shown();
     prompter.setOwner(viewer.window.get());
     return app.exec();
 }

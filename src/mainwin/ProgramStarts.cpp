@@ -52,10 +52,11 @@ QString ProgramStarts::viewerKldPath() const
 }
 
 bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &what,
-                          const QString &title)
+                          const QString &title, bool reported)
 {
     QString reason;
-    if (starter_.startDetached(program, arguments, &reason))
+    if (reported ? starter_.startReported(program, arguments, &reason)
+                 : starter_.startDetached(program, arguments, &reason))
         return true;
     services_.prompter.message(NotStartedMessage(what, program, reason), title, MsgIcon::Critical);
     return false;
@@ -110,8 +111,10 @@ bool ProgramStarts::startVantrel()
     if (!files.commit())
         return false;
 
+    // The viewer says whether its window came up: one that ends at once (it cannot draw on this
+    // display, say) is a start that failed.
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
-    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel")))
+    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"), true))
         return false; // the files written stay for a later start
     order.keep();
     scales.keep();

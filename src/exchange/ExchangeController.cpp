@@ -167,7 +167,7 @@ bool ExchangeController::ImportKLDCommand()
     // A file whose pad and bond pad rows are all unusable imports nothing: it fails and logs
     // nothing, as a file that cannot be read does.
     KldImportReport check;
-    if (!KldLinesHoldAWholeRow(lines, &check) && check.skipped > 0) {
+    if (!KldLinesHoldAUsableRow(lines, &check) && check.skipped > 0) {
         sv_.prompter.message(SkippedRowsMessage(check, path), QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport(false);
         return false;

@@ -163,7 +163,8 @@ TEST(StackedDieLoad, PartNamesAndCentreOrigin)
 }
 
 // The row of a pad without a side has blanks for its edge, so one word less: it loads, without
-// a side; a row short of more than its edge is refused.
+// a side. A row of another tool without the columns past the pad's sizes loads as far as it
+// goes (no shape: a rectangle; no edge: no side; no net: none); one without its sizes is refused.
 TEST(StackedDieLoad, APadRowWithoutASideLoads)
 {
     ProgramState s;
@@ -187,7 +188,23 @@ TEST(StackedDieLoad, APadRowWithoutASideLoads)
     for (float DiePad::*f : {&DiePad::X1, &DiePad::X2, &DiePad::Y1, &DiePad::Y2, &DiePad::SDX, &DiePad::SDY})
         EXPECT_FLOAT_EQ(b.*f, a.*f);
 
-    EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4 5 N T"}, {}, die).badLine, 2);
+    ASSERT_TRUE(ParseStackedKld(s,
+                                {"CBP  1  100.000  200.000  CBP-NS  80.000  60.000  VDD  T",
+                                 "CBP  2  100.000  200.000  CBP-NS  80.000  60.000  NET2",
+                                 "CBP  3  100.000  200.000  CBP-NS  80.000  60.000"},
+                                {}, die)
+                    .ok);
+    ASSERT_EQ(die.Pads.size(), 3u);
+    EXPECT_EQ(die.Pads[0].Edge, "T");
+    EXPECT_EQ(die.Pads[0].Shape, "Rectangle");
+    EXPECT_EQ(die.Pads[1].Edge, QString());
+    EXPECT_EQ(die.Pads[1].Net, "SDNET2");
+    EXPECT_EQ(die.Pads[2].Net, QString()) << "no net is no net \"SD\" that would join such pads";
+    EXPECT_EQ(die.Pads[2].Shape, "Rectangle");
+    for (float DiePad::*f : {&DiePad::X1, &DiePad::X2, &DiePad::Y1, &DiePad::Y2, &DiePad::SDX, &DiePad::SDY})
+        EXPECT_FLOAT_EQ(die.Pads[2].*f, die.Pads[0].*f);
+
+    EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4"}, {}, die).badLine, 2);
 }
 
 // Names in double quotes are read whole; a pad row cut short, or with a word too many (a name
@@ -239,7 +256,7 @@ TEST(StackedDieLoad, FailedLoadsKeepThePresentStackedDie)
 
     // A short pad row, a file that is not there, a cancelled dialog: nothing changes, nothing is logged.
     const QString shortRow = dir.filePath("short.kld");
-    writeFile(shortRow, {"KLD_PART_NAME OTHER", "CompW 10", "CBP 1 2 3 M1 4 5 N T"});
+    writeFile(shortRow, {"KLD_PART_NAME OTHER", "CompW 10", "CBP 1 2 3 M1 4"});
     EXPECT_FALSE(e.loadByCommand(shortRow));
     EXPECT_FALSE(e.loadByCommand(dir.filePath("missing.kld")));
     e.prompter.files.push_back(QString());

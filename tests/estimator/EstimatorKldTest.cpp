@@ -170,7 +170,7 @@ TEST(EstimatorKld, QuotedNamesAreReadWhole)
 
 // A row cut short, or with a word too many, makes no pad, bond pad, wire or stitch: it is named,
 // and the rows after it are read.
-TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
+TEST(EstimatorKld, RowsThatCannotBeReadAreNamed)
 {
     const QByteArray small = readAll(fixture("small.kld"));
     const QByteArray t1 = "CBP          T1           0.000         480.000  CBP-NS           40.000            40.000  "
@@ -182,7 +182,7 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     };
     const Case cases[] = {
         {"a row cut to its kind", "CBP", 10},
-        {"cut short inside the row", t1.left(50), 10},
+        {"cut short before its Y", t1.left(30), 10},
         {"a net with a blank", "CBP T1 0.000 480.000 CBP-NS 40.000 40.000 NET T1 T Rectangle", 10},
     };
     for (const Case &c : cases) {
@@ -199,7 +199,7 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     // The file cut short inside T1's row holds no wire at all; the wire and stitch rows of a file
     // can be cut too.
     EstDesign d;
-    readEstimatorKldText(small.left(small.indexOf(t1) + 50), d);
+    readEstimatorKldText(small.left(small.indexOf(t1) + 30), d);
     EXPECT_TRUE(d.EstCBPs.empty());
     EXPECT_EQ(d.RowsSkipped.firstSkippedLine, 29);
     QByteArray wires = small;

@@ -174,8 +174,12 @@ TEST(KldImport, APadWithoutASideReadsBackWhole)
     EXPECT_EQ(s.Pads[6].Shape, QStringLiteral("ROUND"));
     EXPECT_EQ(s.Pads[6].Net, QStringLiteral("NET6"));
 
-    // A row short of more than its edge is still skipped and reported.
-    EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3 4 N T"}, {}).skipped, 1);
+    // A row of another tool that leaves out its shape is a rectangle; one without the sizes of its
+    // pad is skipped and reported.
+    EXPECT_EQ(ImportKldLines(s, {"CBP 6 1 2 CBP-NS 3 4 N T"}, {}).skipped, 0);
+    EXPECT_EQ(s.Pads[6].Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(s.Pads[6].Edge, QStringLiteral("T"));
+    EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3"}, {}).skipped, 1);
 }
 
 // Names with blanks, quotes or nothing at all are written in double quotes and read back whole.
@@ -211,9 +215,10 @@ TEST(KldImport, NamesACutWouldMisreadReadBackWhole)
     expectSameBoxes(original, s, true);
 }
 
-// A pad or bond pad row cut short, or with a word too many (a name with a blank written without
-// quotes, as files were before), is named and leaves its pad as it was; the rows after it are read.
-TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
+// A pad or bond pad row without the sizes of its pad, or with a word too many (a name with a
+// blank written without quotes, as files were before), is named and leaves its pad as it was; the
+// rows after it are read.
+TEST(KldImport, RowsThatCannotBeReadAreNamedAndChangeNothing)
 {
     const QString good = QStringLiteral(
         "CBP           2         500.000          20.000  CBP-NS           80.000            60.000  X    B    ROUND");
@@ -245,8 +250,8 @@ TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
         EXPECT_EQ(s.Pads[1].Net, QStringLiteral("X")) << c.what;
 
         KldImportReport check;
-        EXPECT_TRUE(KldLinesHoldAWholeRow(kld, &check)) << c.what;
-        EXPECT_FALSE(KldLinesHoldAWholeRow(kld.mid(0, 2), &check)) << c.what;
+        EXPECT_TRUE(KldLinesHoldAUsableRow(kld, &check)) << c.what;
+        EXPECT_FALSE(KldLinesHoldAUsableRow(kld.mid(0, 2), &check)) << c.what;
         EXPECT_EQ(check.skipped, 1) << c.what;
         EXPECT_EQ(check.firstSkippedLine, 2) << c.what;
     }

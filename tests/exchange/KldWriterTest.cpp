@@ -269,11 +269,11 @@ TEST(KldWriter, NamesACutWouldMisreadAreQuotedInEveryRow)
             rows[w[0]] << w;
     }
     for (const QStringList &w : rows["CBP"])
-        EXPECT_TRUE(KldRowWhole(KldRow::Pad, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::Pad, w, w.size()).whole()) << w.join('|').toStdString();
     for (const QStringList &w : rows["SBP"])
-        EXPECT_TRUE(KldRowWhole(KldRow::BondPad, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::BondPad, w, w.size()).whole()) << w.join('|').toStdString();
     for (const QStringList &w : rows["WB"])
-        EXPECT_TRUE(KldRowWhole(KldRow::Wire, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::Wire, w, w.size()).whole()) << w.join('|').toStdString();
     ASSERT_EQ(rows["CBP"].size(), 4);
     EXPECT_EQ(rows["CBP"][0][7], QStringLiteral("VDD CORE"));
     EXPECT_EQ(rows["CBP"][1][1], QString());

@@ -68,16 +68,16 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
                            "CBP A2 3 4 CBP-NS 80 60 N T Round\n"
                            "CBP A3 0 0 CBP-NS 80 60 N t Rectangle\n"
                            "CBP A1 9 9 CBP-NS 80 60 N L Rectangle\n" // a second A1: never filled
-                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // short row: no shape, not read
+                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // no shape: a rectangle
                            "SD_CBP A2 7 7 CBP-NS 80 60 N L Rectangle\n"
                            "SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle\n"
                            "SBP A1 11 12 SBP-NS 40 20 45 Round N 0\n"
                            "WB A2 3 4 A2 6 7 2 0\n"
                            "WB S1 7 8 S1 9 9 5 0\n"
                            "WB ZZZZ 1 1 ZZZZ 2 2 1 0\n" // no pad of that name: dropped
-                           "SBP A1 5 6\n";               // a short row is not read either
+                           "SBP A1 5 6\n";               // without its sizes: not read
     const ViewModel m = read(kld);
-    ASSERT_EQ(m.ViewPads.size(), 4u);
+    ASSERT_EQ(m.ViewPads.size(), 5u);
     ASSERT_EQ(m.ViewSDPads.size(), 2u);
 
     const ViewPad &l = m.ViewPads[0];
@@ -88,10 +88,12 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
     EXPECT_EQ(m.ViewPads[1].SizeY, 80);
     EXPECT_EQ(m.ViewPads[2].SizeX, 80) << "a lower-case edge is not B or T";
     EXPECT_EQ(m.ViewSDPads[0].SizeX, 60) << "stacked-die sizes do not follow the edge";
-    // The short rows are named, the first by its line and text.
-    EXPECT_EQ(m.RowsSkipped.skipped, 2);
-    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 9);
-    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A4 0 0 CBP-NS 80 60 N B"));
+    EXPECT_EQ(m.ViewPads[4].Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(m.ViewPads[4].SizeY, 80);
+    // The row without the sizes of its bond pad is named by its line and text.
+    EXPECT_EQ(m.RowsSkipped.skipped, 1);
+    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 16);
+    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("SBP A1 5 6"));
 
     // The SBP row went to the first pad of the name; the second A1 stays empty.
     EXPECT_EQ(l.SBPX, 11);
@@ -141,8 +143,9 @@ TEST(ViewerKld, APadWithoutASideIsReadWhole)
 }
 
 // Names in double quotes are read whole, so a net with a blank leaves the edge and shape where
-// they are; rows cut short or with a word too many draw nothing and are named.
-TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
+// they are; rows short of what places their object, or with a word too many before a column the
+// viewer reads, draw nothing and are named. A ring's net, the last word of its row, is not read.
+TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 2\n"
                            "CBP \"A 1\" 1 2 CBP-NS 80 60 \"VDD CORE\" T Rectangle\n"
@@ -169,9 +172,11 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
     ASSERT_EQ(m.WireList.size(), 1u);
     EXPECT_EQ(m.WireList[0].PadName, QStringLiteral("A 1"));
     EXPECT_TRUE(m.ViewStitches.empty());
-    EXPECT_TRUE(m.ViewRings.empty());
+    ASSERT_EQ(m.ViewRings.size(), 1u);
+    EXPECT_EQ(m.ViewRings[0].Bulge, 0);
+    EXPECT_EQ(m.ViewRings[0].Width, 1);
     EXPECT_TRUE(m.ViewDAPItems.empty());
-    EXPECT_EQ(m.RowsSkipped.skipped, 9);
+    EXPECT_EQ(m.RowsSkipped.skipped, 8);
     EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 7);
     EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle"));
 }

@@ -1,6 +1,7 @@
 // The stacked die: its load from a KLD file, its moves and turns from the unrotated geometry,
 // pick and place, and the stitch file; values computed by hand.
 #include "core/ProgramState.h"
+#include "core/ProjectFile.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/ViewHooks.h"
@@ -205,6 +206,35 @@ TEST(StackedDieLoad, APadRowWithoutASideLoads)
         EXPECT_FLOAT_EQ(die.Pads[2].*f, die.Pads[0].*f);
 
     EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4"}, {}, die).badLine, 2);
+}
+
+// A file of another tool whose pad rows leave out the shape of a rectangle loads the same die as
+// the file written whole; the same rows with an unquoted net of two words are still refused.
+TEST(StackedDieLoad, PadRowsWithoutTheirShapeLoadAsWhole)
+{
+    ProgramState s;
+    makeBase(s);
+    const QStringList whole = {"KLD_PART_NAME CHIP2", "CompL 400", "CompW 600", "CompZ 200",
+                               "CBP  12  100.000  200.000  CBP-NS  80.000  60.000  VDD  T    Rectangle",
+                               "CBP   3  400.000  300.000  CBP-NS  50.000  50.000  GND  L    ROUND",
+                               "CBP   4  500.000  300.000  CBP-NS  50.000  50.000  NET4      Rectangle"};
+    QStringList cut = whole;
+    for (QString &row : cut)
+        if (row.endsWith(QLatin1String("Rectangle")))
+            row = row.chopped(9).trimmed();
+    StackedDieData a, b;
+    ASSERT_TRUE(ParseStackedKld(s, whole, {}, a).ok);
+    const StackedDieParse r = ParseStackedKld(s, cut, {}, b);
+    ASSERT_TRUE(r.ok) << r.badText.toStdString();
+    ASSERT_EQ(a.Pads.size(), 3u);
+    ASSERT_EQ(b.Pads.size(), 3u);
+    for (size_t i = 0; i < a.Pads.size(); ++i)
+        EXPECT_EQ(PadRowFields(b.Pads[i]) + StackedPadRowFields(b.Pads[i]),
+                  PadRowFields(a.Pads[i]) + StackedPadRowFields(a.Pads[i]))
+            << i;
+
+    cut[4] = QStringLiteral("CBP  12  100.000  200.000  CBP-NS  80.000  60.000  VDD CORE  T");
+    EXPECT_EQ(ParseStackedKld(s, cut, {}, b).badLine, 5);
 }
 
 // Names in double quotes are read whole; a pad row cut short, or with a word too many (a name

@@ -18,6 +18,22 @@ QStringList names(const std::vector<EstPad> &pads)
     return out;
 }
 
+// Every pad of the tables, a text a pad.
+QStringList padTexts(const EstDesign &d)
+{
+    const auto n = [](float v) { return QString::number(double(v)); };
+    QStringList out;
+    for (const auto *table : {&d.EstCBPs, &d.EstSDPads, &d.EstLeftPads, &d.EstBottomPads, &d.EstRightPads,
+                              &d.EstTopPads}) {
+        for (const EstPad &p : *table)
+            out << QStringList{p.Name, n(p.X), n(p.Y), p.Edge, n(p.SBPX), n(p.SBPY), n(p.PadEndX), n(p.PadEndY),
+                               n(p.PadEndZ), n(p.PinEndX), n(p.PinEndY), n(p.PinEndZ)}
+                       .join(' ');
+        out << QStringLiteral("--");
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(EstimatorKld, ReadsTheSmallDesign)
@@ -208,6 +224,37 @@ TEST(EstimatorKld, RowsThatCannotBeReadAreNamed)
     EXPECT_EQ(d.RowsSkipped.skipped, 2);
     EXPECT_FLOAT_EQ(d.EstSDPads[0].PadEndZ, 0) << "S1's wire row was cut";
     EXPECT_TRUE(d.EstStitches.empty());
+}
+
+// A file of another tool whose pad rows end after their edge and whose bond pad rows after their
+// centre (the last columns the estimator reads) is read as the file written whole; a row cut
+// before its edge has a pad without a side.
+TEST(EstimatorKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
+{
+    const QByteArray small = readAll(fixture("small.kld"));
+    QByteArray cut;
+    for (const QByteArray &line : small.split('\n')) {
+        QList<QByteArray> w = line.simplified().split(' ');
+        if (w.first() == "CBP" || w.first() == "SD_CBP")
+            w = w.mid(0, 9);
+        else if (w.first() == "SBP" && w.value(2) != "NC")
+            w = w.mid(0, 4);
+        else
+            w = {line};
+        cut += w.join(' ') + '\n';
+    }
+    ASSERT_NE(cut, small);
+    EstDesign whole, shortened;
+    readEstimatorKldText(small, whole);
+    readEstimatorKldText(cut, shortened);
+    EXPECT_EQ(shortened.RowsSkipped.skipped, 0) << shortened.RowsSkipped.firstSkipped.toStdString();
+    EXPECT_EQ(padTexts(shortened), padTexts(whole));
+    EXPECT_EQ(shortened.EstStitches.size(), whole.EstStitches.size());
+
+    readEstimatorKldText(QByteArray(small).replace("NETT1       T    Rectangle", ""), shortened);
+    EXPECT_EQ(shortened.RowsSkipped.skipped, 0);
+    EXPECT_EQ(names(shortened.EstTopPads), QStringList({"T3", "T2"}));
+    EXPECT_EQ(shortened.EstCBPs[0].Edge, QString());
 }
 
 TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)

@@ -18,6 +18,34 @@ ViewModel read(const QByteArray &kld, const QByteArray *types = nullptr)
 
 QByteArray header(const char *sizes) { return QByteArray("TECHNOLOGY Wire_Bond\r\n") + sizes; }
 
+// What the scene and the wire list are made of, a text a row.
+QStringList drawn(const ViewModel &m)
+{
+    const auto n = [](float v) { return QString::number(double(v)); };
+    QStringList out;
+    for (const auto *pads : {&m.ViewPads, &m.ViewSDPads})
+        for (const ViewPad &p : *pads)
+            out << QStringList{p.Name, n(p.X), n(p.Y), n(p.Z), n(p.SizeX), n(p.SizeY), p.Edge, p.Shape, p.Row,
+                               n(p.SBPX), n(p.SBPY), n(p.SBPWidth), n(p.SBPLength), n(p.SBPRot), p.SBPShape,
+                               n(p.WirePadX), n(p.WirePadY), n(p.WirePadZ), n(p.WirePinX), n(p.WirePinY),
+                               n(p.WirePinZ)}
+                       .join(' ');
+    for (const ViewRing &r : m.ViewRings)
+        out << QStringList{r.Kind, n(r.X1), n(r.Y1), n(r.X2), n(r.Y2), n(r.Width), n(r.Bulge)}.join(' ');
+    for (const ViewSplitRing &r : m.ViewSplitRings) {
+        out << QStringList{r.Name, r.Kind, n(r.X1), n(r.Y1), n(r.X2), n(r.Y2), n(r.Width), n(r.Bulge)}.join(' ');
+        for (const ViewRingSegment &g : r.Segments)
+            out << QStringList{g.Edge, n(g.Start), n(g.End)}.join(' ');
+    }
+    for (const ViewDAPItem &d : m.ViewDAPItems)
+        out << QStringList{d.Shape, n(d.X1), n(d.Y1), n(d.X2), n(d.Y2), n(d.Width)}.join(' ');
+    for (const ViewStitch &st : m.ViewStitches)
+        out << QStringList{st.Name, n(st.X1), n(st.Y1), n(st.X2), n(st.Y2), n(st.Z1), n(st.Z2)}.join(' ');
+    for (const WireListEntry &e : m.WireList)
+        out << QStringList{e.PadName, e.PadName2, e.PadType, e.TierLabel}.join(' ');
+    return out;
+}
+
 } // namespace
 
 TEST(ViewerKld, ScaleRules)
@@ -179,6 +207,37 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
     EXPECT_EQ(m.RowsSkipped.skipped, 8);
     EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 7);
     EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle"));
+}
+
+// A file of another tool whose rows leave out the columns the viewer does not read (a ring's net)
+// or the shape of a rectangle, or add columns at the end where no name can have moved them (split
+// ring segments, die attach lines), is drawn as the file written whole.
+TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
+{
+    const char *const rows[][2] = {
+        {"CBP A1 1 2 CBP-NS 80 60 N L Rectangle", "CBP A1 1 2 CBP-NS 80 60 N L"},
+        {"CBP A2 3 4 CBP-NS 80 60 N T ROUND", nullptr},
+        {"CBP A3 5 6 CBP-NS 80 60 N Rectangle", "CBP A3 5 6 CBP-NS 80 60 N"}, // without a side
+        {"SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle", "SD_CBP S1 7 8 CBP-NS 80 60 N L"},
+        {"SBP A1 11 12 SBP-NS 40 20 45 Rectangle N 1", nullptr},
+        {"SBP A3 13 14 SBP-NS 40 20 Rectangle N 2", nullptr},
+        {"WB A1 1 2 A1 11 12 2 0", nullptr},
+        {"STCH S1 7 8 A1 1 2 3 2", nullptr},
+        {"RING 1 Flat 0 0 1 1 1 0 Signal", "RING 1 Flat 0 0 1 1 1 0"},
+        {"SRING 2 Arc 0 0 1 1 1 0.5 Power", "SRING 2 Arc 0 0 1 1 1 0.5"},
+        {"SRSEG 2 T 0 1", "SRSEG 2 T 0 1 9"},
+        {"DAP Rectangle 0 0 1 1", nullptr},
+        {"DAP Line 0 0 1 1 0.2", "DAP Line 0 0 1 1 0.2 9"},
+    };
+    QByteArray whole = "CompL 10\nCompW 10\nCompZ 2\n", cut = whole;
+    for (const auto &row : rows) {
+        whole += QByteArray(row[0]) + '\n';
+        cut += QByteArray(row[1] ? row[1] : row[0]) + '\n';
+    }
+    const ViewModel a = read(whole), b = read(cut);
+    EXPECT_EQ(b.RowsSkipped.skipped, 0) << b.RowsSkipped.firstSkipped.toStdString();
+    EXPECT_EQ(a.ViewPads.size(), 3u);
+    EXPECT_EQ(drawn(b), drawn(a));
 }
 
 // A file whose pad rows are all cut is refused by name, as one without a package is.

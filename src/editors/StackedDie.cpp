@@ -5,6 +5,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/QuotedText.h"
+#include "core/QuotedWords.h"
 #include "core/TextHelpers.h"
 #include "exchange/KldReader.h"
 
@@ -355,7 +356,7 @@ QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString
     out << QStringLiteral("* Created: ") + QLocale::c().toString(now, QStringLiteral("M/d/yyyy hh:mm:ss AP"));
     out << QStringLiteral("*");
     for (const NamePair &st : stitches)
-        out << QStringLiteral("Pad ") + WordText(st.Name1) + QStringLiteral(" to ") + WordText(st.Name2);
+        out << QStringLiteral("Pad ") + WrittenWord(st.Name1) + QStringLiteral(" to ") + WrittenWord(st.Name2);
     return out;
 }
 

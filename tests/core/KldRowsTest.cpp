@@ -64,7 +64,8 @@ TEST(KldRowWords, WrittenNamesReadBackWhole)
 {
     const QString names[] = {"VDD CORE", "A B C", "tab\there", "\"q7", "q\"7", "\"", "\"\"", "", " lead",
                              "trail ", QStringLiteral("nb\u00a0sp\u00a0"), QStringLiteral("ctl\x01"), "*star",
-                             QStringLiteral("\u00c4\u00df"), "VDD", "A:B", "x(1)"};
+                             QStringLiteral("\u00c4\u00df"), "VDD", "A:B", "x(1)", "\"a\"", "\"a\"\"b\"",
+                             "\"a\"b", "\"a\"\"", "\"\"\""};
     for (const QString &name : names) {
         const QString written = WrittenWord(name);
         const QString line = QStringLiteral("CBP ") + written + QStringLiteral("   1.0");
@@ -75,11 +76,22 @@ TEST(KldRowWords, WrittenNamesReadBackWhole)
         EXPECT_EQ(count, 3) << line.toStdString();
         EXPECT_EQ(w.value(1), name) << line.toStdString();
     }
-    for (const char *plain : {"VDD", "A:B", "x(1)", "*star", "NET_1", "a'b"})
-        EXPECT_EQ(WrittenWord(QString::fromLatin1(plain)), QString::fromLatin1(plain));
+    // Only what a cut at blanks would misread is quoted: a name it reads whole keeps its bytes.
+    for (const QString &plain : {QStringLiteral("VDD"), QStringLiteral("A:B"), QStringLiteral("x(1)"),
+                                 QStringLiteral("*star"), QStringLiteral("NET_1"), QStringLiteral("a'b"),
+                                 QStringLiteral("n\"q"), QStringLiteral("q\""), QStringLiteral("nb\u00a0sp\u00a0"),
+                                 QStringLiteral("ctl\x01"), QStringLiteral("\v\f")})
+        EXPECT_EQ(WrittenWord(plain), plain) << plain.toStdString();
     EXPECT_EQ(WrittenWord(QStringLiteral("VDD CORE")), QStringLiteral("\"VDD CORE\""));
-    EXPECT_EQ(WrittenWord(QStringLiteral("q\"7")), QStringLiteral("\"q\"\"7\""));
+    EXPECT_EQ(WrittenWord(QStringLiteral("tab\there")), QStringLiteral("\"tab\there\""));
+    EXPECT_EQ(WrittenWord(QStringLiteral("\"a\"")), QStringLiteral("\"\"\"a\"\"\""));
+    EXPECT_EQ(WrittenWord(QStringLiteral("\"\"")), QStringLiteral("\"\"\"\"\"\""));
     EXPECT_EQ(WrittenWord(QString()), QStringLiteral("\"\""));
+    // A leading quote that does not close in its name may close in a later word of the row.
+    const QString row = QStringLiteral("STCH ") + WrittenWord(QStringLiteral("\"a")) + QStringLiteral(" 1 2 ")
+                        + WrittenWord(QStringLiteral("b\""));
+    EXPECT_EQ(KldRowWords(row), QStringList({"STCH", "\"a", "1", "2", "b\""})) << row.toStdString();
+    EXPECT_EQ(row, QStringLiteral("STCH \"\"\"a\" 1 2 b\""));
 }
 
 // A doubled quote is read from a copy that lives as long as the cutter: a reader that keeps the

@@ -561,11 +561,13 @@ TEST(StitchFile, ExactLinesAndBothWordOrders)
 
 // Pad names with blanks (pin lists of other tools hold them), an empty one or one beginning with
 // a double quote are written in double quotes and read back as the same stitches; a name that
-// would be read as several words made the line a stitch of other pads, or too short.
+// would be read as several words made the line a stitch of other pads, or too short. A quote
+// inside a name is kept as it is.
 TEST(StitchFile, NamesWithBlanksOrQuotesReadBackAsTheSameStitches)
 {
     const std::vector<NamePair> stitches = {{"SD VDD CORE", "A B C", false}, {"SD\t2", "", false},
-                                            {"\"SD3", "say \"hi\"", false}, {"SD4", "7", false}};
+                                            {"\"SD3", "say \"hi\"", false}, {"SD4", "7", false},
+                                            {"SD\"5", "q\"", false}};
     ProgramState s;
     for (const NamePair &st : stitches) {
         DiePad sd;
@@ -578,7 +580,8 @@ TEST(StitchFile, NamesWithBlanksOrQuotesReadBackAsTheSameStitches)
     }
     const QStringList lines = StitchFileLines(stitches, "/w/x.stch", QDateTime(QDate(2024, 3, 7), QTime(1, 2, 3)));
     EXPECT_EQ(lines.mid(3), (QStringList{"Pad \"SD VDD CORE\" to \"A B C\"", "Pad \"SD\t2\" to \"\"",
-                                         "Pad \"\"\"SD3\" to \"say \"\"hi\"\"\"", "Pad SD4 to 7"}));
+                                         "Pad \"\"\"SD3\" to \"say \"\"hi\"\"\"", "Pad SD4 to 7",
+                                         "Pad SD\"5 to q\""}));
     const StitchFileParse r = ParseStitchLines(s, lines);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skippedLines.empty());

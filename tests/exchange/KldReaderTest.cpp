@@ -504,9 +504,13 @@ TEST(KldAsPinList, PadRowsWithoutTheirTrailingColumnsMakeTheSamePins)
     EXPECT_EQ(cut.pins, full.pins);
     EXPECT_EQ(cut.lines, full.lines);
 
-    const QStringList rows = ConvertKldToPinList({"COMPZ 1", "CBP 12 760 -40 0 80 60 VDD T", "CBP 13 760 -40 0 80 60"},
-                                                 QStringLiteral("x.PinList"), when)
-                                 .lines.mid(15);
+    // A part name ending in another white space than a blank keeps it.
+    const QStringList pl = ConvertKldToPinList({QStringLiteral("KLD_PART_NAME nb\u00a0"), "COMPZ 1",
+                                                "CBP 12 760 -40 0 80 60 VDD T", "CBP 13 760 -40 0 80 60"},
+                                               QStringLiteral("x.PinList"), when)
+                               .lines;
+    EXPECT_EQ(pl[3], QStringLiteral("Component  nb\u00a0"));
+    const QStringList rows = pl.mid(15);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].simplified(), QStringLiteral("12 80 60 760 -40 12 ?? VDD"));
     EXPECT_EQ(rows[1].simplified(), QStringLiteral("13 60 80 760 -40 13 ??"));

@@ -293,12 +293,14 @@ TEST(ViewerKld, PadTypesOfQuotedNamesAndTypes)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"
                            "CBP A 1 1 CBP-NS 1 1 N L Rectangle\nCBP Q 2 2 CBP-NS 1 1 N L Rectangle\n"
-                           "WB A 1 1 A 4 4 1 0\nWB Q 2 2 Q 5 5 1 0\n";
-    const QByteArray types = "A \"Core Power\"\r\n\"Q\" \"say \"\"hi\"\"\"\r\n";
+                           "CBP n\"q 3 3 CBP-NS 1 1 N L Rectangle\n"
+                           "WB A 1 1 A 4 4 1 0\nWB Q 2 2 Q 5 5 1 0\nWB n\"q 3 3 n\"q 6 6 1 0\n";
+    const QByteArray types = "A \"Core Power\"\r\n\"Q\" \"say \"\"hi\"\"\"\r\nn\"q S\"\r\n";
     const ViewModel m = read(kld, &types);
-    ASSERT_EQ(m.WireList.size(), 2u);
+    ASSERT_EQ(m.WireList.size(), 3u);
     EXPECT_EQ(m.WireList[0].PadType, "Core Power");
     EXPECT_EQ(m.WireList[1].PadType, "say \"hi\"");
+    EXPECT_EQ(m.WireList[2].PadType, "S\"") << "a quote inside a name is the name's own";
 }
 
 TEST(ViewerKld, PadTypesAndTierLabels)

@@ -3,24 +3,14 @@
 // bond pad rows that end after their centre. Every reader of the suite reads both alike: the import
 // (FIKLD), the import as a pin list (FIKLDAPL, FIKLDAPLA), the stacked device editor (SDL) in
 // tessaline --run-script, the estimator's zeph --process and the viewer's vantrel --grab.
-#include "e2e/ScriptRun.h"
+#include "e2e/SuitePrograms.h"
 
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tess::e2e;
 
 namespace {
-
-ScriptRun run(const QString &home, const QString &work, const QString &name, const QStringList &lines)
-{
-    const QString file = work + QLatin1Char('/') + name;
-    writeText(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return runScript(home, file, work);
-}
 
 // The file with the rows of `kinds` cut: pad rows without a last word "Rectangle", bond pad rows
 // after their Y. `count` gets the rows cut.
@@ -45,26 +35,16 @@ QByteArray withoutTrailingColumns(const QByteArray &kld, const QList<QByteArray>
     return out;
 }
 
-QProcessEnvironment offscreen(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESSALINE_HOME"), home);
-    return env;
-}
-
 } // namespace
 
 TEST(TrailingColumnsE2E, EveryReaderReadsRowsWithoutTheColumnsItDoesNotReadAsTheWholeRows)
 {
     QTemporaryDir home, sample;
     makeHome(home.path());
-    const QDir examples(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QString &f : examples.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(examples.filePath(f), sample.filePath(f)));
-    ScriptRun r = runScript(home.path(), QStringLiteral("FanOut.vud"), sample.path());
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    r = run(home.path(), sample.path(), QStringLiteral("export.vud"),
+    fanOutSample(home.path(), sample.path());
+    if (HasFatalFailure())
+        return;
+    const ScriptRun r = runLines(home.path(), sample.path(), QStringLiteral("export.vud"),
             {QStringLiteral("FLP=") + sample.filePath(QStringLiteral("Chip328_FanOut.prj")),
              QStringLiteral("FEKLDA=") + sample.filePath(QStringLiteral("Whole.kld"))});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -77,7 +57,7 @@ TEST(TrailingColumnsE2E, EveryReaderReadsRowsWithoutTheColumnsItDoesNotReadAsThe
     ASSERT_EQ(padRows, 328);
     ASSERT_GT(bondPadRows, 300);
 
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString xvfb = xvfbRun();
     struct Outcome {
         QTemporaryDir work;
         QMap<QString, QByteArray> files;
@@ -87,69 +67,25 @@ TEST(TrailingColumnsE2E, EveryReaderReadsRowsWithoutTheColumnsItDoesNotReadAsThe
     for (int k = 0; k < 2; ++k) {
         Outcome &o = outcomes[k];
         const QString w = o.work.path();
-        for (const QString &f : QDir(sample.path()).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(sample.filePath(f), o.work.filePath(f)));
+        copyFiles(sample.path(), w);
+        if (HasFatalFailure())
+            return;
         for (const char *name : {"Chip.kld", "Apl.kld", "Apla.kld"})
             writeText(o.work.filePath(QLatin1String(name)), k == 0 ? whole : cut);
         writeText(o.work.filePath(QStringLiteral("Zeph.kld")), k == 0 ? whole : estimatorCut);
         const QString kld = o.work.filePath(QStringLiteral("Chip.kld"));
 
-        const QStringList scripts[] = {
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328_FanOut.prj"), QStringLiteral("FIKLD=") + kld,
-             QStringLiteral("FSPA=") + w + QStringLiteral("/Fikld.prj")},
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328.prj"), QStringLiteral("SDE"),
-             QStringLiteral("SDL=") + kld, QStringLiteral("FSPA=") + w + QStringLiteral("/Sdl.prj")},
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328.prj"),
-             QStringLiteral("FIKLDAPL=") + w + QStringLiteral("/Apl.kld")},
-            {QStringLiteral("FIKLDAPLA=") + w + QStringLiteral("/Apla.kld")},
-        };
-        for (const QStringList &script : scripts) {
-            QTemporaryDir readerHome;
-            makeHome(readerHome.path());
-            r = run(readerHome.path(), w, QStringLiteral("read.vud"), script);
-            ASSERT_EQ(r.status, 0) << script.join(QLatin1Char('\n')).toStdString() << "\n" << r.err.toStdString();
-            EXPECT_FALSE(r.err.contains(QLatin1String("could not be read"))) << r.err.toStdString();
-        }
-        const QMap<QString, QByteArray> saved = savedProjects(w);
-        for (const char *name : {"Fikld.prj", "Sdl.prj", "Apl.prj", "Apla.prj"}) {
-            ASSERT_TRUE(saved.contains(QLatin1String(name))) << name;
-            o.files.insert(QLatin1String(name), QString::fromUtf8(saved.value(QLatin1String(name)))
-                                                    .replace(w, QStringLiteral("%WORK%"))
-                                                    .toUtf8());
-        }
-
-        const QString setup = o.work.filePath(QStringLiteral("Zeph.zeph"));
-        writeText(setup, "KLDFile=Zeph.kld\r\nMaterial=Au\r\nWireDiameter=1.000\r\nFrequency=1000000.000\r\n"
-                         "BaseLoopHeight=200.000\r\nBaseExtension=200.000\r\nStackLoopHeight=100.000\r\n"
-                         "StackExtension=-1.000\r\nStichExtension=50.000\r\n");
-        QProcess zeph;
-        zeph.setProcessEnvironment(offscreen(home.path()));
-        zeph.setWorkingDirectory(w);
-        zeph.start(QStringLiteral(BIN_DIR "/zeph"), {QStringLiteral("--process"), setup});
-        ASSERT_TRUE(zeph.waitForFinished(-1));
-        ASSERT_EQ(zeph.exitCode(), 0) << zeph.readAllStandardError().toStdString();
-        EXPECT_TRUE(zeph.readAllStandardError().isEmpty());
-        o.files.insert(QStringLiteral("Zeph.zeph.doc"), readBytes(setup + QStringLiteral(".doc")));
-
-        if (!xvfb.isEmpty()) {
-            QProcess vantrel;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            vantrel.setProcessEnvironment(env);
-            const QString png = o.work.filePath(QStringLiteral("Chip.png"));
-            vantrel.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                 QStringLiteral(BIN_DIR "/vantrel"), QStringLiteral("--grab"), png, kld});
-            ASSERT_TRUE(vantrel.waitForFinished(-1));
-            ASSERT_EQ(vantrel.exitCode(), 0) << vantrel.readAllStandardError().toStdString();
-            o.picture = QImage(png);
-            ASSERT_FALSE(o.picture.isNull());
-        }
+        readByEveryDesignerReader(w, kld);
+        o.files = projectsOfEveryDesignerReader(w);
+        o.files.insert(QStringLiteral("Zeph.kld.zeph.doc"), zephReport(home.path(), w, QStringLiteral("Zeph.kld")));
+        if (!xvfb.isEmpty())
+            o.picture = vantrelGrab(kld, o.work.filePath(QStringLiteral("Chip.png")));
     }
 
     EXPECT_EQ(outcomes[0].files.keys(), outcomes[1].files.keys());
     for (const QString &name : outcomes[0].files.keys())
         EXPECT_TRUE(outcomes[0].files.value(name) == outcomes[1].files.value(name)) << name.toStdString();
-    EXPECT_EQ(outcomes[1].files.value(QStringLiteral("Zeph.zeph.doc")).count("\nPad: "), 328);
+    EXPECT_EQ(outcomes[1].files.value(QStringLiteral("Zeph.kld.zeph.doc")).count("\nPad: "), 328);
     if (xvfb.isEmpty())
         GTEST_SKIP() << "xvfb-run is not installed (tools/deps.sh installs it): the viewer was not run";
     EXPECT_TRUE(outcomes[0].picture == outcomes[1].picture) << "the viewer draws both alike";

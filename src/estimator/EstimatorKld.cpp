@@ -55,11 +55,13 @@ QChar sideOf(const QString &edge)
 }
 
 // What the estimator takes of each row kind (KldRowUse): a pad by its name and centre, its edge
-// where the row holds one; a bond pad by its name and centre; a wire or a stitch by both ends in
-// full.
+// where the row holds one; a bond pad by its name and centre; a stitch by both ends in full, a
+// wire too but for the height of its substrate end, 0 where the row leaves it out (as the writer
+// writes it).
 constexpr tess::KldRowUse kPad{3, 8};
 constexpr tess::KldRowUse kBondPad{3, 3};
-constexpr tess::KldRowUse kWire{8, 8};
+constexpr tess::KldRowUse kWire{7, 8};
+constexpr tess::KldRowUse kStitch{8, 8};
 
 // The lines of a KLD file as views (View) into its text, which outlives the reading.
 template <typename View>
@@ -189,7 +191,7 @@ private:
                 p->PinEndZ = vantrel::TextToNumber(f_[8]);
             }
         } else if (keyIs(key, QLatin1String("STCH"))) {
-            if (!columns(tess::KldRow::Stitch, kWire))
+            if (!columns(tess::KldRow::Stitch, kStitch))
                 return false;
             EstStitch st;
             st.Pad1Name = f_[1].toString();

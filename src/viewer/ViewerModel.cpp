@@ -34,13 +34,14 @@ struct RowKind {
 std::optional<RowKind> rowKind(const QString &key)
 {
     using tess::KldRow;
-    // Pads and bond pads by name, centre and sizes; wires and stitches by both ends in full.
+    // Pads and bond pads by name, centre and sizes; stitches by both ends in full, wires too but
+    // for the height of the substrate end, 0 where a row leaves it out (as the writer writes it).
     if (key == QLatin1String("CBP") || key == QLatin1String("SD_CBP"))
         return RowKind{KldRow::Pad, {6, 9}};
     if (key == QLatin1String("SBP"))
         return RowKind{KldRow::BondPad, {6, 10}};
     if (key == QLatin1String("WB"))
-        return RowKind{KldRow::Wire, {8, 8}};
+        return RowKind{KldRow::Wire, {7, 8}};
     if (key == QLatin1String("STCH"))
         return RowKind{KldRow::Stitch, {8, 8}};
     if (key == QLatin1String("RING") || key == QLatin1String("SRING"))

@@ -166,7 +166,9 @@ TEST(KldColumns, ARowIsReadWhereItHoldsWhatTheReaderNeedsAndNoWordMovedWhatItRea
         {KldRow::Pad, "CBP 12 760", {3, 8}, false},
         {KldRow::BondPad, "SBP 12 5 5", {3, 3}, true},
         {KldRow::BondPad, "SBP 12 5 5 SBP-NS 40 20", {6, 10}, true},
-        {KldRow::Wire, "WB 1 0 0 1 5 5 200", {8, 8}, false},
+        {KldRow::Wire, "WB 1 0 0 1 5 5 200", {7, 8}, true},
+        {KldRow::Wire, "WB 1 0 0 1 5 5", {7, 8}, false},
+        {KldRow::Stitch, "STCH SD1 0 0 7 5 5 350", {8, 8}, false},
         {KldRow::Ring, "RING 1 Flat 0 0 1 1 1", {8, 8}, false},
         {KldRow::RingSegment, "SRSEG 1 T 0", {4, 4}, false},
         // ... or added at the end, where no name can have moved them.

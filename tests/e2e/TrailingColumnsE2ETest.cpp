@@ -1,6 +1,6 @@
 // The fanned-out sample exported as a KLD file, and the same file as another tool writes it: pad
-// rows without the shape of a rectangle (CBP 12 760 -40 CBP-NS 80 60 VDD R), and for the estimator
-// bond pad rows that end after their centre. Every reader of the suite reads both alike: the import
+// rows without the shape of a rectangle (CBP 12 760 -40 CBP-NS 80 60 VDD R), wire rows without the
+// height 0 of their substrate end, and for the estimator bond pad rows that end after their centre. Every reader of the suite reads both alike: the import
 // (FIKLD), the import as a pin list (FIKLDAPL, FIKLDAPLA), the stacked device editor (SDL) in
 // tessaline --run-script, the estimator's zeph --process and the viewer's vantrel --grab.
 #include "e2e/SuitePrograms.h"
@@ -12,8 +12,9 @@ using namespace tess::e2e;
 
 namespace {
 
-// The file with the rows of `kinds` cut: pad rows without a last word "Rectangle", bond pad rows
-// after their Y. `count` gets the rows cut.
+// The file with the rows of `kinds` cut: pad rows without a last word "Rectangle", wire rows
+// without the height 0 of their substrate end, bond pad rows after their Y. `count` gets the rows
+// cut.
 QByteArray withoutTrailingColumns(const QByteArray &kld, const QList<QByteArray> &kinds, int *count)
 {
     QByteArray out;
@@ -24,6 +25,9 @@ QByteArray withoutTrailingColumns(const QByteArray &kld, const QList<QByteArray>
         const QList<QByteArray> w = line.simplified().split(' ');
         if (kinds.contains(w.first()) && w.first() == "SBP" && w.size() > 4 && w[2] != "NC") {
             line = w.mid(0, 4).join(' ');
+            ++*count;
+        } else if (kinds.contains(w.first()) && w.first() == "WB" && w.size() == 9 && w.last() == "0.000") {
+            line = line.left(line.lastIndexOf("0.000")).trimmed();
             ++*count;
         } else if (kinds.contains(w.first()) && w.first() != "SBP" && w.last() == "Rectangle") {
             line = line.left(line.lastIndexOf("Rectangle")).trimmed();
@@ -51,10 +55,10 @@ TEST(TrailingColumnsE2E, EveryReaderReadsRowsWithoutTheColumnsItDoesNotReadAsThe
     const QByteArray whole = readBytes(sample.filePath(QStringLiteral("Whole.kld")));
     ASSERT_TRUE(QFile::remove(sample.filePath(QStringLiteral("Whole.kld"))));
 
-    int padRows = 0, bondPadRows = 0;
-    const QByteArray cut = withoutTrailingColumns(whole, {"CBP", "SD_CBP"}, &padRows);
+    int cutRows = 0, bondPadRows = 0;
+    const QByteArray cut = withoutTrailingColumns(whole, {"CBP", "SD_CBP", "WB"}, &cutRows);
     const QByteArray estimatorCut = withoutTrailingColumns(cut, {"SBP"}, &bondPadRows);
-    ASSERT_EQ(padRows, 328);
+    ASSERT_GT(cutRows, 328 + 300) << "every pad row, and the wire rows";
     ASSERT_GT(bondPadRows, 300);
 
     const QString xvfb = xvfbRun();

@@ -227,8 +227,9 @@ TEST(EstimatorKld, RowsThatCannotBeReadAreNamed)
 }
 
 // A file of another tool whose pad rows end after their edge and whose bond pad rows after their
-// centre (the last columns the estimator reads) is read as the file written whole; a row cut
-// before its edge has a pad without a side.
+// centre (the last columns the estimator reads), and whose wire rows leave out the height 0 of
+// the substrate end, is read as the file written whole; a row cut before its edge has a pad
+// without a side.
 TEST(EstimatorKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
 {
     const QByteArray small = readAll(fixture("small.kld"));
@@ -239,6 +240,8 @@ TEST(EstimatorKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
             w = w.mid(0, 9);
         else if (w.first() == "SBP" && w.value(2) != "NC")
             w = w.mid(0, 4);
+        else if (w.first() == "WB" && w.last() == "0.000")
+            w = w.mid(0, 8);
         else
             w = {line};
         cut += w.join(' ') + '\n';

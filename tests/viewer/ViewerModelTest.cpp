@@ -183,7 +183,7 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
                            "CBP\n"
                            "CBP A3 3 4 CBP-NS 80\n"
                            "SBP A2 5 6 SBP-NS 40 20 45 Rectangle VDD CORE 2\n"
-                           "WB A3 1 2 A3 5 6 2\n"
+                           "WB A3 1 2 A3 5 6\n"
                            "STCH S1 1 2\n"
                            "RING 1 Flat 0 0 1 1 1 0 Sig nal\n"
                            "SRSEG 1 T 0\n"
@@ -209,8 +209,8 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
     EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle"));
 }
 
-// A file of another tool whose rows leave out the columns the viewer does not read (a ring's net)
-// or the shape of a rectangle, or add columns at the end where no name can have moved them (split
+// A file of another tool whose rows leave out the columns the viewer does not read (a ring's net),
+// the shape of a rectangle or the height 0 of a wire's substrate end, or add columns at the end where no name can have moved them (split
 // ring segments, die attach lines), is drawn as the file written whole.
 TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
 {
@@ -221,7 +221,7 @@ TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
         {"SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle", "SD_CBP S1 7 8 CBP-NS 80 60 N L"},
         {"SBP A1 11 12 SBP-NS 40 20 45 Rectangle N 1", nullptr},
         {"SBP A3 13 14 SBP-NS 40 20 Rectangle N 2", nullptr},
-        {"WB A1 1 2 A1 11 12 2 0", nullptr},
+        {"WB A1 1 2 A1 11 12 2 0", "WB A1 1 2 A1 11 12 2"}, // the substrate end at 0
         {"STCH S1 7 8 A1 1 2 3 2", nullptr},
         {"RING 1 Flat 0 0 1 1 1 0 Signal", "RING 1 Flat 0 0 1 1 1 0"},
         {"SRING 2 Arc 0 0 1 1 1 0.5 Power", "SRING 2 Arc 0 0 1 1 1 0.5"},

@@ -192,7 +192,7 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
         return false;
     }
     const KldPinList converted = ConvertKldToPinList(lines, pinListPath);
-    // A row that is not whole makes no pin; a file whose pad rows are all such makes no design.
+    // A row that cannot be read makes no pin; a file whose pad rows are all such makes no design.
     if (converted.skipped.skipped > 0) {
         const QString skipped = SkippedRowsMessage(converted.skipped, kldPath);
         if (converted.pins == 0) {

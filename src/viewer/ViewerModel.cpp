@@ -136,7 +136,7 @@ struct Reader {
         return false;
     }
 
-    // False for a row of the sections that is not whole: nothing is made of it.
+    // False for a row of the sections the viewer cannot take: nothing is made of it.
     bool row(const QStringList &t)
     {
         const QString key = t[0].toUpper();

@@ -237,9 +237,9 @@ TEST(StackedDieLoad, PadRowsWithoutTheirShapeLoadAsWhole)
     EXPECT_EQ(ParseStackedKld(s, cut, {}, b).badLine, 5);
 }
 
-// Names in double quotes are read whole; a pad row cut short, or with a word too many (a name
+// Names in double quotes are read whole; a pad row without its sizes, or with a word too many (a name
 // with a blank written without quotes), stops the load at its line, which the message names.
-TEST(StackedDieLoad, QuotedNamesReadWholeAndRowsNotWholeStopTheLoad)
+TEST(StackedDieLoad, QuotedNamesReadWholeAndRowsThatCannotBeReadStopTheLoad)
 {
     ProgramState s;
     makeBase(s);

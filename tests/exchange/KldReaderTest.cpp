@@ -450,9 +450,9 @@ TEST(KldAsPinList, NamesWithBlanksReachThePinListWhole)
     EXPECT_EQ(t.PinListPins[1].Type, QStringLiteral("??"));
 }
 
-// A pad row that is not whole makes no pin (before, it made pad 0 of net NET1 at the die's corner,
+// A pad row that cannot be read makes no pin (before, it made pad 0 of net NET1 at the die's corner,
 // or a pin with its box read from the wrong columns): it is named, and the rows after it are read.
-TEST(KldAsPinList, PadRowsThatAreNotWholeMakeNoPin)
+TEST(KldAsPinList, PadRowsThatCannotBeReadMakeNoPin)
 {
     ProgramState s;
     exfix::makeDesign(s);

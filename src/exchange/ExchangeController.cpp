@@ -167,7 +167,7 @@ bool ExchangeController::ImportKLDCommand()
     // A file whose pad and bond pad rows are all unusable imports nothing: it fails and logs
     // nothing, as a file that cannot be read does.
     KldImportReport check;
-    if (!KldLinesHoldAWholeRow(lines, &check) && check.skipped > 0) {
+    if (!KldLinesHoldAUsableRow(lines, &check) && check.skipped > 0) {
         sv_.prompter.message(SkippedRowsMessage(check, path), QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport(false);
         return false;
@@ -192,7 +192,7 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
         return false;
     }
     const KldPinList converted = ConvertKldToPinList(lines, pinListPath);
-    // A row that is not whole makes no pin; a file whose pad rows are all such makes no design.
+    // A row that cannot be read makes no pin; a file whose pad rows are all such makes no design.
     if (converted.skipped.skipped > 0) {
         const QString skipped = SkippedRowsMessage(converted.skipped, kldPath);
         if (converted.pins == 0) {

@@ -10,7 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
-#include "core/QuotedText.h"
+#include "core/QuotedWords.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -155,7 +155,7 @@ QByteArray padTypeListText(const std::vector<DiePad> &pads)
     // A name the viewer would cut at its blanks is written in double quotes; an empty type stays
     // empty, which the viewer reads as no type.
     for (const DiePad &pad : pads)
-        lines << WordText(pad.PadName) + QLatin1Char(' ') + (pad.Typ.isEmpty() ? pad.Typ : WordText(pad.Typ));
+        lines << WrittenWord(pad.PadName) + QLatin1Char(' ') + (pad.Typ.isEmpty() ? pad.Typ : WrittenWord(pad.Typ));
     return joinLinesCrLf(lines);
 }
 

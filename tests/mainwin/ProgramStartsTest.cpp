@@ -116,9 +116,9 @@ void writeProgram(const QString &path)
 TEST(ProgramStarts, PadTypeListQuotesNamesTheViewerWouldCut)
 {
     const std::vector<DiePad> pads = {pad("VDD CORE", "P"), pad("", "G"), pad("\"q", "Core Power"),
-                                      pad("A1", ""), pad("a\tb", "S")};
+                                      pad("A1", ""), pad("a\tb", "S"), pad("n\"q", "S\"")};
     EXPECT_EQ(padTypeListText(pads), QByteArray("\"VDD CORE\" P\r\n\"\" G\r\n\"\"\"q\" \"Core Power\"\r\n"
-                                                "A1 \r\n\"a\tb\" S\r\n"));
+                                                "A1 \r\n\"a\tb\" S\r\nn\"q S\"\r\n"));
 }
 
 TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)

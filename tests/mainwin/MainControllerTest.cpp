@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/Prompter.h"
@@ -430,6 +431,32 @@ TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
     }
     // A disabled submenu header makes its items unreachable.
     EXPECT_FALSE(c.MenuClick(QStringLiteral("DoEditDieOutlineX")));
+}
+
+// The common cancel that a step of a command runs on its way (the die tab brought forward by a
+// die load, a tool window closed) leaves the presets the command holds; one that no command
+// holds goes.
+TEST_F(MainControllerTest, CommonCancelKeepsThePresetsOfARunningCommand)
+{
+    state.Zoom = 1;
+    c.SetSST1(1);
+    for (bool ProgramState::*flag : {&ProgramState::FileFromCommand, &ProgramState::PinListFromCommand,
+                                     &ProgramState::DieFileFromCommand, &ProgramState::KLDFileFromCommand,
+                                     &ProgramState::SaveAsPreset}) {
+        c.SetSST0(1);
+        {
+            HeldPreset held(state, flag);
+            c.SetSST0(0);
+            EXPECT_TRUE(state.*flag);
+            c.CancelCommand();
+            EXPECT_TRUE(state.*flag);
+        }
+        EXPECT_FALSE(state.*flag);
+        EXPECT_EQ(state.PresetsHeld, 0);
+        state.*flag = true;
+        c.CommonCancel();
+        EXPECT_FALSE(state.*flag);
+    }
 }
 
 TEST_F(MainControllerTest, SnapCommandsWithoutSnappingFailUnlogged)

@@ -260,8 +260,10 @@ TEST_P(LoaderTabsJourney, DoesWhatItWasTold)
         else
             EXPECT_TRUE(line.contains(d.work(kPicture))) << line.toStdString();
     }
-    if (place == Place::WireBondTab && m.run == kMembers[0].run)
+    if (m.run == kMembers[0].run && place == Place::WireBondTab)
         d.screenshot(&d.mainWindow(), "blank-die-made");
+    if (m.run == kMembers[0].run && place == Place::Properties)
+        d.screenshot(d.window("Prop"), "properties-after-the-load");
     d.finishAndReplay();
 }
 

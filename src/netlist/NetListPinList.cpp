@@ -373,6 +373,11 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
             taken.die = Die::None;
             taken.dieFile.clear();
             taken.dieSize.reset();
+            // A script's own answer that cannot be carried out stops the load unsaved.
+            if (script && given.die == Die::Unasked) {
+                s_.Pads = std::move(previous);
+                return false;
+            }
         }
         if (script && given.die == Die::Unasked)
             taken.die = Die::Unasked;

@@ -749,6 +749,15 @@ TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
     EXPECT_EQ(state.DieOutlineSX, 0.f);
     EXPECT_EQ(state.DieOutlineEX, 900.f);
     EXPECT_EQ(state.DieOutlineEY, 600.f);
+
+    // A crop clicked while a script runs (between its lines) leaves the script running as one:
+    // its later questions are still answered as a script answers them.
+    state.ScriptRunning = true;
+    prompter.files = {dir.filePath(QStringLiteral("cut2.bmp"))};
+    EXPECT_TRUE(c.CropDieCommand());
+    EXPECT_EQ(reloaded, 2);
+    EXPECT_TRUE(state.ScriptRunning);
+    EXPECT_FALSE(state.DieFileFromCommand);
 }
 
 TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)

@@ -65,7 +65,6 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
             return false;
     }
     s.FilnFileName = name;
-    s.ProjectPath = name;
     // A load that fails (its die picture missing, say) leaves an empty design: the command
     // fails, so that a script does not go on to save the empty design.
     const bool loaded = LoadProject(svc);
@@ -100,8 +99,6 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
         if (!SaveProjectAsCommand(svc))
             return false;
     }
-    s.CurrentProjectFile = name;
-    s.ProjectPath = name;
     if (!FileExists(name))
         return false;
     ctx.log(QStringLiteral("FSPA>FileSaveProjectAs=") + CommandFileArg(name, QStringLiteral(".prj")));

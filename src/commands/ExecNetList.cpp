@@ -191,9 +191,8 @@ bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &s
         return false;
 
     const QString project = StripExtension(netList) + QStringLiteral("prj");
-    s.CurrentProjectFile = project;
+    NameProjectFile(svc, project);
     s.FilnFileName = project;
-    s.ProjectPath = project;
     nl.ShowNetListView(4);
     {
         HeldPreset preset(s, &ProgramState::SaveAsPreset);
@@ -312,7 +311,7 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     QString name = *given;
     if (!cmd.hasArgs()) {
-        const QString project = s.ProjectPath.isEmpty() ? s.CurrentProjectFile : s.ProjectPath;
+        const QString &project = s.CurrentProjectFile;
         if (project.size() < 3)
             return false;
         name = project.chopped(3) + QStringLiteral("pinlist");

@@ -484,8 +484,8 @@ bool ExchangeController::ExportToExcelCommand()
     }
     kept.reset();
     LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
-    if (sv_.prompter.question(QStringLiteral("Update Database?"), QStringLiteral("Excel Return"),
-                              Buttons::YesNoCancel, MsgIcon::Question)
+    if (sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
+                              QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question)
         == Answer::Yes) {
         ImportDieDataFrom(path);
         handOff_.record();

@@ -231,9 +231,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                 if (given.netList == NetList::Keep)
                     replace = false;
                 else if (given.netList == NetList::Unasked && !script)
-                    replace = ask(QStringLiteral("File exists.  Do you want to replace it?"),
-                                  QStringLiteral("File Exists"), Buttons::YesNo)
-                        == Answer::Yes;
+                    replace = ReplaceFileAnsweredYes(sv_.prompter, netList);
             }
             taken.netList = replace ? NetList::Make : NetList::Keep;
             if (!replace) {
@@ -391,7 +389,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
             s_.Pads = std::move(previous);
     }
 
-    s_.CurrentProjectFile = project;
+    NameProjectFile(sv_, project);
     ShowNetListView(4);
     // The Target view keeps the pads of the component's pins: the others are named, but only
     // where pads were made from the rows at all (a die to put them on).

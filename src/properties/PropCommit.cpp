@@ -142,11 +142,8 @@ void PropController::ShowSettingsInProperties()
     // The pages that show stored values follow changes made elsewhere (commands, menus).
     ShowTierSettings();
     if (PropNodeKey == QLatin1String("Pro")) {
-        setCell(1, 1, s.WorkFolder);
+        showDesignFiles();
         Combo1Text = s.NetListTab.PartsText;
-        const QString files[] = {s.CurrentProjectFile, s.NetListPath, s.DieFileName, s.PinListShown};
-        for (int r = 2; r <= 5; ++r)
-            setCell(r, 1, FileNameOnly(files[r - 2]) + QStringLiteral("       "));
     } else if (PropNodeKey == QLatin1String("DieDat") && page.editorAt(1, 1)) {
         const QString values[] = {s.DieWidth, s.DieHeight, s.DieThickness, s.Bias};
         for (int i = 0; i < 4; ++i) {
@@ -209,6 +206,11 @@ void PropController::refreshValues()
         choose(s.Tiers[size_t(t)].isActive() ? 3 + 2 * t : 4 + 2 * t);
     choose(s.Technology ? 65 : 64);
     TierCk1 = {s.ClickDrag, s.DynamicSnap, s.LoadLast, s.ToolTip, s.ColorCode};
+    // The names of the project and its files follow every command that changes them.
+    if (!nodes.empty())
+        nodes.front().caption = projectNodeCaption();
+    if (PropNodeKey == QLatin1String("Pro") && showDesignFiles())
+        ++pageRevision;
 }
 
 void PropController::FormActivate()

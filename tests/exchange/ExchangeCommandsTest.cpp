@@ -5,6 +5,7 @@
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
+#include "support/OtherProgramAt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -253,6 +254,7 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
     EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
+    EXPECT_EQ(prompter.shown.back().text, "Update Database?\nYes reads the die data file " + handOff + " back.");
 
     // No: the design stays.
     prompter.answers.push_back(Answer::No);
@@ -355,6 +357,62 @@ TEST_F(ExchangeCommands, TwoProgramsOnOneFolderEachReadBackTheirOwnHandOff)
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("DieData*")}, QDir::Files),
               QStringList{QStringLiteral("DieData.csv")});
+}
+
+// Two programs handing off from one program folder at once: whatever step of its hand-off set
+// the first is at when the second hands off (its record made and not yet held, its table
+// staged, its earlier hand-off held), the set stays its own; each program's spreadsheet opens
+// the table of that program, and nothing is left hidden.
+TEST_F(ExchangeCommands, AHandOffSetIsNeverTheOtherProgramsToTake)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QByteArray mine = exportedTable();
+    ProgramState otherState;
+    exfix::makeDesign(otherState);
+    otherState.ExcelPath = state.ExcelPath;
+    for (DiePad &p : otherState.Pads)
+        p.Net = QStringLiteral("OTHER_") + p.PadName;
+    ScriptedPrompter otherPrompter;
+    otherPrompter.defaultAnswer = Answer::No;
+    RecordingViewHooks otherView;
+    QStringList theirTables;
+    auto otherHandsOff = [&](const test::OtherProgramAt::At &) {
+        ExchangeController other(Services{otherState, otherPrompter, otherView}, dir.path());
+        other.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+            theirTables << QString::fromLatin1(readFile(args.value(0)));
+            return true;
+        };
+        EXPECT_TRUE(other.ExportToExcelCommand());
+    };
+    const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
+    QStringList opened;
+    exchange.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+        opened << QString::fromLatin1(readFile(args.value(0)));
+        return true;
+    };
+    // The run's first hand-off makes its file; its second holds the first one until it is done.
+    using sets::SetMoment;
+    for (const SetMoment held : {SetMoment::StagedMade, SetMoment::OldHeld}) {
+        SCOPED_TRACE(int(held));
+        opened.clear();
+        theirTables.clear();
+        test::OtherProgramAt other({{SetMoment::RecordMade, dir.path()}, {held, dir.path()}}, otherHandsOff);
+        prompter.answers.push_back(Answer::No);
+        ASSERT_TRUE(exchange.ExportToExcelCommand());
+        EXPECT_TRUE(other.missed().empty());
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(mine)});
+        EXPECT_EQ(readFile(handOff), mine);
+        EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
+        ASSERT_EQ(theirTables.size(), 2);
+        for (const QString &table : std::as_const(theirTables))
+            EXPECT_TRUE(table.contains(QStringLiteral("OTHER_"))) << table.toStdString();
+        EXPECT_EQ(prompter.count(QStringLiteral("message")), 0) << prompter.messages().join('\n').toStdString();
+        EXPECT_EQ(otherPrompter.count(QStringLiteral("message")), 0)
+            << otherPrompter.messages().join('\n').toStdString();
+        // The other programs ended and took their files along; this one holds its own.
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(HandOffLockPath(handOff)).fileName()});
+    }
 }
 
 TEST_F(ExchangeCommands, AHandOffEditedAndNotTakenBackOutlivesTheRun)

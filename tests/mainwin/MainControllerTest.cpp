@@ -305,17 +305,17 @@ TEST_F(MainControllerTest, CaptionAndEnabledStatesFollowTheProject)
     EXPECT_FALSE(c.bars.TB.button(5).enabled);
     EXPECT_FALSE(c.bars.NavTB.enabled);
 
-    state.ProjectPath = QStringLiteral("/home/u/designs/Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("/home/u/designs/Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
     EXPECT_TRUE(c.menus.item(QStringLiteral("DoSave")).enabled);
     EXPECT_TRUE(c.bars.TB.button(5).enabled);
     EXPECT_FALSE(c.bars.NavTB.enabled); // no die picture yet
 
-    state.ProjectPath = QStringLiteral("C:\\Work\\Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("C:\\Work\\Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
-    state.ProjectPath = QStringLiteral("Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
 }
@@ -676,6 +676,9 @@ TEST_F(MainControllerTest, ClosingAChangedDesignAsksToSave)
     EXPECT_FALSE(c.ExitCommand(true));
     EXPECT_FALSE(c.unloaded());
     EXPECT_EQ(prompter.count(QStringLiteral("question")), 1);
+    // The question names the file Yes writes.
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("The project has changed since it was last saved.  Do you "
+                                                         "want to save it?\nYes saves it to the project file /w/a.prj."));
 
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(c.QueryClose());
@@ -708,6 +711,9 @@ TEST_F(MainControllerTest, UnsavedNewDesignIsSavedAsBeforeClosing)
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(c.QueryClose()); // not saved: the window stays
     EXPECT_TRUE(savedAs);
+    // Without a project file there is none to name: the Save Project dialog asks for it.
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("The project has changed since it was last saved.  Do you want to save it?"));
 }
 
 TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
@@ -762,7 +768,7 @@ TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
 
 TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
 {
-    state.ProjectPath = QStringLiteral("/w/a.prj");
+    state.CurrentProjectFile = QStringLiteral("/w/a.prj");
     c.UpdateMenus();
     // No preview and the die view tab shown: nothing is printed.
     c.ToolbarClick(QStringLiteral("TB"), 5);

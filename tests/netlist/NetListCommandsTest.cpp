@@ -1,3 +1,4 @@
+#include "commands/CommandFiles.h"
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -22,11 +23,22 @@ using namespace tess;
 
 namespace {
 
+// Notes the project file each refresh of the caption names.
+struct NamingViewHooks : RecordingViewHooks {
+    const ProgramState *state = nullptr;
+    QStringList named;
+    void updateMenus() override
+    {
+        RecordingViewHooks::updateMenus();
+        named << state->CurrentProjectFile;
+    }
+};
+
 struct Cmds : ::testing::Test {
     QTemporaryDir dir;
     ProgramState s;
     ScriptedPrompter prompter;
-    RecordingViewHooks view;
+    NamingViewHooks view;
     Services sv{s, prompter, view};
     NetListController nl{sv};
     InputDatController dlg{sv};
@@ -35,6 +47,7 @@ struct Cmds : ::testing::Test {
 
     void SetUp() override
     {
+        view.state = &s;
         qputenv("TESSALINE_HOME", BIN_DIR);
         nl.inputDat = &dlg;
         nl.InstallProjectHooks();
@@ -394,4 +407,75 @@ TEST_F(Cmds, StepsReadTheFilesTheirCommandWrote)
     for (const DiePad &p : s.Pads)
         EXPECT_NE(S(p.PadName), S("Z9"));
     timesAreThoseInPlace("FIKLDAPLA");
+}
+
+// Every command that changes the file Save writes shows its name at once (the caption is
+// refreshed with it), and Save writes that file: over one the design did not come from only
+// when a person typing the line says so, never asked in a script.
+TEST_F(Cmds, TheFileSaveWritesIsNamedAtOnceAfterEveryCommandThatChangesIt)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Part  ABC", "Die Width  2000", "Die Height  1000", "Origin  Center",
+                               "Pin", "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    ExchangeController exchange{sv, dir.path()};
+    exchange.netList = &nl;
+    interp.context().provide<ExchangeController>(&exchange);
+    ASSERT_TRUE(QFile::copy(TEST_DATA_DIR "/replay/imports/Small.kld", path("mem.kld")));
+    struct Step {
+        QString line;
+        const char *named;             // the file name Save then writes ("" none)
+        std::vector<Answer> answers;   // to the questions on the way
+        bool ok = true;
+        bool script = false;
+    };
+    const QString pinList = "FLPL=\"" + path("chip.PinList") + "\" ";
+    const std::vector<Step> steps = {
+        {pinList + "NetList=Make Die=None Save=No", "chip.prj"},
+        {"FSPA=mine", "mine.prj"},
+        {pinList + "Die=None Save=No", "chip.prj"},
+        {"FSP", "chip.prj"}, // no file there yet: written without a question
+        {"FLP=mine", "mine.prj"},
+        {pinList + "Die=None Save=No", "chip.prj"},
+        {"FSP", "chip.prj", {Answer::No}, false}, // chip.prj holds another design now
+        {"FSP", "chip.prj", {}, true, true},
+        {"FN", ""},
+        {"FLPLA=" + path("chip"), "chip.prj"},
+        {"FIKLDAPL=\"" + path("mem.kld") + "\" NetList=None Die=None Save=No", "mem.prj"},
+        {"FSP", "mem.prj"},
+    };
+    for (const Step &k : steps) {
+        SCOPED_TRACE(k.line.toStdString());
+        prompter.shown.clear();
+        prompter.answers.assign(k.answers.begin(), k.answers.end());
+        view.named.clear();
+        s.ScriptRunning = k.script;
+        QFile project(s.CurrentProjectFile);
+        const QByteArray before =
+            !s.CurrentProjectFile.isEmpty() && project.open(QIODevice::ReadOnly) ? project.readAll() : QByteArray();
+        const qsizetype logged = s.CommandHistory.size();
+        EXPECT_EQ(interp.ExecuteCommand(k.line), k.ok) << S(prompter.messages());
+        s.ScriptRunning = false;
+        EXPECT_TRUE(prompter.answers.empty());
+        const QString named = *k.named ? path(QString::fromLatin1(k.named)) : QString();
+        EXPECT_EQ(S(s.CurrentProjectFile), S(named));
+        ASSERT_FALSE(view.named.isEmpty());
+        EXPECT_EQ(S(view.named.last()), S(named));
+        if (k.line == QLatin1String("FSP")) {
+            QFile f(named);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            if (k.ok)
+                EXPECT_EQ(S(s.ProjectPath), S(named)); // saved: the file is the design's
+            else
+                EXPECT_EQ(f.readAll(), before);
+            if (!k.script)
+                EXPECT_EQ(s.CommandHistory.size() > size_t(logged), k.ok);
+            if (!k.answers.empty())
+                EXPECT_EQ(S(prompter.shown.back().text),
+                          S("File " + named + " exists.  Do you want to replace it?"));
+        }
+        // What the export commands and the pin list writer offer follows the name.
+        if (!named.isEmpty()) {
+            EXPECT_EQ(S(CommandExportName(s, QString(), QStringLiteral("kld"))), S(named.chopped(3) + "kld"));
+        }
+    }
 }

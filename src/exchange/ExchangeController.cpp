@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
@@ -243,7 +244,7 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath, const 
     bool loaded = false;
     const qsizetype unwritten = UnwrittenFiles().size();
     {
-        ScopedValue<bool> preset(s.PinListFromCommand, true);
+        HeldPreset preset(s, &ProgramState::PinListFromCommand);
         loaded = netList->LoadPinListCommand(given, taken);
     }
     // The net list's component decides which pins become pads: a pad of the KLD file that it

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/HeldPreset.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
@@ -77,7 +78,7 @@ bool ProgramStarts::startVantrel()
 
     const QString kldPath = viewerKldPath();
     // The writer takes the file from the command; both are put back on every way out.
-    ScopedValue<bool> fromCommand(state.FileFromCommand, true);
+    HeldPreset fromCommand(state, &ProgramState::FileFromCommand);
     ScopedValue<QString> filn(state.FilnFileName, kldPath);
 
     // A viewer that does not start logs nothing: the pads keep the order they had, and the ring

@@ -77,7 +77,8 @@ struct Installed {
         if (::link(BIN_DIR "/tessaline", QFile::encodeName(tessaline).constData()) != 0)
             EXPECT_TRUE(QFile::copy(QStringLiteral(BIN_DIR "/tessaline"), tessaline));
         const QString viewer = folder.filePath("vantrel");
-        e2e::writeText(viewer, "#!/bin/sh\nexit 0\n");
+        // It says its window is up, to Tessaline, which waits for that.
+        e2e::writeText(viewer, "#!/bin/bash\nprintf 'shown\\n' >&\"$TESSALINE_START_REPORT\"\n");
         EXPECT_TRUE(QFile::setPermissions(viewer, QFile::permissions(viewer) | QFile::ExeOwner));
     }
     e2e::ScriptRun run(const QString &home, const QString &work, const QStringList &lines) const

@@ -268,7 +268,7 @@ void NetListController::ShowNetListView(int view)
             return;
         static const char *const suffixes[] = {"", "_SBN", "_SBR", "_NLS"};
         const QString f = s_.NetListPath + QLatin1String(suffixes[view]);
-        if (!ReadyToRead(sv_.prompter, {f}))
+        if (!s_.NetListPath.isEmpty() && !ReadyToRead(sv_.prompter, {f}))
             return;
         if (!FileExists(FileNow(s_, f))) {
             ReportFileNotFound(sv_.prompter, f);

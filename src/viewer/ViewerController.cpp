@@ -58,7 +58,8 @@ ReadResult ViewerController::Form_Load()
     DoViewHelpEnabled = FileExists(viewHelpPath());
     // The file and its pad-type list are never read half in place: what a command cut short
     // left is finished or undone first, and a set being put in place waited for.
-    if (!tess::ReadyToRead(prompter_, {KLDPath, KLDPath + QStringLiteral(".vu")})) {
+    const QStringList read = KLDPath.isEmpty() ? QStringList() : QStringList{KLDPath, KLDPath + QStringLiteral(".vu")};
+    if (!tess::ReadyToRead(prompter_, read)) {
         lastFailure_.clear();
         return ReadResult::Unreadable;
     }

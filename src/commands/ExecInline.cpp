@@ -3,6 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/DocumentOutput.h"
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/NewProject.h"
 #include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
@@ -63,7 +64,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     }
     const QString named = file;
     file = ResolveCommandFileName(s, named, QString());
-    if (!CommandFileUsable(ctx, named, file) || !FileExists(file))
+    if (!CommandFileUsable(ctx, named, file) || !ReadyToRead(ctx.prompter, {file}) || !FileExists(file))
         return false;
 
     DocumentPrinter *printer = nullptr;

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
@@ -159,6 +160,10 @@ bool ExchangeController::ImportKLDCommand()
     }
     QStringList lines;
     QString reason;
+    if (!ReadyToRead(sv_.prompter, {path})) {
+        afterImport(false);
+        return false;
+    }
     if (!readLines(path, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, reason),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
@@ -186,6 +191,8 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
 {
     QStringList lines;
     QString reason;
+    if (!ReadyToRead(sv_.prompter, {kldPath}))
+        return false;
     if (!readLines(kldPath, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 could not be converted into the pin list %2.\n%3")
                                  .arg(kldPath, pinListPath, reason),
@@ -325,6 +332,8 @@ bool ExchangeController::ImportDieDataFrom(const QString &path)
     if (!DieDataProblem(s).isEmpty()) {
         // Without a die scale every pad would collapse onto the outline's corner.
         reason = DieDataProblem(s);
+    } else if (!ReadyToRead(sv_.prompter, {path})) {
+        return false;
     } else if (readLines(path, lines, &reason)) {
         const DieDataImport done = ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
         // A table none of whose rows names a pad (another design's, or no table at all) was not

@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptScales.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -128,6 +129,11 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
             startupWarning_ = refused;
             FormUnload();
             result = StartResult::PinListRefused;
+        } else if (!ReadyToRead(prompter_, {path})) {
+            // Another program's set still half in place there: the person was told what to do.
+            startupWarning_ = QStringLiteral("the pin list %1 is not loaded.").arg(typedPath);
+            FormUnload();
+            result = StartResult::PinListRefused;
         } else if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
             // A failed copy leaves the file in the program folder whole and loads the original,
@@ -165,7 +171,7 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
 
 void MainController::startProjectFromCommandLine(const QString &path)
 {
-    if (!fileExists(path))
+    if (!ReadyToRead(prompter_, {path}) || !fileExists(path))
         return;
     state_.FilnFileName = path;
     call(actions.checkFileList);

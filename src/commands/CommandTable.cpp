@@ -228,6 +228,7 @@ const std::vector<CommandInfo> kCommands = {
     {"OLL", "LoadLastOnStart", CommandGroup::Options},
     {"OTT", "EnableToolTips", CommandGroup::Options},
     {"OPCC", "OptionPadColorCode", CommandGroup::Options},
+    {"OTAT", "OptionToolsAlwaysOnTop", CommandGroup::Options},
     {"FLP", "FileLoadProject", CommandGroup::Files},
     {"FLNL", "FileLoadNetList", CommandGroup::Files},
     {"FLPL", "FileLoadPinList", CommandGroup::Files},

@@ -39,7 +39,7 @@ bool setMenuOption(CommandContext &ctx, MainController &mc, const QString &item,
     return true;
 }
 
-// OPCC, OTT, OLL, ODS, OCND: no token means Yes, else one plain
+// OPCC, OTT, OLL, ODS, OCND, OTAT: no token means Yes, else one plain
 // token whose first letter is Y or N.
 Executor onOffItem(const char *item, bool ProgramState::*value)
 {
@@ -115,6 +115,7 @@ void registerOptionExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("OLL", onOffItem("DoLoadLastProjectOnStart", &ProgramState::LoadLast));
     reg.registerExecutor("ODS", onOffItem("DoDynamicSnapToTier", &ProgramState::DynamicSnap));
     reg.registerExecutor("OCND", onOffItem("DoClickAndDrag", &ProgramState::ClickDrag));
+    reg.registerExecutor("OTAT", onOffItem("DoToolsAlwaysOnTop", &ProgramState::ToolsAlwaysOnTop));
     reg.registerExecutor("OP", ExecOptionPrecision);
     reg.registerExecutor("OO", ExecOptionOrigin);
     reg.registerExecutor("IDO", ExecDieOrigin);

@@ -72,6 +72,8 @@ TEST_F(MainOptionsTest, OnOffOptionsSetTheStateTheCheckAndLogTheHandlersLine)
         {"OLL", "DoLoadLastProjectOnStart", "OLL>LoadLastOnStart=", [](const ProgramState &s) { return s.LoadLast; }},
         {"OCND", "DoClickAndDrag", "OCND>OptionClickAndDrag=", [](const ProgramState &s) { return s.ClickDrag; }},
         {"ODS", "DoDynamicSnapToTier", "ODS>DynamicSnapToTier=", [](const ProgramState &s) { return s.DynamicSnap; }},
+        {"OTAT", "DoToolsAlwaysOnTop", "OTAT>OptionToolsAlwaysOnTop=",
+         [](const ProgramState &s) { return s.ToolsAlwaysOnTop; }},
         {"VPN", "DoViewPinNumbers", "VPN>ViewPinNumbers=", [](const ProgramState &s) { return s.ViewCBPNumbers; }},
         {"VSN", "DoViewSBPNumbers", "VSN>ViewSBPNumbers=", [](const ProgramState &s) { return s.ViewSBPNumbers; }},
     };

@@ -1289,6 +1289,42 @@ void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
     afterStep(at);
 }
 
+void JourneyDriver::maximiseWindow(QWidget *window, Where at)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        fail(QStringLiteral("the window to maximise is not shown"), at);
+    // The title bar's button asks the window manager. A display without one has no button: the
+    // window is made as large as the screen, as the person would drag its edges.
+    const QRect screen = window->screen()->availableGeometry();
+    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER"))
+        window->setGeometry(screen);
+    else
+        window->windowHandle()->showMaximized();
+    waitFor(QStringLiteral("the window \"%1\" maximised").arg(window->windowTitle()),
+            [&] { return window->frameGeometry().width() >= screen.width() - 2; },
+            [&] {
+                const QRect g = window->frameGeometry();
+                return QStringLiteral("it is %1 by %2 at (%3, %4)").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
+            },
+            at);
+    afterStep(at);
+}
+
+QString JourneyDriver::coveredBy(QWidget *window)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return QStringLiteral("the window is not shown");
+    // Its middle and the corners of its inside, a few pixels in from its edges.
+    const QRect r = window->geometry().adjusted(6, 6, -6, -6);
+    for (const QPoint p : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        QWindow *top = QGuiApplication::topLevelAt(p);
+        if (top != window->windowHandle())
+            return QStringLiteral("%1 at %2").arg(top ? titleOf(top) : QStringLiteral("no window of the program"),
+                                                  pixelText(p));
+    }
+    return {};
+}
+
 void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
 {
     press(keyboardWindow(target, at), key, modifiers);
@@ -1765,7 +1801,9 @@ QString JourneyDriver::historyText()
 QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
 {
     settle();
-    const QImage picture = w->grab().toImage();
+    // Without a window: the whole screen, as the display stacks the windows on it.
+    const QImage picture = w ? w->grab().toImage()
+                             : mainWindow().screen()->grabWindow(0).toImage();
     const QString folder = qEnvironmentVariable("JOURNEY_SCREENSHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);

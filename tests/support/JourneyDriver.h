@@ -145,6 +145,11 @@ public:
     // Moves a window as the person drags it by its title bar: beside the main window when no
     // place is given, so that it leaves the die view free for the mouse.
     void moveWindow(QWidget *window, QPoint topLeft = {-1, -1}, Where at = Where::current());
+    // Maximises a window as the person does with its title bar's button: it fills the screen.
+    void maximiseWindow(QWidget *window, Where at = Where::current());
+    // What covers the window where the person looks for it (a window of the program over its
+    // middle or a corner of its inside, as the display stacks them): empty when nothing does.
+    static QString coveredBy(QWidget *window);
     // A key (with modifiers) on the keyboard: it goes to the focused control of the window that
     // has the keyboard. `target` names where the person types: its window must be the active
     // one (the step waits for it a while, then fails naming the active window); null types
@@ -242,7 +247,8 @@ public:
 
     // ---- Evidence and the end -----------------------------------------------------------------
     // The picture of a window, saved as PNG in $JOURNEY_SCREENSHOTS (when set) under the
-    // test's name and `name`.
+    // test's name and `name`. Without a window, the whole screen as the display shows it (the
+    // windows stacked as the window manager keeps them).
     QImage screenshot(QWidget *window, const QString &name);
     // The run log's command lines so far (after its date line).
     QStringList runLog() const;

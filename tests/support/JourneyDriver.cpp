@@ -1385,6 +1385,51 @@ QStringList JourneyDriver::items(QWidget *in, const QString &viewName, Where at)
     return out;
 }
 
+namespace {
+
+// The items of a view that it shows narrower than they need (cut, with an ellipsis), from
+// `parent` down through the expanded nodes of a tree, every column of each row.
+void cutRows(const QAbstractItemView *v, const QModelIndex &parent, QStringList &out)
+{
+    const QAbstractItemModel *m = v->model();
+    const auto *tree = qobject_cast<const QTreeView *>(v);
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            const QRect shown = v->visualRect(i);
+            // A cell holding a control of its own shows that control, not its text.
+            if (text.isEmpty() || shown.isEmpty() || v->indexWidget(i))
+                continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(v);
+            opt.font = v->font();
+            opt.fontMetrics = v->fontMetrics();
+            opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+            const int needs = v->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+            if (shown.width() < needs)
+                out << QStringLiteral("%1: \"%2\" shown %3 pixels wide of the %4 it needs")
+                           .arg(v->objectName(), text)
+                           .arg(shown.width())
+                           .arg(needs);
+        }
+        const QModelIndex first = m->index(r, 0, parent);
+        if (tree && tree->isExpanded(first))
+            cutRows(v, first, out);
+    }
+}
+
+} // namespace
+
+QStringList JourneyDriver::cutItems(QWidget *in)
+{
+    QStringList out;
+    for (QWidget *w : shownChildren(scope(in)))
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model())
+            cutRows(v, v->rootIndex(), out);
+    return out;
+}
+
 QStringList JourneyDriver::selectedItems(QWidget *in, const QString &viewName, Where at)
 {
     QAbstractItemView *v = view(in, viewName, at);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +85,14 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     tree_ = new QTreeWidget(split_);
     tree_->setObjectName(QStringLiteral("Tree"));
     tree_->setHeaderHidden(true);
+    // The one column is as wide as its widest node shown, the tree scrolling sideways to it:
+    // a net's or pad's name is never cut short.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setResizeContentsPrecision(-1); // every node shown, not those near the view
+    // Told with the new width, before the header itself reports it.
+    connect(tree_->header(), &QHeaderView::sectionResized, this,
+            [this](int, int, int width) { fitTreePane(width); });
     tree_->setMinimumWidth(1000 / tpp);
     grid_ = new QTableWidget(split_);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -272,6 +281,21 @@ void PropWindow::markSelection()
             last = it;
     tree_->setCurrentItem(last, 0, QItemSelectionModel::NoUpdate);
     tree_->scrollToItem(last);
+}
+
+void PropWindow::fitTreePane(int columnWidth)
+{
+    // The pane widens so that the names show whole without scrolling sideways, the grid keeping
+    // at least half the window; it never narrows what the person widened.
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int needs = columnWidth + 2 * tree_->frameWidth()
+                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_) + 2;
+    const int want = std::min(needs, total / 2);
+    if (sizes[0] < want)
+        split_->setSizes({want, total - want});
 }
 
 void PropWindow::rebuildTree()

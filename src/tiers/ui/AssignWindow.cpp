@@ -70,7 +70,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         w->setSelectionMode(l == 5 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         w->setObjectName(QStringLiteral("Lst%1").arg(l));
         // Wide enough for a signal name of the usual length beside its scroll bar.
-        w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24);
+        listFloor_ = w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24;
+        w->setMinimumWidth(listFloor_);
         // The net list's listing may hold a line of any length and any number of lines.
         ShowLongItems(w);
         lists_[size_t(l)] = w;
@@ -165,7 +166,13 @@ void AssignWindow::refresh()
                 item->setSelected(entries[size_t(i)].selected);
         }
         w->setEnabled(c_.LstEnabled[size_t(l)]);
+        // The pin and tier lists widen to their longest name (within reason); the window grows
+        // with them. The net list's listing keeps its width and scrolls.
+        if (l < 5)
+            FitListToItems(w, listFloor_, 48 * w->fontMetrics().averageCharWidth());
     }
+    if (layout())
+        setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
     for (int b = 0; b < AssignController::ButtonCount; ++b)
         if (buttons_[size_t(b)])
             buttons_[size_t(b)]->setEnabled(c_.CmdEnabled[size_t(b)]);

@@ -48,6 +48,7 @@ private:
     QComboBox *parts_ = nullptr;
     std::array<QLabel *, 2> labels_{};
     bool refreshing_ = false;
+    int listFloor_ = 0; // the narrowest a pin or tier list is, in pixels
 };
 
 } // namespace tess

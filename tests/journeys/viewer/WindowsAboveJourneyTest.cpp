@@ -1,5 +1,6 @@
 // The viewer's own windows stay above the viewer: maximised, a click into its scene leaves the
-// setup (a window without an owner), the wire list, the help and the About box shown over it.
+// setup (a window without an owner), the wire list, the help and the About box shown over it;
+// the wire list shows its names whole.
 // (The test that runs these journeys under openbox is the one that shows it.)
 #include "support/ViewerJourney.h"
 
@@ -37,6 +38,7 @@ TEST_F(ViewerJourney, SecondaryWindowsStayAboveTheMaximisedViewer)
         ASSERT_NE(beside, QPoint(-1, -1)) << "the window covers the whole scene";
         d.clickWidget(&view(), beside);
         EXPECT_EQ(d.coveredBy(shown), QString()) << "after a click in the scene";
+        EXPECT_EQ(d.cutItems(shown).join(QLatin1Char('\n')), QString()) << "a list's names are whole";
         d.closeWindow(shown);
     }
 }

@@ -229,6 +229,7 @@ const std::vector<CommandInfo> kCommands = {
     {"OTT", "EnableToolTips", CommandGroup::Options},
     {"OPCC", "OptionPadColorCode", CommandGroup::Options},
     {"OTAT", "OptionToolsAlwaysOnTop", CommandGroup::Options},
+    {"SFC", "SupportFileCheck", CommandGroup::Options},
     {"FLP", "FileLoadProject", CommandGroup::Files},
     {"FLNL", "FileLoadNetList", CommandGroup::Files},
     {"FLPL", "FileLoadPinList", CommandGroup::Files},

@@ -10,6 +10,7 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "exchange/ExchangeController.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumManController.h"
 #include "paddialogs/StepRepController.h"
@@ -143,6 +144,30 @@ Executor menuHandler(MainActions::Cmd MainActions::*handler, const char *item = 
     });
 }
 
+// FE2XL: the hand-off to the spreadsheet. Its line names the hand-off file (the run's own is
+// used, whatever folder the line names) and carries the answer to "Update Database?", alone
+// too (FE2XL=Update=No); a line without it asks, as the menu item does (a script answers Yes).
+// An unknown word fails the line.
+bool ExecExportToExcel(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    std::optional<Answer> update = ReadHandOffAnswerWord(cmd.args);
+    if (!update && cmd.args.startsWith(QLatin1Char('"'))) {
+        QString words;
+        if (!CommandFileName(cmd.args, nullptr, &words))
+            return false;
+        if (!words.trimmed().isEmpty() && !(update = ReadHandOffAnswerWord(words.trimmed())))
+            return false;
+    }
+    // Any other text is the file of an older line, which carried no answer.
+    const bool done = ex->ExportToExcelCommand(update);
+    if (MainController *mc = ctx.get<MainController>())
+        mc->Refresh();
+    return done;
+}
+
 // T1, T2, T3: the net list, or the die view on its die pad or bond pad tab, fitted.
 Executor showTab(int outer, int inner, const char *line)
 {
@@ -219,7 +244,7 @@ void registerInlineExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("FEKLD", menuHandler(&MainActions::exportKLD));
     reg.registerExecutor("FEDXF", menuHandler(&MainActions::exportDXF));
     reg.registerExecutor("FEDS", menuHandler(&MainActions::exportDataSheet));
-    reg.registerExecutor("FE2XL", menuHandler(&MainActions::exportToExcel));
+    reg.registerExecutor("FE2XL", ExecExportToExcel);
     reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);

@@ -89,6 +89,8 @@ struct MainActions {
     Fn toggleLoadLast;    // ToggleLoadLastProjectCommand
     // Settings, splash, language.
     Fn loadSys, saveSys;
+    // The answer to the start's first-run question, given by a line (SFC): true when taken.
+    std::function<bool(bool yes)> supportFileCheck;
     Cmd clearHistory;
     std::function<bool()> loadLanguage; // reads the language file into LabelTable and ToolTipTable
     Cmd startVantrel, startRimshaper;

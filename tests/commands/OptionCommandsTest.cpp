@@ -215,7 +215,6 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
         {"FEKLD", &MainActions::exportKLD, "DoKLD"},
         {"FEDXF", &MainActions::exportDXF, "DoExportDXF"},
         {"FEDS", &MainActions::exportDataSheet, "DoExportDataSheet"},
-        {"FE2XL", &MainActions::exportToExcel, "DoExportToExcel"},
         {"OCHNR", &MainActions::clearHistory, "DoClearHistory"},
     };
     for (const char *menu : {"DoFile", "DoExport", "DoOptions"})

@@ -278,6 +278,18 @@ static void copySample(const QString &to, QStringList *names)
     }
 }
 
+namespace {
+// Files given by the journey, written into a folder.
+void writeFiles(const QString &folder, const QMap<QString, QByteArray> &files, Where at)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile f(folder + QLatin1Char('/') + it.key());
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            JourneyDriver::fail(QStringLiteral("the file %1 could not be written").arg(f.fileName()), at);
+    }
+}
+} // namespace
+
 void JourneyDriver::start(const QString &project, Where at)
 {
     if (!homeDir_.isValid() || !workDir_.isValid())
@@ -285,6 +297,7 @@ void JourneyDriver::start(const QString &project, Where at)
     sampleFiles_.clear();
     copySample(work(), &sampleFiles_);
     e2e::makeHome(home());
+    writeFiles(home(), homeFiles_, at);
     // The program folder is the one its files are made in, and looked for, as in a real run.
     if (!homeWas_) {
         homeWasSet_ = qEnvironmentVariableIsSet("TESSALINE_HOME");
@@ -300,7 +313,8 @@ void JourneyDriver::start(const QString &project, Where at)
     // questions of a pin list given on the command line).
     std::deque<Answer> later;
     later.swap(answers_);
-    answerMessage(QStringLiteral("First time installation"), QStringLiteral("No"), at);
+    if (!homeFiles_.contains(QStringLiteral("Tessaline.ini")))
+        answerMessage(QStringLiteral("First time installation"), firstStartAnswer_, at);
     onDialog(QStringLiteral("the splash window"), [this, at](QWidget *splash) { key(splash, Qt::Key_X, {}, at); }, at);
     for (Answer &a : later)
         answers_.push_back(std::move(a));
@@ -1933,10 +1947,10 @@ QString folderDifferences(const QList<QPair<QString, QByteArray>> &journey,
     return out;
 }
 
-// The files of a program folder that a run does not leave alike: its run log, its settings and
-// their copy for the registry.
-const QStringList kRunFiles{QStringLiteral("RunLog*.vud"), QStringLiteral("Tessaline.ini"),
-                            QStringLiteral("QRSV001.ini")};
+// The files of a program folder that a run does not leave alike: its run log, and its settings
+// (the window places, and a helper program the person chose, which a replay's line sets and
+// marks as named by a command). The copy of the helper paths for the registry is alike.
+const QStringList kRunFiles{QStringLiteral("RunLog*.vud"), QStringLiteral("Tessaline.ini")};
 
 } // namespace
 
@@ -1992,6 +2006,7 @@ void JourneyDriver::finishAndReplay(Where at)
 
     QTemporaryDir freshHome;
     e2e::makeHome(freshHome.path());
+    writeFiles(freshHome.path(), homeFiles_, at);
     const e2e::ScriptRun again = e2e::runScript(freshHome.path(), logCopy, work());
     QFile logFile(logCopy);
     const QString logText = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
@@ -2039,6 +2054,11 @@ void JourneyDriver::compareAfterReplay(const QStringList &workFiles)
 void JourneyDriver::notReplayed(const QString &name)
 {
     notReplayed_ << name;
+}
+
+void JourneyDriver::addHomeFile(const QString &name, const QByteArray &bytes)
+{
+    homeFiles_.insert(name, bytes);
 }
 
 void JourneyDriver::addWorkFile(const QString &name, const QByteArray &bytes, Where at)

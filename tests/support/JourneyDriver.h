@@ -89,10 +89,13 @@ public:
     // ---- Start and the folders ----------------------------------------------------------------
     // Copies the sample design into the work folder and starts the program with `project` on
     // its command line (none: an empty design; a pin list is loaded as the start loads one), a
-    // fresh program folder (no settings, no run logs; TESSALINE_HOME names it while the journey
-    // runs), Qt's own dialogs and the window shown. The first start's question whether to look
-    // for the helper programs is answered No, and the splash is closed with a key.
+    // fresh program folder (no settings, no run logs, but those of addHomeFile; TESSALINE_HOME
+    // names it while the journey runs), Qt's own dialogs and the window shown. The first start's
+    // question whether to look for the helper programs is answered No (none is asked when the
+    // journey gave the settings), and the splash is closed with a key.
     void start(const QString &project = QStringLiteral("Chip328.prj"), Where at = Where::current());
+    // The button start() answers the first start's question with ("No" unless given before it).
+    void answerFirstStart(const QString &button) { firstStartAnswer_ = button; }
     TessalineApp &app() { return *app_; }
     ProgramState &state() { return app_->state; }
     MainWindow &mainWindow() { return app_->window; }
@@ -270,6 +273,10 @@ public:
     // A file the journey puts into the work folder (beside the sample's, after the start, in a
     // folder of its own too): the replay starts with it too, as the person's folder held it.
     void addWorkFile(const QString &name, const QByteArray &bytes, Where at = Where::current());
+    // A file the person's program folder holds before the program starts (its settings, say,
+    // naming the helper programs, so that the start asks nothing about them): the replay's
+    // program folder holds it too. Given before start().
+    void addHomeFile(const QString &name, const QByteArray &bytes);
     // A file of the work folder that a step of the journey changes without a line in the run log
     // (a fault of its own, named where the journey says so): left out of the comparison of the
     // whole folder.
@@ -322,6 +329,8 @@ private:
     QStringList sampleFiles_;
     QStringList comparedFiles_;
     QMap<QString, QByteArray> addedFiles_;
+    QMap<QString, QByteArray> homeFiles_;
+    QString firstStartAnswer_ = QStringLiteral("No");
     QStringList notReplayed_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;

@@ -37,6 +37,7 @@ const std::vector<CommandInfo> kCommands = {
     {"FECSV", "FileExportCSVAs", CommandGroup::Inline},
     {"FEKLD", "FileExportKLDAs", CommandGroup::Inline},
     {"FE2XL", "FileExportToExcel", CommandGroup::Inline},
+    {"ROT", "RotateDie", CommandGroup::Inline},
     {"FEDXF", "FileExportDXFAs", CommandGroup::Inline},
     {"FEDS", "FileExportDataSheetAs", CommandGroup::Inline},
     {"EXIT", "Exit", CommandGroup::Inline},

@@ -168,6 +168,26 @@ bool ExecExportToExcel(CommandContext &ctx, const CommandSplit &cmd)
     return done;
 }
 
+// ROT: Rotate Die kept, as its line logs it: the angle in degrees, then what was done with
+// the die picture's file (Picture=Replace, Picture=None or Picture="<new file>").
+bool ExecRotateDie(CommandContext &ctx, const CommandSplit &cmd)
+{
+    MainController *mc = ctx.get<MainController>();
+    if (!mc || !mc->actions.rotateDieBy)
+        return false;
+    const QString args = cmd.args.trimmed();
+    const qsizetype blank = args.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return false;
+    bool number = false;
+    const double angle = args.left(blank).toDouble(&number);
+    if (!number || !std::isfinite(angle) || std::abs(angle) > 360)
+        return false;
+    const bool kept = mc->actions.rotateDieBy(angle, args.mid(blank + 1).trimmed());
+    mc->Refresh();
+    return kept;
+}
+
 // T1, T2, T3: the net list, or the die view on its die pad or bond pad tab, fitted.
 Executor showTab(int outer, int inner, const char *line)
 {
@@ -245,6 +265,7 @@ void registerInlineExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("FEDXF", menuHandler(&MainActions::exportDXF));
     reg.registerExecutor("FEDS", menuHandler(&MainActions::exportDataSheet));
     reg.registerExecutor("FE2XL", ExecExportToExcel);
+    reg.registerExecutor("ROT", ExecRotateDie);
     reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);

@@ -122,6 +122,9 @@ struct MainActions {
     Fn deleteStitch, moveStitchEnd, stitchAbort, stitchCancel;
     std::function<void(int)> rotationPreview;    // the slider's change: show the turned picture
     std::function<void(bool keep)> rotationFinish; // keep or restore the turned picture
+    // A rotation's line (ROT): the die picture turned by the angle and kept as the word says;
+    // false when nothing was kept.
+    std::function<bool(double angle, const QString &keepWord)> rotateDieBy;
     // Tier assignment, snapping, fan-out.
     std::function<void(int)> snapToTier;
     std::function<void(const QString &)> snapBondPadsToTier;

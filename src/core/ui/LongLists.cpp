@@ -1,11 +1,14 @@
 #include "core/ui/LongLists.h"
 
+#include <QHash>
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace tess {
 
@@ -32,8 +35,71 @@ void ShownItemDelegate::watch(QAbstractItemModel *model)
 
 int ShownItemDelegate::textWidth(const QFontMetrics &metrics, const QModelIndex &index) const
 {
-    return metrics.horizontalAdvance(displayText(index.data(Qt::DisplayRole), QLocale()));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return metrics.horizontalAdvance(text.size() > kShownLineLength ? ShownLine(text) : text);
 }
+
+namespace {
+
+// The widest of the texts as the font lays them out. Laying out every text of a long list takes
+// long (a third of a second for 100,000 short lines): each text's width is first told from its
+// characters' own widths, and only the texts that tell widest are laid out. Kerning and joined
+// letters make a text narrower than its characters, seldom wider.
+class WidestText {
+public:
+    explicit WidestText(const QFontMetrics &metrics) : metrics_(metrics) { latin_.fill(-1); }
+
+    void add(const QString &text)
+    {
+        int width = 0;
+        for (const QChar c : text)
+            width += advance(c);
+        told_ = std::max(told_, width);
+        candidates_.push_back({width, text});
+        if (candidates_.size() >= 2 * kLaidOut)
+            keepWidest();
+    }
+    int widest()
+    {
+        keepWidest();
+        int laidOut = 0;
+        for (const auto &c : candidates_)
+            laidOut = std::max(laidOut, metrics_.horizontalAdvance(c.second));
+        return std::max(told_, laidOut);
+    }
+
+private:
+    static constexpr size_t kLaidOut = 16;
+    int advance(QChar c)
+    {
+        if (c.unicode() < latin_.size()) {
+            int &known = latin_[c.unicode()];
+            if (known < 0)
+                known = metrics_.horizontalAdvance(c);
+            return known;
+        }
+        auto it = other_.find(c.unicode());
+        if (it == other_.end())
+            it = other_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+        return *it;
+    }
+    void keepWidest()
+    {
+        if (candidates_.size() <= kLaidOut)
+            return;
+        std::nth_element(candidates_.begin(), candidates_.begin() + kLaidOut, candidates_.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        candidates_.resize(kLaidOut);
+    }
+
+    QFontMetrics metrics_;
+    std::array<int, 256> latin_;
+    QHash<char16_t, int> other_;
+    std::vector<std::pair<int, QString>> candidates_;
+    int told_ = 0;
+};
+
+} // namespace
 
 QSize ShownItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -46,9 +112,12 @@ QSize ShownItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     if (widest_ < 0) {
         const QAbstractItemModel *m = index.model();
         const QModelIndex parent = index.parent();
-        widest_ = 0;
-        for (int row = 0, rows = m->rowCount(parent); row < rows; ++row)
-            widest_ = std::max(widest_, textWidth(metrics, m->index(row, index.column(), parent)));
+        WidestText widest(metrics);
+        for (int row = 0, rows = m->rowCount(parent); row < rows; ++row) {
+            const QString text = m->index(row, index.column(), parent).data(Qt::DisplayRole).toString();
+            widest.add(text.size() > kShownLineLength ? ShownLine(text) : text);
+        }
+        widest_ = widest.widest();
     }
     size.setWidth(size.width() - textWidth(metrics, index) + widest_);
     return size;

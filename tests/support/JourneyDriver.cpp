@@ -1410,9 +1410,22 @@ void cutRows(const QAbstractItemView *v, const QModelIndex &parent, QStringList 
     for (int r = 0; r < m->rowCount(parent); ++r) {
         for (int c = 0; c < m->columnCount(parent); ++c) {
             const QModelIndex i = m->index(r, c, parent);
-            const QString text = i.data(Qt::DisplayRole).toString();
             const QRect shown = v->visualRect(i);
-            // A cell holding a control of its own shows that control, not its text.
+            // A cell holding a box shows the box's text, from its start: whole when the box is
+            // as wide as the text (its two pixels of margin each side aside).
+            if (const auto *box = qobject_cast<const QLineEdit *>(v->indexWidget(i))) {
+                const QMargins margins = box->textMargins();
+                const int has = box->width() - 4 - margins.left() - margins.right();
+                const int needs = box->fontMetrics().horizontalAdvance(box->text());
+                if (!shown.isEmpty() && has < needs)
+                    out << QStringLiteral("%1: the box %2 \"%3\" shown %4 pixels wide of the %5 it needs")
+                               .arg(v->objectName(), box->objectName(), box->text())
+                               .arg(has)
+                               .arg(needs);
+                continue;
+            }
+            const QString text = i.data(Qt::DisplayRole).toString();
+            // A cell holding another control of its own shows that control, not its text.
             if (text.isEmpty() || shown.isEmpty() || v->indexWidget(i))
                 continue;
             QStyleOptionViewItem opt;

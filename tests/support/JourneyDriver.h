@@ -176,9 +176,10 @@ public:
     bool enabled(QWidget *in, const QString &caption, Where at = Where::current());
     QStringList items(QWidget *in, const QString &view = {}, Where at = Where::current());
     QStringList selectedItems(QWidget *in, const QString &view = {}, Where at = Where::current());
-    // The items (tree nodes, list lines, table cells) that the lists and trees of a window show
-    // cut short for want of width, each named with its view, text and widths: empty when every
-    // item is shown whole, or its column scrolls to show it whole.
+    // The items (tree nodes, list lines, table cells and the boxes in them) that the lists,
+    // trees and grids of a window show cut short for want of width, each named with its view,
+    // text and widths: empty when every item is shown whole, or its column scrolls to show it
+    // whole.
     QStringList cutItems(QWidget *in);
 
     // ---- The die view -------------------------------------------------------------------------

@@ -404,9 +404,24 @@ void PropWindow::fitColumns()
 {
     const PropPage &p = c_.page;
     grid_->resizeColumnToContents(0);
+    // A column between the first and the last is as wide as the names and values it shows, in
+    // its cells and in the boxes laid over them (a box shows its text from the start: narrower,
+    // it would cut a pin's or net's name off).
     if (p.cols > 2)
-        for (int col = 1; col < p.cols - 1; ++col)
-            grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
+        for (int col = 1; col < p.cols - 1; ++col) {
+            int width = 1200 / 15 + 20;
+            for (int row = 0; row < grid_->rowCount(); ++row) {
+                if (const auto *box = qobject_cast<const QLineEdit *>(grid_->cellWidget(row, col))) {
+                    const QMargins m = box->textMargins();
+                    // The box's margins of two pixels each side, and the grid line.
+                    width = std::max(width, box->fontMetrics().horizontalAdvance(box->text()) + 4 + m.left()
+                                                + m.right() + 1);
+                } else if (grid_->item(row, col)) {
+                    width = std::max(width, grid_->sizeHintForIndex(grid_->model()->index(row, col)).width() + 1);
+                }
+            }
+            grid_->setColumnWidth(col, width);
+        }
     // A row of option buttons in a column that is not the last shows all their captions.
     for (const PropEditor &e : p.editors)
         if (e.kind == PropEditorKind::Options && e.col < p.cols - 1)

@@ -70,10 +70,13 @@ TEST_F(NamesShownWholeJourney, PropertiesTreeAndTierListsShowWholeNetNames)
         SCOPED_TRACE(key);
         d.click(as, key);
         EXPECT_EQ(joined(d.cutItems(as)), QString());
-        // The list widened to its names: none is cut at its edge either.
-        auto *pins = as->findChild<QListWidget *>(QStringLiteral("Lst0"));
-        ASSERT_TRUE(pins);
-        EXPECT_EQ(pins->horizontalScrollBar()->maximum(), 0);
+        // The pin list and the net list's listing widened to their lines: none is cut at the
+        // list's edge either.
+        for (const char *name : {"Lst0", "Lst5"}) {
+            auto *list = as->findChild<QListWidget *>(QLatin1String(name));
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << name;
+        }
     }
     EXPECT_TRUE(d.items(as, "Lst0").contains("sdi_A_sclk_ex_i"));
     d.screenshot(as, "tier-lists");

@@ -166,10 +166,9 @@ void AssignWindow::refresh()
                 item->setSelected(entries[size_t(i)].selected);
         }
         w->setEnabled(c_.LstEnabled[size_t(l)]);
-        // The pin and tier lists widen to their longest name (within reason); the window grows
-        // with them. The net list's listing keeps its width and scrolls.
-        if (l < 5)
-            FitListToItems(w, listFloor_, 48 * w->fontMetrics().averageCharWidth());
+        // The lists widen to their longest line (within reason: a longer one, such as a line of
+        // the net list's listing that holds a whole net, scrolls); the window grows with them.
+        FitListToItems(w, listFloor_, 48 * w->fontMetrics().averageCharWidth());
     }
     if (layout())
         setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));

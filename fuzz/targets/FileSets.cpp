@@ -2,7 +2,7 @@
 // command that writes in the folder, which finishes or undoes what a killed one left.
 #include "FuzzTargets.h"
 
-#include "core/KeptFiles.h"
+#include "core/FileSetRecovery.h"
 
 #include <QDir>
 #include <QFile>

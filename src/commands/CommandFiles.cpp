@@ -80,9 +80,9 @@ QString CommandExportName(const ProgramState &state, const QString &args, const 
 {
     if (!args.isEmpty())
         return args;
-    if (state.ProjectPath.size() < 3)
+    if (state.CurrentProjectFile.size() < 3)
         return QString();
-    return state.ProjectPath.left(state.ProjectPath.size() - 3) + extension;
+    return state.CurrentProjectFile.left(state.CurrentProjectFile.size() - 3) + extension;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileSetRecord.h"
+#include "core/FileSetRecovery.h"
 #include "core/Services.h"
 
 #include <QByteArray>
@@ -24,9 +26,13 @@ struct ProgramState;
 // program state) writes into the innermost set open; the command's own reads see the new bytes
 // through FileNow. One set inside another hands its files to the outer one when it ends well.
 //
-// A set whose program was killed is finished or undone by the next set that writes into its
-// folder (RecoverCutShortCommands): a completed record means "finish the renames", anything
-// else "remove the staged files". Either is told to the person, naming the folder.
+// The parts: the record of the set and its lock (core/FileSetRecord.h); the staging of the
+// files and the save path (here, KeptFiles.cpp); the put-in-place (KeptFilesPlace.cpp); the
+// early put-in-place of a hand-off, which holds the old files until the set ends
+// (KeptFilesHandOff.cpp); the recovery (core/FileSetRecovery.h). A set whose program was killed
+// is finished or undone by the next set that writes into its folder: a completed record means
+// "finish the renames", anything else "remove the staged files". Either is told to the person,
+// naming the folder.
 class KeptFiles {
 public:
     explicit KeptFiles(const Services &services);
@@ -72,11 +78,6 @@ private:
         QString target;
         QString aside; // the old file's second name; empty: the set made the file
     };
-    struct Record {
-        QString folder;
-        QString path;
-        int fd = -1;
-    };
     KeptFiles &root();
     // A put-in-place that could not be done: the staged files go, their targets noted as not
     // written, and the records with them.
@@ -84,9 +85,9 @@ private:
     Entry *find(const QString &target);
     const Entry *findHere(const QString &target) const;
     bool stage(const QString &target, bool made, const QByteArray &bytes, QString *why);
-    Record *recordFor(const QString &folder, QString *why);
-    bool append(Record &record, const QByteArray &line, QString *why);
+    sets::HeldRecord *recordFor(const QString &folder, QString *why);
     bool putInPlace(bool letGo = true);
+    void putBackPlaced();
     bool cutShort(int step);
     void close();
     void letGoRecords(bool remove);
@@ -100,7 +101,7 @@ private:
     // The outermost set's own: the token of its names, its records (the first one the home of
     // the set, which the completion goes into), the number of the next staged name.
     QString token_;
-    std::vector<Record> records_;
+    std::vector<sets::HeldRecord> records_;
     int next_ = 1;
     int cutShortAt_ = -1;
 };
@@ -120,19 +121,5 @@ void RemoveMadeFile(ProgramState &state, const QString &path);
 // Where the bytes of path are for the command that runs: the file its set holds for it, not yet
 // in place, else path itself.
 QString FileNow(const ProgramState &state, const QString &path);
-
-// What a command that was cut short (killed, a crash, a power cut) left in a folder and what
-// became of it.
-struct CutShortFiles {
-    QString folder;
-    QStringList finished; // put in place now
-    QStringList undone;   // new files never put in place, removed
-    QStringList changed;  // not put in place: the file there was changed since
-};
-// Finishes or undoes every set of files whose program is gone, found in folder.
-std::vector<CutShortFiles> RecoverCutShortCommands(const QString &folder);
-// The message that tells the person.
-QString CutShortMessage(const CutShortFiles &files);
-inline const QString kCutShortTitle = QStringLiteral("Files of a Command Cut Short");
 
 } // namespace tess

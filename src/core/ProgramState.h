@@ -141,8 +141,8 @@ struct ProgramState {
     QString StitchFilePath;
 
     // ---- Files of the project -----------------------------------------------------
-    QString CurrentProjectFile;   // empty = not saved yet
-    QString ProjectPath;          // shown in the caption
+    QString CurrentProjectFile;   // the file Save writes, named in the caption; empty = none yet
+    QString ProjectPath;          // the file the design was read from or last saved to
     QString WorkFolder;           // with its trailing separator; not empty = something loaded or saved
     QString NLFiln;
     QDateTime NLDateTime;
@@ -202,6 +202,9 @@ struct ProgramState {
     bool DieFileFromCommand = false;
     bool KLDFileFromCommand = false;
     bool SaveAsPreset = false;
+    // Presets that running commands hold (core/HeldPreset.h): the common cancel leaves the
+    // preset flags alone while there is one.
+    int PresetsHeld = 0;
     bool ScriptRunning = false;
     bool SuppressRedraw = false;
     std::array<bool, 2> NoClear{};

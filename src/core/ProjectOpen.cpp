@@ -64,7 +64,6 @@ bool OpenProjectCommand(Services &svc)
         if (DoDoOpen(svc)) {
             s.SuppressRedraw = true;
             CheckFileList(svc);
-            s.ProjectPath = path;
             done = true;
         }
     }
@@ -104,7 +103,6 @@ bool OpenRecentProjectCommand(Services &svc, int n)
     s.SuppressRedraw = true;
     DoNewX(svc);
     s.FilnFileName = path;
-    s.ProjectPath = path;
     const bool loaded = LoadProject(svc);
 
     if (n > 0) {

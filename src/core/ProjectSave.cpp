@@ -1,6 +1,7 @@
 #include "core/ProjectSave.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptFiles.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
@@ -87,23 +88,44 @@ bool SaveProjectAsCommand(Services &svc)
 
     if (!logLine.isEmpty())
         LogCommand(svc, logLine);
+    s.CurrentProjectFile = name;
+    s.ProjectPath = name;
     if (!s.SaveAsPreset)
         CheckFileList(svc);
     s.recentProjects[0] = name;
+    const bool placed = files.commit();
+    // Not in place, the file there is not this design's.
+    if (!placed && SameFilePath(s.ProjectPath, name))
+        s.ProjectPath.clear();
     svc.view.updateMenus();
-    return files.commit();
+    return placed;
 }
 
 bool SaveProjectCommand(Services &svc)
 {
+    ProgramState &s = svc.state;
+    // The name comes from a pin list loaded, say, while the file of that name holds another
+    // design: Save asks before it replaces that one.
+    const QString &name = s.CurrentProjectFile;
+    if (!s.ScriptRunning && !name.isEmpty() && !SameFilePath(name, s.ProjectPath)
+        && FileExists(FileNow(s, SlashPath(name))) && !ReplaceFileAnsweredYes(svc.prompter, name)) {
+        svc.view.updateMenus();
+        return false;
+    }
     bool ok = false;
     {
-        ScopedValue<bool> preset(svc.state.SaveAsPreset, true);
+        HeldPreset preset(svc.state, &ProgramState::SaveAsPreset);
         ok = SaveProjectAsCommand(svc);
     }
     if (svc.state.Hooks.layOutMainWindow)
         svc.state.Hooks.layOutMainWindow(svc);
     return ok;
+}
+
+void NameProjectFile(Services &svc, const QString &path)
+{
+    svc.state.CurrentProjectFile = path;
+    svc.view.updateMenus();
 }
 
 } // namespace tess

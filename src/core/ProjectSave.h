@@ -14,10 +14,16 @@ bool WriteProjectFile(ProgramState &state, const QString &path, QString *errorTe
 // File > Save > "Save Project as ...". With FileFromCommand the name in FilnFileName is used
 // without a dialog and without a log line; with SaveAsPreset the current project file is
 // written without a dialog and logged in the short form; CalledByCode suppresses the log.
-// The log line and the recent list follow only a save that succeeded. True when written.
+// The log line and the recent list follow only a save that succeeded, and the file written is
+// the project's from then on. True when written.
 bool SaveProjectAsCommand(Services &services);
 
-// File > Save > "Save Project": the preset save of the current project file.
+// File > Save > "Save Project": the preset save of the current project file. A file there that
+// this design was not read from or last saved to is replaced only when the person says so (a
+// script is not asked).
 bool SaveProjectCommand(Services &services);
+
+// Names the file Save writes, and shows it at once wherever the project is named.
+void NameProjectFile(Services &services, const QString &path);
 
 } // namespace tess

@@ -531,6 +531,14 @@ QString SlashPath(const QString &path)
     return p;
 }
 
+bool SameFilePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(SlashPath(a)).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(SlashPath(b)).absoluteFilePath());
+}
+
 bool MatchesWildcard(const QString &pattern, const QString &name)
 {
     // Greedy match that returns to the last "*" on a miss: time grows with the product of
@@ -642,6 +650,13 @@ void ReportFileNotFound(Prompter &prompter, const QString &fileName)
 {
     prompter.message(QStringLiteral("File ") + fileName + QStringLiteral(" not found!"),
                      QStringLiteral("File access error"), MsgIcon::Warning);
+}
+
+bool ReplaceFileAnsweredYes(Prompter &prompter, const QString &fileName)
+{
+    return prompter.question(QStringLiteral("File ") + fileName + QStringLiteral(" exists.  Do you want to replace it?"),
+                             QStringLiteral("File Exists"), Buttons::YesNo)
+        == Answer::Yes;
 }
 
 } // namespace tess

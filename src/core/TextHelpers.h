@@ -72,6 +72,9 @@ QString FileNameOnly(const QString &path);
 QString StripExtension(const QString &path);
 // The path with every "\" turned into "/".
 QString SlashPath(const QString &path);
+// Whether two paths name the same file as the system finds them (either separator, relative
+// from the current folder); an empty path names none.
+bool SameFilePath(const QString &a, const QString &b);
 // A path as the system opens it, whole: a relative one is taken from the current folder (its
 // leading "./" dropped), so that a log or a project that keeps it still finds the file from
 // elsewhere. ".." stays: through a link the folder it leaves may have another parent. Empty
@@ -121,5 +124,7 @@ bool SamePadNumber(const QString &a, const QString &b);
 
 // "File <name> not found!" as a warning.
 void ReportFileNotFound(Prompter &prompter, const QString &fileName);
+// "File <name> exists.  Do you want to replace it?", Yes and No: Yes to replace it.
+bool ReplaceFileAnsweredYes(Prompter &prompter, const QString &fileName);
 
 } // namespace tess

@@ -172,8 +172,9 @@ void MainController::MenuOpening(const QString &name)
 void MainController::UpdateMenus()
 {
     const ProgramState &s = state_;
-    caption = kTitle + versionText() + QStringLiteral(" - ") + fileNameOnly(s.ProjectPath);
-    const bool project = !s.ProjectPath.isEmpty();
+    // The file Save writes: the one a pin list names before its project is saved too.
+    caption = kTitle + versionText() + QStringLiteral(" - ") + fileNameOnly(s.CurrentProjectFile);
+    const bool project = !s.CurrentProjectFile.isEmpty();
     menus.item(QStringLiteral("DoSave")).enabled = project;
     menus.item(QStringLiteral("DoPrint")).enabled = project;
     bars.TB.button(3).enabled = project;

@@ -258,9 +258,12 @@ bool MainController::QueryClose()
 {
     if (unloaded_ || state_.ScriptRunning || !DesignChanged())
         return true;
-    const Answer a = prompter_.question(
-        QStringLiteral("The project has changed since it was last saved.  Do you want to save it?"),
-        QStringLiteral("Exit"), Buttons::YesNoCancel, MsgIcon::Question);
+    // Yes saves to the project file, which the question names; without one the Save Project
+    // dialog asks for it.
+    QString text = QStringLiteral("The project has changed since it was last saved.  Do you want to save it?");
+    if (!state_.CurrentProjectFile.isEmpty())
+        text += QStringLiteral("\nYes saves it to the project file %1.").arg(state_.CurrentProjectFile);
+    const Answer a = prompter_.question(text, QStringLiteral("Exit"), Buttons::YesNoCancel, MsgIcon::Question);
     if (a == Answer::No)
         return true;
     if (a != Answer::Yes)

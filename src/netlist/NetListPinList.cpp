@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/NewProject.h"
@@ -152,7 +153,6 @@ bool NetListController::loadPinListLogged(const QString &path, const QString &na
 
 bool NetListController::LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken)
 {
-    s_.PinListFromCommand = false;
     return loadPinList(s_.FilnFileName, given, taken);
 }
 
@@ -231,9 +231,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                 if (given.netList == NetList::Keep)
                     replace = false;
                 else if (given.netList == NetList::Unasked && !script)
-                    replace = ask(QStringLiteral("File exists.  Do you want to replace it?"),
-                                  QStringLiteral("File Exists"), Buttons::YesNo)
-                        == Answer::Yes;
+                    replace = ReplaceFileAnsweredYes(sv_.prompter, netList);
             }
             taken.netList = replace ? NetList::Make : NetList::Keep;
             if (!replace) {
@@ -318,8 +316,15 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                                      "Cancel to Abort Die Loading"),
                       QStringLiteral("Load Die"), Buttons::YesNoCancel);
         std::optional<DieSizeAnswer> dieSize;
-        DieLoadSteps steps{&given.dieSize, &dieSize, nullptr, false};
+        bool inPlace = false;
+        DieLoadSteps steps{&given.dieSize, &dieSize, nullptr, false, &inPlace};
         taken.die = Die::None;
+        // A die that was not put in place (a picture dialog cancelled, a picture that does not
+        // read, a blank die that cannot be made) leaves no trace: the design and the files are
+        // put back as the answer None leaves them, and the line says None. A die in place whose
+        // pads cannot be placed (no die size) stays, as its line replays it.
+        KeptDesign beforeDie(s_);
+        std::optional<KeptFiles> dieFiles(std::in_place, sv_);
         if (die == Answer::Yes) {
             QString chosen;
             if (given.die == Die::Picture) {
@@ -328,7 +333,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                 s_.DiePicFile = f;
                 s_.DieDateTime = fileTime(f);
                 s_.FilnFileName = f;
-                ScopedValue<bool> preset(s_.DieFileFromCommand, true);
+                HeldPreset preset(s_, &ProgramState::DieFileFromCommand);
                 loadDiePicture(steps);
                 chosen = f;
             } else {
@@ -347,17 +352,31 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
             const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
             if (!FileExists(blank)) {
                 ReportFileNotFound(sv_.prompter, blank);
-                if (s_.Pads.empty())
-                    s_.Pads = std::move(previous);
+            } else {
+                HeldPreset preset(s_, &ProgramState::DieFileFromCommand);
+                s_.FilnFileName = blank;
+                loadDiePicture(steps);
+                s_.DiePicFile = s_.DieFileName;
+            }
+        }
+        if (inPlace) {
+            dieFiles.reset();
+            if (dieSize)
+                taken.dieSize = dieSize;
+        } else if (die == Answer::Yes || die == Answer::No) {
+            dieFiles->putBack();
+            dieFiles.reset();
+            beforeDie.putBack(s_);
+            ShowDesignPutBack();
+            taken.die = Die::None;
+            taken.dieFile.clear();
+            taken.dieSize.reset();
+            // A script's own answer that cannot be carried out stops the load unsaved.
+            if (script && given.die == Die::Unasked) {
+                s_.Pads = std::move(previous);
                 return false;
             }
-            ScopedValue<bool> preset(s_.DieFileFromCommand, true);
-            s_.FilnFileName = blank;
-            loadDiePicture(steps);
-            s_.DiePicFile = s_.DieFileName;
         }
-        if (dieSize)
-            taken.dieSize = dieSize;
         if (script && given.die == Die::Unasked)
             taken.die = Die::Unasked;
     }
@@ -370,7 +389,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
             s_.Pads = std::move(previous);
     }
 
-    s_.CurrentProjectFile = project;
+    NameProjectFile(sv_, project);
     ShowNetListView(4);
     // The Target view keeps the pads of the component's pins: the others are named, but only
     // where pads were made from the rows at all (a die to put them on).
@@ -386,7 +405,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
     if (given.noSave)
         return true;
     if (script) {
-        ScopedValue<bool> preset(s_.FileFromCommand, true);
+        HeldPreset preset(s_, &ProgramState::FileFromCommand);
         s_.FilnFileName = project;
         return SaveProjectAsCommand(sv_);
     }

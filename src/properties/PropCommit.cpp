@@ -142,11 +142,8 @@ void PropController::ShowSettingsInProperties()
     // The pages that show stored values follow changes made elsewhere (commands, menus).
     ShowTierSettings();
     if (PropNodeKey == QLatin1String("Pro")) {
-        setCell(1, 1, s.WorkFolder);
+        showDesignFiles();
         Combo1Text = s.NetListTab.PartsText;
-        const QString files[] = {s.CurrentProjectFile, s.NetListPath, s.DieFileName, s.PinListShown};
-        for (int r = 2; r <= 5; ++r)
-            setCell(r, 1, FileNameOnly(files[r - 2]) + QStringLiteral("       "));
     } else if (PropNodeKey == QLatin1String("DieDat") && page.editorAt(1, 1)) {
         const QString values[] = {s.DieWidth, s.DieHeight, s.DieThickness, s.Bias};
         for (int i = 0; i < 4; ++i) {
@@ -209,6 +206,11 @@ void PropController::refreshValues()
         choose(s.Tiers[size_t(t)].isActive() ? 3 + 2 * t : 4 + 2 * t);
     choose(s.Technology ? 65 : 64);
     TierCk1 = {s.ClickDrag, s.DynamicSnap, s.LoadLast, s.ToolTip, s.ColorCode};
+    // The names of the project and its files follow every command that changes them.
+    if (!nodes.empty())
+        nodes.front().caption = projectNodeCaption();
+    if (PropNodeKey == QLatin1String("Pro") && showDesignFiles())
+        ++pageRevision;
 }
 
 void PropController::FormActivate()
@@ -588,10 +590,7 @@ bool PropController::Cmd0_Click(int index)
     case 2: cmd = &actions.clearHistory; break;
     case 3: cmd = &actions.openProject; break;
     case 4: cmd = &actions.loadNetList; break;
-    case 5:
-        s.DieFileFromCommand = false;
-        cmd = &actions.loadDiePicture;
-        break;
+    case 5: cmd = &actions.loadDiePicture; break;
     case 6: cmd = &actions.loadPinList; break;
     default: return false;
     }
@@ -599,6 +598,9 @@ bool PropController::Cmd0_Click(int index)
         services_.view.beep();
         return false;
     }
+    // The person's die picture button asks for the picture; a command running under it keeps
+    // its preset.
+    ScopedValue<bool> asked(s.DieFileFromCommand, index == 5 ? false : s.DieFileFromCommand);
     (*cmd)();
     return true;
 }

@@ -191,12 +191,17 @@ int PropController::nodeIndex(const QString &key) const
     return -1;
 }
 
+QString PropController::projectNodeCaption() const
+{
+    const QString &project = st().CurrentProjectFile;
+    return project.isEmpty() ? QStringLiteral("Top") : FileNameOnly(project);
+}
+
 void PropController::TreeInit()
 {
     ProgramState &s = st();
     nodes.clear();
-    const QString root = s.CurrentProjectFile.isEmpty() ? QStringLiteral("Top") : FileNameOnly(s.CurrentProjectFile);
-    nodes.push_back({QStringLiteral("P"), root, QString()});
+    nodes.push_back({QStringLiteral("P"), projectNodeCaption(), QString()});
     for (const FixedNode &n : kFixedNodes) {
         const QString label = GetLT(s, QLatin1String(n.label));
         const QString key = QLatin1String(n.key);

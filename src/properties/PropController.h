@@ -220,6 +220,11 @@ private:
     void componentRows(const QString &caption, bool partPage);
     const Tier *tierPage(int t, const char *procedure, int rows, const char *labels);
     void rebuildPadNodesIfStale();
+    // The project node's caption: the file Save writes, or "Top" without one.
+    QString projectNodeCaption() const;
+    // The Project page's rows of the work folder and the files of the design; true when one of
+    // them changed.
+    bool showDesignFiles();
     void rememberShownPad(int pad);
     void markSelectedPadNodes();
     bool commitDieData(int index, const QString &text);

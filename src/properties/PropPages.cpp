@@ -210,18 +210,31 @@ void PropController::SysProp()
     }
 }
 
+bool PropController::showDesignFiles()
+{
+    const ProgramState &s = st();
+    const QString files[] = {s.CurrentProjectFile, s.NetListPath, s.DieFileName, s.PinListShown};
+    QStringList rows{s.WorkFolder};
+    for (const QString &f : files)
+        rows << FileNameOnly(f) + kSevenBlanks;
+    bool changed = false;
+    for (int r = 1; r <= 5; ++r) {
+        const QString &now = rows[r - 1];
+        changed = changed || r >= page.rows || page.cols < 2 || page.cells[size_t(r)][1] != now;
+        setCell(r, 1, now);
+    }
+    return changed;
+}
+
 void PropController::ProProp()
 {
     const ProgramState &s = st();
     setRows(9);
     applyFormat(QStringLiteral("|<Value ;Project |Work Path |Project |Net List |Die Picture |Pin List |"
                                "Selected Component |Pin ID |Font Size "));
-    setCell(1, 1, s.WorkFolder);
-    const QString files[] = {s.CurrentProjectFile, s.NetListPath, s.DieFileName, s.PinListShown};
-    for (int r = 2; r <= 5; ++r) {
-        setCell(r, 1, FileNameOnly(files[r - 2]) + kSevenBlanks);
+    showDesignFiles();
+    for (int r = 2; r <= 5; ++r)
         addButton(r, r + 1);
-    }
     Combo1List = s.NetListTab.PartsList;
     Combo1Text = s.NetListTab.PartsText;
     addCombo(6);

@@ -108,7 +108,7 @@ TEST(CommandTokenizer, LoggedNamesReadBackAsThemselves)
         {"q\"x", "\"q\"\"x\""},
         {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\"\xc3\xa9t\xc3\xa9\"")}, // Latin-1 small letters
         {QString::fromUtf8("\xc3\x9f\xc3\xbf"), QString::fromUtf8("\xc3\x9f\xc3\xbf")},         // no Latin-1 capital: kept
-        {QString::fromUtf8("\xce\xbb1"), QString::fromUtf8("\"\xce\xbb1\"")},                  // a Greek small letter
+        {QString::fromUtf8("\xce\xbb" "1"), QString::fromUtf8("\"\xce\xbb" "1\"")},                  // a Greek small letter
         {"", "\"\""},
     };
     for (const Case &c : cases) {

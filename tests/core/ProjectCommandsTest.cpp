@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace tess;
@@ -178,12 +179,73 @@ TEST_F(ProjectCommands, PresetSaveWithoutProjectFileFailsBeforeLogging)
     EXPECT_EQ(prompter.shown[0].title, "Save Project");
 }
 
+// Save replaces a file there only when the design was read from it or last saved to it, or the
+// person says so; a script is not asked. The question names the file.
+TEST_F(ProjectCommands, SaveAsksBeforeReplacingAFileTheDesignDidNotComeFrom)
+{
+    struct Case {
+        const char *name;
+        const char *readFrom;  // ProjectPath, relative to the folder ("" none)
+        bool fileThere;
+        bool script;
+        std::optional<Answer> answer; // none: nothing is asked
+        bool written;
+    };
+    const QString there = file("chip.prj");
+    const std::vector<Case> cases = {
+        {"read from it", "chip.prj", true, false, {}, true},
+        {"read from it, named another way", "./sub/../chip.prj", true, false, {}, true},
+        {"read from another, answered No", "mine.prj", true, false, Answer::No, false},
+        {"read from another, answered Yes", "mine.prj", true, false, Answer::Yes, true},
+        {"never saved, answered No", "", true, false, Answer::No, false},
+        {"no file there", "mine.prj", false, false, {}, true},
+        {"a script", "mine.prj", true, true, {}, true},
+    };
+    QDir(dir.path()).mkdir("sub");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(there);
+        if (k.fileThere) {
+            QFile f(there);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("another design\r\n");
+        }
+        const QByteArray before = readAll(there);
+        state.CommandHistory.clear();
+        prompter.shown.clear();
+        state.CurrentProjectFile = there;
+        state.ProjectPath = *k.readFrom ? file(k.readFrom) : QString();
+        state.ScriptRunning = k.script;
+        if (k.answer)
+            prompter.answers.push_back(*k.answer);
+        EXPECT_EQ(SaveProjectCommand(svc), k.written);
+        EXPECT_TRUE(prompter.answers.empty());
+        if (k.answer) {
+            ASSERT_EQ(prompter.count("question"), 1);
+            EXPECT_EQ(prompter.shown[0].text, "File " + there + " exists.  Do you want to replace it?");
+            EXPECT_EQ(prompter.shown[0].title, "File Exists");
+        } else {
+            EXPECT_EQ(prompter.count("question"), 0);
+        }
+        EXPECT_EQ(readAll(there) != before, k.written);
+        EXPECT_EQ(logged(), k.written ? QStringList{"FSP>FileSaveProject=" + there} : QStringList{});
+        // Saved, the file is the design's: the next Save asks nothing.
+        if (k.written) {
+            EXPECT_EQ(state.ProjectPath, there);
+            EXPECT_TRUE(SaveProjectCommand(svc));
+            EXPECT_EQ(prompter.count("question"), k.answer ? 1 : 0);
+        }
+    }
+    state.ScriptRunning = false;
+}
+
 // A failed write leaves the previous file whole and claims nothing.
 TEST_F(ProjectCommands, FailedSaveKeepsTheOldFileAndTheRecentList)
 {
     const QString path = makeProject("keep");
     const QByteArray before = readAll(path);
     state.CurrentProjectFile = path;
+    state.ProjectPath = path;
     state.recentProjects = QStringList{file("x.prj"), "", "", ""};
     fixtures::fillRichDesign(state, dir.path());
 

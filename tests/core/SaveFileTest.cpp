@@ -1,8 +1,6 @@
 #include "core/SaveFile.h"
 #include "core/KeptFiles.h"
-#include "core/ProgramState.h"
-#include "core/Prompter.h"
-#include "core/ViewHooks.h"
+#include "core/FileSetDesk.h"
 #include "support/FullDisk.h"
 
 #include <QDateTime>
@@ -20,18 +18,15 @@
 #include <unistd.h>
 
 using namespace tess;
+using test::contents;
+using test::Desk;
+using test::hiddenFiles;
 
 namespace {
 
 bool save(const QString &path, const QByteArray &bytes, QString *why = nullptr)
 {
     return SaveWholeFile(path, bytes, why);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -152,26 +147,10 @@ TEST(SaveFile, FailedSavesAreNotedByPath)
 
 namespace {
 
-// What a command's set of files needs: the program state it is found through, and a prompter
-// that hears what a recovery says.
-struct Desk {
-    ProgramState state;
-    ScriptedPrompter prompter;
-    ViewHooks view;
-    Services sv{state, prompter, view};
-};
-
 // The files of a folder, hidden ones too, sorted.
 QStringList allFiles(const QString &folder)
 {
     QStringList out = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    out.sort();
-    return out;
-}
-
-QStringList hiddenFiles(const QString &folder)
-{
-    QStringList out = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
     out.sort();
     return out;
 }

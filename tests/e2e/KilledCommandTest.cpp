@@ -1,6 +1,7 @@
 // A command that writes several files, killed (SIGKILL) at many moments of a large load: the
 // files beside the pin list are all the old ones, edited by hand, or all new ones, and the next
 // such command finishes or undoes what the killed one left, says so, and leaves nothing hidden.
+#include "e2e/PinsAroundADie.h"
 #include "e2e/ScriptRun.h"
 
 #include <QDeadlineTimer>
@@ -15,22 +16,6 @@
 using namespace tess;
 
 namespace {
-
-// A pin list of pins around a 10 mm die, as a tool exports a large one.
-QByteArray largePinList(int pins)
-{
-    QByteArray out = "Component  U1\r\nPart  BIG\r\nDie Width  10000\r\nDie Height  10000\r\nOrigin  Center\r\n"
-                     "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape\r\n";
-    const int perSide = pins / 4;
-    for (int i = 0; i < pins; ++i) {
-        const int side = i / perSide;
-        const double along = -4900 + 9800.0 * (i % perSide) / perSide;
-        const double x = side == 0 ? -4950 : side == 2 ? 4950 : along;
-        const double y = side == 1 ? -4950 : side == 3 ? 4950 : along;
-        out += QStringLiteral("%1  20  20  %2  %3  P%1  SIGNAL  N%1  Rectangle\r\n").arg(i + 1).arg(x).arg(y).toLatin1();
-    }
-    return out;
-}
 
 QStringList hidden(const QString &folder)
 {
@@ -67,7 +52,7 @@ protected:
     {
         e2e::makeHome(home.path());
         source = template_.filePath(QStringLiteral("big.PinList"));
-        e2e::writeText(source, largePinList(32000));
+        e2e::writeText(source, e2e::pinsAroundADie(32000));
     }
     // A work folder with the input and the command's files as a person edited them.
     void prepare(const QString &work, const Command &c, const QString &input, const QByteArray &bytes)

@@ -33,15 +33,22 @@ inline void makeHome(const QString &home, const QString &from = QStringLiteral(B
     }
 }
 
-// Starts tessaline --run-script on `script` in the program folder `home`.
-inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir)
+// Starts a built program of the suite ("tessaline", "zeph") offscreen in the program folder `home`.
+inline void startProgram(QProcess &p, const char *program, const QStringList &args, const QString &home,
+                         const QString &workDir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TESSALINE_HOME"), home);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
+    p.start(QStringLiteral(BIN_DIR "/") + QLatin1String(program), args);
+}
+
+// Starts tessaline --run-script on `script` in the program folder `home`.
+inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir)
+{
+    startProgram(p, "tessaline", {QStringLiteral("--run-script"), script}, home, workDir);
 }
 
 inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)

@@ -5,6 +5,7 @@
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
+#include "support/OtherProgramAt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -254,6 +255,7 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
     EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + handOff + "\" Update=Yes");
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
+    EXPECT_EQ(prompter.shown.back().text, "Update Database?\nYes reads the die data file " + handOff + " back.");
 
     // No: the design stays.
     prompter.answers.push_back(Answer::No);
@@ -423,6 +425,62 @@ TEST_F(ExchangeCommands, TwoProgramsOnOneFolderEachReadBackTheirOwnHandOff)
               QStringList{QStringLiteral("DieData.csv")});
 }
 
+// Two programs handing off from one program folder at once: whatever step of its hand-off set
+// the first is at when the second hands off (its record made and not yet held, its table
+// staged, its earlier hand-off held), the set stays its own; each program's spreadsheet opens
+// the table of that program, and nothing is left hidden.
+TEST_F(ExchangeCommands, AHandOffSetIsNeverTheOtherProgramsToTake)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QByteArray mine = exportedTable();
+    ProgramState otherState;
+    exfix::makeDesign(otherState);
+    otherState.ExcelPath = state.ExcelPath;
+    for (DiePad &p : otherState.Pads)
+        p.Net = QStringLiteral("OTHER_") + p.PadName;
+    ScriptedPrompter otherPrompter;
+    otherPrompter.defaultAnswer = Answer::No;
+    RecordingViewHooks otherView;
+    QStringList theirTables;
+    auto otherHandsOff = [&](const test::OtherProgramAt::At &) {
+        ExchangeController other(Services{otherState, otherPrompter, otherView}, dir.path());
+        other.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+            theirTables << QString::fromLatin1(readFile(args.value(0)));
+            return true;
+        };
+        EXPECT_TRUE(other.ExportToExcelCommand());
+    };
+    const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
+    QStringList opened;
+    exchange.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+        opened << QString::fromLatin1(readFile(args.value(0)));
+        return true;
+    };
+    // The run's first hand-off makes its file; its second holds the first one until it is done.
+    using sets::SetMoment;
+    for (const SetMoment held : {SetMoment::StagedMade, SetMoment::OldHeld}) {
+        SCOPED_TRACE(int(held));
+        opened.clear();
+        theirTables.clear();
+        test::OtherProgramAt other({{SetMoment::RecordMade, dir.path()}, {held, dir.path()}}, otherHandsOff);
+        prompter.answers.push_back(Answer::No);
+        ASSERT_TRUE(exchange.ExportToExcelCommand());
+        EXPECT_TRUE(other.missed().empty());
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(mine)});
+        EXPECT_EQ(readFile(handOff), mine);
+        EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + handOff + "\" Update=No");
+        ASSERT_EQ(theirTables.size(), 2);
+        for (const QString &table : std::as_const(theirTables))
+            EXPECT_TRUE(table.contains(QStringLiteral("OTHER_"))) << table.toStdString();
+        EXPECT_EQ(prompter.count(QStringLiteral("message")), 0) << prompter.messages().join('\n').toStdString();
+        EXPECT_EQ(otherPrompter.count(QStringLiteral("message")), 0)
+            << otherPrompter.messages().join('\n').toStdString();
+        // The other programs ended and took their files along; this one holds its own.
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(HandOffLockPath(handOff)).fileName()});
+    }
+}
+
 TEST_F(ExchangeCommands, AHandOffEditedAndNotTakenBackOutlivesTheRun)
 {
     state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
@@ -579,7 +637,7 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
 }
 
-// A pad row that is not whole makes no pin: the import goes on with the rest and names it; a file
+// A pad row that cannot be read makes no pin: the import goes on with the rest and names it; a file
 // whose pad rows are all such makes nothing, writes no pin list and logs nothing.
 TEST_F(ExchangeCommands, KLDAsPinListNamesRowsItCannotUse)
 {

@@ -324,6 +324,8 @@ TEST_F(LoaderJourney, AWholeDesignWithOtherAnswersReplaysByteForByte)
     EXPECT_EQ(d.state().PinList, d.work("design.PinList"));
     EXPECT_TRUE(d.runLog().contains("FIKLDAPL>FileImportKLDasPinList=\"" + d.work("design.kld") + "\" Save=No"))
         << S(d.runLog());
+    // Its save cancelled, the window names the project of the pin list, which Save writes.
+    EXPECT_TRUE(d.mainWindow().windowTitle().endsWith(" - design.prj")) << d.mainWindow().windowTitle().toStdString();
     d.screenshot(&d.mainWindow(), "whole-design");
     d.finishAndReplay();
 }

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/Prompter.h"
@@ -304,17 +305,17 @@ TEST_F(MainControllerTest, CaptionAndEnabledStatesFollowTheProject)
     EXPECT_FALSE(c.bars.TB.button(5).enabled);
     EXPECT_FALSE(c.bars.NavTB.enabled);
 
-    state.ProjectPath = QStringLiteral("/home/u/designs/Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("/home/u/designs/Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
     EXPECT_TRUE(c.menus.item(QStringLiteral("DoSave")).enabled);
     EXPECT_TRUE(c.bars.TB.button(5).enabled);
     EXPECT_FALSE(c.bars.NavTB.enabled); // no die picture yet
 
-    state.ProjectPath = QStringLiteral("C:\\Work\\Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("C:\\Work\\Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
-    state.ProjectPath = QStringLiteral("Chip7.prj");
+    state.CurrentProjectFile = QStringLiteral("Chip7.prj");
     c.UpdateMenus();
     EXPECT_EQ(c.caption, QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
 }
@@ -430,6 +431,32 @@ TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
     }
     // A disabled submenu header makes its items unreachable.
     EXPECT_FALSE(c.MenuClick(QStringLiteral("DoEditDieOutlineX")));
+}
+
+// The common cancel that a step of a command runs on its way (the die tab brought forward by a
+// die load, a tool window closed) leaves the presets the command holds; one that no command
+// holds goes.
+TEST_F(MainControllerTest, CommonCancelKeepsThePresetsOfARunningCommand)
+{
+    state.Zoom = 1;
+    c.SetSST1(1);
+    for (bool ProgramState::*flag : {&ProgramState::FileFromCommand, &ProgramState::PinListFromCommand,
+                                     &ProgramState::DieFileFromCommand, &ProgramState::KLDFileFromCommand,
+                                     &ProgramState::SaveAsPreset}) {
+        c.SetSST0(1);
+        {
+            HeldPreset held(state, flag);
+            c.SetSST0(0);
+            EXPECT_TRUE(state.*flag);
+            c.CancelCommand();
+            EXPECT_TRUE(state.*flag);
+        }
+        EXPECT_FALSE(state.*flag);
+        EXPECT_EQ(state.PresetsHeld, 0);
+        state.*flag = true;
+        c.CommonCancel();
+        EXPECT_FALSE(state.*flag);
+    }
 }
 
 TEST_F(MainControllerTest, SnapCommandsWithoutSnappingFailUnlogged)
@@ -649,6 +676,9 @@ TEST_F(MainControllerTest, ClosingAChangedDesignAsksToSave)
     EXPECT_FALSE(c.ExitCommand(true));
     EXPECT_FALSE(c.unloaded());
     EXPECT_EQ(prompter.count(QStringLiteral("question")), 1);
+    // The question names the file Yes writes.
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("The project has changed since it was last saved.  Do you "
+                                                         "want to save it?\nYes saves it to the project file /w/a.prj."));
 
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(c.QueryClose());
@@ -681,6 +711,9 @@ TEST_F(MainControllerTest, UnsavedNewDesignIsSavedAsBeforeClosing)
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(c.QueryClose()); // not saved: the window stays
     EXPECT_TRUE(savedAs);
+    // Without a project file there is none to name: the Save Project dialog asks for it.
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("The project has changed since it was last saved.  Do you want to save it?"));
 }
 
 TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
@@ -722,11 +755,20 @@ TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
     EXPECT_EQ(state.DieOutlineSX, 0.f);
     EXPECT_EQ(state.DieOutlineEX, 900.f);
     EXPECT_EQ(state.DieOutlineEY, 600.f);
+
+    // A crop clicked while a script runs (between its lines) leaves the script running as one:
+    // its later questions are still answered as a script answers them.
+    state.ScriptRunning = true;
+    prompter.files = {dir.filePath(QStringLiteral("cut2.bmp"))};
+    EXPECT_TRUE(c.CropDieCommand());
+    EXPECT_EQ(reloaded, 2);
+    EXPECT_TRUE(state.ScriptRunning);
+    EXPECT_FALSE(state.DieFileFromCommand);
 }
 
 TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
 {
-    state.ProjectPath = QStringLiteral("/w/a.prj");
+    state.CurrentProjectFile = QStringLiteral("/w/a.prj");
     c.UpdateMenus();
     // No preview and the die view tab shown: nothing is printed.
     c.ToolbarClick(QStringLiteral("TB"), 5);

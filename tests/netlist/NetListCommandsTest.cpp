@@ -1,3 +1,4 @@
+#include "commands/CommandFiles.h"
 #include "commands/CommandInterpreter.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -22,11 +23,22 @@ using namespace tess;
 
 namespace {
 
+// Notes the project file each refresh of the caption names.
+struct NamingViewHooks : RecordingViewHooks {
+    const ProgramState *state = nullptr;
+    QStringList named;
+    void updateMenus() override
+    {
+        RecordingViewHooks::updateMenus();
+        named << state->CurrentProjectFile;
+    }
+};
+
 struct Cmds : ::testing::Test {
     QTemporaryDir dir;
     ProgramState s;
     ScriptedPrompter prompter;
-    RecordingViewHooks view;
+    NamingViewHooks view;
     Services sv{s, prompter, view};
     NetListController nl{sv};
     InputDatController dlg{sv};
@@ -35,6 +47,7 @@ struct Cmds : ::testing::Test {
 
     void SetUp() override
     {
+        view.state = &s;
         qputenv("TESSALINE_HOME", BIN_DIR);
         nl.inputDat = &dlg;
         nl.InstallProjectHooks();
@@ -185,6 +198,61 @@ TEST_F(Cmds, PinListLoadsFailBeforeTheirLineOrSucceed)
                                    + "\" NetList=Make Die=Blank Save=No"))
         << S(history());
     EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
+}
+
+// A die the pin list load could not put in place leaves no trace: a line whose words give it
+// fails and changes nothing; the same answered in the window goes on without a die and logs
+// None. A picture that does not read is named nowhere, by FLDP either.
+TEST_F(Cmds, ADieNotPutInPlaceLeavesNoTrace)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Die Width  2000", "Die Height  1000", "Origin  Center", "Pin",
+                               "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    const QString noPicture = path("notes.bmp");
+    ASSERT_TRUE(NetListController::WriteTextLines(noPicture, {"no picture"}));
+    QTemporaryDir noBlankDie;
+    const QString pinList = "FLPL=\"" + path("chip.PinList") + "\" NetList=None ";
+    const struct {
+        QString words;
+        QByteArray home;
+    } given[] = {{"Die=\"" + noPicture + "\" DieSize=1000:2000:Center Save=No", BIN_DIR},
+                 {"Die=Blank DieSize=1000:2000:Center Save=No", noBlankDie.path().toLocal8Bit()}};
+    for (const auto &g : given) {
+        qputenv("TESSALINE_HOME", g.home);
+        EXPECT_FALSE(interp.ExecuteCommand(pinList + g.words)) << S(g.words);
+        EXPECT_TRUE(history().isEmpty()) << S(history());
+        EXPECT_TRUE(s.PinList.isEmpty());
+        EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+        EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
+        EXPECT_TRUE(s.Pads.empty());
+    }
+
+    const struct {
+        Answer die;
+        QByteArray home;
+    } asked[] = {{Answer::Yes, BIN_DIR}, {Answer::No, noBlankDie.path().toLocal8Bit()}};
+    for (const auto &a : asked) {
+        qputenv("TESSALINE_HOME", a.home);
+        s.CommandHistory.clear();
+        prompter.answers = {Answer::No, Answer::No, a.die}; // no net list made or loaded
+        prompter.files.clear();
+        if (a.die == Answer::Yes)
+            prompter.files = {noPicture}; // the picture chosen
+        EXPECT_TRUE(interp.ExecuteCommand("FLPL=chip"));
+        EXPECT_EQ(S(history()), S(QStringList{"FLPL>FileLoadPinList=\"" + path("chip.PinList")
+                                              + "\" NetList=None Die=None Save=No"}));
+        EXPECT_EQ(s.PinList, path("chip.PinList"));
+        EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+        EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
+        EXPECT_EQ(s.ScaleX, 0);
+    }
+
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    s.CommandHistory.clear();
+    EXPECT_FALSE(interp.ExecuteCommand("FLDP=\"" + noPicture + "\" DieSize=1000:2000:Center"));
+    EXPECT_TRUE(history().isEmpty()) << S(history());
+    EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+    EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
 }
 
 TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
@@ -339,4 +407,75 @@ TEST_F(Cmds, StepsReadTheFilesTheirCommandWrote)
     for (const DiePad &p : s.Pads)
         EXPECT_NE(S(p.PadName), S("Z9"));
     timesAreThoseInPlace("FIKLDAPLA");
+}
+
+// Every command that changes the file Save writes shows its name at once (the caption is
+// refreshed with it), and Save writes that file: over one the design did not come from only
+// when a person typing the line says so, never asked in a script.
+TEST_F(Cmds, TheFileSaveWritesIsNamedAtOnceAfterEveryCommandThatChangesIt)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Part  ABC", "Die Width  2000", "Die Height  1000", "Origin  Center",
+                               "Pin", "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    ExchangeController exchange{sv, dir.path()};
+    exchange.netList = &nl;
+    interp.context().provide<ExchangeController>(&exchange);
+    ASSERT_TRUE(QFile::copy(TEST_DATA_DIR "/replay/imports/Small.kld", path("mem.kld")));
+    struct Step {
+        QString line;
+        const char *named;             // the file name Save then writes ("" none)
+        std::vector<Answer> answers;   // to the questions on the way
+        bool ok = true;
+        bool script = false;
+    };
+    const QString pinList = "FLPL=\"" + path("chip.PinList") + "\" ";
+    const std::vector<Step> steps = {
+        {pinList + "NetList=Make Die=None Save=No", "chip.prj"},
+        {"FSPA=mine", "mine.prj"},
+        {pinList + "Die=None Save=No", "chip.prj"},
+        {"FSP", "chip.prj"}, // no file there yet: written without a question
+        {"FLP=mine", "mine.prj"},
+        {pinList + "Die=None Save=No", "chip.prj"},
+        {"FSP", "chip.prj", {Answer::No}, false}, // chip.prj holds another design now
+        {"FSP", "chip.prj", {}, true, true},
+        {"FN", ""},
+        {"FLPLA=" + path("chip"), "chip.prj"},
+        {"FIKLDAPL=\"" + path("mem.kld") + "\" NetList=None Die=None Save=No", "mem.prj"},
+        {"FSP", "mem.prj"},
+    };
+    for (const Step &k : steps) {
+        SCOPED_TRACE(k.line.toStdString());
+        prompter.shown.clear();
+        prompter.answers.assign(k.answers.begin(), k.answers.end());
+        view.named.clear();
+        s.ScriptRunning = k.script;
+        QFile project(s.CurrentProjectFile);
+        const QByteArray before =
+            !s.CurrentProjectFile.isEmpty() && project.open(QIODevice::ReadOnly) ? project.readAll() : QByteArray();
+        const qsizetype logged = s.CommandHistory.size();
+        EXPECT_EQ(interp.ExecuteCommand(k.line), k.ok) << S(prompter.messages());
+        s.ScriptRunning = false;
+        EXPECT_TRUE(prompter.answers.empty());
+        const QString named = *k.named ? path(QString::fromLatin1(k.named)) : QString();
+        EXPECT_EQ(S(s.CurrentProjectFile), S(named));
+        ASSERT_FALSE(view.named.isEmpty());
+        EXPECT_EQ(S(view.named.last()), S(named));
+        if (k.line == QLatin1String("FSP")) {
+            QFile f(named);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            if (k.ok)
+                EXPECT_EQ(S(s.ProjectPath), S(named)); // saved: the file is the design's
+            else
+                EXPECT_EQ(f.readAll(), before);
+            if (!k.script)
+                EXPECT_EQ(s.CommandHistory.size() > size_t(logged), k.ok);
+            if (!k.answers.empty())
+                EXPECT_EQ(S(prompter.shown.back().text),
+                          S("File " + named + " exists.  Do you want to replace it?"));
+        }
+        // What the export commands and the pin list writer offer follows the name.
+        if (!named.isEmpty()) {
+            EXPECT_EQ(S(CommandExportName(s, QString(), QStringLiteral("kld"))), S(named.chopped(3) + "kld"));
+        }
+    }
 }

@@ -596,7 +596,7 @@ TEST_F(Ctl, PinListQuestionFlow)
 {
     const QString makeNet = "Net List Generator|No Net List loaded. Do you want to make a Net "
                             "List from the Pin List?";
-    const QString replace = "File Exists|File exists.  Do you want to replace it?";
+    const QString replace = "File Exists|File " + path("chip.wrl") + " exists.  Do you want to replace it?";
     const QString loadNet = "Load Net List|Do you want to Load a Net List?";
     const QString openNet = "open Load Net List|*.wrl";
     const QString loadDie = "Load Die|No Die loaded. Do you want to load the die now?\r\nYes to Load "

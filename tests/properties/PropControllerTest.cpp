@@ -2,6 +2,7 @@
 // every editor kind with the lines it logs (and the values it refuses), the pad page's values
 // and the per-tier statistics.
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
@@ -11,8 +12,10 @@
 #include "properties/PropController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -117,6 +120,43 @@ TEST_F(PropFixture, ItemNodesFollowTheirTablesAndPadsKnowTheirNodes)
     std::swap(s.Pads[0], s.Pads[2]);
     prop.ShowSettingsInProperties();
     EXPECT_EQ(prop.nodes[size_t(prop.nodeIndex(QStringLiteral("Pad0")))].caption, QStringLiteral("#SD1"));
+}
+
+// The project's node and the Project page name the files of the design as commands change them,
+// at the next refresh of the open window; a refresh that finds them as shown builds nothing.
+TEST_F(PropFixture, TheProjectNodeAndPageFollowTheFilesOfTheDesign)
+{
+    prop.LoadForm(QString());
+    prop.NodeClick(QStringLiteral("Pro"));
+    ASSERT_EQ(prop.PropNodeKey, QStringLiteral("Pro"));
+    EXPECT_EQ(prop.nodes[0].caption, QStringLiteral("Top"));
+    struct Case {
+        QString ProgramState::*file;
+        const char *path;
+        int row;
+    };
+    const Case cases[] = {
+        {&ProgramState::CurrentProjectFile, "/w/chip.prj", 2},
+        {&ProgramState::NetListPath, "/w/chip.wrl", 3},
+        {&ProgramState::DieFileName, "/w/die.bmp", 4},
+        {&ProgramState::PinListShown, "/w/chip.PinList", 5},
+        {&ProgramState::CurrentProjectFile, "", 2},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path);
+        s.*k.file = QString::fromLatin1(k.path);
+        const int built = prop.pageRevision;
+        prop.refreshValues();
+        EXPECT_GT(prop.pageRevision, built);
+        EXPECT_EQ(prop.page.cells[size_t(k.row)][1], QFileInfo(k.path).fileName() + QStringLiteral("       "));
+        const int shown = prop.pageRevision;
+        prop.refreshValues();
+        EXPECT_EQ(prop.pageRevision, shown);
+    }
+    EXPECT_EQ(prop.nodes[0].caption, QStringLiteral("Top"));
+    s.CurrentProjectFile = QStringLiteral("/w/mine.prj");
+    prop.refreshValues();
+    EXPECT_EQ(prop.nodes[0].caption, QStringLiteral("mine.prj"));
 }
 
 TEST_F(PropFixture, LoadFormOpensOnTheOptionsPageAndClearsThePadSelection)
@@ -451,6 +491,17 @@ TEST_F(PropFixture, APathChosenOnAnotherPageIsStoredAndShownOnTheSystemPage)
     EXPECT_EQ(prop.page.cell(7, 1).trimmed(), QStringLiteral("/opt/tools/viewer"));
     EXPECT_FALSE(prop.Cmd0_Click(0)); // cancelled
     EXPECT_EQ(logged().size(), 1);
+}
+
+// The die picture button asks for the picture; a running command's preset comes back after it.
+TEST_F(PropFixture, TheDiePictureButtonAsksAndKeepsARunningCommandsPreset)
+{
+    bool asked = false;
+    prop.actions.loadDiePicture = [&] { asked = !s.DieFileFromCommand; };
+    HeldPreset held(s, &ProgramState::DieFileFromCommand);
+    EXPECT_TRUE(prop.Cmd0_Click(5));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(s.DieFileFromCommand);
 }
 
 // The helper buttons ask for a program, not a file: the choice opens where the helper is now,

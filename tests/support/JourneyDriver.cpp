@@ -1874,8 +1874,56 @@ QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
 {
     settle();
     // Without a window: the whole screen, as the display stacks the windows on it.
-    const QImage picture = w ? w->grab().toImage()
-                             : mainWindow().screen()->grabWindow(0).toImage();
+    const QImage picture = w ? w->grab().toImage() : mainWindow().screen()->grabWindow(0).toImage();
+    keepPicture(picture, name);
+    return picture;
+}
+
+// The share of pixels two pictures of one size differ in (1 for pictures of other sizes).
+static double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differ = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            differ += p[col] != q[col];
+    }
+    return double(differ) / (double(x.width()) * x.height());
+}
+
+QImage JourneyDriver::screenshotOnScreen(QWidget *w, const QString &name)
+{
+    settle();
+    QWidget *window = w->window();
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    QImage picture;
+    if (frame != inside && window->screen()) {
+        // The screen shows the window once the window system has drawn what it painted (a
+        // menu just closed, a box just mapped): until then the frame holds what was there
+        // before. A blinking caret may differ; a window not yet drawn differs nearly whole.
+        const QImage own = window->grab().toImage();
+        const auto shown = [&] {
+            picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            const QImage client = picture.copy(QRect(inside.topLeft() - frame.topLeft(), inside.size()))
+                                      .scaled(own.size());
+            return differingShare(client, own) < 0.01;
+        };
+        if (!shown() && !QTest::qWaitFor(shown, kPatienceMs))
+            picture = QImage();
+    }
+    if (picture.isNull())
+        picture = window->grab().toImage();
+    keepPicture(picture, name);
+    return picture;
+}
+
+void JourneyDriver::keepPicture(const QImage &picture, const QString &name)
+{
     const QString folder = qEnvironmentVariable("JOURNEY_SCREENSHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
@@ -1886,7 +1934,6 @@ QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
         picture.save(QDir(folder).filePath(file + QStringLiteral(".png")));
     }
-    return picture;
 }
 
 QStringList JourneyDriver::runLog() const

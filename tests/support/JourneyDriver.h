@@ -258,6 +258,9 @@ public:
     // test's name and `name`. Without a window, the whole screen as the display shows it (the
     // windows stacked as the window manager keeps them).
     QImage screenshot(QWidget *window, const QString &name);
+    // The same of a window as the screen shows it: with the frame and the title bar (its
+    // caption) that a window manager draws around it; without one, as screenshot() takes it.
+    QImage screenshotOnScreen(QWidget *window, const QString &name);
     // The run log's command lines so far (after its date line).
     QStringList runLog() const;
     // Ends the journey: saves the design as "journey-end.prj" (when a design is open), closes
@@ -322,6 +325,7 @@ private:
     QMenu *openMenuPath(QWidget *window, const QStringList &path, int depth, Where at);
     QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();
+    void keepPicture(const QImage &picture, const QString &name);
 
     QTemporaryDir homeDir_, workDir_;
     std::optional<QByteArray> homeWas_; // TESSALINE_HOME before start() named the program folder

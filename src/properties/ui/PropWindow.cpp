@@ -200,6 +200,9 @@ void PropWindow::refresh()
     markSelection();
     // Values and choices changed by commands follow, whether the page stays or is built again.
     c_.refreshValues();
+    if (!c_.nodes.empty())
+        if (QTreeWidgetItem *root = items_.value(c_.nodes.front().key); root && root->text(0) != c_.nodes.front().caption)
+            root->setText(0, c_.nodes.front().caption);
     if (pageRevision_ != c_.pageRevision) {
         rebuildPage();
     } else {

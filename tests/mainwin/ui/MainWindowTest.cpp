@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, EveryMenuItemAndButtonExistsWithItsCaptionAndState)
     EXPECT_TRUE(w.toolTabs()->tabText(0).isEmpty());
 
     // With a project the save and print items and buttons come on.
-    app->state.ProjectPath = dir.filePath(QStringLiteral("Chip7.prj"));
+    app->state.CurrentProjectFile = dir.filePath(QStringLiteral("Chip7.prj"));
     app->controller.UpdateMenus();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessaline - 1.2.216 - Chip7.prj"));
     EXPECT_TRUE(w.menuAction(QStringLiteral("DoSave"))->isEnabled());
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, PrintsTheNetListOnAPdfPrinter)
     ASSERT_EQ(app->start(QString(), false), -1);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     app->window.setPrintToPdf(pdf);
-    app->state.ProjectPath = dir.filePath(QStringLiteral("a.prj"));
+    app->state.CurrentProjectFile = dir.filePath(QStringLiteral("a.prj"));
     app->controller.UpdateMenus();
     app->state.NetListTab.Text = QStringLiteral("NET1 U1.1 U2.3\nNET2 U1.2");
     app->controller.SetSST1(0);

@@ -21,6 +21,21 @@ QImage halves()
     return img;
 }
 
+// A design whose die picture file (die.bmp in a folder of its own) holds halves().
+struct Desk {
+    Desk()
+    {
+        s.DiePicFile = dir.filePath("die.bmp");
+        saved = halves().save(s.DiePicFile);
+    }
+    QTemporaryDir dir;
+    ProgramState s;
+    ScriptedPrompter prompter;
+    ViewHooks view;
+    const Services sv{s, prompter, view};
+    bool saved = false;
+};
+
 } // namespace
 
 TEST(RotateDie, TurnsClockwiseAboutTheCentreKeepingTheSize)
@@ -39,13 +54,9 @@ TEST(RotateDie, TurnsClockwiseAboutTheCentreKeepingTheSize)
 
 TEST(RotateDie, KeepAsksBeforeReplacingAndStoresTheFlipChipPictureUnmirrored)
 {
-    QTemporaryDir dir;
-    ProgramState s;
-    ScriptedPrompter prompter;
-    ViewHooks view;
-    const Services sv{s, prompter, view};
-    s.DiePicFile = dir.filePath("die.bmp");
-    ASSERT_TRUE(halves().save(s.DiePicFile));
+    Desk desk;
+    ASSERT_TRUE(desk.saved);
+    auto &[dir, s, prompter, view, sv, saved] = desk;
     s.Technology = true; // the view shows the picture mirrored
     const QImage shown = RotatedPicture(halves().mirrored(true, false), 180, Qt::black);
 
@@ -94,13 +105,9 @@ TEST(RotateDie, TheKeepWordOfItsLineReadsBackAndKeepsWithoutAsking)
             EXPECT_EQ(ReadRotateKeepWord(RotateKeepWord(*w.read)), w.read);
     }
 
-    QTemporaryDir dir;
-    ProgramState s;
-    ScriptedPrompter prompter;
-    ViewHooks view;
-    const Services sv{s, prompter, view};
-    s.DiePicFile = dir.filePath("die.bmp");
-    ASSERT_TRUE(halves().save(s.DiePicFile));
+    Desk desk;
+    ASSERT_TRUE(desk.saved);
+    auto &[dir, s, prompter, view, sv, saved] = desk;
     const QImage shown = RotatedPicture(halves(), 180, Qt::black);
     const RotateKeep newFile{RotateKeep::Kind::NewFile, dir.filePath("turned.bmp")};
     EXPECT_EQ(KeepRotatedPicture(sv, shown, newFile), newFile);

@@ -49,6 +49,20 @@ protected:
         return exchange.ExportDieDataTo(path) ? readFile(path) : QByteArray();
     }
 
+    // The spreadsheet started on the hand-off file, in which the person renames VDD VDD_EDITED.
+    void editInTheSpreadsheet()
+    {
+        exchange.hooks.startProgram = [this](const QString &program, const QStringList &args, QString *) {
+            started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+            QByteArray table = readFile(args.value(0));
+            table.replace("VDD", "VDD_EDITED");
+            QFile f(args.value(0));
+            f.open(QIODevice::WriteOnly);
+            f.write(table);
+            return true;
+        };
+    }
+
     ExchangeController exchange{Services{state, prompter, view}, dir.path()};
     QStringList started;
     bool startWorks = true;
@@ -240,15 +254,7 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
     const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
     // The person edits the table, then answers Yes: the edit comes back.
-    exchange.hooks.startProgram = [&](const QString &program, const QStringList &args, QString *) {
-        started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
-        QByteArray table = readFile(args.value(0));
-        table.replace("VDD", "VDD_EDITED");
-        QFile f(args.value(0));
-        f.open(QIODevice::WriteOnly);
-        f.write(table);
-        return true;
-    };
+    editInTheSpreadsheet();
     prompter.answers.push_back(Answer::Yes);
     exchange.ExportToExcelCommand();
     EXPECT_EQ(started, QStringList({"/opt/sheet/bin/sheet " + handOff}));
@@ -294,14 +300,7 @@ TEST_F(ExchangeCommands, TheHandOffLineCarriesItsAnswer)
 {
     state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
     // The person's edit in the spreadsheet, which only Yes reads back.
-    exchange.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
-        QByteArray table = readFile(args.value(0));
-        table.replace("VDD", "VDD_EDITED");
-        QFile f(args.value(0));
-        f.open(QIODevice::WriteOnly);
-        f.write(table);
-        return true;
-    };
+    editInTheSpreadsheet();
     const QString handOff = "\"" + dir.filePath(QStringLiteral("DieData.csv")) + "\"";
     const struct {
         const char *line;

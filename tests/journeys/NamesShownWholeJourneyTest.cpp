@@ -113,12 +113,7 @@ TEST_F(NamesShownWholeJourney, EveryToolWindowShowsItsItemsWhole)
                 EXPECT_EQ(joined(d.cutItems(w)), QString());
             }
         }
-        if (way.escCloses)
-            d.key(w, Qt::Key_Escape);
-        else if (way.cancel)
-            d.click(w, way.cancel);
-        else
-            d.closeWindow(w);
+        closeToolWindow(d, way, w);
     }
     d.finishAndReplay();
 }

@@ -27,12 +27,7 @@ void clickBesideEachWindow(JourneyDriver &d, const QString &tab)
         d.clickWidget(d.mainWindow().dieView(), beside);
         EXPECT_EQ(d.coveredBy(w), QString()) << "after a click in the die view";
         EXPECT_TRUE(w->isVisible());
-        if (way.escCloses)
-            d.key(d.mainWindow().dieView(), Qt::Key_Escape); // the die view's tool, and its window, end
-        else if (way.cancel)
-            d.click(w, way.cancel);
-        else
-            d.closeWindow(w);
+        closeToolWindow(d, way, w, d.mainWindow().dieView()); // after the click there, the view has the keys
         ASSERT_FALSE(d.isShown(way.form));
     }
 }

@@ -18,17 +18,26 @@ struct ToolWindowWay {
     bool modal = false;     // the automatic renumbering's window: closed while it is open
 };
 
+// Opens a window by a menu item, with a tab shown first (the die tools' items are enabled on the
+// die tab, the wire-bond tools' on the other), or by a command typed into the command box.
+inline std::function<void(JourneyDriver &)> byMenu(const QString &tab, const QStringList &path)
+{
+    return [tab, path](JourneyDriver &d) {
+        if (!tab.isEmpty())
+            d.clickTab(nullptr, tab);
+        d.menu(path);
+    };
+}
+
+inline std::function<void(JourneyDriver &)> byCommand(const QString &line)
+{
+    return [line](JourneyDriver &d) { d.command(line); };
+}
+
 inline std::vector<ToolWindowWay> toolWindowWays()
 {
-    // The die tools' items are enabled on the die tab, the wire-bond tools' on the other.
-    auto menu = [](QString tab, QStringList path) {
-        return [tab, path](JourneyDriver &d) {
-            if (!tab.isEmpty())
-                d.clickTab(nullptr, tab);
-            d.menu(path);
-        };
-    };
-    auto command = [](QString line) { return [line](JourneyDriver &d) { d.command(line); }; };
+    const auto menu = byMenu;
+    const auto command = byCommand;
     return {
         {"Assign", menu("Wire Bond", {"Tools", "Tier Assignment"}), "Cancel"},
         {"Attach", menu("Wire Bond", {"Tools", "Die Attach"}), "Cancel"},
@@ -63,6 +72,19 @@ inline std::vector<ToolWindowWay> toolWindowWays()
         {"Qed", menu({}, {"Tools", "Quick Edit"})},
         {"DXFselect", command("DXFSU"), "Cancel"},
     };
+}
+
+// Closes a tool window as the person does: by its Cancel button, or its close box; the manual
+// renumbering's window by Esc typed where `escInto` is (the window itself when null, or the die
+// view, whose tool ends with it).
+inline void closeToolWindow(JourneyDriver &d, const ToolWindowWay &way, QWidget *window, QWidget *escInto = nullptr)
+{
+    if (way.escCloses)
+        d.key(escInto ? escInto : window, Qt::Key_Escape);
+    else if (way.cancel)
+        d.click(window, QLatin1String(way.cancel));
+    else
+        d.closeWindow(window);
 }
 
 } // namespace tess::test

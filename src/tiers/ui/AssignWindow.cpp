@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -170,8 +171,7 @@ void AssignWindow::refresh()
         // the net list's listing that holds a whole net, scrolls); the window grows with them.
         FitListToItems(w, listFloor_, 48 * w->fontMetrics().averageCharWidth());
     }
-    if (layout())
-        setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
+    fitToLists();
     for (int b = 0; b < AssignController::ButtonCount; ++b)
         if (buttons_[size_t(b)])
             buttons_[size_t(b)]->setEnabled(c_.CmdEnabled[size_t(b)]);
@@ -211,6 +211,28 @@ void AssignWindow::refresh()
         lists_[size_t(l)]->setToolTip(tip.lst[size_t(l)]);
     parts_->setToolTip(tip.parts);
     refreshing_ = false;
+}
+
+void AssignWindow::fitToLists()
+{
+    if (!layout())
+        return;
+    // Within the screen: lists that would make the window wider share what the screen leaves.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    const int over = layout()->totalMinimumSize().width() + (frameGeometry().width() - width()) - area.width();
+    int extra = 0;
+    for (QListWidget *w : lists_)
+        extra += w->minimumWidth() - listFloor_;
+    if (area.isValid() && over > 0 && extra > 0) {
+        const double keep = std::max(0.0, 1.0 - double(over) / extra);
+        for (QListWidget *w : lists_)
+            w->setMinimumWidth(listFloor_ + int((w->minimumWidth() - listFloor_) * keep));
+    }
+    setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
+    // Grown, the window stays on the screen.
+    const QRect frame = frameGeometry();
+    if (isVisible() && area.isValid() && frame.right() > area.right())
+        move(x() - std::min(frame.right() - area.right(), frame.left() - area.left()), y());
 }
 
 void AssignWindow::takeSelection(int list)

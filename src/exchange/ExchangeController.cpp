@@ -9,6 +9,7 @@
 #include "core/ProcessStarter.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/QuotedWords.h"
 #include "core/Prompter.h"
 #include "core/SaveFile.h"
 #include "core/ViewHooks.h"
@@ -435,7 +436,22 @@ bool ExchangeController::takeHandOff(bool *taken)
     return true;
 }
 
-bool ExchangeController::ExportToExcelCommand()
+QString HandOffAnswerWord(Answer answer)
+{
+    return answer == Answer::Yes  ? QStringLiteral("Update=Yes")
+           : answer == Answer::No ? QStringLiteral("Update=No")
+                                  : QStringLiteral("Update=Cancel");
+}
+
+std::optional<Answer> ReadHandOffAnswerWord(QStringView word)
+{
+    for (const Answer a : {Answer::Yes, Answer::No, Answer::Cancel})
+        if (word.compare(HandOffAnswerWord(a), Qt::CaseInsensitive) == 0)
+            return a;
+    return std::nullopt;
+}
+
+bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
 {
     ProgramState &s = sv_.state;
     if (s.Pads.empty()) {
@@ -492,10 +508,15 @@ bool ExchangeController::ExportToExcelCommand()
         return false;
     }
     kept.reset();
-    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
-    if (sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
-                              QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question)
-        == Answer::Yes) {
+    // The answer goes into the line, so that a replay reads the table back, or leaves it, as the
+    // person did: answered in the window, or given by the line itself.
+    const Answer answer =
+        update ? *update
+               : sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
+                                       QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question);
+    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + QuotedWord(path) + QLatin1Char(' ')
+                        + HandOffAnswerWord(answer == Answer::Yes || answer == Answer::No ? answer : Answer::Cancel));
+    if (answer == Answer::Yes) {
         ImportDieDataFrom(path);
         handOff_.record();
         CkBPData(s);

@@ -241,7 +241,7 @@ bool MainController::DesignChanged() const
         QStringLiteral("EXIT"), QStringLiteral("UD"), QStringLiteral("RD"), QStringLiteral("WAIT"), QStringLiteral("3D"),
         QStringLiteral("RSH"), QStringLiteral("PRINT"), QStringLiteral("URL"), QStringLiteral("AS"), QStringLiteral("FO"),
         QStringLiteral("DA"), QStringLiteral("SRE"), QStringLiteral("BSE"), QStringLiteral("SDE"), QStringLiteral("SJ"),
-        QStringLiteral("RM"), QStringLiteral("OCHNR"), QStringLiteral("OLL"), QStringLiteral("FSPLA"), QStringLiteral("NLX"),
+        QStringLiteral("RM"), QStringLiteral("OCHNR"), QStringLiteral("OLL"), QStringLiteral("SFC"), QStringLiteral("FSPLA"), QStringLiteral("NLX"),
         QStringLiteral("FEKLD"), QStringLiteral("FEDS"), QStringLiteral("FEXL"), QStringLiteral("FEDXFA")};
     static const QStringList clean{QStringLiteral("FN"), QStringLiteral("FLP"), QStringLiteral("FSP"),
                                    QStringLiteral("FSPA")};

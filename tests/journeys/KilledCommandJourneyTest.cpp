@@ -60,6 +60,7 @@ TEST_F(KilledCommandJourney, OpeningTheProjectFinishesTheCommandFirstAndSaysSo)
 TEST_F(KilledCommandJourney, AProjectAnotherProgramIsPuttingInPlaceIsNotOpenedHalfPlaced)
 {
     d.start(QString());
+    const QStringList logged = d.runLog();
     // Its program alive: the journey holds the record.
     commandCutShort(d, 1);
     const QStringList records = QDir(d.work()).entryList({".tessaline-*.set"}, QDir::Hidden | QDir::Files);
@@ -82,7 +83,7 @@ TEST_F(KilledCommandJourney, AProjectAnotherProgramIsPuttingInPlaceIsNotOpenedHa
         d.expectDialogsAnswered();
     }
     EXPECT_TRUE(d.state().Pads.empty());
-    EXPECT_TRUE(d.runLog().isEmpty());
+    EXPECT_EQ(d.runLog(), logged);
 
     ::close(held);
     d.answerFile(d.work("Chip328.prj"));

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
@@ -272,7 +273,10 @@ void ExchangeController::ImportKLDAsPinListCommand()
     if (path.isEmpty())
         return;
     const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
-    // The pin list and the files of its load go in place together when the import ends.
+    // The pin list and the files of its load go in place together when the import ends; a set
+    // that cannot be put in place leaves the design and the files as the import found them, and
+    // logs nothing.
+    KeptDesign before(s);
     KeptFiles files(sv_);
     // Converted and checked before anything is written or logged: an import that cannot
     // happen leaves no pin list and logs nothing.
@@ -288,6 +292,12 @@ void ExchangeController::ImportKLDAsPinListCommand()
     {
         ScopedValue<std::vector<QString> *> hold(s.HeldLog, &stepLines);
         LoadConvertedPinList(pinList, {}, taken);
+    }
+    if (!files.commit()) {
+        before.putBack(s);
+        if (netList)
+            netList->ShowDesignPutBack();
+        return;
     }
     LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + LoadLineArg(path, QStringLiteral(".kld"), taken));
     for (const QString &line : stepLines)

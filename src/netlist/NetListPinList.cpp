@@ -137,12 +137,21 @@ bool NetListController::loadPinListLogged(const QString &path, const QString &na
 {
     // Logged once every question was answered: the line carries the answers, and the lines of
     // the steps (the Save Project dialog's) follow it.
+    // Its files go in place together once it ended; a set that cannot be put in place leaves
+    // the design and the files as the load found them, and logs nothing.
+    KeptDesign before(s_);
+    KeptFiles files(sv_);
     LoadAnswers taken;
     std::vector<QString> stepLines;
     bool loaded = false;
     {
         ScopedValue<std::vector<QString> *> hold(s_.HeldLog, &stepLines);
         loaded = loadPinList(path, given, taken);
+    }
+    if (!files.commit()) {
+        before.putBack(s_);
+        ShowDesignPutBack();
+        return false;
     }
     LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(named, QStringLiteral(".pinlist"), taken));
     for (const QString &line : stepLines)

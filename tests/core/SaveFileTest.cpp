@@ -347,7 +347,7 @@ TEST(KeptFiles, ACommandCutShortIsFinishedOrUndoneByTheNextOne)
                             && told.text.contains("old.wrl_SBN"))
                     << told.text.toStdString();
             } else {
-                EXPECT_TRUE(told.text.contains("the rest of them are in place now")) << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains("its new files are in place now")) << told.text.toStdString();
                 EXPECT_TRUE(told.text.contains("chip.prj")) << told.text.toStdString(); // renamed last
             }
             // Told once: a second look finds nothing.
@@ -445,7 +445,9 @@ TEST(KeptFiles, PlacedEarlyTheOldFilesGoBackOrGo)
             EXPECT_FALSE(hiddenFiles(dir.path()).isEmpty());
             const std::vector<CutShortFiles> told = RecoverCutShortCommands(dir.path());
             ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told.front().finished, QStringList{"DieData.csv"});
+            // Both are the set's new files, in place: so the message says.
+            EXPECT_EQ(told.front().finished, (QStringList{"DieData.csv", "DieData.tsv"}));
+            EXPECT_TRUE(told.front().undone.isEmpty());
         } else {
             Desk d;
             KeptFiles set(d.sv);

@@ -330,19 +330,17 @@ QString CutShortMessage(const CutShortFiles &files)
                                    "put back, and the files there are as it found them: %3.")
                         .arg(files.folder, files.refused.join(QStringLiteral("; ")), listed(files.putBack));
         else
-            said << QStringLiteral("A command that wrote several files in %1 did not end well and was cut short while "
-                                   "it put them back; they are put back now, and the files there are as it found "
-                                   "them: %2.")
+            said << QStringLiteral("A command that wrote several files in %1 failed and did not finish putting them "
+                                   "back; they are put back now, and the files there are as it found them: %2.")
                         .arg(files.folder, listed(files.putBack));
     }
     if (!files.stuck.isEmpty())
-        said << QStringLiteral("These files in %1 still hold the new bytes of a command that did not end well, as "
-                               "they could not be put back (%2); the next command that writes in the folder puts "
-                               "them back: %3.")
+        said << QStringLiteral("These files in %1 still hold the new bytes of a command that failed, as they could "
+                               "not be put back (%2); the next command that writes in the folder puts them back: %3.")
                     .arg(files.folder, files.stuckWhy, listed(files.stuck));
     if (!files.lost.isEmpty())
-        said << QStringLiteral("These files in %1 hold the new bytes of a command that did not end well, as their "
-                               "old bytes were never kept: %2.")
+        said << QStringLiteral("These files in %1 hold the new bytes of a command that failed, as their old bytes "
+                               "were never kept: %2.")
                     .arg(files.folder, listed(files.lost));
     if (!files.changed.isEmpty())
         said << QStringLiteral("Files changed since a command cut short in %1 wrote them stay as they are: %2.")

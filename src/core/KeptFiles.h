@@ -84,7 +84,8 @@ private:
     };
     // What a put-back left where.
     struct PutBackResult {
-        QStringList asWere;  // the files as the command found them
+        QStringList asWere;  // the files there, as the command found them
+        QStringList notMade; // the files that were not there, and are not
         QStringList stuck;   // still new: going back was refused (the next recovery retries)
         QString stuckWhy;
         QStringList lost;    // still new: their old bytes were never held
@@ -102,6 +103,8 @@ private:
     bool holdOldFiles(QString *why);
     bool complete(QString *why);
     void refused(std::size_t placed, const QString &target, int error);
+    // What a put-back left where, told file by file.
+    static QStringList whereNow(const PutBackResult &r);
     // The first `placed` files go back (the old ones into their places, the made ones away), the
     // staged files of the rest go, and the records with them unless a file could not go back.
     PutBackResult putBackFiles(std::size_t placed);

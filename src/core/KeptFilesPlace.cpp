@@ -59,15 +59,7 @@ void KeptFiles::putBack()
             NoteUnwrittenFile(target);
         if (!r.stuck.isEmpty() || !r.lost.isEmpty()) {
             QStringList said{QStringLiteral("The files put in place for the command could not all be put back.")};
-            if (!r.stuck.isEmpty())
-                said << QStringLiteral("These still hold the new files, as they could not be put back (%1); the next "
-                                       "command that writes in their folder puts them back: %2.")
-                            .arg(r.stuckWhy, listed(r.stuck));
-            if (!r.lost.isEmpty())
-                said << QStringLiteral("These hold the new files, as their old ones could not be kept: %1.")
-                            .arg(listed(r.lost));
-            if (!r.asWere.isEmpty())
-                said << QStringLiteral("These are as they were: %1.").arg(listed(r.asWere));
+            said << whereNow(r);
             sv_.prompter.message(said.join(QStringLiteral("\r\n")), kAccessTitle, MsgIcon::Warning);
         }
         return;
@@ -237,10 +229,19 @@ void KeptFiles::refused(std::size_t placed, const QString &target, int error)
         NoteUnwrittenFile(e.target);
     const PutBackResult r = putBackFiles(placed);
     QStringList said{QStringLiteral("The file %1 could not be put in place: %2").arg(target, qt_error_string(error))};
+    said << whereNow(r);
+    sv_.prompter.message(said.join(QStringLiteral("\r\n")), kAccessTitle, MsgIcon::Warning);
+}
+
+QStringList KeptFiles::whereNow(const PutBackResult &r)
+{
+    QStringList said;
     if (r.stuck.isEmpty() && r.lost.isEmpty()) {
-        said << QStringLiteral("None of the files written with it went in place; the files on disk are as they "
-                               "were: %1.")
-                    .arg(listed(r.asWere));
+        said << (r.asWere.isEmpty()
+                     ? QStringLiteral("None of the files written with it went in place.")
+                     : QStringLiteral("None of the files written with it went in place; the files on disk are as "
+                                      "they were: %1.")
+                           .arg(listed(r.asWere)));
     } else {
         if (!r.stuck.isEmpty())
             said << QStringLiteral("These hold the new files, as they could not be put back (%1); the next command "
@@ -249,9 +250,12 @@ void KeptFiles::refused(std::size_t placed, const QString &target, int error)
         if (!r.lost.isEmpty())
             said << QStringLiteral("These hold the new files, as their old ones could not be kept: %1.")
                         .arg(listed(r.lost));
-        said << QStringLiteral("These are as they were: %1.").arg(listed(r.asWere));
+        if (!r.asWere.isEmpty())
+            said << QStringLiteral("These are as they were: %1.").arg(listed(r.asWere));
     }
-    sv_.prompter.message(said.join(QStringLiteral("\r\n")), kAccessTitle, MsgIcon::Warning);
+    if (!r.notMade.isEmpty())
+        said << QStringLiteral("Not made: %1.").arg(listed(r.notMade));
+    return said;
 }
 
 KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
@@ -294,7 +298,7 @@ KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
             keepRecords = true;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (asWere[i])
-            out.asWere << entries_[i].target;
+            (entries_[i].old ? out.asWere : out.notMade) << entries_[i].target;
     for (const HeldRecord &r : records_)
         SyncFolder(r.folder);
     // A file that could not go back, or a staged file that could not go: the records stay,

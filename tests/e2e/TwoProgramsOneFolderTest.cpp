@@ -5,82 +5,15 @@
 // left.
 #include "e2e/PinsAroundADie.h"
 #include "e2e/ScriptRun.h"
+#include "e2e/StepPause.h"
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace tess;
 
 namespace {
-
-// The two FIFOs through which the shim says where the program stopped and the test lets it go
-// on. Both are held open here for reading and writing, so that neither side waits to open them.
-class StepPause {
-public:
-    explicit StepPause(const QString &folder) : folder_(folder)
-    {
-        const QByteArray reached = QFile::encodeName(folder + QStringLiteral("/reached"));
-        const QByteArray go = QFile::encodeName(folder + QStringLiteral("/go"));
-        EXPECT_EQ(::mkfifo(reached.constData(), 0600), 0);
-        EXPECT_EQ(::mkfifo(go.constData(), 0600), 0);
-        reached_ = ::open(reached.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        go_ = ::open(go.constData(), O_RDWR | O_CLOEXEC);
-    }
-    ~StepPause()
-    {
-        ::close(reached_);
-        ::close(go_);
-    }
-
-    void start(QProcess &p, const QString &home, const QString &script, const QString &work, const QString &steps)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_STEP_PAUSE_LIB));
-        env.insert(QStringLiteral("FILE_STEP_PAUSE"), steps);
-        env.insert(QStringLiteral("FILE_STEP_PAUSE_DIR"), folder_);
-        // A sanitized build: the shim is loaded ahead of the sanitizer's own library.
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TESSALINE_HOME"), home);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(work);
-        p.start(QStringLiteral(BIN_DIR "/tessaline"), {QStringLiteral("--run-script"), script});
-    }
-
-    // Waits until the program stops at its next step: the step's number, or -1 when it ended
-    // first or the bound passed.
-    int stopped(QProcess &p)
-    {
-        const QDeadlineTimer bound(std::chrono::minutes(2));
-        while (!bound.hasExpired()) {
-            pollfd ready{reached_, POLLIN, 0};
-            if (::poll(&ready, 1, 100) > 0) {
-                char line[32] = {};
-                const ssize_t n = ::read(reached_, line, sizeof line - 1);
-                return n > 0 ? std::atoi(line) : -1;
-            }
-            if (p.waitForFinished(0) || p.state() == QProcess::NotRunning)
-                return -1;
-        }
-        return -1;
-    }
-
-    void letGo() { EXPECT_EQ(::write(go_, "g", 1), 1); }
-
-private:
-    QString folder_;
-    int reached_ = -1, go_ = -1;
-};
 
 // What FLPLA of a pin list NAME.PinList writes beside it.
 const QStringList kWritten = {"%1.wrl", "%1.wrl_SBN", "%1.wrl_SBR", "%1.wrl_NLS", "%1.wrl_SBT", "%1.prj"};
@@ -111,9 +44,10 @@ TEST(TwoProgramsOneFolder, EachProgramsSetIsItsOwn)
             for (const QString &written : kWritten)
                 e2e::writeText(work.filePath(written.arg(name)), "edited by hand\r\n");
         }
-        StepPause pause(fifos.path());
+        e2e::StepPause pause(fifos.path());
         QProcess first;
-        pause.start(first, home.path(), home.filePath("first.vud"), work.path(), QString::fromLatin1(row.steps));
+        e2e::startScript(first, home.path(), home.filePath("first.vud"), work.path(),
+                         pause.options(QString::fromLatin1(row.steps)));
         ASSERT_TRUE(first.waitForStarted(60000));
         const int steps = int(QString::fromLatin1(row.steps).count(';')) + 1;
         QStringList others;

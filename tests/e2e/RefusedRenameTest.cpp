@@ -235,3 +235,68 @@ TEST(RefusedRename, AnotherUsersFileInAStickyFolder)
         EXPECT_EQ(st.st_uid, 0u);
     }
 }
+
+// Every command that writes a set of files, its put-in-place refused at one rename: the command
+// fails, logs nothing, and each file of its set is as it was (a pin list copied into the program
+// folder too), with nothing hidden left.
+TEST(RefusedRename, EverySetCommandFailsWholeAndLogsNothing)
+{
+    struct Row {
+        const char *code;
+        const char *setup;   // run first, whole (%1 the work folder)
+        const char *command; // after FLP of the project the setup made, where it has one
+        const char *refused; // the name whose rename is refused
+        QStringList files;   // the files of the command's set, in the work folder or (":") the program folder
+    };
+    const char *project = "FLPLA=%1/Big.PinList\r\n";
+    const Row rows[] = {
+        {"FLPLA", "", "FLPLA=%1/Big.PinList", "Big.prj", kWritten},
+        {"FLPL", "", "FLPL=\"%1/Big.PinList\" NetList=Make Die=Blank", "Big.prj", kWritten},
+        {"FLPL", "", "FLPL=\"%1/Big.PinList\" ToProgramFolder NetList=Make Die=Blank", "Big.prj",
+         {":Big.PinList", ":Big.wrl", ":Big.prj"}},
+        {"FIKLDAPLA", "FLPLA=%1/Big.PinList\r\nFEKLDA=%1/imp.kld\r\n", "FIKLDAPLA=%1/imp.kld", "imp.prj",
+         {"imp.PinList", "imp.wrl", "imp.wrl_SBN", "imp.prj"}},
+        {"FIKLDAPL", "FLPLA=%1/Big.PinList\r\nFEKLDA=%1/imp.kld\r\n", "FIKLDAPL=%1/imp.kld", "imp.prj",
+         {"imp.PinList", "imp.wrl", "imp.wrl_SBN", "imp.prj"}},
+        {"FCNP", project, "FLP=%1/Big.prj\r\nFCNP=%1/fc.wrl", "fc.wrl_NLS", {"fc.wrl", "fc.wrl_SBN", "fc.wrl_NLS"}},
+        {"FLNL", project, "FLP=%1/Big.prj\r\nFLNL=%1/net.wrl", "net.wrl_NLS", {"net.wrl_SBN", "net.wrl_NLS"}},
+        {"NLXU", project, "FLP=%1/Big.prj\r\nNLXU=%1/ext", "ext.xwrl_NLS", {"ext.xwrl", "ext.xwrl_SBN", "ext.xwrl_NLS"}},
+        {"FSPA", project, "FLP=%1/Big.prj\r\nFSPA=%1/saved.prj", "saved.prj", {"saved.prj"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.command);
+        QTemporaryDir home, work, fifos;
+        e2e::makeHome(home.path());
+        prepare(work.path());
+        e2e::writeText(home.filePath("Big.PinList"), "an earlier pin list of that name\r\n");
+        e2e::writeText(work.filePath("fc.wrl"), "edited by hand: fc.wrl\r\n");
+        const QString script = home.filePath("run.vud");
+        if (*row.setup) {
+            e2e::writeText(script, QString::fromLatin1(row.setup).arg(work.path()).toLocal8Bit());
+            const e2e::ScriptRun made = e2e::runScript(home.path(), script, work.path());
+            ASSERT_EQ(made.status, 0) << made.err.toStdString();
+            forgetRunLogs(home.path());
+            ASSERT_TRUE(QFile::copy(work.filePath("Big.wrl"), work.filePath("net.wrl")));
+        }
+        const auto where = [&](const QString &name) {
+            return name.startsWith(':') ? home.filePath(name.mid(1)) : work.filePath(name);
+        };
+        QMap<QString, QByteArray> before;
+        for (const QString &name : row.files)
+            before.insert(name, QFileInfo::exists(where(name)) ? e2e::readBytes(where(name)) : QByteArray("absent"));
+
+        e2e::writeText(script, (QString::fromLatin1(row.command).arg(work.path()) + "\r\n").toLocal8Bit());
+        e2e::StepPause refuse(fifos.path());
+        const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path(),
+                                                refuse.options({}, QStringLiteral("rename %1 EPERM").arg(row.refused)));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("/%1 could not be put in place: Operation not permitted").arg(row.refused)))
+            << r.err.toStdString();
+        EXPECT_FALSE(logged(r, row.code)) << r.log.join('\n').toStdString();
+        for (const QString &name : row.files)
+            EXPECT_EQ(QFileInfo::exists(where(name)) ? e2e::readBytes(where(name)) : QByteArray("absent"), before.value(name))
+                << name.toStdString();
+        EXPECT_EQ(hidden(work.path()), QStringList());
+        EXPECT_EQ(hidden(home.path()), QStringList());
+    }
+}

@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tess;
 
 namespace {
@@ -503,6 +506,44 @@ TEST_F(ExchangeCommands, HandOffsOfKilledRunsAreTakenOverOrRemovedAndChangedOnes
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("DieData_2.csv"))));
     EXPECT_FALSE(QFileInfo::exists(HandOffLockPath(dir.filePath(QStringLiteral("DieData_2.csv")))));
+}
+
+// A run killed while the spreadsheet it started has its second hand-off open: the hand-off went
+// in place, its earlier one held aside by the set. The next hand-off takes the killed run's file
+// over, and what it says of the set is what happened: its new file is in place (never "removed",
+// never a hidden name), the held one is gone, and nothing hidden is left.
+TEST_F(ExchangeCommands, AHandOffKilledAfterItWentInPlaceIsSaidToBeInPlace)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prompter.answers.push_back(Answer::No);
+        bool ok = exchange.ExportToExcelCommand(); // the run's first hand-off, kept for the second
+        state.Pads[0].Net = QStringLiteral("KILLED RUN'S");
+        exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *) -> bool { ::_exit(3); };
+        exchange.ExportToExcelCommand();
+        ::_exit(ok ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_TRUE(readFile(handOff).contains("KILLED RUN'S"));
+    ASSERT_FALSE(QDir(dir.path()).entryList({".tessaline-*.old"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    ExchangeController next{Services{state, prompter, view}, dir.path()};
+    next.hooks.startProgram = exchange.hooks.startProgram;
+    prompter.answers.push_back(Answer::No);
+    ASSERT_TRUE(next.ExportToExcelCommand());
+    const QString said = prompter.messages().join('\n');
+    EXPECT_TRUE(said.contains("DieData.csv was left by a program that did not end; this hand-off takes it over"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("was cut short; its new files are in place now: DieData.csv.")) << said.toStdString();
+    EXPECT_FALSE(said.contains("removed")) << said.toStdString();
+    EXPECT_FALSE(said.contains(".tessaline-")) << said.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A program folder whose name holds a line end cannot stand in the logged line that names the

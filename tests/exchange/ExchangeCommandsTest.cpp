@@ -5,6 +5,7 @@
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
+#include "support/BlockedName.h"
 #include "support/OtherProgramAt.h"
 
 #include <QDir>
@@ -614,6 +615,35 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 
 // A pad row that is not whole makes no pin: the import goes on with the rest and names it; a file
 // whose pad rows are all such makes nothing, writes no pin list and logs nothing.
+// The menu's import of a KLD file as a pin list, its files refused at the put-in-place: it logs
+// nothing and writes nothing, the converted pin list too.
+TEST_F(ExchangeCommands, AMenuImportWhoseFilesCannotBePutInPlaceLogsNothing)
+{
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    const int lines = int(history().size());
+    NetListController loader{Services{state, prompter, view}};
+    exchange.netList = &loader;
+    const QString project = dir.filePath(QStringLiteral("chip.prj"));
+    state.DiePicFile.clear();
+    state.NetListPath.clear();
+    prompter.files.push_back(dir.filePath(QStringLiteral("chip.kld")));
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        test::BlockedName blocked(project);
+        exchange.ImportKLDAsPinListCommand();
+        EXPECT_TRUE(blocked.blocked());
+    }
+    qputenv("TESSALINE_HOME", home);
+    EXPECT_EQ(int(history().size()), lines) << history().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.PinList"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.wrl"))));
+    EXPECT_EQ(QDir(dir.path()).entryList({"Die_*", ".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(prompter.messages().join('\n').contains(project + " could not be put in place"))
+        << prompter.messages().join('\n').toStdString();
+}
+
 TEST_F(ExchangeCommands, KLDAsPinListNamesRowsItCannotUse)
 {
     NetListController loader{Services{state, prompter, view}};

@@ -8,6 +8,7 @@
 #include "netlist/PinListFile.h"
 #include "netlist/QtPrint.h"
 #include "paddialogs/InputDatController.h"
+#include "support/BlockedName.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,29 @@ TEST_F(Ctl, PinListInAScriptBuildsAndSavesTheProject)
     EXPECT_NEAR(s.Pads[0].X, 100 * scale, 0.01);
     EXPECT_NEAR(s.Pads[0].Y, s.DieOutlineEY - 100 * s.ScaleY, 0.01);
     EXPECT_TRUE(s.CommandHistory.empty());
+}
+
+// The menu's pin list load, its files refused at the put-in-place (the project of another user
+// in a shared folder): it logs nothing, the design is as it found it, and so are its files.
+TEST_F(Ctl, AMenuPinListLoadWhoseFilesCannotBePutInPlaceLogsNothing)
+{
+    write("chip.PinList", pinList("LLC"));
+    write("chip.wrl_SBN", {"an old report"});
+    s.ScriptRunning = true; // its questions answered as a script answers them
+    s.Pads = {DiePad()};
+    prompter.files.push_back(path("chip.PinList"));
+    test::BlockedName blocked(path("chip.prj"));
+    EXPECT_FALSE(nl.LoadPinListCommand());
+    EXPECT_TRUE(blocked.blocked());
+    EXPECT_TRUE(history().isEmpty()) << S(history());
+    EXPECT_EQ(s.Pads.size(), 1u);
+    EXPECT_TRUE(s.PinList.isEmpty());
+    EXPECT_TRUE(s.CurrentProjectFile.isEmpty());
+    EXPECT_EQ(S(read("chip.wrl_SBN")), S(QStringList{"an old report"}));
+    EXPECT_FALSE(QFileInfo::exists(path("chip.wrl")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"Die_*", ".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(prompter.messages().join('\n').contains(path("chip.prj") + " could not be put in place"))
+        << S(prompter.messages());
 }
 
 TEST_F(Ctl, PinListIntoADesignWithADieKeepsOrPlacesPads)

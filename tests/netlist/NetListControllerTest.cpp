@@ -1,6 +1,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 #include "netlist/NetListController.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tess;
 
@@ -277,6 +280,70 @@ TEST_F(Ctl, AMenuPinListLoadWhoseFilesCannotBePutInPlaceLogsNothing)
     EXPECT_EQ(QDir(dir.path()).entryList({"Die_*", ".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(prompter.messages().join('\n').contains(path("chip.prj") + " could not be put in place"))
         << S(prompter.messages());
+}
+
+// The pin list of the command line is copied into the program folder by its load, with the
+// load's files: a load whose files cannot be put in place leaves the program folder as it found
+// it (an earlier pin list of that name too) and logs nothing; a copy that cannot be written
+// loads the file given, says why, and keeps the one there; a load that ends well logs the line
+// that copies it again.
+TEST_F(Ctl, APinListOfTheCommandLineIsCopiedWithItsLoad)
+{
+    enum class End { Refused, CopyUnwritten, Well };
+    for (const End end : {End::Refused, End::CopyUnwritten, End::Well}) {
+        SCOPED_TRACE(int(end));
+        QTemporaryDir program, given;
+        ASSERT_TRUE(QFile::copy(BIN_DIR "/BlankDie.bmp", program.filePath("BlankDie.bmp")));
+        qputenv("TESSALINE_HOME", program.path().toLocal8Bit());
+        const QString earlier = program.filePath("chip.PinList"), source = given.filePath("chip.PinList");
+        ASSERT_TRUE(NetListController::WriteTextLines(earlier, {"an earlier pin list of that name"}));
+        ASSERT_TRUE(NetListController::WriteTextLines(source, pinList("LLC")));
+        ProgramState st;
+        ScriptedPrompter asked;
+        Services svc{st, asked, view};
+        NetListController loader{svc};
+        loader.InstallProjectHooks();
+        st.ScriptRunning = true; // its questions answered as a script answers them
+        bool loaded = false;
+        {
+            std::optional<test::BlockedName> blocked;
+            std::optional<ScopedSaveFault> full;
+            if (end == End::Refused)
+                blocked.emplace(program.filePath("chip.prj"));
+            if (end == End::CopyUnwritten)
+                full.emplace(SaveFault{program.path(), 0, true});
+            loaded = loader.LoadPinListAtStart(source, source, program.path());
+        }
+        QStringList logged;
+        for (const HistoryEntry &h : st.CommandHistory)
+            logged << h.Command;
+        const QStringList there = QDir(program.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(loaded, end != End::Refused) << S(asked.messages());
+        if (end == End::Well) {
+            QStringList copied;
+            NetListController::ReadTextLines(earlier, copied);
+            EXPECT_EQ(S(copied), S(pinList("LLC")));
+            EXPECT_EQ(S(logged), S(QStringList{"FLPL>FileLoadPinList=\"" + source + "\" ToProgramFolder"}));
+            EXPECT_TRUE(there.contains("chip.prj"));
+        } else {
+            QStringList kept;
+            NetListController::ReadTextLines(earlier, kept);
+            EXPECT_EQ(S(kept), S(QStringList{"an earlier pin list of that name"}));
+        }
+        if (end == End::Refused) {
+            EXPECT_TRUE(logged.isEmpty()) << S(logged);
+            EXPECT_EQ(S(there), S(QStringList({"BlankDie.bmp", "chip.PinList"}))); // and the folder in the way
+        }
+        if (end == End::CopyUnwritten) {
+            EXPECT_TRUE(asked.messages().join('\n').contains(
+                QStringLiteral("The pin list cannot be copied to %1: No space left on device\r\n%2 is loaded instead.")
+                    .arg(earlier, source)))
+                << S(asked.messages());
+            EXPECT_EQ(S(logged), S(QStringList{"FLPL>FileLoadPinList=" + source}));
+            EXPECT_EQ(S(there), S(QStringList({"BlankDie.bmp", "chip.PinList"})));
+        }
+    }
+    qputenv("TESSALINE_HOME", BIN_DIR);
 }
 
 TEST_F(Ctl, PinListIntoADesignWithADieKeepsOrPlacesPads)

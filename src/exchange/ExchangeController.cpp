@@ -400,8 +400,8 @@ ExchangeController::~ExchangeController()
 // The run's own hand-off file, taken at its first hand-off (DieData.csv, else DieData_2.csv,
 // ...): two programs on one program folder never read back each other's table. Later hand-offs
 // of the run use it again while it is there; taken says a name was taken now. The files that
-// killed runs left are taken over or removed, and the person is told.
-bool ExchangeController::takeHandOff(bool *taken)
+// killed runs left are taken over or removed, found says which.
+bool ExchangeController::takeHandOff(bool *taken, HandOffFile::Leftovers &found)
 {
     const QString extension = QLatin1Char('.') + dieDataExtension();
     *taken = false;
@@ -410,29 +410,36 @@ bool ExchangeController::takeHandOff(bool *taken)
             return true;
         handOff_.release(true); // this run's file of the other separator
     }
-    HandOffFile::Leftovers found;
     QString why;
     if (!handOff_.take(folder_ + QStringLiteral("/DieData"), extension, kHandOffNames, &found, &why)) {
         sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2")
                                  .arg(folder_ + QStringLiteral("/DieData") + extension, why),
                              QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
                              MsgIcon::Warning);
+        tellLeftovers(found, false);
         return false;
-    }
-    if (!found.empty()) {
-        QStringList said;
-        for (const QString &f : std::as_const(found.takenOver))
-            said << QStringLiteral("%1 was left by a program that did not end; this hand-off takes it over.").arg(f);
-        for (const QString &f : std::as_const(found.removed))
-            said << QStringLiteral("%1 was left by a program that did not end and is removed.").arg(f);
-        for (const QString &f : std::as_const(found.kept))
-            said << QStringLiteral("%1 was left by a program that did not end and holds changes that were never "
-                                   "read back; it stays.")
-                        .arg(f);
-        sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
     }
     *taken = true;
     return true;
+}
+
+void ExchangeController::tellLeftovers(const HandOffFile::Leftovers &found, bool handedOff)
+{
+    if (found.empty())
+        return;
+    QStringList said;
+    for (const QString &f : std::as_const(found.takenOver))
+        said << (handedOff ? QStringLiteral("%1 was left by a program that did not end; this hand-off takes it over.")
+                           : QStringLiteral("%1 was left by a program that did not end and is removed with this "
+                                            "hand-off, which failed."))
+                    .arg(f);
+    for (const QString &f : std::as_const(found.removed))
+        said << QStringLiteral("%1 was left by a program that did not end and is removed.").arg(f);
+    for (const QString &f : std::as_const(found.kept))
+        said << QStringLiteral("%1 was left by a program that did not end and holds changes that were never "
+                               "read back; it stays.")
+                    .arg(f);
+    sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
 }
 
 bool ExchangeController::ExportToExcelCommand()
@@ -459,7 +466,8 @@ bool ExchangeController::ExportToExcelCommand()
     std::optional<KeptFiles> kept(std::in_place, sv_);
     const QString before = handOff_.recorded();
     bool taken = false;
-    if (!takeHandOff(&taken))
+    HandOffFile::Leftovers found;
+    if (!takeHandOff(&taken, found))
         return false;
     const QString path = handOff_.path();
     auto undo = [&] {
@@ -468,6 +476,7 @@ bool ExchangeController::ExportToExcelCommand()
             handOff_.release(true);
         else
             handOff_.record(before);
+        tellLeftovers(found, false);
     };
     if (!ExportDieDataTo(path)) {
         undo();
@@ -492,6 +501,7 @@ bool ExchangeController::ExportToExcelCommand()
         return false;
     }
     kept.reset();
+    tellLeftovers(found, true);
     LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
     if (sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
                               QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question)

@@ -547,6 +547,28 @@ TEST_F(ExchangeCommands, AHandOffKilledAfterItWentInPlaceIsSaidToBeInPlace)
     EXPECT_EQ(QDir(dir.path()).entryList({".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The file of a killed run taken over by a hand-off that then fails (the spreadsheet does not
+// start) goes with it, and the message says so rather than that the hand-off took it over.
+TEST_F(ExchangeCommands, AKilledRunsFileTakenOverByAFailedHandOffIsSaidToBeRemoved)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString left = dir.filePath(QStringLiteral("DieData.csv"));
+    writeFile(QStringLiteral("DieData.csv"), "left by a killed run\r\n");
+    writeFile(QFileInfo(HandOffLockPath(left)).fileName(), "writing");
+    exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *why) {
+        *why = QStringLiteral("The program was not found.");
+        return false;
+    };
+    EXPECT_FALSE(exchange.ExportToExcelCommand());
+    const QString said = prompter.messages().join('\n');
+    EXPECT_TRUE(said.contains(left + " was left by a program that did not end and is removed with this hand-off, "
+                                     "which failed."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("takes it over")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A program folder whose name holds a line end cannot stand in the logged line that names the
 // hand-off file: the hand-off is refused before anything is written or started.
 TEST_F(ExchangeCommands, AHandOffFolderHoldingALineEndIsRefused)

@@ -313,38 +313,36 @@ bool CutShortFiles::empty() const
 
 QString CutShortMessage(const CutShortFiles &files)
 {
-    const auto listed = [](const QStringList &names) { return names.join(QStringLiteral(", ")); };
     QStringList said;
-    if (!files.finished.isEmpty())
-        said << QStringLiteral("A command that wrote several files in %1 was cut short; its new files are in place now: "
-                               "%2.")
-                    .arg(files.folder, listed(files.finished));
-    if (!files.undone.isEmpty())
-        said << QStringLiteral("A command that wrote several files in %1 was cut short before it put them in place; "
-                               "its new files were removed, and the files there are as it found them: %2.")
-                    .arg(files.folder, listed(files.undone));
-    if (!files.putBack.isEmpty()) {
-        if (!files.refused.isEmpty())
-            said << QStringLiteral("A command that wrote several files in %1 was cut short while it put them in place, "
-                                   "and the rest of them could not be put in place now (%2); the ones in place were "
-                                   "put back, and the files there are as it found them: %3.")
-                        .arg(files.folder, files.refused.join(QStringLiteral("; ")), listed(files.putBack));
-        else
-            said << QStringLiteral("A command that wrote several files in %1 failed and did not finish putting them "
-                                   "back; they are put back now, and the files there are as it found them: %2.")
-                        .arg(files.folder, listed(files.putBack));
-    }
-    if (!files.stuck.isEmpty())
-        said << QStringLiteral("These files in %1 still hold the new bytes of a command that failed, as they could "
-                               "not be put back (%2); the next command that writes in the folder puts them back: %3.")
-                    .arg(files.folder, files.stuckWhy, listed(files.stuck));
-    if (!files.lost.isEmpty())
-        said << QStringLiteral("These files in %1 hold the new bytes of a command that failed, as their old bytes "
-                               "were never kept: %2.")
-                    .arg(files.folder, listed(files.lost));
-    if (!files.changed.isEmpty())
-        said << QStringLiteral("Files changed since a command cut short in %1 wrote them stay as they are: %2.")
-                    .arg(files.folder, listed(files.changed));
+    // A sentence for the files named: %1 the folder, %2 the files, %3 what else it says.
+    const auto say = [&](const QStringList &names, const QString &text, const QString &also = QString()) {
+        if (names.isEmpty())
+            return;
+        const QString listed = names.join(QStringLiteral(", "));
+        said << (also.isNull() ? text.arg(files.folder, listed) : text.arg(files.folder, listed, also));
+    };
+    say(files.finished, QStringLiteral("A command that wrote several files in %1 was cut short; its new files are in "
+                                       "place now: %2."));
+    say(files.undone, QStringLiteral("A command that wrote several files in %1 was cut short before it put them in "
+                                     "place; its new files were removed, and the files there are as it found them: "
+                                     "%2."));
+    if (!files.refused.isEmpty())
+        say(files.putBack,
+            QStringLiteral("A command that wrote several files in %1 was cut short while it put them in place, and the "
+                           "rest of them could not be put in place now (%3); the ones in place were put back, and "
+                           "the files there are as it found them: %2."),
+            files.refused.join(QStringLiteral("; ")));
+    else
+        say(files.putBack, QStringLiteral("A command that wrote several files in %1 failed and did not finish putting "
+                                          "them back; they are put back now, and the files there are as it found "
+                                          "them: %2."));
+    say(files.stuck,
+        QStringLiteral("These files in %1 still hold the new bytes of a command that failed, as they could not be put "
+                       "back (%3); the next command that writes in the folder puts them back: %2."),
+        files.stuckWhy);
+    say(files.lost, QStringLiteral("These files in %1 hold the new bytes of a command that failed, as their old bytes "
+                                   "were never kept: %2."));
+    say(files.changed, QStringLiteral("Files changed since a command cut short in %1 wrote them stay as they are: %2."));
     if (files.strays > 0)
         said << QStringLiteral("A command cut short in %1 left %2 file(s) under hidden names that it never put in "
                                "place; they were removed, and the files there stay as they are.")

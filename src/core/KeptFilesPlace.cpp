@@ -236,25 +236,25 @@ void KeptFiles::refused(std::size_t placed, const QString &target, int error)
 QStringList KeptFiles::whereNow(const PutBackResult &r)
 {
     QStringList said;
-    if (r.stuck.isEmpty() && r.lost.isEmpty()) {
-        said << (r.asWere.isEmpty()
-                     ? QStringLiteral("None of the files written with it went in place.")
-                     : QStringLiteral("None of the files written with it went in place; the files on disk are as "
-                                      "they were: %1.")
-                           .arg(listed(r.asWere)));
-    } else {
-        if (!r.stuck.isEmpty())
-            said << QStringLiteral("These hold the new files, as they could not be put back (%1); the next command "
-                                   "that writes in their folder puts them back: %2.")
-                        .arg(r.stuckWhy, listed(r.stuck));
-        if (!r.lost.isEmpty())
-            said << QStringLiteral("These hold the new files, as their old ones could not be kept: %1.")
-                        .arg(listed(r.lost));
-        if (!r.asWere.isEmpty())
-            said << QStringLiteral("These are as they were: %1.").arg(listed(r.asWere));
+    // A sentence for the files named: %1 the files, %2 what else it says.
+    const auto say = [&](const QStringList &names, const QString &text, const QString &also = QString()) {
+        if (!names.isEmpty())
+            said << (also.isNull() ? text.arg(listed(names)) : text.arg(listed(names), also));
+    };
+    if (r.stuck.isEmpty() && r.lost.isEmpty() && r.asWere.isEmpty())
+        said << QStringLiteral("None of the files written with it went in place.");
+    else if (r.stuck.isEmpty() && r.lost.isEmpty())
+        say(r.asWere, QStringLiteral("None of the files written with it went in place; the files on disk are as they "
+                                     "were: %1."));
+    else {
+        say(r.stuck,
+            QStringLiteral("These hold the new files, as they could not be put back (%2); the next command that "
+                           "writes in their folder puts them back: %1."),
+            r.stuckWhy);
+        say(r.lost, QStringLiteral("These hold the new files, as their old ones could not be kept: %1."));
+        say(r.asWere, QStringLiteral("These are as they were: %1."));
     }
-    if (!r.notMade.isEmpty())
-        said << QStringLiteral("Not made: %1.").arg(listed(r.notMade));
+    say(r.notMade, QStringLiteral("Not made: %1."));
     return said;
 }
 

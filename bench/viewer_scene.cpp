@@ -1,21 +1,22 @@
 // The viewer on a die of 5,000 wired pads: reading the KLD file, building the scene as plain
-// geometry, recording it into a display list, and one frame replaying that list. The OpenGL
+// geometry, recording it into a display list, one frame replaying that list, and one frame of
+// the shown window. The OpenGL
 // figures need a context: run under Xvfb with QT_QPA_PLATFORM=xcb for Mesa's software
 // renderer (the offscreen platform may have none, and then those two report an error).
 #include "core/Prompter.h"
 #include "viewer/Scene.h"
 #include "viewer/ViewerController.h"
 #include "viewer/ui/GlSceneSink.h"
+#include "viewer/ui/SceneTarget.h"
+#include "viewer/ui/SceneView.h"
+#include "viewer/ui/ViewerWindow.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLVersionFunctionsFactory>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -82,32 +83,16 @@ void BM_BuildSceneGeometry(benchmark::State &state)
 }
 BENCHMARK(BM_BuildSceneGeometry)->Unit(benchmark::kMillisecond);
 
-// A current compatibility context with an 800 x 600 frame buffer to draw into.
+// The view's own target: a current compatibility context with an 800 x 600 frame buffer.
 struct GlTarget {
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    vantrel::SceneTarget target;
     QOpenGLFunctions_2_1 *gl = nullptr;
 
     bool open()
     {
-        QSurfaceFormat f;
-        f.setVersion(2, 1);
-        f.setProfile(QSurfaceFormat::CompatibilityProfile);
-        f.setDepthBufferSize(24);
-        context.setFormat(f);
-        if (!context.create())
+        if (!target.open(QSize(800, 600)))
             return false;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!context.makeCurrent(&surface))
-            return false;
-        gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(&context);
-        if (!gl)
-            return false;
-        fbo = std::make_unique<QOpenGLFramebufferObject>(800, 600, QOpenGLFramebufferObject::Depth);
-        fbo->bind();
-        gl->glViewport(0, 0, 800, 600);
+        gl = target.gl();
         vantrel::InitScene(*gl);
         return true;
     }
@@ -147,5 +132,42 @@ void BM_FrameFromDisplayList(benchmark::State &state)
     state.SetLabel(reinterpret_cast<const char *>(t.gl->glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_FrameFromDisplayList)->Unit(benchmark::kMillisecond);
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A frame of the shown window as the display gets it: the view drawn, the window painted and
+// flushed to the screen.
+void BM_WindowFrame(benchmark::State &state)
+{
+    Viewer v;
+    vantrel::ViewerWindow window(v.viewer, v.prompter);
+    window.show();
+    const QDeadlineTimer patience(10000);
+    while (!window.windowHandle()->isExposed() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.sceneView()->canDraw() || !window.windowHandle()->isExposed()) {
+        state.SkipWithError("the view cannot draw on this platform");
+        return;
+    }
+    // Each round the view asks for a paint and the event loop runs until the window painted and
+    // flushed it, as a camera move does.
+    PaintCounter painted;
+    window.sceneView()->installEventFilter(&painted);
+    for (auto _ : state) {
+        const int before = painted.paints;
+        window.sceneView()->update();
+        while (painted.paints == before)
+            QCoreApplication::processEvents();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

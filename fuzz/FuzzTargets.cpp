@@ -38,6 +38,7 @@ const std::vector<Target> &targets()
         {"stitchfile", runStitchFile},
         {"replay", runReplay},
         {"filesets", runFileSetRecord},
+        {"startreport", runStartReport},
     };
     return all;
 }

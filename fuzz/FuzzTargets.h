@@ -55,5 +55,6 @@ void runStackedKld(const QByteArray &data);
 void runStitchFile(const QByteArray &data);
 void runReplay(const QByteArray &data);
 void runFileSetRecord(const QByteArray &data);
+void runStartReport(const QByteArray &data);
 
 } // namespace tess::fuzz

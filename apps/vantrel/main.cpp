@@ -1,4 +1,5 @@
 #include "core/Prompter.h"
+#include "core/StartReport.h"
 #include "estimator/ui/QtPrompter.h"
 #include "viewer/ui/VantrelApp.h"
 
@@ -16,6 +17,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    tess::StartReport report = tess::StartReport::take();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList args = QApplication::arguments().mid(1);
@@ -31,7 +33,7 @@ int main(int argc, char **argv)
 
     zeph::QtPrompter prompter;
     vantrel::VantrelApp viewer(prompter);
-    const int status = viewer.start(args);
+    const int status = viewer.start(args, &report);
     if (status != -1)
         return status;
     prompter.setOwner(viewer.window.get());

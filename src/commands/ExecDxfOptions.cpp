@@ -3,6 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -204,7 +205,7 @@ bool ExecExportDXF(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     bool written = false;
     {
-        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        HeldPreset fromCommand(s, &ProgramState::FileFromCommand);
         s.DXFVersion = QStringLiteral("R12");
         if (d->visible) {
             d->HandleDXFOptionsButton(0);

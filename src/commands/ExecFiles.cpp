@@ -4,6 +4,7 @@
 #include "commands/CommandTable.h"
 #include "commands/KeptForCommand.h"
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
 #include "core/ProjectLoad.h"
@@ -90,7 +91,7 @@ bool ExecSaveProjectAs(CommandContext &ctx, const CommandSplit &cmd)
     if (!CommandFileUsable(ctx, *given, name))
         return false;
     {
-        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        HeldPreset fromCommand(s, &ProgramState::FileFromCommand);
         // The project read back after the save is part of this line, logged below: a line of
         // its own before it would load a file that does not exist yet when the log replays.
         ScopedValue<bool> inside(s.LoadInsideCommand, true);
@@ -124,7 +125,7 @@ bool ExecExportKLD(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     bool written = false;
     {
-        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        HeldPreset fromCommand(s, &ProgramState::FileFromCommand);
         written = ex->ExportKLDTo(name);
     }
     if (!written || !FileExists(name))
@@ -155,7 +156,7 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
     s.CDBFileName = whole;
     bool imported = false;
     {
-        ScopedValue<bool> preset(s.KLDFileFromCommand, true);
+        HeldPreset preset(s, &ProgramState::KLDFileFromCommand);
         imported = ex->ImportKLDCommand();
     }
     showSettingsInProperties(ctx);
@@ -216,6 +217,8 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
         ScopedValue<bool> script(s.ScriptRunning, unattended);
         LoadAnswers taken;
         ex->LoadConvertedPinList(pinList, *answers, taken);
+        if (GivenDieNotLoaded(*answers, taken))
+            return false;
         line = (automatic ? QStringLiteral("FIKLDAPLA>FileImportKLDasPinListAuto=")
                           : QStringLiteral("FIKLDAPL>FileImportKLDasPinList="))
             + LoadLineArg(name, QStringLiteral(".kld"), taken);
@@ -316,7 +319,7 @@ bool ExecExportDataSheet(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     bool written = false;
     {
-        ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+        HeldPreset fromCommand(s, &ProgramState::FileFromCommand);
         s.FilnFileName = name;
         written = ex->ExportDataSheetTo(name);
     }

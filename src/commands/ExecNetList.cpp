@@ -6,6 +6,7 @@
 #include "commands/CommandTable.h"
 #include "commands/KeptForCommand.h"
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
@@ -154,10 +155,13 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
             name = copy;
         }
         LoadAnswers taken;
-        s.PinListFromCommand = true;
-        s.FilnFileName = name;
-        nl->LoadPinListCommand(*answers, taken);
-        s.PinListFromCommand = false;
+        {
+            HeldPreset preset(s, &ProgramState::PinListFromCommand);
+            s.FilnFileName = name;
+            nl->LoadPinListCommand(*answers, taken);
+        }
+        if (GivenDieNotLoaded(*answers, taken))
+            return false;
         line = QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(logged, QStringLiteral(".pinlist"), taken);
         return true;
     });
@@ -181,7 +185,7 @@ bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &s
 
     bool dieLoaded = false;
     {
-        ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        HeldPreset preset(s, &ProgramState::DieFileFromCommand);
         ScopedValue<bool> script(s.ScriptRunning, true);
         s.FilnFileName = programFile(QStringLiteral("BlankDie.bmp"));
         dieLoaded = nl.LoadDiePictureCommand();
@@ -195,7 +199,7 @@ bool buildProjectFromPinList(NetListController &nl, ProgramState &s, Services &s
     s.FilnFileName = project;
     nl.ShowNetListView(4);
     {
-        ScopedValue<bool> preset(s.SaveAsPreset, true);
+        HeldPreset preset(s, &ProgramState::SaveAsPreset);
         ScopedValue<bool> quiet(s.CalledByCode, true);
         if (!SaveProjectAsCommand(svc))
             return false;
@@ -272,18 +276,30 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     const QString name = inProgramFolder ? programFile(*given) : WholePath(*given);
     if (!CommandFileUsable(ctx, *given, name) || !FileExists(inProgramFolder ? name : *given))
         return false;
-    s.DieFileName = name;
-    s.DiePicFile = name;
-    s.DieDateTime = fileTime(name);
+    // A picture that does not load (it does not read, no die size for the blank die) leaves
+    // the design, its files and the die size dialog as they were, and no line: the project
+    // names no picture that was not loaded.
+    KeptForCommand before(ctx);
+    std::vector<QString> lines;
     bool loaded = false;
     {
-        ScopedValue<bool> preset(s.DieFileFromCommand, true);
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &lines);
+        s.DieFileName = name;
+        s.DiePicFile = name;
+        s.DieDateTime = fileTime(name);
+        HeldPreset preset(s, &ProgramState::DieFileFromCommand);
         ScopedValue<bool> logged(s.DiePictureCommand, true);
         s.FilnFileName = name;
         loaded = nl->LoadDiePictureCommand(*answers);
     }
+    if (!loaded || !before.putFilesInPlace()) {
+        before.putBack();
+        return false;
+    }
+    for (const QString &line : lines)
+        ctx.log(line);
     nl->ShowSettingsInProperties();
-    return loaded;
+    return true;
 }
 
 // FSPLA: the pin list writer without its dialog.
@@ -310,7 +326,7 @@ bool ExecSavePinListAs(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     bool saved = false;
     {
-        ScopedValue<bool> preset(s.FileFromCommand, true);
+        HeldPreset preset(s, &ProgramState::FileFromCommand);
         s.FilnFileName = name;
         saved = nl->SavePinListCommand();
     }

@@ -3,6 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -142,7 +143,7 @@ bool stitchFile(CommandContext &ctx, SC &c, const CommandSplit &cmd, bool load)
     if (!CommandFileUsable(ctx, name, path) || (load && !FileExists(path)))
         return false;
     c.FilnFileName = path;
-    ScopedValue<bool> fromCommand(s.FileFromCommand, true);
+    HeldPreset fromCommand(s, &ProgramState::FileFromCommand);
     return load ? c.LoadStch() : c.SaveStch();
 }
 
@@ -265,7 +266,7 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
             return false;
         c->FilePath0 = FileNameOnly(*name);
         c->FilnFileName = path;
-        ScopedValue<bool> fromCommand(ctx.state.FileFromCommand, true);
+        HeldPreset fromCommand(ctx.state, &ProgramState::FileFromCommand);
         return c->HandleStackedDeviceButton(SC::Browse);
     }
     if (code == QLatin1String("SDSSF") || code == QLatin1String("SDLSF"))

@@ -1,8 +1,14 @@
 #include "core/ProcessStarter.h"
 
+#include "core/StartReport.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tess {
 
@@ -11,16 +17,16 @@ QString NotStartedMessage(const QString &what, const QString &program, const QSt
     return QStringLiteral("%1 could not be started.\n%2\n%3").arg(what, program, why);
 }
 
-bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
+bool QtProcessStarter::startable(const QString &program, QString *resolved, QString *errorText) const
 {
-    const QString resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-    const QFileInfo info(resolved);
-    if (!resolved.isEmpty() && info.isDir()) {
+    *resolved = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(*resolved);
+    if (!resolved->isEmpty() && info.isDir()) {
         if (errorText)
             *errorText = QStringLiteral("It is a folder, not a program.");
         return false;
     }
-    if (resolved.isEmpty() || !info.isFile()) {
+    if (resolved->isEmpty() || !info.isFile()) {
         if (errorText)
             *errorText = QStringLiteral("The program was not found.");
         return false;
@@ -38,9 +44,56 @@ bool QtProcessStarter::startDetached(const QString &program, const QStringList &
             return false;
         }
     }
-    if (!QProcess::startDetached(resolved, arguments)) {
+    return true;
+}
+
+namespace {
+
+bool refused(QString *errorText)
+{
+    if (errorText)
+        *errorText = QStringLiteral("The system refused to start it.");
+    return false;
+}
+
+} // namespace
+
+bool QtProcessStarter::startDetached(const QString &program, const QStringList &arguments, QString *errorText)
+{
+    QString resolved;
+    if (!startable(program, &resolved, errorText))
+        return false;
+    return QProcess::startDetached(resolved, arguments) || refused(errorText);
+}
+
+bool QtProcessStarter::startReported(const QString &program, const QStringList &arguments, QString *errorText)
+{
+    QString resolved;
+    if (!startable(program, &resolved, errorText))
+        return false;
+    // The program inherits its end of the report and nothing else of this one: its end loses
+    // its close-on-exec mark only for the start.
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return QProcess::startDetached(resolved, arguments) || refused(errorText);
+    ::fcntl(ends[1], F_SETFD, 0);
+    QProcess process;
+    process.setProgram(resolved);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kStartReportVariable), QString::number(ends[1]));
+    process.setProcessEnvironment(environment);
+    const bool started = process.startDetached();
+    ::close(ends[1]);
+    if (!started) {
+        ::close(ends[0]);
+        return refused(errorText);
+    }
+    const StartOutcome outcome = ReadStartReport(ends[0], reportWaitMs);
+    ::close(ends[0]);
+    if (outcome.kind == StartOutcome::Ended || outcome.kind == StartOutcome::Silent) {
         if (errorText)
-            *errorText = QStringLiteral("The system refused to start it.");
+            *errorText = outcome.why();
         return false;
     }
     return true;

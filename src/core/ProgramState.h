@@ -202,6 +202,9 @@ struct ProgramState {
     bool DieFileFromCommand = false;
     bool KLDFileFromCommand = false;
     bool SaveAsPreset = false;
+    // Presets that running commands hold (core/HeldPreset.h): the common cancel leaves the
+    // preset flags alone while there is one.
+    int PresetsHeld = 0;
     bool ScriptRunning = false;
     bool SuppressRedraw = false;
     std::array<bool, 2> NoClear{};

@@ -1,6 +1,7 @@
 #include "core/ProjectSave.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/KeptScales.h"
@@ -142,7 +143,7 @@ bool SaveProjectCommand(Services &svc)
     }
     bool ok = false;
     {
-        ScopedValue<bool> preset(svc.state.SaveAsPreset, true);
+        HeldPreset preset(svc.state, &ProgramState::SaveAsPreset);
         ok = SaveProjectAsCommand(svc);
     }
     if (svc.state.Hooks.layOutMainWindow)

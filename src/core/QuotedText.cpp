@@ -47,14 +47,6 @@ std::optional<QString> WholeQuotedText(QStringView text)
     return inside;
 }
 
-QString WordText(const QString &text)
-{
-    if (text.isEmpty() || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char('\t'))
-        || text.startsWith(QLatin1Char('"')))
-        return QuotedText(text);
-    return text;
-}
-
 QString FieldText(const QString &text, QChar delimiter)
 {
     const QChar blank(QLatin1Char(' '));

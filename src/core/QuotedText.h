@@ -12,7 +12,9 @@ namespace tess {
 // something else is written in double quotes, a double quote inside it doubled ("VDD CORE",
 // "a""b"), as logged lines write such names; every other name is written as it is, so files
 // without such names keep their bytes. The readers take a field that is one whole quoted text
-// as the text inside it, and anything else as the plain text it always was.
+// as the text inside it, and anything else as the plain text it always was. Files cut into words
+// at blanks write their names by WrittenWord (QuotedWords.h); record files cut at a delimiter
+// write their fields by FieldText.
 
 // The text in double quotes, its double quotes doubled.
 QString QuotedText(QStringView text);
@@ -23,10 +25,6 @@ std::optional<QString> ReadQuotedText(QStringView line, qsizetype from, qsizetyp
 
 // The text inside when the whole text is one quoted text; empty otherwise.
 std::optional<QString> WholeQuotedText(QStringView text);
-
-// A word of a line whose words are separated by blanks: quoted when it is empty, holds a blank
-// or a TAB, or begins with a double quote.
-QString WordText(const QString &text);
 
 // A field of a record line cut at `delimiter` whose fields are trimmed of blanks: quoted when it
 // holds the delimiter or a TAB, begins or ends with a blank, or begins with a double quote.

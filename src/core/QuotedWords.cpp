@@ -6,14 +6,9 @@ namespace tess {
 
 bool WordNeedsQuotes(QStringView name)
 {
-    if (name.isEmpty())
-        return true;
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSpace())
-            return true;
-    }
-    return false;
+    // A leading quote is quoted whether or not it closes in the name: a quote of a later word
+    // of the row may close it ("a and b" would read as one name).
+    return name.isEmpty() || name.contains(u' ') || name.contains(u'\t') || name.startsWith(u'"');
 }
 
 QString QuotedWord(const QString &name) { return QuotedText(name); }

@@ -1,11 +1,13 @@
 #pragma once
 
-// Names in files whose rows are cut into words at blanks (the KLD file, the pin list). A name
-// that such a cut would misread (one with a blank, a TAB or a double quote in it, an empty one)
-// is written in double quotes with a double quote inside doubled, as a logged line writes it
-// ("VDD CORE" for VDD CORE); every other name is written as it is, so files without such names
-// keep their bytes. A word that begins with a double quote and closes with one before the next
-// cut is read as the text inside; one that does not close so is read as it stands.
+// Names in files whose rows are cut into words at blanks (the KLD file, the pin list, the stitch
+// file, the pad-type list). The one rule of every writer of such files: a name that such a cut
+// would misread (one with a blank or a TAB in it, an empty one, or one that begins with a double
+// quote, which the reader may take for a name in quotes) is written in double quotes with a double quote inside doubled, as a
+// logged line writes it ("VDD CORE" for VDD CORE); every other name is written as it is, so a
+// name that a cut at blanks reads whole keeps its bytes (n"q, a name with another white space or
+// a control character). A word that begins with a double quote and closes with one before the
+// next cut is read as the text inside; one that does not close so is read as it stands.
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -19,8 +21,7 @@
 namespace tess {
 
 // Whether a name must stand in double quotes to read back as the one word it is: it is empty,
-// or holds a blank, a TAB, a double quote, another white space (which a reader may trim off the
-// end of its line) or a control character.
+// holds a blank or a TAB, or begins with a double quote.
 bool WordNeedsQuotes(QStringView name);
 // The name in double quotes, a double quote in it doubled.
 QString QuotedWord(const QString &name);

@@ -5,6 +5,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/QuotedText.h"
+#include "core/QuotedWords.h"
 #include "core/TextHelpers.h"
 #include "exchange/KldReader.h"
 
@@ -29,7 +30,11 @@ QString uniquePart(QString name, const QSet<QString> &parts)
     return name;
 }
 
-DiePad stackedPadFromRow(const QStringList &w, const KldPlacement &at)
+// What the load takes of a pad row: it places the pad by its name, centre and sizes, and reads
+// its net, edge and shape as far as the row holds them.
+constexpr KldRowUse kStackedPad{6, 9};
+
+DiePad stackedPadFromRow(const QStringList &w, const KldColumns &c, const KldPlacement &at)
 {
     DiePad p;
     p.SDPad = true;
@@ -37,10 +42,12 @@ DiePad stackedPadFromRow(const QStringList &w, const KldPlacement &at)
     const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
     // Length and width stand for y and x whatever the pad's edge.
     const double hh = TextToNumber(w[5]) / 2, hw = TextToNumber(w[6]) / 2;
-    p.Net = w[7].startsWith(QLatin1String("SD"), Qt::CaseInsensitive) ? w[7] : QStringLiteral("SD") + w[7];
-    const bool noSide = KldPadRowWithoutSide(w, w.size());
-    p.Edge = p.SDEdge = p.SDSiteEdge = noSide ? QString() : w[8];
-    p.Shape = noSide ? w[8] : w[9];
+    // A row without its net gives a pad without one: "SD" alone would join all such pads.
+    const QString net = c.text(w, 7);
+    p.Net = net.isEmpty() || net.startsWith(QLatin1String("SD"), Qt::CaseInsensitive) ? net : QStringLiteral("SD") + net;
+    // A row without an edge is a pad without a side, one without a shape a rectangle.
+    p.Edge = p.SDEdge = p.SDSiteEdge = c.text(w, 8);
+    p.Shape = c.word(9) >= 0 ? w[c.word(9)] : KldMissingShape();
     p.X1 = at.x(x - hw);
     p.X2 = at.x(x + hw);
     p.Y1 = at.y(y - hh);
@@ -117,11 +124,13 @@ StackedDieParse ParseStackedKld(const ProgramState &s, const QStringList &lines,
         case KldLineKind::CompZ:
             out.Thick = w[1];
             break;
-        case KldLineKind::CBP:
-            if (!KldRowWhole(KldRow::Pad, w, w.size()))
+        case KldLineKind::CBP: {
+            const KldColumns c(KldRow::Pad, w, w.size());
+            if (!c.usable(kStackedPad))
                 return {false, n + 1, lines[n]};
-            out.Pads.push_back(stackedPadFromRow(w, at));
+            out.Pads.push_back(stackedPadFromRow(w, c, at));
             break;
+        }
         default:
             break;
         }
@@ -347,7 +356,7 @@ QStringList StitchFileLines(const std::vector<NamePair> &stitches, const QString
     out << QStringLiteral("* Created: ") + QLocale::c().toString(now, QStringLiteral("M/d/yyyy hh:mm:ss AP"));
     out << QStringLiteral("*");
     for (const NamePair &st : stitches)
-        out << QStringLiteral("Pad ") + WordText(st.Name1) + QStringLiteral(" to ") + WordText(st.Name2);
+        out << QStringLiteral("Pad ") + WrittenWord(st.Name1) + QStringLiteral(" to ") + WrittenWord(st.Name2);
     return out;
 }
 

@@ -34,14 +34,15 @@ struct StackedDieData {
 
 struct StackedDieParse {
     bool ok = false;
-    int badLine = 0; // 1-based line of the first pad row that is not whole (KldRowWhole)
+    int badLine = 0; // 1-based line of the first pad row that could not be read
     QString badText; // its text
 };
 
 // Reads the lines of a KLD file as a stacked die placed on the design's base die (its file
 // coordinates taken in the base die's user system, its outline centred on the base die). Works
 // on a copy: the design is not touched. `parts` are the names the part name must not equal.
-// A pad row that is not whole (cut short, or a word too many) fails the whole read.
+// A pad row without the name, centre and sizes of its pad, or whose words a name with a blank
+// moved, fails the whole read.
 StackedDieParse ParseStackedKld(const ProgramState &state, const QStringList &lines, const QStringList &parts,
                                 StackedDieData &out);
 // The same from the file's bytes (the reader of outside input).

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace zeph {
 
@@ -53,6 +54,15 @@ QChar sideOf(const QString &edge)
         : QChar();
 }
 
+// What the estimator takes of each row kind (KldRowUse): a pad by its name and centre, its edge
+// where the row holds one; a bond pad by its name and centre; a stitch by both ends in full, a
+// wire too but for the height of its substrate end, 0 where the row leaves it out (as the writer
+// writes it).
+constexpr tess::KldRowUse kPad{3, 8};
+constexpr tess::KldRowUse kBondPad{3, 3};
+constexpr tess::KldRowUse kWire{7, 8};
+constexpr tess::KldRowUse kStitch{8, 8};
+
 // The lines of a KLD file as views (View) into its text, which outlives the reading.
 template <typename View>
 class KldLines {
@@ -83,20 +93,25 @@ private:
         return t;
     }
 
-    EstPad padFromRow()
+    EstPad padFromRow(const tess::KldColumns &c)
     {
         EstPad p;
         p.Name = f_[1].toString();
         p.X = vantrel::TextToNumber(f_[2]);
         p.Y = vantrel::TextToNumber(f_[3]);
-        // A pad without a side has no edge word: its word 8 is the shape.
-        if (!tess::KldPadRowWithoutSide(f_, count_))
-            p.Edge = text(f_[8]);
+        // A pad without a side has no edge word, nor has a row cut short of it.
+        if (const qsizetype edge = c.word(8); edge >= 0)
+            p.Edge = text(f_[size_t(edge)]);
         return p;
     }
 
-    // Whether a row of that kind holds its words; one that does not is named, not read.
-    bool whole(tess::KldRow kind) const { return tess::KldRowWhole(kind, f_, count_); }
+    // The columns of a row of that kind, when the estimator can take it for `use`; a row it
+    // cannot is named, not read.
+    std::optional<tess::KldColumns> columns(tess::KldRow kind, tess::KldRowUse use) const
+    {
+        const tess::KldColumns c(kind, f_, count_);
+        return c.usable(use) ? std::optional(c) : std::nullopt;
+    }
 
     // The first pad of that exact name on the base die, else on the stacked die; rows of a name
     // go to its first pad, found at once on dies of thousands of pads.
@@ -109,7 +124,7 @@ private:
         return nullptr;
     }
 
-    // False for a row that is not whole, of which nothing is made.
+    // False for a row the estimator cannot take, of which nothing is made.
     bool line(View line)
     {
         if (line.isEmpty())
@@ -136,10 +151,11 @@ private:
         }
 
         if (keyIs(key, QLatin1String("CBP"))) {
-            if (!whole(tess::KldRow::Pad))
+            const auto c = columns(tess::KldRow::Pad, kPad);
+            if (!c)
                 return false;
             base_.addView(f_[1]);
-            d_.EstCBPs.push_back(padFromRow());
+            d_.EstCBPs.push_back(padFromRow(*c));
             const EstPad &p = d_.EstCBPs.back();
             switch (sideOf(p.Edge).unicode()) {
             case u'L': d_.EstLeftPads.push_back(p); break;
@@ -149,21 +165,22 @@ private:
             default: break;
             }
         } else if (keyIs(key, QLatin1String("SD_CBP"))) {
-            if (!whole(tess::KldRow::Pad))
+            const auto c = columns(tess::KldRow::Pad, kPad);
+            if (!c)
                 return false;
             stacked_.addView(f_[1]);
-            d_.EstSDPads.push_back(padFromRow());
+            d_.EstSDPads.push_back(padFromRow(*c));
         } else if (keyIs(key, QLatin1String("SBP"))) {
             if (tess::KldBondPadRowNotConnected(f_, count_))
                 return true;
-            if (!whole(tess::KldRow::BondPad))
+            if (!columns(tess::KldRow::BondPad, kBondPad))
                 return false;
             if (EstPad *p = find(f_[1])) {
                 p->SBPX = vantrel::TextToNumber(f_[2]);
                 p->SBPY = vantrel::TextToNumber(f_[3]);
             }
         } else if (keyIs(key, QLatin1String("WB"))) {
-            if (!whole(tess::KldRow::Wire))
+            if (!columns(tess::KldRow::Wire, kWire))
                 return false;
             if (EstPad *p = find(f_[1])) {
                 p->PadEndX = vantrel::TextToNumber(f_[2]);
@@ -174,7 +191,7 @@ private:
                 p->PinEndZ = vantrel::TextToNumber(f_[8]);
             }
         } else if (keyIs(key, QLatin1String("STCH"))) {
-            if (!whole(tess::KldRow::Stitch))
+            if (!columns(tess::KldRow::Stitch, kStitch))
                 return false;
             EstStitch st;
             st.Pad1Name = f_[1].toString();

@@ -46,7 +46,7 @@ struct EstDesign {
     std::vector<EstStitch> EstStitches;
     float CompL = 0, CompW = 0, CompZ = 0, SDCompZ = 0;
     bool HeightLineRead = false; // the last read met the CompZ line that opens the pad rows
-    tess::SkippedRows RowsSkipped; // rows of the last read that were not whole, read as nothing
+    tess::SkippedRows RowsSkipped; // rows of the last read it could not take, read as nothing
 
     bool hasStackedDie() const { return !EstSDPads.empty(); }
     void clearTables();

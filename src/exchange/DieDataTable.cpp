@@ -121,9 +121,9 @@ QStringList SplitDieDataRow(const QString &line, QChar sep)
         } else {
             while (i < n && text.at(i) != sep)
                 field += text.at(i++);
-            if (sep != QLatin1Char('\t'))
-                field.replace(QLatin1Char('\t'), QLatin1Char(' '));
-            fields << field.trimmed();
+            // Trimmed of blanks (TABs among them) as the writer quotes them: other white space at
+            // an end is the name's own.
+            fields << SplitLine(field, QChar()).constFirst();
         }
         if (i >= n)
             break;

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
@@ -168,7 +169,7 @@ bool ExchangeController::ImportKLDCommand()
     // A file whose pad and bond pad rows are all unusable imports nothing: it fails and logs
     // nothing, as a file that cannot be read does.
     KldImportReport check;
-    if (!KldLinesHoldAWholeRow(lines, &check) && check.skipped > 0) {
+    if (!KldLinesHoldAUsableRow(lines, &check) && check.skipped > 0) {
         sv_.prompter.message(SkippedRowsMessage(check, path), QStringLiteral("KLD Import Error"), MsgIcon::Warning);
         afterImport(false);
         return false;
@@ -193,7 +194,7 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
         return false;
     }
     const KldPinList converted = ConvertKldToPinList(lines, pinListPath);
-    // A row that is not whole makes no pin; a file whose pad rows are all such makes no design.
+    // A row that cannot be read makes no pin; a file whose pad rows are all such makes no design.
     if (converted.skipped.skipped > 0) {
         const QString skipped = SkippedRowsMessage(converted.skipped, kldPath);
         if (converted.pins == 0) {
@@ -244,7 +245,7 @@ bool ExchangeController::LoadConvertedPinList(const QString &pinListPath, const 
     bool loaded = false;
     const qsizetype unwritten = UnwrittenFiles().size();
     {
-        ScopedValue<bool> preset(s.PinListFromCommand, true);
+        HeldPreset preset(s, &ProgramState::PinListFromCommand);
         loaded = netList->LoadPinListCommand(given, taken);
     }
     // The net list's component decides which pins become pads: a pad of the KLD file that it

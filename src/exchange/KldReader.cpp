@@ -26,6 +26,36 @@ int firstPadNamed(const ProgramState &s, FirstIndexByName &index, const QString 
     return int(index.find(name));
 }
 
+// A line without the blanks and TABs at its ends: other white space there is part of the name
+// the line ends with (a part name, a back bias), which a cut at blanks reads whole.
+QString trimBlanksAndTabs(const QString &line)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype a = 0, b = line.size();
+    while (a < b && blank(line[a]))
+        ++a;
+    while (b > a && blank(line[b - 1]))
+        --b;
+    return line.mid(a, b - a);
+}
+
+// What the import takes of a pad row: it places the pad by its name, centre and sizes, and reads
+// its net, edge and shape as far as the row holds them.
+constexpr KldRowUse kImportPad{6, 9};
+// Of a bond pad row: the name, centre and sizes; Rot, shape, net and row are not read.
+constexpr KldRowUse kImportBondPad{6, 6};
+// What the conversion into a pin list takes of a pad row: the name, centre and sizes that a pin
+// row is made of, then the net and the edge where the row holds them.
+constexpr KldRowUse kPinListPad{6, 8};
+
+// Whether the import can read a pad or bond pad row; NC bond pad rows name no bond pad and are
+// passed over before.
+bool importable(KldLineKind kind, const QStringList &w)
+{
+    const bool pad = kind == KldLineKind::CBP;
+    return KldColumns(pad ? KldRow::Pad : KldRow::BondPad, w, w.size()).usable(pad ? kImportPad : kImportBondPad);
+}
+
 } // namespace
 
 KldLineKind ClassifyKldLine(const QStringList &w)
@@ -102,20 +132,22 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
             s.Part = w[1];
             break;
         case KldLineKind::CBP: {
-            if (!KldRowWhole(KldRow::Pad, w, w.size())) {
+            const KldColumns c(KldRow::Pad, w, w.size());
+            if (!c.usable(kImportPad)) {
                 report.skip(n + 1, line);
                 continue;
             }
-            const bool noSide = KldPadRowWithoutSide(w, w.size());
             const int k = firstPadNamed(s, padIndex, w[1]);
             if (k < 0)
                 continue;
             DiePad &p = s.Pads[size_t(k)];
             const double x = TextToNumber(w[2]), y = TextToNumber(w[3]);
             const double length = TextToNumber(w[5]), width = TextToNumber(w[6]);
-            p.Net = w[7];
-            p.Edge = noSide ? QString() : w[8];
-            p.Shape = noSide ? w[8] : w[9];
+            // A row without an edge is a pad without a side.
+            p.Net = c.text(w, 7);
+            p.Edge = c.text(w, 8);
+            p.Shape = c.word(9) >= 0 ? w[c.word(9)] : KldMissingShape();
+            const bool noSide = p.Edge.isEmpty();
             const double a = width / 2, b = length / 2;
             p.X1 = at.x(x - a);
             p.X2 = at.x(x + a);
@@ -142,7 +174,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
         case KldLineKind::SBP: {
             if (KldBondPadRowNotConnected(w, w.size()))
                 continue;
-            if (!KldRowWhole(KldRow::BondPad, w, w.size())) {
+            if (!importable(KldLineKind::SBP, w)) {
                 report.skip(n + 1, line);
                 continue;
             }
@@ -172,7 +204,7 @@ KldImportReport ImportKldLines(ProgramState &s, const QStringList &lines, const 
     return report;
 }
 
-bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped)
+bool KldLinesHoldAUsableRow(const QStringList &lines, KldImportReport *skipped)
 {
     *skipped = {};
     for (int n = 0; n < lines.size(); ++n) {
@@ -184,7 +216,7 @@ bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped)
             continue;
         if (kind == KldLineKind::SBP && KldBondPadRowNotConnected(w, w.size()))
             continue;
-        if (KldRowWhole(kind == KldLineKind::CBP ? KldRow::Pad : KldRow::BondPad, w, w.size()))
+        if (importable(kind, w))
             return true;
         skipped->skip(n + 1, lines[n]);
     }
@@ -214,7 +246,7 @@ KldPinList ConvertKldToPinList(const QStringList &kld, const QString &pinListPat
     int n = 0;
     bool headerDone = false;
     for (; n < kld.size() && !headerDone; ++n) {
-        const QString line = kld[n].trimmed();
+        const QString line = trimBlanksAndTabs(kld[n]);
         if (line.isEmpty())
             continue;
         const QStringList w = KldRowWords(line);
@@ -254,27 +286,32 @@ KldPinList ConvertKldToPinList(const QStringList &kld, const QString &pinListPat
         return result;
 
     for (; n < kld.size(); ++n) {
-        const QString line = kld[n].trimmed();
+        const QString line = trimBlanksAndTabs(kld[n]);
         if (line.isEmpty())
             continue;
-        QStringList w = KldRowWords(line);
+        const QStringList w = KldRowWords(line);
         const QString kind = w[0].toUpper();
         static const QStringList ends = {"SBP", "*SBP", "WB", "*WB", "RING", "DAP"};
         if (ends.contains(kind))
             break;
         if (kind != QLatin1String("CBP"))
             continue;
-        // A row cut short or holding a word too many would make a pin of the wrong columns.
-        if (!KldRowWhole(KldRow::Pad, w, w.size())) {
+        // A row short of its sizes, or whose words a name with a blank moved, would make a pin
+        // of the wrong columns.
+        const KldColumns c(KldRow::Pad, w, w.size());
+        if (!c.usable(kPinListPad)) {
             result.skipped.skip(n + 1, kld[n]);
             continue;
         }
-        const bool topBottom = w[8] == QLatin1String("T") || w[8] == QLatin1String("B");
+        const QString edge = c.text(w, 8);
+        const bool topBottom = edge == QLatin1String("T") || edge == QLatin1String("B");
         const QString pin = PinListWord(w[1], PinListPlace::RowStart);
         ColumnLine l;
         l.left(pin, 4).text("  ").right(topBottom ? w[5] : w[6], 16).text("  ").right(topBottom ? w[6] : w[5], 16);
         l.text("  ").right(w[2], 16).text("  ").right(w[3], 16).text("  ").left(PinListWord(w[1]), 8).text("??      ");
-        l.text(PinListWord(w[7]));
+        // A row without its net makes a pin without one: its row ends with the type.
+        if (c.word(7) >= 0)
+            l.text(PinListWord(w[7]));
         out << l.str();
         ++result.pins;
     }

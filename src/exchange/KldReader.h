@@ -12,7 +12,7 @@ namespace tess {
 
 struct ProgramState;
 
-// What a KLD import passed over because the row could not be read (KldRowWhole).
+// What a KLD import passed over because the row could not be read (KldColumns::usable).
 using KldImportReport = SkippedRows;
 
 // The lines of a KLD file that its readers take. The words are the row's words (KldRowWords); a
@@ -51,17 +51,18 @@ bool KldImportScales(const ProgramState &state, float &scaleX, float &scaleY);
 // pad name is in Pads (the first pad of that name). Creates and deletes no pads. Each bond
 // pad read is handed to `snap` (SnapToTier) with its pad index. Sets ScaleX and ScaleY from
 // the outline and die size; the caller checks KldImportScales first. A CBP row without an
-// edge word gives its pad no side. Pad and bond pad rows that are not whole (KldRowWhole) are
-// skipped and reported.
+// edge word gives its pad no side, one without its shape a rectangle. Pad and bond pad rows
+// without the name, centre and sizes of their pad, or whose words a name with a blank moved,
+// are skipped and reported.
 KldImportReport ImportKldLines(ProgramState &state, const QStringList &lines,
                                const std::function<void(int pad)> &snap);
 // Whether the import would read a pad or bond pad row of the lines, found without reading them
-// onto the design: true at the first whole one. False when there is none, with the rows the
+// onto the design: true at the first it can read. False when there is none, with the rows the
 // import would skip in `skipped` (a file of nothing but such rows cannot be used at all).
-bool KldLinesHoldAWholeRow(const QStringList &lines, KldImportReport *skipped);
+bool KldLinesHoldAUsableRow(const QStringList &lines, KldImportReport *skipped);
 
 // The pin list made from a KLD file (the header keywords and the CBP rows): its lines, the CBP
-// rows that were not whole and so made no pin, and the pins made. `pinListPath` is named in the
+// rows that could not be read and so made no pin, and the pins made. `pinListPath` is named in the
 // first line and gives the part name.
 struct KldPinList {
     QStringList lines;

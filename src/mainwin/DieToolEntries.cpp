@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptScales.h"
 #include "core/SaveImage.h"
 #include "editors/StackedController.h"
@@ -82,7 +83,10 @@ void MainController::CommonCancel(bool noClear)
     s.NavMode.clear();
     s.PickedPads = {-1, -1};
     s.EditMode.clear();
-    s.FileFromCommand = s.PinListFromCommand = s.DieFileFromCommand = s.KLDFileFromCommand = s.SaveAsPreset = false;
+    // A running command's presets stay: the cancel that one of its steps runs on the way (a tab
+    // switch, a tool window's close) must not make it ask for the file it was given.
+    if (s.PresetsHeld == 0)
+        s.FileFromCommand = s.PinListFromCommand = s.DieFileFromCommand = s.KLDFileFromCommand = s.SaveAsPreset = false;
     s.Closing = false;
     wireBondTabEnabled = !s.Technology;
     for (auto &p : s.Pads)
@@ -367,13 +371,11 @@ bool MainController::CropDieCommand()
     }
     s.DieDateTime = QFileInfo(path).lastModified();
     {
-        ScopedValue<bool> df(s.DieFileFromCommand, true);
+        HeldPreset df(s, &ProgramState::DieFileFromCommand);
         ScopedValue<bool> sr(s.ScriptRunning, true);
         s.FilnFileName = path;
         run(actions.loadDiePicture);
     }
-    s.DieFileFromCommand = false;
-    s.ScriptRunning = false;
     s.DieOutlineEX = std::abs(s.DieOutlineEX - s.DieOutlineSX);
     s.DieOutlineEY = std::abs(s.DieOutlineEY - s.DieOutlineSY);
     s.DieOutlineSX = 0;

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/HeldPreset.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
@@ -10,7 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
-#include "core/QuotedText.h"
+#include "core/QuotedWords.h"
 #include "core/SaveFile.h"
 #include "core/ScopedValue.h"
 #include "core/TextHelpers.h"
@@ -52,10 +53,11 @@ QString ProgramStarts::viewerKldPath() const
 }
 
 bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &what,
-                          const QString &title)
+                          const QString &title, bool reported)
 {
     QString reason;
-    if (starter_.startDetached(program, arguments, &reason))
+    if (reported ? starter_.startReported(program, arguments, &reason)
+                 : starter_.startDetached(program, arguments, &reason))
         return true;
     services_.prompter.message(NotStartedMessage(what, program, reason), title, MsgIcon::Critical);
     return false;
@@ -76,7 +78,7 @@ bool ProgramStarts::startVantrel()
 
     const QString kldPath = viewerKldPath();
     // The writer takes the file from the command; both are put back on every way out.
-    ScopedValue<bool> fromCommand(state.FileFromCommand, true);
+    HeldPreset fromCommand(state, &ProgramState::FileFromCommand);
     ScopedValue<QString> filn(state.FilnFileName, kldPath);
 
     // A viewer that does not start logs nothing: the pads keep the order they had, and the ring
@@ -110,8 +112,10 @@ bool ProgramStarts::startVantrel()
     if (!files.commit())
         return false;
 
+    // The viewer says whether its window came up: one that ends at once (it cannot draw on this
+    // display, say) is a start that failed.
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
-    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel")))
+    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"), true))
         return false; // the files written stay for a later start
     order.keep();
     scales.keep();
@@ -152,7 +156,7 @@ QByteArray padTypeListText(const std::vector<DiePad> &pads)
     // A name the viewer would cut at its blanks is written in double quotes; an empty type stays
     // empty, which the viewer reads as no type.
     for (const DiePad &pad : pads)
-        lines << WordText(pad.PadName) + QLatin1Char(' ') + (pad.Typ.isEmpty() ? pad.Typ : WordText(pad.Typ));
+        lines << WrittenWord(pad.PadName) + QLatin1Char(' ') + (pad.Typ.isEmpty() ? pad.Typ : WrittenWord(pad.Typ));
     return joinLinesCrLf(lines);
 }
 

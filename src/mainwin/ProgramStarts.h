@@ -45,7 +45,7 @@ public:
     // Add-ons > Vantrel (command "3D"): exports the design into the program folder as
     // <project name>.kld with its pad-type list <...>.kld.vu and starts the viewer with it, the
     // viewer found beside the running executable or else in the program folder.
-    // True when the viewer was started.
+    // True when the viewer was started and did not end at once.
     bool startVantrel();
     // Add-ons > Rimshaper ... (command "RSH").
     bool startAddOn();
@@ -58,8 +58,10 @@ public:
 
 private:
     bool openGuide(const QString &guide);
-    // Starts the program; one that cannot be started is said so (what it is, its path, why).
-    bool start(const QString &program, const QStringList &arguments, const QString &what, const QString &title);
+    // Starts the program; one that cannot be started is said so (what it is, its path, why). A
+    // reported start waits for the program's report, and one that ended at once is said so too.
+    bool start(const QString &program, const QStringList &arguments, const QString &what, const QString &title,
+               bool reported = false);
 
     Services services_;
     ProcessStarter &starter_;

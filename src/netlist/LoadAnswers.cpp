@@ -291,6 +291,12 @@ QString LoadLineArg(const QString &path, const QString &extension, const LoadAns
     return arg + LoadAnswerWords(answers);
 }
 
+bool GivenDieNotLoaded(const LoadAnswers &given, const LoadAnswers &taken)
+{
+    using Die = LoadAnswers::Die;
+    return (given.die == Die::Picture || given.die == Die::Blank) && taken.die == Die::None;
+}
+
 bool IsProgramBlankDie(const QString &path)
 {
     static const QString kBlank = QStringLiteral("BlankDie.bmp");

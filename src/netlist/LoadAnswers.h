@@ -61,6 +61,10 @@ std::optional<LoadAnswers> ReadLoadAnswerWords(QStringView words);
 // words, the name as CommandFileArg gives it.
 QString LoadLineArg(const QString &path, const QString &extension, const LoadAnswers &answers);
 
+// Whether the die that the words gave (a picture, or the blank die) was not put in place: the
+// line that gave it fails and is put back, rather than log None for the die it asked for.
+bool GivenDieNotLoaded(const LoadAnswers &given, const LoadAnswers &taken);
+
 // Whether a file is the blank die picture of the program folder, which a line names by
 // "BlankDie.bmp" and ProgramFolder (or Die=Blank) so that it replays in any program folder.
 bool IsProgramBlankDie(const QString &path);

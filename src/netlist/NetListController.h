@@ -145,6 +145,7 @@ private:
         std::optional<DieSizeAnswer> *asked = nullptr;
         QString *chosen = nullptr;
         bool logged = true;
+        bool *inPlace = nullptr; // set once the die's picture is in place (its pads may still fail)
     };
     bool loadDiePicture(const DieLoadSteps &steps);
     // Answers the die size dialog as the person did, its lines left out (the answer is logged).

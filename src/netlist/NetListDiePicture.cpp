@@ -118,12 +118,20 @@ void NetListController::answerDieSize(const DieSizeAnswer &answer)
 bool NetListController::loadDiePicture(const DieLoadSteps &steps)
 {
     ProgramState &s = s_;
+    // What the caller gave is read before the die tab comes forward: that switch cancels the
+    // tool in use, and nothing it resets may turn a given file into a question.
+    QString file = s.FilnFileName;
+    const bool fileGiven = s.DieFileFromCommand || s.ScriptRunning;
+    const bool script = s.ScriptRunning;
     if (s.Hooks.showToolTab)
         s.Hooks.showToolTab(sv_, 0);
-    QString file = s.FilnFileName;
     if (steps.chosen)
         steps.chosen->clear();
-    if (!s.DieFileFromCommand && !s.ScriptRunning) {
+    struct DieFile {
+        QString name, picture;
+        QDateTime time;
+    } const before{s.DieFileName, s.DiePicFile, s.DieDateTime};
+    if (!fileGiven) {
         const QString start =
             s.DieFileName.isEmpty() ? s.WorkFolder + QStringLiteral("*.bmp") : s.DieFileName;
         file = sv_.prompter.openFile(QStringLiteral("Open Project"), start,
@@ -136,10 +144,9 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
         s.DiePicFile = file;
         s.DieDateTime = fileTime(file);
     }
-    const bool script = s.ScriptRunning;
     const bool pinList = !s.PinListShown.isEmpty();
     const std::optional<DieSizeAnswer> none;
-    const std::optional<DieSizeAnswer> &given = steps.given ? *steps.given : none;
+    const std::optional<DieSizeAnswer> &sizeGiven = steps.given ? *steps.given : none;
     std::optional<DieSizeAnswer> dieSize; // the die size dialog's answer, with a pin list
     // Without a pin list the die size dialog's lines are logged after this command's own line:
     // a replay loads the picture (a script shows no dialog) and then replays what the person
@@ -157,11 +164,11 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
         ScopedValue<std::vector<QString> *> hold(s.HeldLog, &dialogLines.lines);
         showInputDatModal();
     };
-    if (s.PinList.isEmpty() && given) {
+    if (s.PinList.isEmpty() && sizeGiven) {
         if (inputDat)
             inputDat->Load();
-        answerDieSize(*given);
-        dieSize = given;
+        answerDieSize(*sizeGiven);
+        dieSize = sizeGiven;
     } else if (s.PinList.isEmpty() && !script && inputDat && showInputDatModal) {
         inputDat->Load();
         showDialog();
@@ -182,8 +189,15 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
             s.Hooks.layOutMainWindow(sv_);
         return true;
     };
-    if (!loadPicture(file))
+    if (!loadPicture(file)) {
+        // A picture chosen here that does not read is not named by the design.
+        if (!fileGiven) {
+            s.DieFileName = before.name;
+            s.DiePicFile = before.picture;
+            s.DieDateTime = before.time;
+        }
         return false;
+    }
 
     if (pinList) {
         if (inputDat) {
@@ -205,9 +219,9 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
             inputDat->CheckDieSizeEntries();
         }
         s.DialogCancelled = false;
-        if (given) {
-            answerDieSize(*given);
-            dieSize = given;
+        if (sizeGiven) {
+            answerDieSize(*sizeGiven);
+            dieSize = sizeGiven;
         } else if (!script && inputDat && showInputDatModal) {
             // The answer goes into the line: the blank die and the pads made below take it.
             std::vector<QString> answered;
@@ -270,6 +284,8 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
             s.Center = s.PinListOrigin.compare(QLatin1String("CENTER"), Qt::CaseInsensitive) == 0;
             ComputeDieScale(s);
         }
+        if (steps.inPlace)
+            *steps.inPlace = true;
         if (s.Pads.empty() && !makePadsFromRows())
             return false;
     }

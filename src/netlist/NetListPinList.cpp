@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/NewProject.h"
@@ -182,7 +183,6 @@ bool NetListController::loadPinListLogged(const QString &path, const QString &na
 
 bool NetListController::LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken)
 {
-    s_.PinListFromCommand = false;
     return loadPinList(s_.FilnFileName, given, taken);
 }
 
@@ -346,8 +346,15 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                                      "Cancel to Abort Die Loading"),
                       QStringLiteral("Load Die"), Buttons::YesNoCancel);
         std::optional<DieSizeAnswer> dieSize;
-        DieLoadSteps steps{&given.dieSize, &dieSize, nullptr, false};
+        bool inPlace = false;
+        DieLoadSteps steps{&given.dieSize, &dieSize, nullptr, false, &inPlace};
         taken.die = Die::None;
+        // A die that was not put in place (a picture dialog cancelled, a picture that does not
+        // read, a blank die that cannot be made) leaves no trace: the design and the files are
+        // put back as the answer None leaves them, and the line says None. A die in place whose
+        // pads cannot be placed (no die size) stays, as its line replays it.
+        KeptDesign beforeDie(s_);
+        std::optional<KeptFiles> dieFiles(std::in_place, sv_);
         if (die == Answer::Yes) {
             QString chosen;
             if (given.die == Die::Picture) {
@@ -356,7 +363,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
                 s_.DiePicFile = f;
                 s_.DieDateTime = fileTime(f);
                 s_.FilnFileName = f;
-                ScopedValue<bool> preset(s_.DieFileFromCommand, true);
+                HeldPreset preset(s_, &ProgramState::DieFileFromCommand);
                 loadDiePicture(steps);
                 chosen = f;
             } else {
@@ -375,17 +382,31 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
             const QString blank = programFile(QStringLiteral("BlankDie.bmp"));
             if (!FileExists(blank)) {
                 ReportFileNotFound(sv_.prompter, blank);
-                if (s_.Pads.empty())
-                    s_.Pads = std::move(previous);
+            } else {
+                HeldPreset preset(s_, &ProgramState::DieFileFromCommand);
+                s_.FilnFileName = blank;
+                loadDiePicture(steps);
+                s_.DiePicFile = s_.DieFileName;
+            }
+        }
+        if (inPlace) {
+            dieFiles.reset();
+            if (dieSize)
+                taken.dieSize = dieSize;
+        } else if (die == Answer::Yes || die == Answer::No) {
+            dieFiles->putBack();
+            dieFiles.reset();
+            beforeDie.putBack(s_);
+            ShowDesignPutBack();
+            taken.die = Die::None;
+            taken.dieFile.clear();
+            taken.dieSize.reset();
+            // A script's own answer that cannot be carried out stops the load unsaved.
+            if (script && given.die == Die::Unasked) {
+                s_.Pads = std::move(previous);
                 return false;
             }
-            ScopedValue<bool> preset(s_.DieFileFromCommand, true);
-            s_.FilnFileName = blank;
-            loadDiePicture(steps);
-            s_.DiePicFile = s_.DieFileName;
         }
-        if (dieSize)
-            taken.dieSize = dieSize;
         if (script && given.die == Die::Unasked)
             taken.die = Die::Unasked;
     }
@@ -414,7 +435,7 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
     if (given.noSave)
         return true;
     if (script) {
-        ScopedValue<bool> preset(s_.FileFromCommand, true);
+        HeldPreset preset(s_, &ProgramState::FileFromCommand);
         s_.FilnFileName = project;
         return SaveProjectAsCommand(sv_);
     }

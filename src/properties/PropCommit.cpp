@@ -590,10 +590,7 @@ bool PropController::Cmd0_Click(int index)
     case 2: cmd = &actions.clearHistory; break;
     case 3: cmd = &actions.openProject; break;
     case 4: cmd = &actions.loadNetList; break;
-    case 5:
-        s.DieFileFromCommand = false;
-        cmd = &actions.loadDiePicture;
-        break;
+    case 5: cmd = &actions.loadDiePicture; break;
     case 6: cmd = &actions.loadPinList; break;
     default: return false;
     }
@@ -601,6 +598,9 @@ bool PropController::Cmd0_Click(int index)
         services_.view.beep();
         return false;
     }
+    // The person's die picture button asks for the picture; a command running under it keeps
+    // its preset.
+    ScopedValue<bool> asked(s.DieFileFromCommand, index == 5 ? false : s.DieFileFromCommand);
     (*cmd)();
     return true;
 }

@@ -24,23 +24,32 @@ void indexFirst(NameIndex &index, const QString &name, size_t row)
         index.insert(name, row);
 }
 
-// The row kinds of the row pass, by their upper-cased word 0.
-std::optional<tess::KldRow> rowKind(const QString &key)
+// The row kinds of the row pass, by their upper-cased word 0, and what the reader takes of each:
+// the columns it cannot place the object without, and the last it reads (KldRowUse).
+struct RowKind {
+    tess::KldRow row;
+    tess::KldRowUse use;
+};
+
+std::optional<RowKind> rowKind(const QString &key)
 {
+    using tess::KldRow;
+    // Pads and bond pads by name, centre and sizes; stitches by both ends in full, wires too but
+    // for the height of the substrate end, 0 where a row leaves it out (as the writer writes it).
     if (key == QLatin1String("CBP") || key == QLatin1String("SD_CBP"))
-        return tess::KldRow::Pad;
+        return RowKind{KldRow::Pad, {6, 9}};
     if (key == QLatin1String("SBP"))
-        return tess::KldRow::BondPad;
+        return RowKind{KldRow::BondPad, {6, 10}};
     if (key == QLatin1String("WB"))
-        return tess::KldRow::Wire;
+        return RowKind{KldRow::Wire, {7, 8}};
     if (key == QLatin1String("STCH"))
-        return tess::KldRow::Stitch;
+        return RowKind{KldRow::Stitch, {8, 8}};
     if (key == QLatin1String("RING") || key == QLatin1String("SRING"))
-        return tess::KldRow::Ring;
+        return RowKind{KldRow::Ring, {8, 8}};
     if (key == QLatin1String("SRSEG"))
-        return tess::KldRow::RingSegment;
+        return RowKind{KldRow::RingSegment, {4, 4}};
     if (key == QLatin1String("DAP"))
-        return tess::KldRow::AttachPad;
+        return RowKind{KldRow::AttachPad, {6, 6}};
     return std::nullopt;
 }
 
@@ -50,6 +59,12 @@ struct Reader {
     qsizetype count = 0; // the words of the row being read
 
     float length(const QStringList &t, int i) const { return TextToNumber(t[i]) / m.ViewScale; }
+    // The shape of a row that may leave it out: a rectangle then.
+    static QString shape(const QStringList &t, const tess::KldColumns &c, int column)
+    {
+        const qsizetype i = c.word(column);
+        return i >= 0 ? t[i] : tess::KldMissingShape();
+    }
 
     // The first pad of that exact name on the base die, else on the stacked die.
     ViewPad *findPad(const QString &name)
@@ -61,17 +76,16 @@ struct Reader {
         return nullptr;
     }
 
-    ViewPad padRow(const QStringList &t, bool stackedDie) const
+    ViewPad padRow(const QStringList &t, const tess::KldColumns &c, bool stackedDie) const
     {
         ViewPad p;
         p.Name = t[1];
         p.X = length(t, 2);
         p.Y = length(t, 3);
         p.Z = m.CompZ;
-        // A pad without a side has no edge word: its word 8 is the shape.
-        const bool noSide = tess::KldPadRowWithoutSide(t, count);
-        p.Edge = noSide ? QString() : t[8];
-        p.Shape = noSide ? t[8] : t[9];
+        // A pad without a side has no edge word.
+        p.Edge = c.text(t, 8);
+        p.Shape = shape(t, c, 9);
         // Length runs across the die edge, Width along it; stacked-die rows are not turned by edge.
         const bool across = !stackedDie && (p.Edge == QLatin1String("B") || p.Edge == QLatin1String("T"));
         if (stackedDie || across) {
@@ -122,22 +136,24 @@ struct Reader {
         return false;
     }
 
-    // False for a row of the sections that is not whole: nothing is made of it.
+    // False for a row of the sections the viewer cannot take: nothing is made of it.
     bool row(const QStringList &t)
     {
         const QString key = t[0].toUpper();
-        if (const std::optional<tess::KldRow> kind = rowKind(key)) {
-            if (*kind == tess::KldRow::BondPad && tess::KldBondPadRowNotConnected(t, count))
-                return true;
-            if (!tess::KldRowWhole(*kind, t, count))
-                return false;
-        }
+        const std::optional<RowKind> kind = rowKind(key);
+        if (!kind)
+            return true;
+        if (kind->row == tess::KldRow::BondPad && tess::KldBondPadRowNotConnected(t, count))
+            return true;
+        const tess::KldColumns c(kind->row, t, count);
+        if (!c.usable(kind->use))
+            return false;
         if (key == QLatin1String("CBP")) {
             indexFirst(base, t[1], m.ViewPads.size());
-            m.ViewPads.push_back(padRow(t, false));
+            m.ViewPads.push_back(padRow(t, c, false));
         } else if (key == QLatin1String("SD_CBP")) {
             indexFirst(stacked, t[1], m.ViewSDPads.size());
-            m.ViewSDPads.push_back(padRow(t, true));
+            m.ViewSDPads.push_back(padRow(t, c, true));
         } else if (key == QLatin1String("SBP")) {
             if (ViewPad *p = findPad(t[1])) {
                 p->SBPX = length(t, 2);
@@ -145,10 +161,9 @@ struct Reader {
                 p->SBPLength = length(t, 5);
                 p->SBPWidth = length(t, 6);
                 // The row of a pad without a side has no Rot column.
-                const bool noRot = tess::KldBondPadRowWithoutRot(count);
-                p->SBPRot = noRot ? 0.0f : TextToNumber(t[7]);
-                p->SBPShape = noRot ? t[7] : t[8];
-                p->Row = noRot ? t[9] : t[10];
+                p->SBPRot = TextToNumber(c.text(t, 7));
+                p->SBPShape = shape(t, c, 8);
+                p->Row = c.text(t, 10);
             }
         } else if (key == QLatin1String("WB")) {
             if (ViewPad *p = findPad(t[1])) {

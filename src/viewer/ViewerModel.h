@@ -99,8 +99,8 @@ struct ViewModel {
 
     WireSetup setup;
 
-    // The rows of the sections that were not whole (cut short, or a word too many) and so drew
-    // nothing: how many, and the first.
+    // The rows of the sections that could not be read (short of what places their object, or a
+    // word too many before a column the viewer reads) and so drew nothing: how many, and the first.
     tess::SkippedRows RowsSkipped;
 
     bool wireBond() const { return ViewTechnology == QLatin1String("WIRE_BOND"); }
@@ -116,13 +116,13 @@ struct ViewModel {
 };
 
 // Empty: the file holds nothing but blanks; NoPackage: it holds no die outline and no pad;
-// Unusable: it holds pad rows but none that is whole.
+// Unusable: it holds pad rows but none that can be read.
 enum class ReadResult { Ok, Missing, Unreadable, Empty, NoPackage, Unusable };
 
 // Reads a KLD file, and the pad-type list beside it (the path with ".vu" added), into the model,
 // which is emptied first. The set-up values keep what the model held and only get defaults
 // where they are unset. On any result but Ok the model is left as it was. `skipped` gets the
-// rows that were not whole, whatever the result.
+// rows that could not be read, whatever the result.
 ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped = nullptr);
 // The same on the bytes of a KLD file and of its pad-type list (empty: no list).
 void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &model);

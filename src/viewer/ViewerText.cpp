@@ -16,40 +16,6 @@ namespace vantrel {
 
 namespace {
 
-// Leading and trailing blanks off; TABs stay.
-QString trimBlanks(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
-
-} // namespace
-
-QStringList SplitLine(const QString &line, const QString &separator)
-{
-    QString copy = trimBlanks(line);
-    if (separator != QLatin1String("\t"))
-        copy.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    copy = trimBlanks(copy);
-    if (separator.isEmpty() || copy.isEmpty())
-        return {copy};
-    // Each piece is trimmed of blanks, so with a blank separator a run of blanks is one separator.
-    const bool blank = separator == QLatin1String(" ");
-    QStringList tokens = copy.split(separator, blank ? Qt::SkipEmptyParts : Qt::KeepEmptyParts);
-    if (!blank)
-        for (QString &t : tokens)
-            t = trimBlanks(t);
-    if (tokens.isEmpty())
-        tokens << QString();
-    return tokens;
-}
-
-namespace {
-
 QString general(double value, int digits)
 {
     QString s = QString::number(value, 'g', digits);

@@ -1,16 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 // Small text and file helpers shared by the viewer and the estimator.
 namespace vantrel {
-
-// Cuts a line into tokens at the separator. With a blank separator TABs count as blanks and a
-// run of blanks is one separator; otherwise two separators in a row give an empty token.
-// An empty or blank line gives one empty token.
-QStringList SplitLine(const QString &line, const QString &separator);
 
 // The leading number of a text, read in double and returned as a single. The first "," counts
 // as the decimal point; blanks are skipped; anything unreadable (or beyond a single's range) gives 0.

@@ -1,4 +1,5 @@
 #include "core/QuotedText.h"
+#include "core/QuotedWords.h"
 #include "core/TextHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@ namespace {
 
 // Names that a blank-, comma- or TAB-separated line loses or cuts when written as they are.
 const QString kOddNames[] = {"VDD CORE", "A B C", " lead", "trail ", "a\tb", "x,y", "\"q7", "\"",
-                             "say \"hi\"", "", "  ", "\"a\"", "a\"\"b", "*star", "ÿ ß µ"};
+                             "say \"hi\"", "", "  ", "\"a\"", "a\"\"b", "*star", "ÿ ß µ", "n\"q", "\"a\"\"b\"",
+                             "\"\""};
 
 } // namespace
 
@@ -17,7 +19,7 @@ const QString kOddNames[] = {"VDD CORE", "A B C", " lead", "trail ", "a\tb", "x,
 TEST(QuotedText, OddNamesReadBackWholeInWordsAndFields)
 {
     for (const QString &name : kOddNames) {
-        const QString words = "Pad " + WordText(name) + " to " + WordText("7");
+        const QString words = "Pad " + WrittenWord(name) + " to " + WrittenWord("7");
         EXPECT_EQ(SplitQuotedLine(words, QLatin1Char(' ')), QStringList({"Pad", name, "to", "7"}))
             << words.toStdString();
         for (QChar sep : {QLatin1Char(','), QLatin1Char('\t')}) {
@@ -32,7 +34,7 @@ TEST(QuotedText, OddNamesReadBackWholeInWordsAndFields)
 TEST(QuotedText, PlainNamesAndLinesWithoutQuotesAreUnchanged)
 {
     for (const char *plain : {"VDD", "12a", "SD1", "net(3)", "a:b", "mid\"quote", "x-y"}) {
-        EXPECT_EQ(WordText(plain), plain);
+        EXPECT_EQ(WrittenWord(plain), plain);
         EXPECT_EQ(FieldText(plain, QLatin1Char(',')), plain);
     }
     const char *lines[] = {"  a  b\tc  ", "a,,b,", " , x ,\t y\t,", "", "   ", "one"};

@@ -2,11 +2,8 @@
 // as a KLD file and read back by every reader of the suite: the import (FIKLD), the import as a
 // pin list (FIKLDAPL, FIKLDAPLA), the stacked device editor (SDL), the viewer and the estimator.
 // Each reads it as it reads the same design with the nets VDD_CORE and A_B_C.
-#include "e2e/ScriptRun.h"
+#include "e2e/SuitePrograms.h"
 
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,36 +17,17 @@ struct Variant {
 const Variant kBlanks{QStringLiteral("VDD CORE"), QStringLiteral("A B C")};
 const Variant kUnderscores{QStringLiteral("VDD_CORE"), QStringLiteral("A_B_C")};
 
-ScriptRun run(const QString &home, const QString &work, const QString &name, const QStringList &lines)
-{
-    const QString file = work + QLatin1Char('/') + name;
-    writeText(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return runScript(home, file, work);
-}
-
 // A design name as a line of a script gives it.
 QString arg(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-// A saved file with what differs between two runs in two folders masked, and the names of the
-// variant with blanks written as the other variant's, so that the two compare byte for byte.
-QByteArray comparable(const QString &path, const QString &folder, const Variant &v)
+// A saved project (its folder masked) with the names of the variant with blanks written as the
+// other variant's, so that the two compare byte for byte.
+QByteArray comparable(const QByteArray &project, const Variant &v)
 {
-    QByteArray text = savedProjects(QFileInfo(path).path()).value(QFileInfo(path).fileName());
-    if (text.isEmpty())
-        text = readBytes(path);
-    QString s = QString::fromUtf8(text);
-    s.replace(folder, QStringLiteral("%WORK%"));
+    QString s = QString::fromUtf8(project);
     s.replace(v.core, kUnderscores.core);
     s.replace(v.abc, kUnderscores.abc);
     return s.toUtf8();
-}
-
-QProcessEnvironment offscreen(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESSALINE_HOME"), home);
-    return env;
 }
 
 } // namespace
@@ -58,11 +36,9 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
 {
     QTemporaryDir home, sample;
     makeHome(home.path());
-    const QDir examples(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QString &f : examples.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(examples.filePath(f), sample.filePath(f)));
-    const ScriptRun fanOut = runScript(home.path(), QStringLiteral("FanOut.vud"), sample.path());
-    ASSERT_EQ(fanOut.status, 0) << fanOut.err.toStdString();
+    fanOutSample(home.path(), sample.path());
+    if (HasFatalFailure())
+        return;
 
     // The pads of the two nets, from the fanned-out project's pad rows.
     QStringList vdd, reset;
@@ -78,7 +54,7 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
     ASSERT_GT(vdd.size(), 10);
     ASSERT_EQ(reset.size(), 1);
 
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString xvfb = xvfbRun();
     struct Outcome {
         QTemporaryDir work;
         QMap<QString, QByteArray> files;
@@ -90,8 +66,9 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
         const Variant &v = *variants[k];
         Outcome &o = outcomes[k];
         const QString w = o.work.path();
-        for (const QString &f : QDir(sample.path()).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(sample.filePath(f), o.work.filePath(f)));
+        copyFiles(sample.path(), w);
+        if (HasFatalFailure())
+            return;
         QTemporaryDir runHome;
         makeHome(runHome.path());
 
@@ -102,7 +79,7 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
         rename << QStringLiteral("DPN=%1 %2").arg(reset.first(), arg(v.abc));
         for (const char *name : {"Named", "Apl", "Apla"})
             rename << QStringLiteral("FEKLDA=%1/%2.kld").arg(w, QLatin1String(name));
-        ScriptRun r = run(runHome.path(), w, QStringLiteral("rename.vud"), rename);
+        ScriptRun r = runLines(runHome.path(), w, QStringLiteral("rename.vud"), rename);
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QString kld = o.work.filePath(QStringLiteral("Named.kld"));
         if (k == 0) {
@@ -111,55 +88,15 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
             EXPECT_TRUE(bytes.contains("  \"A B C\"     ")) << "the name is written in double quotes";
         }
 
-        // FIKLD onto the design before the renaming; SDL onto the sample; FIKLDAPL into the
-        // sample, whose net list decides which pins become pads; FIKLDAPLA into a new design.
-        const QStringList scripts[] = {
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328_FanOut.prj"), QStringLiteral("FIKLD=") + kld,
-             QStringLiteral("FSPA=") + w + QStringLiteral("/Fikld.prj")},
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328.prj"), QStringLiteral("SDE"),
-             QStringLiteral("SDL=") + kld, QStringLiteral("FSPA=") + w + QStringLiteral("/Sdl.prj")},
-            {QStringLiteral("FLP=") + w + QStringLiteral("/Chip328.prj"),
-             QStringLiteral("FIKLDAPL=") + w + QStringLiteral("/Apl.kld")},
-            {QStringLiteral("FIKLDAPLA=") + w + QStringLiteral("/Apla.kld")},
-        };
-        for (const QStringList &script : scripts) {
-            QTemporaryDir readerHome;
-            makeHome(readerHome.path());
-            r = run(readerHome.path(), w, QStringLiteral("read.vud"), script);
-            ASSERT_EQ(r.status, 0) << script.join(QLatin1Char('\n')).toStdString() << "\n" << r.err.toStdString();
-            EXPECT_FALSE(r.err.contains(QLatin1String("could not be read"))) << r.err.toStdString();
-        }
-        for (const char *name : {"Fikld.prj", "Sdl.prj", "Apl.prj", "Apla.prj"})
-            o.files.insert(QLatin1String(name), comparable(o.work.filePath(QLatin1String(name)), w, v));
+        readByEveryDesignerReader(w, kld);
+        const QMap<QString, QByteArray> projects = projectsOfEveryDesignerReader(w);
+        for (const QString &name : projects.keys())
+            o.files.insert(name, comparable(projects.value(name), v));
 
-        // The estimator's report of every wire.
-        const QString setup = o.work.filePath(QStringLiteral("Named.zeph"));
-        writeText(setup, "KLDFile=Named.kld\r\nMaterial=Au\r\nWireDiameter=1.000\r\nFrequency=1000000.000\r\n"
-                         "BaseLoopHeight=200.000\r\nBaseExtension=200.000\r\nStackLoopHeight=100.000\r\n"
-                         "StackExtension=-1.000\r\nStichExtension=50.000\r\n");
-        QProcess zeph;
-        zeph.setProcessEnvironment(offscreen(home.path()));
-        zeph.setWorkingDirectory(w);
-        zeph.start(QStringLiteral(BIN_DIR "/zeph"), {QStringLiteral("--process"), setup});
-        ASSERT_TRUE(zeph.waitForFinished(-1));
-        ASSERT_EQ(zeph.exitCode(), 0) << zeph.readAllStandardError().toStdString();
-        EXPECT_TRUE(zeph.readAllStandardError().isEmpty());
-        o.files.insert(QStringLiteral("Named.zeph.doc"), readBytes(setup + QStringLiteral(".doc")));
-
-        // The viewer's picture of it.
-        if (!xvfb.isEmpty()) {
-            QProcess vantrel;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            vantrel.setProcessEnvironment(env);
-            const QString png = o.work.filePath(QStringLiteral("Named.png"));
-            vantrel.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                 QStringLiteral(BIN_DIR "/vantrel"), QStringLiteral("--grab"), png, kld});
-            ASSERT_TRUE(vantrel.waitForFinished(-1));
-            ASSERT_EQ(vantrel.exitCode(), 0) << vantrel.readAllStandardError().toStdString();
-            o.picture = QImage(png);
-            ASSERT_FALSE(o.picture.isNull());
-        }
+        // The estimator's report of every wire, and the viewer's picture.
+        o.files.insert(QStringLiteral("Named.zeph.doc"), zephReport(home.path(), w, QStringLiteral("Named.kld")));
+        if (!xvfb.isEmpty())
+            o.picture = vantrelGrab(kld, o.work.filePath(QStringLiteral("Named.png")));
     }
 
     // The nets came through whole, and each reader's result is the other variant's.

@@ -33,16 +33,17 @@ inline void makeHome(const QString &home, const QString &from = QStringLiteral(B
     }
 }
 
-// What a run may add: variables of its environment, and a program that starts tessaline in its
-// stead (its program and the arguments before tessaline's, as another user, say).
+// What a run may add: variables of its environment, and a program that starts the suite's
+// program in its stead (its program and the arguments before the suite program's, as another
+// user, say).
 struct ScriptOptions {
     QProcessEnvironment env;
     QStringList startedBy;
 };
 
-// Starts tessaline --run-script on `script` in the program folder `home`.
-inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir,
-                        const ScriptOptions &options = {})
+// Starts a built program of the suite ("tessaline", "zeph") offscreen in the program folder `home`.
+inline void startProgram(QProcess &p, const char *program, const QStringList &args, const QString &home,
+                         const QString &workDir, const ScriptOptions &options = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -50,13 +51,18 @@ inline void startScript(QProcess &p, const QString &home, const QString &script,
     env.insert(options.env);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    QStringList arguments{QStringLiteral("--run-script"), script};
-    if (options.startedBy.isEmpty()) {
-        p.start(QStringLiteral(BIN_DIR "/tessaline"), arguments);
-        return;
-    }
-    arguments = options.startedBy.mid(1) + QStringList{QStringLiteral(BIN_DIR "/tessaline")} + arguments;
-    p.start(options.startedBy.first(), arguments);
+    const QString built = QStringLiteral(BIN_DIR "/") + QLatin1String(program);
+    if (options.startedBy.isEmpty())
+        p.start(built, args);
+    else
+        p.start(options.startedBy.first(), options.startedBy.mid(1) + QStringList{built} + args);
+}
+
+// Starts tessaline --run-script on `script` in the program folder `home`.
+inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir,
+                        const ScriptOptions &options = {})
+{
+    startProgram(p, "tessaline", {QStringLiteral("--run-script"), script}, home, workDir, options);
 }
 
 // What a run that ended left: its status, its standard error and its run log.

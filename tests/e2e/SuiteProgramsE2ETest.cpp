@@ -2,13 +2,13 @@
 // TESSALINE_HOME names for the settings, language file and run logs.
 #include "ScriptRun.h"
 
-#include <QDeadlineTimer>
+#include "core/ProcessStarter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,10 +17,41 @@ using namespace tess::e2e;
 
 namespace {
 
-// Stands in for the viewer: notes the arguments it was started with, one a line, and ends.
-const char StandIn[] = "#!/bin/sh\n"
+// Stands in for the viewer: notes the arguments it was started with, one a line, says that its
+// window is up (to Tessaline, which waits for that) and ends. In bash: the end of the report may
+// have a number above 9, which sh cannot name.
+const char StandIn[] = "#!/bin/bash\n"
                        "out=\"${0%/*}/vantrel-arguments\"\n"
-                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\" && mv \"$out.tmp\" \"$out.txt\"\n";
+                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\" && mv \"$out.tmp\" \"$out.txt\"\n"
+                       "printf 'shown\\n' >&\"$TESSALINE_START_REPORT\"\n";
+
+// Tessaline installed in a folder of its own (a link of the built program, which finds its
+// folder by it), with its program folder and a copy of the sample elsewhere.
+struct Installed {
+    QTemporaryDir installed, home, work;
+    Installed()
+    {
+        const QString tessaline = installed.filePath(QStringLiteral("tessaline"));
+        if (::link(BIN_DIR "/tessaline", QFile::encodeName(tessaline).constData()) != 0)
+            EXPECT_TRUE(QFile::copy(QStringLiteral(BIN_DIR "/tessaline"), tessaline));
+        makeHome(home.path());
+        const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
+        for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(f.filePath(), work.filePath(f.fileName())));
+    }
+    // Opens the sample and starts the viewer, as a replayed run log does.
+    void runViewerScript(QProcess &p, QProcessEnvironment env)
+    {
+        const QString script = work.filePath(QStringLiteral("view.vud"));
+        writeText(script, ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\n3D>Vantrel\r\n").toLocal8Bit());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TESSALINE_HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work.path());
+        p.start(installed.filePath(QStringLiteral("tessaline")), {QStringLiteral("--run-script"), script});
+        EXPECT_TRUE(p.waitForFinished(120000)) << "the script run did not end";
+    }
+};
 
 } // namespace
 
@@ -29,39 +60,50 @@ const char StandIn[] = "#!/bin/sh\n"
 // program folder and starts the viewer from beside Tessaline.
 TEST(SuitePrograms, TheViewerStartsFromBesideTessalineWithTheProgramFolderElsewhere)
 {
-    QTemporaryDir installed, home, work;
-    const QString tessaline = installed.filePath(QStringLiteral("tessaline"));
-    // A link of the built program is the program installed there (it finds its folder by it).
-    if (::link(BIN_DIR "/tessaline", QFile::encodeName(tessaline).constData()) != 0)
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BIN_DIR "/tessaline"), tessaline));
-    const QString viewer = installed.filePath(QStringLiteral("vantrel"));
+    Installed at;
+    const QString viewer = at.installed.filePath(QStringLiteral("vantrel"));
     writeText(viewer, StandIn);
     ASSERT_TRUE(QFile::setPermissions(viewer, QFile::permissions(viewer) | QFile::ExeOwner));
-    makeHome(home.path());
-    const QDir sample(QStringLiteral(SOURCE_DIR "/examples/Chip328"));
-    for (const QFileInfo &f : sample.entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(f.filePath(), work.filePath(f.fileName())));
-    const QString script = work.filePath(QStringLiteral("view.vud"));
-    writeText(script, ("FLP=" + work.filePath(QStringLiteral("Chip328.prj")) + "\r\n3D>Vantrel\r\n").toLocal8Bit());
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESSALINE_HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(work.path());
-    p.start(tessaline, {QStringLiteral("--run-script"), script});
-    ASSERT_TRUE(p.waitForFinished(120000)) << "the script run did not end";
+    at.runViewerScript(p, QProcessEnvironment::systemEnvironment());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
-    const QString noted = installed.filePath(QStringLiteral("vantrel-arguments.txt"));
-    const QDeadlineTimer patience(60000);
-    while (!QFile::exists(noted) && !patience.hasExpired())
-        QThread::msleep(20);
+    // Tessaline waited for the viewer's word, which comes after the note.
+    const QString noted = at.installed.filePath(QStringLiteral("vantrel-arguments.txt"));
     ASSERT_TRUE(QFile::exists(noted)) << "the viewer beside Tessaline was not started";
-    const QString kld = home.filePath(QStringLiteral("Chip328.kld"));
+    const QString kld = at.home.filePath(QStringLiteral("Chip328.kld"));
     EXPECT_EQ(readBytes(noted), QFile::encodeName(kld) + "\n");
     EXPECT_TRUE(QFile::exists(kld));
     EXPECT_TRUE(QFile::exists(kld + QStringLiteral(".vu")));
-    EXPECT_FALSE(QFile::exists(installed.filePath(QStringLiteral("Chip328.kld"))));
+    EXPECT_FALSE(QFile::exists(at.installed.filePath(QStringLiteral("Chip328.kld"))));
+}
+
+// The real viewer beside Tessaline, where its view cannot draw (offscreen, no display): it ends
+// at once, and Tessaline says so as it says any start that failed; the line fails and is not
+// logged, and the files written for the viewer stay for a later start.
+TEST(SuitePrograms, AViewerThatEndsAtOnceIsAStartThatFailed)
+{
+    Installed at;
+    const QString viewer = at.installed.filePath(QStringLiteral("vantrel"));
+    if (::link(BIN_DIR "/vantrel", QFile::encodeName(viewer).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BIN_DIR "/vantrel"), viewer));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    QProcess p;
+    at.runViewerScript(p, env);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(tess::NotStartedMessage(QStringLiteral("Vantrel"), viewer,
+                                               QStringLiteral("It ended at once with status 1.\n"
+                                                              "Fatal Error: Could not retrieve pixel format!"))))
+        << err.toStdString();
+    QByteArray logs;
+    for (const QFileInfo &f : QDir(at.home.path()).entryInfoList({QStringLiteral("RunLog*")}, QDir::Files))
+        logs += readBytes(f.filePath());
+    EXPECT_TRUE(logs.contains("FLP>FileLoadProject=")) << "the run log is where it was looked for";
+    EXPECT_FALSE(logs.contains("3D>Vantrel"));
+    EXPECT_TRUE(QFile::exists(at.home.filePath(QStringLiteral("Chip328.kld"))));
 }

@@ -1,6 +1,7 @@
 // The stacked die: its load from a KLD file, its moves and turns from the unrotated geometry,
 // pick and place, and the stitch file; values computed by hand.
 #include "core/ProgramState.h"
+#include "core/ProjectFile.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
 #include "core/ViewHooks.h"
@@ -163,7 +164,8 @@ TEST(StackedDieLoad, PartNamesAndCentreOrigin)
 }
 
 // The row of a pad without a side has blanks for its edge, so one word less: it loads, without
-// a side; a row short of more than its edge is refused.
+// a side. A row of another tool without the columns past the pad's sizes loads as far as it
+// goes (no shape: a rectangle; no edge: no side; no net: none); one without its sizes is refused.
 TEST(StackedDieLoad, APadRowWithoutASideLoads)
 {
     ProgramState s;
@@ -187,12 +189,57 @@ TEST(StackedDieLoad, APadRowWithoutASideLoads)
     for (float DiePad::*f : {&DiePad::X1, &DiePad::X2, &DiePad::Y1, &DiePad::Y2, &DiePad::SDX, &DiePad::SDY})
         EXPECT_FLOAT_EQ(b.*f, a.*f);
 
-    EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4 5 N T"}, {}, die).badLine, 2);
+    ASSERT_TRUE(ParseStackedKld(s,
+                                {"CBP  1  100.000  200.000  CBP-NS  80.000  60.000  VDD  T",
+                                 "CBP  2  100.000  200.000  CBP-NS  80.000  60.000  NET2",
+                                 "CBP  3  100.000  200.000  CBP-NS  80.000  60.000"},
+                                {}, die)
+                    .ok);
+    ASSERT_EQ(die.Pads.size(), 3u);
+    EXPECT_EQ(die.Pads[0].Edge, "T");
+    EXPECT_EQ(die.Pads[0].Shape, "Rectangle");
+    EXPECT_EQ(die.Pads[1].Edge, QString());
+    EXPECT_EQ(die.Pads[1].Net, "SDNET2");
+    EXPECT_EQ(die.Pads[2].Net, QString()) << "no net is no net \"SD\" that would join such pads";
+    EXPECT_EQ(die.Pads[2].Shape, "Rectangle");
+    for (float DiePad::*f : {&DiePad::X1, &DiePad::X2, &DiePad::Y1, &DiePad::Y2, &DiePad::SDX, &DiePad::SDY})
+        EXPECT_FLOAT_EQ(die.Pads[2].*f, die.Pads[0].*f);
+
+    EXPECT_EQ(ParseStackedKld(s, {"KLD_PART_NAME X", "CBP 1 2 3 M1 4"}, {}, die).badLine, 2);
 }
 
-// Names in double quotes are read whole; a pad row cut short, or with a word too many (a name
+// A file of another tool whose pad rows leave out the shape of a rectangle loads the same die as
+// the file written whole; the same rows with an unquoted net of two words are still refused.
+TEST(StackedDieLoad, PadRowsWithoutTheirShapeLoadAsWhole)
+{
+    ProgramState s;
+    makeBase(s);
+    const QStringList whole = {"KLD_PART_NAME CHIP2", "CompL 400", "CompW 600", "CompZ 200",
+                               "CBP  12  100.000  200.000  CBP-NS  80.000  60.000  VDD  T    Rectangle",
+                               "CBP   3  400.000  300.000  CBP-NS  50.000  50.000  GND  L    ROUND",
+                               "CBP   4  500.000  300.000  CBP-NS  50.000  50.000  NET4      Rectangle"};
+    QStringList cut = whole;
+    for (QString &row : cut)
+        if (row.endsWith(QLatin1String("Rectangle")))
+            row = row.chopped(9).trimmed();
+    StackedDieData a, b;
+    ASSERT_TRUE(ParseStackedKld(s, whole, {}, a).ok);
+    const StackedDieParse r = ParseStackedKld(s, cut, {}, b);
+    ASSERT_TRUE(r.ok) << r.badText.toStdString();
+    ASSERT_EQ(a.Pads.size(), 3u);
+    ASSERT_EQ(b.Pads.size(), 3u);
+    for (size_t i = 0; i < a.Pads.size(); ++i)
+        EXPECT_EQ(PadRowFields(b.Pads[i]) + StackedPadRowFields(b.Pads[i]),
+                  PadRowFields(a.Pads[i]) + StackedPadRowFields(a.Pads[i]))
+            << i;
+
+    cut[4] = QStringLiteral("CBP  12  100.000  200.000  CBP-NS  80.000  60.000  VDD CORE  T");
+    EXPECT_EQ(ParseStackedKld(s, cut, {}, b).badLine, 5);
+}
+
+// Names in double quotes are read whole; a pad row without its sizes, or with a word too many (a name
 // with a blank written without quotes), stops the load at its line, which the message names.
-TEST(StackedDieLoad, QuotedNamesReadWholeAndRowsNotWholeStopTheLoad)
+TEST(StackedDieLoad, QuotedNamesReadWholeAndRowsThatCannotBeReadStopTheLoad)
 {
     ProgramState s;
     makeBase(s);
@@ -239,7 +286,7 @@ TEST(StackedDieLoad, FailedLoadsKeepThePresentStackedDie)
 
     // A short pad row, a file that is not there, a cancelled dialog: nothing changes, nothing is logged.
     const QString shortRow = dir.filePath("short.kld");
-    writeFile(shortRow, {"KLD_PART_NAME OTHER", "CompW 10", "CBP 1 2 3 M1 4 5 N T"});
+    writeFile(shortRow, {"KLD_PART_NAME OTHER", "CompW 10", "CBP 1 2 3 M1 4"});
     EXPECT_FALSE(e.loadByCommand(shortRow));
     EXPECT_FALSE(e.loadByCommand(dir.filePath("missing.kld")));
     e.prompter.files.push_back(QString());
@@ -514,11 +561,13 @@ TEST(StitchFile, ExactLinesAndBothWordOrders)
 
 // Pad names with blanks (pin lists of other tools hold them), an empty one or one beginning with
 // a double quote are written in double quotes and read back as the same stitches; a name that
-// would be read as several words made the line a stitch of other pads, or too short.
+// would be read as several words made the line a stitch of other pads, or too short. A quote
+// inside a name is kept as it is.
 TEST(StitchFile, NamesWithBlanksOrQuotesReadBackAsTheSameStitches)
 {
     const std::vector<NamePair> stitches = {{"SD VDD CORE", "A B C", false}, {"SD\t2", "", false},
-                                            {"\"SD3", "say \"hi\"", false}, {"SD4", "7", false}};
+                                            {"\"SD3", "say \"hi\"", false}, {"SD4", "7", false},
+                                            {"SD\"5", "q\"", false}};
     ProgramState s;
     for (const NamePair &st : stitches) {
         DiePad sd;
@@ -531,7 +580,8 @@ TEST(StitchFile, NamesWithBlanksOrQuotesReadBackAsTheSameStitches)
     }
     const QStringList lines = StitchFileLines(stitches, "/w/x.stch", QDateTime(QDate(2024, 3, 7), QTime(1, 2, 3)));
     EXPECT_EQ(lines.mid(3), (QStringList{"Pad \"SD VDD CORE\" to \"A B C\"", "Pad \"SD\t2\" to \"\"",
-                                         "Pad \"\"\"SD3\" to \"say \"\"hi\"\"\"", "Pad SD4 to 7"}));
+                                         "Pad \"\"\"SD3\" to \"say \"\"hi\"\"\"", "Pad SD4 to 7",
+                                         "Pad SD\"5 to q\""}));
     const StitchFileParse r = ParseStitchLines(s, lines);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skippedLines.empty());

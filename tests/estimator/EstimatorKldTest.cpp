@@ -18,6 +18,22 @@ QStringList names(const std::vector<EstPad> &pads)
     return out;
 }
 
+// Every pad of the tables, a text a pad.
+QStringList padTexts(const EstDesign &d)
+{
+    const auto n = [](float v) { return QString::number(double(v)); };
+    QStringList out;
+    for (const auto *table : {&d.EstCBPs, &d.EstSDPads, &d.EstLeftPads, &d.EstBottomPads, &d.EstRightPads,
+                              &d.EstTopPads}) {
+        for (const EstPad &p : *table)
+            out << QStringList{p.Name, n(p.X), n(p.Y), p.Edge, n(p.SBPX), n(p.SBPY), n(p.PadEndX), n(p.PadEndY),
+                               n(p.PadEndZ), n(p.PinEndX), n(p.PinEndY), n(p.PinEndZ)}
+                       .join(' ');
+        out << QStringLiteral("--");
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(EstimatorKld, ReadsTheSmallDesign)
@@ -170,7 +186,7 @@ TEST(EstimatorKld, QuotedNamesAreReadWhole)
 
 // A row cut short, or with a word too many, makes no pad, bond pad, wire or stitch: it is named,
 // and the rows after it are read.
-TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
+TEST(EstimatorKld, RowsThatCannotBeReadAreNamed)
 {
     const QByteArray small = readAll(fixture("small.kld"));
     const QByteArray t1 = "CBP          T1           0.000         480.000  CBP-NS           40.000            40.000  "
@@ -182,7 +198,7 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     };
     const Case cases[] = {
         {"a row cut to its kind", "CBP", 10},
-        {"cut short inside the row", t1.left(50), 10},
+        {"cut short before its Y", t1.left(30), 10},
         {"a net with a blank", "CBP T1 0.000 480.000 CBP-NS 40.000 40.000 NET T1 T Rectangle", 10},
     };
     for (const Case &c : cases) {
@@ -199,7 +215,7 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     // The file cut short inside T1's row holds no wire at all; the wire and stitch rows of a file
     // can be cut too.
     EstDesign d;
-    readEstimatorKldText(small.left(small.indexOf(t1) + 50), d);
+    readEstimatorKldText(small.left(small.indexOf(t1) + 30), d);
     EXPECT_TRUE(d.EstCBPs.empty());
     EXPECT_EQ(d.RowsSkipped.firstSkippedLine, 29);
     QByteArray wires = small;
@@ -208,6 +224,40 @@ TEST(EstimatorKld, RowsThatAreNotWholeAreNamed)
     EXPECT_EQ(d.RowsSkipped.skipped, 2);
     EXPECT_FLOAT_EQ(d.EstSDPads[0].PadEndZ, 0) << "S1's wire row was cut";
     EXPECT_TRUE(d.EstStitches.empty());
+}
+
+// A file of another tool whose pad rows end after their edge and whose bond pad rows after their
+// centre (the last columns the estimator reads), and whose wire rows leave out the height 0 of
+// the substrate end, is read as the file written whole; a row cut before its edge has a pad
+// without a side.
+TEST(EstimatorKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
+{
+    const QByteArray small = readAll(fixture("small.kld"));
+    QByteArray cut;
+    for (const QByteArray &line : small.split('\n')) {
+        QList<QByteArray> w = line.simplified().split(' ');
+        if (w.first() == "CBP" || w.first() == "SD_CBP")
+            w = w.mid(0, 9);
+        else if (w.first() == "SBP" && w.value(2) != "NC")
+            w = w.mid(0, 4);
+        else if (w.first() == "WB" && w.last() == "0.000")
+            w = w.mid(0, 8);
+        else
+            w = {line};
+        cut += w.join(' ') + '\n';
+    }
+    ASSERT_NE(cut, small);
+    EstDesign whole, shortened;
+    readEstimatorKldText(small, whole);
+    readEstimatorKldText(cut, shortened);
+    EXPECT_EQ(shortened.RowsSkipped.skipped, 0) << shortened.RowsSkipped.firstSkipped.toStdString();
+    EXPECT_EQ(padTexts(shortened), padTexts(whole));
+    EXPECT_EQ(shortened.EstStitches.size(), whole.EstStitches.size());
+
+    readEstimatorKldText(QByteArray(small).replace("NETT1       T    Rectangle", ""), shortened);
+    EXPECT_EQ(shortened.RowsSkipped.skipped, 0);
+    EXPECT_EQ(names(shortened.EstTopPads), QStringList({"T3", "T2"}));
+    EXPECT_EQ(shortened.EstCBPs[0].Edge, QString());
 }
 
 TEST(EstimatorKld, MissingFileOrNoHeightLeavesTablesEmpty)

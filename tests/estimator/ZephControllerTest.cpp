@@ -436,17 +436,17 @@ TEST(ZephController, ProcessFaultsNameTheirCause)
 TEST(ZephController, RowsThatCannotBeReadAreNamedAndAFileOfNoWireFails)
 {
     const QByteArray small = readAll(fixture("small.kld"));
-    const QByteArray s1 = "SD_CBP          S1         100.000           0.000  CBP-NS";
+    const QByteArray s1 = "SD_CBP          S1         100.000           0.000  CBP-NS           30.000            30.000  "
+                          "NETS1       R    Rectangle";
     {
         Fixture f;
-        writeFile(f.path("small.kld"), QByteArray(small).replace(s1, "SD_CBP S1 100.000"));
+        writeFile(f.path("small.kld"), QByteArray(small).replace(s1, "SD_CBP S1 100.000")); // no Y
         ASSERT_TRUE(f.c.startUp({f.setup}));
         f.c.reportUnreadDesign();
         QString fault;
         ASSERT_TRUE(f.c.processData(&fault)) << fault.toStdString();
         const QString named = "1 row(s) of " + f.c.KLDPath + " could not be read and were skipped.\n"
-                              "The first is line 43:\nSD_CBP S1 100.000           30.000            30.000  NETS1"
-                              "       R    Rectangle";
+                              "The first is line 43:\nSD_CBP S1 100.000";
         EXPECT_EQ(f.prompter.messages(), QStringList({named, named}));
         EXPECT_EQ(f.c.WirePaths.size(), 2u) << "T1 and the stitch; S1 has no pad";
         EXPECT_FALSE(readAll(f.setup + ".doc").contains("Pad: S1"));

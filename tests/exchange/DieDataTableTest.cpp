@@ -148,6 +148,7 @@ TEST(DieDataTable, OddNamesReadBackOnEitherSeparator)
         }
         s.Pads.back().PadName.clear();
         s.Pads.back().Net = "VDD CORE";
+        s.Pads.back().Typ = QStringLiteral("\u00a0nb\u00a0"); // no blank: written as it is, read so
         const QStringList table = DieDataLines(s, true);
 
         ProgramState t = s;

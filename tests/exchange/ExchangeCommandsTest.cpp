@@ -635,7 +635,7 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.pinlist"))));
 }
 
-// A pad row that is not whole makes no pin: the import goes on with the rest and names it; a file
+// A pad row that cannot be read makes no pin: the import goes on with the rest and names it; a file
 // whose pad rows are all such makes nothing, writes no pin list and logs nothing.
 // The menu's import of a KLD file as a pin list, its files refused at the put-in-place: it logs
 // nothing and writes nothing, the converted pin list too.

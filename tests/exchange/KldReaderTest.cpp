@@ -1,5 +1,6 @@
 #include "exchange/ExchangeFixture.h"
 
+#include "core/ProjectFile.h"
 #include "core/TextHelpers.h"
 #include "dieview/DieDraw.h"
 #include "exchange/KldReader.h"
@@ -42,6 +43,45 @@ void expectSameBoxes(const ProgramState &a, const ProgramState &b, bool bondPads
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(wx[k] / 10, vx[k] / 10, 0.001) << p.PadName.toStdString() << " bond pad " << k;
     }
+}
+
+// The lines with the rows of `kind` cut to their first `words` words, or, with `words` 0, without
+// a last word "Rectangle" (the shape of a rectangular pad), as files of other tools write them.
+QStringList withoutTrailingColumns(const QStringList &lines, const QString &kind, int words)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        QStringList w = line.simplified().split(QLatin1Char(' '));
+        if (w.first() != kind) {
+            out << line;
+            continue;
+        }
+        if (words > 0)
+            w = w.mid(0, words);
+        else if (w.last() == QLatin1String("Rectangle"))
+            w.removeLast();
+        out << w.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// The design of the fixture with a pad without a side, whose pad row has blanks for its edge and
+// whose bond pad row no Rot.
+void makeDesignWithASideLessPad(ProgramState &s)
+{
+    exfix::makeDesign(s);
+    DiePad lone = exfix::pad(QStringLiteral("6"), QString(), 700, 300, 50, 30);
+    exfix::bondPad(lone, 0, 700, -120, 0);
+    s.Pads.push_back(lone);
+}
+
+// Every field of the pads, as the project file writes them.
+QList<QStringList> padFields(const ProgramState &s)
+{
+    QList<QStringList> fields;
+    for (const DiePad &p : s.Pads)
+        fields << PadRowFields(p) + StackedPadRowFields(p);
+    return fields;
 }
 
 } // namespace
@@ -174,8 +214,51 @@ TEST(KldImport, APadWithoutASideReadsBackWhole)
     EXPECT_EQ(s.Pads[6].Shape, QStringLiteral("ROUND"));
     EXPECT_EQ(s.Pads[6].Net, QStringLiteral("NET6"));
 
-    // A row short of more than its edge is still skipped and reported.
-    EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3 4 N T"}, {}).skipped, 1);
+    // A row of another tool that leaves out its shape is a rectangle; one without the sizes of its
+    // pad is skipped and reported.
+    EXPECT_EQ(ImportKldLines(s, {"CBP 6 1 2 CBP-NS 3 4 N T"}, {}).skipped, 0);
+    EXPECT_EQ(s.Pads[6].Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(s.Pads[6].Edge, QStringLiteral("T"));
+    EXPECT_EQ(ImportKldLines(s, {"CBP 5 1 2 CBP-NS 3"}, {}).skipped, 1);
+}
+
+// A file of another tool whose rows leave out the columns past the ones the import reads, or the
+// shape of a rectangular pad, is read as the same file written whole.
+TEST(KldImport, RowsWithoutTheirTrailingColumnsReadAsWhole)
+{
+    ProgramState original;
+    makeDesignWithASideLessPad(original);
+    const QStringList whole = kldOf(original);
+    // The rows to read onto a design whose pads have moved and changed since the export.
+    ProgramState moved = original;
+    for (DiePad &p : moved.Pads) {
+        p.X1 -= 120;
+        p.recomputeCentre();
+        p.Net = QStringLiteral("OTHER");
+        p.Edge = QStringLiteral("T");
+        p.Shape = QStringLiteral("Oval");
+        p.WBPX1 += 40;
+    }
+    ProgramState read = moved;
+    ASSERT_EQ(ImportKldLines(read, whole, {}).skipped, 0);
+
+    struct Case {
+        const char *what;
+        const char *kind;
+        int words;
+    };
+    const Case cases[] = {
+        {"pad rows without the shape of a rectangle", "CBP", 0},
+        {"bond pad rows cut after their sizes", "SBP", 7},
+    };
+    for (const Case &c : cases) {
+        const QStringList cut = withoutTrailingColumns(whole, QLatin1String(c.kind), c.words);
+        ASSERT_NE(cut, whole) << c.what;
+        ProgramState t = moved;
+        const KldImportReport r = ImportKldLines(t, cut, {});
+        EXPECT_EQ(r.skipped, 0) << c.what << ": " << r.firstSkipped.toStdString();
+        EXPECT_EQ(padFields(t), padFields(read)) << c.what;
+    }
 }
 
 // Names with blanks, quotes or nothing at all are written in double quotes and read back whole.
@@ -211,9 +294,10 @@ TEST(KldImport, NamesACutWouldMisreadReadBackWhole)
     expectSameBoxes(original, s, true);
 }
 
-// A pad or bond pad row cut short, or with a word too many (a name with a blank written without
-// quotes, as files were before), is named and leaves its pad as it was; the rows after it are read.
-TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
+// A pad or bond pad row without the sizes of its pad, or with a word too many (a name with a
+// blank written without quotes, as files were before), is named and leaves its pad as it was; the
+// rows after it are read.
+TEST(KldImport, RowsThatCannotBeReadAreNamedAndChangeNothing)
 {
     const QString good = QStringLiteral(
         "CBP           2         500.000          20.000  CBP-NS           80.000            60.000  X    B    ROUND");
@@ -245,8 +329,8 @@ TEST(KldImport, RowsThatAreNotWholeAreNamedAndChangeNothing)
         EXPECT_EQ(s.Pads[1].Net, QStringLiteral("X")) << c.what;
 
         KldImportReport check;
-        EXPECT_TRUE(KldLinesHoldAWholeRow(kld, &check)) << c.what;
-        EXPECT_FALSE(KldLinesHoldAWholeRow(kld.mid(0, 2), &check)) << c.what;
+        EXPECT_TRUE(KldLinesHoldAUsableRow(kld, &check)) << c.what;
+        EXPECT_FALSE(KldLinesHoldAUsableRow(kld.mid(0, 2), &check)) << c.what;
         EXPECT_EQ(check.skipped, 1) << c.what;
         EXPECT_EQ(check.firstSkippedLine, 2) << c.what;
     }
@@ -366,9 +450,9 @@ TEST(KldAsPinList, NamesWithBlanksReachThePinListWhole)
     EXPECT_EQ(t.PinListPins[1].Type, QStringLiteral("??"));
 }
 
-// A pad row that is not whole makes no pin (before, it made pad 0 of net NET1 at the die's corner,
+// A pad row that cannot be read makes no pin (before, it made pad 0 of net NET1 at the die's corner,
 // or a pin with its box read from the wrong columns): it is named, and the rows after it are read.
-TEST(KldAsPinList, PadRowsThatAreNotWholeMakeNoPin)
+TEST(KldAsPinList, PadRowsThatCannotBeReadMakeNoPin)
 {
     ProgramState s;
     exfix::makeDesign(s);
@@ -402,6 +486,34 @@ TEST(KldAsPinList, PadRowsThatAreNotWholeMakeNoPin)
     const KldPinList truncated = ConvertKldToPinList(kld.mid(0, row2) << kld[row2].left(40), QStringLiteral("x.PinList"));
     EXPECT_EQ(truncated.pins, 1);
     EXPECT_EQ(truncated.skipped.firstSkippedLine, row2 + 1);
+}
+
+// Pad rows without the shape of a rectangle (the one column the conversion does not read) make
+// the same pin list; a row without its net or its edge makes a pin without a net, sized as a left
+// or right pad's.
+TEST(KldAsPinList, PadRowsWithoutTheirTrailingColumnsMakeTheSamePins)
+{
+    ProgramState s;
+    makeDesignWithASideLessPad(s);
+    const QStringList whole = kldOf(s);
+    const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const KldPinList full = ConvertKldToPinList(whole, QStringLiteral("x.PinList"), when);
+    const KldPinList cut =
+        ConvertKldToPinList(withoutTrailingColumns(whole, QStringLiteral("CBP"), 0), QStringLiteral("x.PinList"), when);
+    EXPECT_EQ(cut.skipped.skipped, 0) << cut.skipped.firstSkipped.toStdString();
+    EXPECT_EQ(cut.pins, full.pins);
+    EXPECT_EQ(cut.lines, full.lines);
+
+    // A part name ending in another white space than a blank keeps it.
+    const QStringList pl = ConvertKldToPinList({QStringLiteral("KLD_PART_NAME nb\u00a0"), "COMPZ 1",
+                                                "CBP 12 760 -40 0 80 60 VDD T", "CBP 13 760 -40 0 80 60"},
+                                               QStringLiteral("x.PinList"), when)
+                               .lines;
+    EXPECT_EQ(pl[3], QStringLiteral("Component  nb\u00a0"));
+    const QStringList rows = pl.mid(15);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].simplified(), QStringLiteral("12 80 60 760 -40 12 ?? VDD"));
+    EXPECT_EQ(rows[1].simplified(), QStringLiteral("13 60 80 760 -40 13 ??"));
 }
 
 TEST(KldAsPinList, FlipChipIsConvertedToItsEndAndAFileWithoutCompZGivesTheFirstLinesOnly)

@@ -242,9 +242,9 @@ TEST(KldWriter, LongNamesAndNetsStayWholeInEveryRow)
     EXPECT_EQ(w.size(), 10);
 }
 
-// A name a cut at blanks would misread (a blank, a TAB, a double quote, an empty name) is written
-// in double quotes, a quote inside doubled, in every row and header line that names it; each row
-// then keeps its count of words.
+// A name a cut at blanks would misread (a blank, a TAB, a leading double quote, an empty name) is
+// written in double quotes, a quote inside doubled, in every row and header line that names it;
+// each row then keeps its count of words.
 TEST(KldWriter, NamesACutWouldMisreadAreQuotedInEveryRow)
 {
     ProgramState s;
@@ -269,11 +269,11 @@ TEST(KldWriter, NamesACutWouldMisreadAreQuotedInEveryRow)
             rows[w[0]] << w;
     }
     for (const QStringList &w : rows["CBP"])
-        EXPECT_TRUE(KldRowWhole(KldRow::Pad, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::Pad, w, w.size()).whole()) << w.join('|').toStdString();
     for (const QStringList &w : rows["SBP"])
-        EXPECT_TRUE(KldRowWhole(KldRow::BondPad, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::BondPad, w, w.size()).whole()) << w.join('|').toStdString();
     for (const QStringList &w : rows["WB"])
-        EXPECT_TRUE(KldRowWhole(KldRow::Wire, w, w.size())) << w.join('|').toStdString();
+        EXPECT_TRUE(KldColumns(KldRow::Wire, w, w.size()).whole()) << w.join('|').toStdString();
     ASSERT_EQ(rows["CBP"].size(), 4);
     EXPECT_EQ(rows["CBP"][0][7], QStringLiteral("VDD CORE"));
     EXPECT_EQ(rows["CBP"][1][1], QString());
@@ -297,6 +297,25 @@ TEST(KldWriter, NamesACutWouldMisreadAreQuotedInEveryRow)
     EXPECT_TRUE(rowOf(l, "CBP", "1").contains(QLatin1String("  \"VDD CORE\"  L    Rectangle")));
     EXPECT_TRUE(rowOf(l, "WB", "1").contains(QLatin1String("  \"A \"\"1\"\"\"  ")));
     EXPECT_EQ(l.last(), QStringLiteral("[End MY CHIP]")) << "no reader takes the end line";
+}
+
+// A name that a cut at blanks reads whole keeps its bytes, whatever it holds besides blanks, TABs
+// and a leading quote: a quote inside it, another white space, a control character.
+TEST(KldWriter, NamesACutReadsWholeKeepTheirBytes)
+{
+    const QString names[] = {QStringLiteral("n\"q"), QStringLiteral("q\""), QStringLiteral("nb\u00a0sp"),
+                             QStringLiteral("ctl\x01"), QStringLiteral("v\vf\f")};
+    for (const QString &name : names) {
+        ProgramState s;
+        exfix::makeDesign(s);
+        s.Pads[0].Net = name;
+        s.Part = name;
+        const QStringList l = linesOf(s);
+        EXPECT_TRUE(rowOf(l, "CBP", "1").contains(QStringLiteral("  ") + name + QStringLiteral(" ")))
+            << rowOf(l, "CBP", "1").toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("KLD_PART_NAME ") + name));
+        EXPECT_EQ(KldRowWords(rowOf(l, "CBP", "1")).value(7), name);
+    }
 }
 
 TEST(KldWriter, NamesThatFitKeepTheLayout)

@@ -156,8 +156,14 @@ TEST_F(FileJourney, RecentProjectsReopenFromTheFileMenuAndTheQuickPicks)
         EXPECT_TRUE(items.contains(path)) << path.toStdString();
     EXPECT_LT(items.indexOf(recent[0]), items.indexOf(recent[1]));
     EXPECT_LT(items.indexOf(recent[1]), items.indexOf(recent[2]));
-    for (const char *pick : {"A", "B", "Chip328"})
-        EXPECT_TRUE(d.find(nullptr, pick)->isVisible()) << pick;
+    // At the first size the panel under the overview has room for about one name; the person
+    // drags the window taller to see the three whole.
+    d.mainWindow().resize(d.mainWindow().width(), 900);
+    for (const char *pick : {"A", "B", "Chip328"}) {
+        QWidget *label = d.find(nullptr, pick);
+        d.waitFor(QStringLiteral("the quick pick %1 in sight, whole").arg(pick),
+                  [label] { return label->visibleRegion() == QRegion(label->rect()); });
+    }
 
     d.menu({"File", d.work("A.prj")});
     EXPECT_EQ(d.state().CurrentProjectFile, d.work("A.prj"));

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/SaveFile.h"
 #include "core/Prompter.h"
@@ -436,6 +437,32 @@ TEST_F(MainControllerTest, ToolsMenuEnablesByTab)
     EXPECT_FALSE(c.MenuClick(QStringLiteral("DoEditDieOutlineX")));
 }
 
+// The common cancel that a step of a command runs on its way (the die tab brought forward by a
+// die load, a tool window closed) leaves the presets the command holds; one that no command
+// holds goes.
+TEST_F(MainControllerTest, CommonCancelKeepsThePresetsOfARunningCommand)
+{
+    state.Zoom = 1;
+    c.SetSST1(1);
+    for (bool ProgramState::*flag : {&ProgramState::FileFromCommand, &ProgramState::PinListFromCommand,
+                                     &ProgramState::DieFileFromCommand, &ProgramState::KLDFileFromCommand,
+                                     &ProgramState::SaveAsPreset}) {
+        c.SetSST0(1);
+        {
+            HeldPreset held(state, flag);
+            c.SetSST0(0);
+            EXPECT_TRUE(state.*flag);
+            c.CancelCommand();
+            EXPECT_TRUE(state.*flag);
+        }
+        EXPECT_FALSE(state.*flag);
+        EXPECT_EQ(state.PresetsHeld, 0);
+        state.*flag = true;
+        c.CommonCancel();
+        EXPECT_FALSE(state.*flag);
+    }
+}
+
 TEST_F(MainControllerTest, SnapCommandsWithoutSnappingFailUnlogged)
 {
     state.Pads.resize(1);
@@ -732,6 +759,15 @@ TEST_F(MainControllerTest, CropSavesTheCutPictureThroughASaveDialog)
     EXPECT_EQ(state.DieOutlineSX, 0.f);
     EXPECT_EQ(state.DieOutlineEX, 900.f);
     EXPECT_EQ(state.DieOutlineEY, 600.f);
+
+    // A crop clicked while a script runs (between its lines) leaves the script running as one:
+    // its later questions are still answered as a script answers them.
+    state.ScriptRunning = true;
+    prompter.files = {dir.filePath(QStringLiteral("cut2.bmp"))};
+    EXPECT_TRUE(c.CropDieCommand());
+    EXPECT_EQ(reloaded, 2);
+    EXPECT_TRUE(state.ScriptRunning);
+    EXPECT_FALSE(state.DieFileFromCommand);
 }
 
 TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)

@@ -5,6 +5,7 @@
 #include "core/DiePad.h"
 #include "core/KeptFiles.h"
 #include "core/SaveFile.h"
+#include "core/StartReport.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ViewHooks.h"
@@ -26,15 +27,23 @@ public:
     struct Call {
         QString program;
         QStringList arguments;
+        bool reported = false;
     };
     bool startDetached(const QString &program, const QStringList &arguments, QString *errorText) override
     {
         calls.push_back({program, arguments});
         if (!succeed && errorText)
-            *errorText = QStringLiteral("The program was not found.");
+            *errorText = why;
         return succeed;
     }
+    bool startReported(const QString &program, const QStringList &arguments, QString *errorText) override
+    {
+        const bool started = startDetached(program, arguments, errorText);
+        calls.back().reported = true;
+        return started;
+    }
     bool succeed = true;
+    QString why = QStringLiteral("The program was not found.");
     std::vector<Call> calls;
 };
 
@@ -107,9 +116,9 @@ void writeProgram(const QString &path)
 TEST(ProgramStarts, PadTypeListQuotesNamesTheViewerWouldCut)
 {
     const std::vector<DiePad> pads = {pad("VDD CORE", "P"), pad("", "G"), pad("\"q", "Core Power"),
-                                      pad("A1", ""), pad("a\tb", "S")};
+                                      pad("A1", ""), pad("a\tb", "S"), pad("n\"q", "S\"")};
     EXPECT_EQ(padTypeListText(pads), QByteArray("\"VDD CORE\" P\r\n\"\" G\r\n\"\"\"q\" \"Core Power\"\r\n"
-                                                "A1 \r\n\"a\tb\" S\r\n"));
+                                                "A1 \r\n\"a\tb\" S\r\nn\"q S\"\r\n"));
 }
 
 TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)
@@ -131,6 +140,7 @@ TEST(ProgramStarts, ViewerGetsTheKldWrittenInTheProgramFolder)
     ASSERT_EQ(f.starter.calls.size(), 1u);
     EXPECT_EQ(f.starter.calls[0].program, installed.filePath("vantrel"));
     EXPECT_EQ(f.starter.calls[0].arguments, QStringList{kld});
+    EXPECT_TRUE(f.starter.calls[0].reported) << "the viewer says whether its window came up";
     EXPECT_EQ(f.logged(), QStringList{"3D>Vantrel"});
     EXPECT_FALSE(f.state.FileFromCommand);
     EXPECT_EQ(f.state.FilnFileName, "/earlier/choice.prj");
@@ -189,18 +199,24 @@ TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)
 
 TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
 {
-    // The viewer does not start: the files stay, nothing is logged, the flag is clear, and the
-    // pads keep the order they had, which is all a replay without the line knows of.
-    {
+    // The viewer does not start, or ends at once (it cannot draw on this display): the files
+    // stay, nothing is logged, the flag is clear, and the pads keep the order they had, which is
+    // all a replay without the line knows of.
+    const StartOutcome endedAtOnce{StartOutcome::Ended, 1, QStringLiteral("Fatal Error: Could not retrieve pixel format!")};
+    for (const QString &why : {QStringLiteral("The program was not found."), endedAtOnce.why()}) {
+        SCOPED_TRACE(why.toStdString());
         Fixture f;
         f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
         f.state.Pads = {pad("1", "Ground"), pad("2", "Power")};
         f.starter.succeed = false;
+        f.starter.why = why;
         ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
         EXPECT_FALSE(starts.startVantrel());
         EXPECT_FALSE(f.state.FileFromCommand);
-        EXPECT_EQ(f.prompter.count("message"), 1);
-        EXPECT_TRUE(f.prompter.shown[0].text.contains("Vantrel could not be started"));
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.shown[0].text, NotStartedMessage("Vantrel", f.starter.calls[0].program, why));
+        EXPECT_EQ(f.prompter.shown[0].title, "Vantrel");
+        EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(QFile::exists(f.dir.path() + "/Die.kld"));
         EXPECT_EQ(readAll(f.dir.path() + "/Die.kld.vu"), QByteArray("2 Power\r\n1 Ground\r\n"));
         EXPECT_TRUE(f.logged().isEmpty());
@@ -283,6 +299,7 @@ TEST(ProgramStarts, AddOnAndGuides)
     EXPECT_TRUE(starts.startAddOn());
     EXPECT_EQ(f.starter.calls.back().program, f.dir.path() + "/Rimshaper");
     EXPECT_TRUE(f.starter.calls.back().arguments.isEmpty());
+    EXPECT_FALSE(f.starter.calls.back().reported) << "the add-on is no program of the suite: it reports nothing";
     EXPECT_EQ(f.logged(), QStringList{"RSH>Rimshaper"});
 
     // Guides open with the PDF reader, or with the desktop's choice when none is known.

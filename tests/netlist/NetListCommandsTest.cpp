@@ -200,6 +200,61 @@ TEST_F(Cmds, PinListLoadsFailBeforeTheirLineOrSucceed)
     EXPECT_FALSE(QFileInfo::exists(path("chip.prj")));
 }
 
+// A die the pin list load could not put in place leaves no trace: a line whose words give it
+// fails and changes nothing; the same answered in the window goes on without a die and logs
+// None. A picture that does not read is named nowhere, by FLDP either.
+TEST_F(Cmds, ADieNotPutInPlaceLeavesNoTrace)
+{
+    ASSERT_TRUE(NetListController::WriteTextLines(
+        path("chip.PinList"), {"Component  U1", "Die Width  2000", "Die Height  1000", "Origin  Center", "Pin",
+                               "1 60 60 -900 0 A1 POWER VDD", "2 60 60 900 0 A2 GROUND VSS"}));
+    const QString noPicture = path("notes.bmp");
+    ASSERT_TRUE(NetListController::WriteTextLines(noPicture, {"no picture"}));
+    QTemporaryDir noBlankDie;
+    const QString pinList = "FLPL=\"" + path("chip.PinList") + "\" NetList=None ";
+    const struct {
+        QString words;
+        QByteArray home;
+    } given[] = {{"Die=\"" + noPicture + "\" DieSize=1000:2000:Center Save=No", BIN_DIR},
+                 {"Die=Blank DieSize=1000:2000:Center Save=No", noBlankDie.path().toLocal8Bit()}};
+    for (const auto &g : given) {
+        qputenv("TESSALINE_HOME", g.home);
+        EXPECT_FALSE(interp.ExecuteCommand(pinList + g.words)) << S(g.words);
+        EXPECT_TRUE(history().isEmpty()) << S(history());
+        EXPECT_TRUE(s.PinList.isEmpty());
+        EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+        EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
+        EXPECT_TRUE(s.Pads.empty());
+    }
+
+    const struct {
+        Answer die;
+        QByteArray home;
+    } asked[] = {{Answer::Yes, BIN_DIR}, {Answer::No, noBlankDie.path().toLocal8Bit()}};
+    for (const auto &a : asked) {
+        qputenv("TESSALINE_HOME", a.home);
+        s.CommandHistory.clear();
+        prompter.answers = {Answer::No, Answer::No, a.die}; // no net list made or loaded
+        prompter.files.clear();
+        if (a.die == Answer::Yes)
+            prompter.files = {noPicture}; // the picture chosen
+        EXPECT_TRUE(interp.ExecuteCommand("FLPL=chip"));
+        EXPECT_EQ(S(history()), S(QStringList{"FLPL>FileLoadPinList=\"" + path("chip.PinList")
+                                              + "\" NetList=None Die=None Save=No"}));
+        EXPECT_EQ(s.PinList, path("chip.PinList"));
+        EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+        EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
+        EXPECT_EQ(s.ScaleX, 0);
+    }
+
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    s.CommandHistory.clear();
+    EXPECT_FALSE(interp.ExecuteCommand("FLDP=\"" + noPicture + "\" DieSize=1000:2000:Center"));
+    EXPECT_TRUE(history().isEmpty()) << S(history());
+    EXPECT_TRUE(s.DiePicFile.isEmpty()) << S(s.DiePicFile);
+    EXPECT_TRUE(s.DieFileName.isEmpty()) << S(s.DieFileName);
+}
+
 TEST_F(Cmds, DieSizeCommandsDriveTheDialog)
 {
     s.DiePrecision = "0.000";

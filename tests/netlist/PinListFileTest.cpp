@@ -270,7 +270,7 @@ TEST_F(WriterFixture, NoPadsWritesTheHeadersOnlyAndNoScaleStops)
 }
 
 // Names the reader would cut, or take for a key line, are written in double quotes and read back
-// whole; every other name keeps its bytes.
+// whole; every other name keeps its bytes (a type with a quote inside it).
 TEST_F(WriterFixture, NamesWithBlanksAreQuotedAndReadBackWhole)
 {
     s.Part = "U 1;A";
@@ -283,7 +283,7 @@ TEST_F(WriterFixture, NamesWithBlanksAreQuotedAndReadBackWhole)
     EXPECT_EQ(S(lines[1]), S("Component  \"U 1;A\""));
     EXPECT_EQ(S(lines[2]), S("Part  \"MY CHIP\""));
     EXPECT_TRUE(lines[14].startsWith("7   ")) << S(lines[14]);
-    EXPECT_TRUE(lines[14].endsWith("\"P 7\"   \"PO\"\"WER\" \"VDD CORE\"  \"Round pad\"")) << S(lines[14]);
+    EXPECT_TRUE(lines[14].endsWith("\"P 7\"   PO\"WER  \"VDD CORE\"  \"Round pad\"")) << S(lines[14]);
     EXPECT_TRUE(lines[15].startsWith("\"Part8\"")) << S(lines[15]);
 
     ProgramState r;

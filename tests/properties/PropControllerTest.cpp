@@ -2,6 +2,7 @@
 // every editor kind with the lines it logs (and the values it refuses), the pad page's values
 // and the per-tier statistics.
 #include "core/CommandLog.h"
+#include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
@@ -490,6 +491,17 @@ TEST_F(PropFixture, APathChosenOnAnotherPageIsStoredAndShownOnTheSystemPage)
     EXPECT_EQ(prop.page.cell(7, 1).trimmed(), QStringLiteral("/opt/tools/viewer"));
     EXPECT_FALSE(prop.Cmd0_Click(0)); // cancelled
     EXPECT_EQ(logged().size(), 1);
+}
+
+// The die picture button asks for the picture; a running command's preset comes back after it.
+TEST_F(PropFixture, TheDiePictureButtonAsksAndKeepsARunningCommandsPreset)
+{
+    bool asked = false;
+    prop.actions.loadDiePicture = [&] { asked = !s.DieFileFromCommand; };
+    HeldPreset held(s, &ProgramState::DieFileFromCommand);
+    EXPECT_TRUE(prop.Cmd0_Click(5));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(s.DieFileFromCommand);
 }
 
 // The helper buttons ask for a program, not a file: the choice opens where the helper is now,

@@ -84,11 +84,11 @@ QString ViewerJourney::sampleKld(const QString &folder, Where at)
     return path;
 }
 
-int ViewerJourney::launchViewer(const QStringList &arguments, Where at)
+int ViewerJourney::launchViewer(const QStringList &arguments, tess::StartReport *report, Where at)
 {
     prompter_ = std::make_unique<zeph::QtPrompter>();
     viewer_ = std::make_unique<vantrel::VantrelApp>(*prompter_);
-    const int status = viewer_->start(arguments);
+    const int status = viewer_->start(arguments, report);
     d.expectDialogsAnswered(at);
     if (status != -1)
         return status;
@@ -104,7 +104,7 @@ int ViewerJourney::launchViewer(const QStringList &arguments, Where at)
 
 vantrel::ViewerWindow &ViewerJourney::startViewer(const QStringList &arguments, Where at)
 {
-    const int status = launchViewer(arguments, at);
+    const int status = launchViewer(arguments, nullptr, at);
     if (status != -1)
         JourneyDriver::fail(QStringLiteral("the viewer ended at its start with status %1").arg(status), at);
     return *viewer_->window;

@@ -20,6 +20,10 @@
 
 #include <memory>
 
+namespace tess {
+class StartReport;
+}
+
 namespace vantrel {
 class SceneView;
 class VantrelApp;
@@ -49,8 +53,9 @@ protected:
     // Starts the viewer with these command-line arguments and waits for its window; a program
     // that ends at its start fails the journey with its status.
     vantrel::ViewerWindow &startViewer(const QStringList &arguments, Where at = Where::current());
-    // The same for a start that may end at once: the program's status, -1 while it runs.
-    int launchViewer(const QStringList &arguments, Where at = Where::current());
+    // The same for a start that may end at once: the program's status, -1 while it runs. With a
+    // report, the start is reported as Tessaline waits for it.
+    int launchViewer(const QStringList &arguments, tess::StartReport *report = nullptr, Where at = Where::current());
     vantrel::VantrelApp &viewer() { return *viewer_; }
     vantrel::SceneView &view();
     // The scene as the view draws it now.

@@ -18,6 +18,34 @@ ViewModel read(const QByteArray &kld, const QByteArray *types = nullptr)
 
 QByteArray header(const char *sizes) { return QByteArray("TECHNOLOGY Wire_Bond\r\n") + sizes; }
 
+// What the scene and the wire list are made of, a text a row.
+QStringList drawn(const ViewModel &m)
+{
+    const auto n = [](float v) { return QString::number(double(v)); };
+    QStringList out;
+    for (const auto *pads : {&m.ViewPads, &m.ViewSDPads})
+        for (const ViewPad &p : *pads)
+            out << QStringList{p.Name, n(p.X), n(p.Y), n(p.Z), n(p.SizeX), n(p.SizeY), p.Edge, p.Shape, p.Row,
+                               n(p.SBPX), n(p.SBPY), n(p.SBPWidth), n(p.SBPLength), n(p.SBPRot), p.SBPShape,
+                               n(p.WirePadX), n(p.WirePadY), n(p.WirePadZ), n(p.WirePinX), n(p.WirePinY),
+                               n(p.WirePinZ)}
+                       .join(' ');
+    for (const ViewRing &r : m.ViewRings)
+        out << QStringList{r.Kind, n(r.X1), n(r.Y1), n(r.X2), n(r.Y2), n(r.Width), n(r.Bulge)}.join(' ');
+    for (const ViewSplitRing &r : m.ViewSplitRings) {
+        out << QStringList{r.Name, r.Kind, n(r.X1), n(r.Y1), n(r.X2), n(r.Y2), n(r.Width), n(r.Bulge)}.join(' ');
+        for (const ViewRingSegment &g : r.Segments)
+            out << QStringList{g.Edge, n(g.Start), n(g.End)}.join(' ');
+    }
+    for (const ViewDAPItem &d : m.ViewDAPItems)
+        out << QStringList{d.Shape, n(d.X1), n(d.Y1), n(d.X2), n(d.Y2), n(d.Width)}.join(' ');
+    for (const ViewStitch &st : m.ViewStitches)
+        out << QStringList{st.Name, n(st.X1), n(st.Y1), n(st.X2), n(st.Y2), n(st.Z1), n(st.Z2)}.join(' ');
+    for (const WireListEntry &e : m.WireList)
+        out << QStringList{e.PadName, e.PadName2, e.PadType, e.TierLabel}.join(' ');
+    return out;
+}
+
 } // namespace
 
 TEST(ViewerKld, ScaleRules)
@@ -68,16 +96,16 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
                            "CBP A2 3 4 CBP-NS 80 60 N T Round\n"
                            "CBP A3 0 0 CBP-NS 80 60 N t Rectangle\n"
                            "CBP A1 9 9 CBP-NS 80 60 N L Rectangle\n" // a second A1: never filled
-                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // short row: no shape, not read
+                           "CBP A4 0 0 CBP-NS 80 60 N B\n"           // no shape: a rectangle
                            "SD_CBP A2 7 7 CBP-NS 80 60 N L Rectangle\n"
                            "SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle\n"
                            "SBP A1 11 12 SBP-NS 40 20 45 Round N 0\n"
                            "WB A2 3 4 A2 6 7 2 0\n"
                            "WB S1 7 8 S1 9 9 5 0\n"
                            "WB ZZZZ 1 1 ZZZZ 2 2 1 0\n" // no pad of that name: dropped
-                           "SBP A1 5 6\n";               // a short row is not read either
+                           "SBP A1 5 6\n";               // without its sizes: not read
     const ViewModel m = read(kld);
-    ASSERT_EQ(m.ViewPads.size(), 4u);
+    ASSERT_EQ(m.ViewPads.size(), 5u);
     ASSERT_EQ(m.ViewSDPads.size(), 2u);
 
     const ViewPad &l = m.ViewPads[0];
@@ -88,10 +116,12 @@ TEST(ViewerKld, PadRowsSizesAndLookups)
     EXPECT_EQ(m.ViewPads[1].SizeY, 80);
     EXPECT_EQ(m.ViewPads[2].SizeX, 80) << "a lower-case edge is not B or T";
     EXPECT_EQ(m.ViewSDPads[0].SizeX, 60) << "stacked-die sizes do not follow the edge";
-    // The short rows are named, the first by its line and text.
-    EXPECT_EQ(m.RowsSkipped.skipped, 2);
-    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 9);
-    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A4 0 0 CBP-NS 80 60 N B"));
+    EXPECT_EQ(m.ViewPads[4].Shape, QStringLiteral("Rectangle"));
+    EXPECT_EQ(m.ViewPads[4].SizeY, 80);
+    // The row without the sizes of its bond pad is named by its line and text.
+    EXPECT_EQ(m.RowsSkipped.skipped, 1);
+    EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 16);
+    EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("SBP A1 5 6"));
 
     // The SBP row went to the first pad of the name; the second A1 stays empty.
     EXPECT_EQ(l.SBPX, 11);
@@ -141,8 +171,9 @@ TEST(ViewerKld, APadWithoutASideIsReadWhole)
 }
 
 // Names in double quotes are read whole, so a net with a blank leaves the edge and shape where
-// they are; rows cut short or with a word too many draw nothing and are named.
-TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
+// they are; rows short of what places their object, or with a word too many before a column the
+// viewer reads, draw nothing and are named. A ring's net, the last word of its row, is not read.
+TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 2\n"
                            "CBP \"A 1\" 1 2 CBP-NS 80 60 \"VDD CORE\" T Rectangle\n"
@@ -152,7 +183,7 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
                            "CBP\n"
                            "CBP A3 3 4 CBP-NS 80\n"
                            "SBP A2 5 6 SBP-NS 40 20 45 Rectangle VDD CORE 2\n"
-                           "WB A3 1 2 A3 5 6 2\n"
+                           "WB A3 1 2 A3 5 6\n"
                            "STCH S1 1 2\n"
                            "RING 1 Flat 0 0 1 1 1 0 Sig nal\n"
                            "SRSEG 1 T 0\n"
@@ -169,11 +200,44 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsNotWholeDrawNothing)
     ASSERT_EQ(m.WireList.size(), 1u);
     EXPECT_EQ(m.WireList[0].PadName, QStringLiteral("A 1"));
     EXPECT_TRUE(m.ViewStitches.empty());
-    EXPECT_TRUE(m.ViewRings.empty());
+    ASSERT_EQ(m.ViewRings.size(), 1u);
+    EXPECT_EQ(m.ViewRings[0].Bulge, 0);
+    EXPECT_EQ(m.ViewRings[0].Width, 1);
     EXPECT_TRUE(m.ViewDAPItems.empty());
-    EXPECT_EQ(m.RowsSkipped.skipped, 9);
+    EXPECT_EQ(m.RowsSkipped.skipped, 8);
     EXPECT_EQ(m.RowsSkipped.firstSkippedLine, 7);
     EXPECT_EQ(m.RowsSkipped.firstSkipped, QStringLiteral("CBP A2 3 4 CBP-NS 80 60 VDD CORE T Rectangle"));
+}
+
+// A file of another tool whose rows leave out the columns the viewer does not read (a ring's net),
+// the shape of a rectangle or the height 0 of a wire's substrate end, or add columns at the end where no name can have moved them (split
+// ring segments, die attach lines), is drawn as the file written whole.
+TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
+{
+    const char *const rows[][2] = {
+        {"CBP A1 1 2 CBP-NS 80 60 N L Rectangle", "CBP A1 1 2 CBP-NS 80 60 N L"},
+        {"CBP A2 3 4 CBP-NS 80 60 N T ROUND", nullptr},
+        {"CBP A3 5 6 CBP-NS 80 60 N Rectangle", "CBP A3 5 6 CBP-NS 80 60 N"}, // without a side
+        {"SD_CBP S1 7 8 CBP-NS 80 60 N L Rectangle", "SD_CBP S1 7 8 CBP-NS 80 60 N L"},
+        {"SBP A1 11 12 SBP-NS 40 20 45 Rectangle N 1", nullptr},
+        {"SBP A3 13 14 SBP-NS 40 20 Rectangle N 2", nullptr},
+        {"WB A1 1 2 A1 11 12 2 0", "WB A1 1 2 A1 11 12 2"}, // the substrate end at 0
+        {"STCH S1 7 8 A1 1 2 3 2", nullptr},
+        {"RING 1 Flat 0 0 1 1 1 0 Signal", "RING 1 Flat 0 0 1 1 1 0"},
+        {"SRING 2 Arc 0 0 1 1 1 0.5 Power", "SRING 2 Arc 0 0 1 1 1 0.5"},
+        {"SRSEG 2 T 0 1", "SRSEG 2 T 0 1 9"},
+        {"DAP Rectangle 0 0 1 1", nullptr},
+        {"DAP Line 0 0 1 1 0.2", "DAP Line 0 0 1 1 0.2 9"},
+    };
+    QByteArray whole = "CompL 10\nCompW 10\nCompZ 2\n", cut = whole;
+    for (const auto &row : rows) {
+        whole += QByteArray(row[0]) + '\n';
+        cut += QByteArray(row[1] ? row[1] : row[0]) + '\n';
+    }
+    const ViewModel a = read(whole), b = read(cut);
+    EXPECT_EQ(b.RowsSkipped.skipped, 0) << b.RowsSkipped.firstSkipped.toStdString();
+    EXPECT_EQ(a.ViewPads.size(), 3u);
+    EXPECT_EQ(drawn(b), drawn(a));
 }
 
 // A file whose pad rows are all cut is refused by name, as one without a package is.
@@ -229,12 +293,14 @@ TEST(ViewerKld, PadTypesOfQuotedNamesAndTypes)
 {
     const QByteArray kld = "CompL 10\nCompW 10\nCompZ 1\n"
                            "CBP A 1 1 CBP-NS 1 1 N L Rectangle\nCBP Q 2 2 CBP-NS 1 1 N L Rectangle\n"
-                           "WB A 1 1 A 4 4 1 0\nWB Q 2 2 Q 5 5 1 0\n";
-    const QByteArray types = "A \"Core Power\"\r\n\"Q\" \"say \"\"hi\"\"\"\r\n";
+                           "CBP n\"q 3 3 CBP-NS 1 1 N L Rectangle\n"
+                           "WB A 1 1 A 4 4 1 0\nWB Q 2 2 Q 5 5 1 0\nWB n\"q 3 3 n\"q 6 6 1 0\n";
+    const QByteArray types = "A \"Core Power\"\r\n\"Q\" \"say \"\"hi\"\"\"\r\nn\"q S\"\r\n";
     const ViewModel m = read(kld, &types);
-    ASSERT_EQ(m.WireList.size(), 2u);
+    ASSERT_EQ(m.WireList.size(), 3u);
     EXPECT_EQ(m.WireList[0].PadType, "Core Power");
     EXPECT_EQ(m.WireList[1].PadType, "say \"hi\"");
+    EXPECT_EQ(m.WireList[2].PadType, "S\"") << "a quote inside a name is the name's own";
 }
 
 TEST(ViewerKld, PadTypesAndTierLabels)

@@ -7,26 +7,6 @@
 
 using namespace vantrel;
 
-TEST(ViewerText, SplitLine)
-{
-    struct Case {
-        QString line, sep;
-        QStringList tokens;
-    };
-    const Case cases[] = {
-        {"  CBP    A1   10  ", " ", {"CBP", "A1", "10"}},
-        {"a\tb", " ", {"a", "b"}},
-        {"", " ", {""}},
-        {"   ", " ", {""}},
-        {"a,b,", ",", {"a", "b", ""}},
-        {"a,,b", ",", {"a", "", "b"}},
-        {"a\t\tb", "\t", {"a", "", "b"}},
-        {" a , b ", ",", {"a", "b"}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SplitLine(c.line, c.sep), c.tokens) << c.line.toStdString();
-}
-
 TEST(ViewerText, TextToNumber)
 {
     struct Case {

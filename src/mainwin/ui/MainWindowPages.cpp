@@ -123,11 +123,18 @@ QWidget *MainWindow::buildDiePage()
     left->addWidget(world_);
     quickPanel_ = new QWidget(page);
     quickPanel_->setObjectName(QStringLiteral("P"));
-    auto *qp = new QVBoxLayout(quickPanel_);
+    // The labels keep their height in a box of their own, which the panel cuts off at its foot
+    // when short of room: squeezed, each label would draw its text over its neighbour's.
+    auto *picks = new QWidget(quickPanel_);
+    auto *qp = new QVBoxLayout(picks);
     qp->setContentsMargins(0, 0, 0, 0);
     qp->setSpacing(2);
+    qp->setSizeConstraint(QLayout::SetFixedSize);
+    auto *panel = new QVBoxLayout(quickPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(picks, 0, Qt::AlignTop | Qt::AlignLeft);
     for (int i = 0; i < 4; ++i) {
-        auto *l = new QLabel(quickPanel_);
+        auto *l = new QLabel(picks);
         l->setObjectName(QStringLiteral("QuickPick%1").arg(i));
         QFont f(QStringLiteral("Courier New"));
         f.setPointSizeF(8.25);

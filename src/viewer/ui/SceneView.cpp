@@ -2,54 +2,52 @@
 
 #include "viewer/ViewerController.h"
 #include "viewer/ui/GlSceneSink.h"
+#include "viewer/ui/SceneTarget.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLVersionFunctionsFactory>
+#include <QPainter>
 
 namespace vantrel {
 
-QSurfaceFormat SceneView::sceneFormat()
+SceneView::SceneView(ViewerController &viewer, QWidget *parent)
+    : QWidget(parent), viewer_(viewer), target_(std::make_unique<SceneTarget>())
 {
-    QSurfaceFormat f = QSurfaceFormat::defaultFormat();
-    f.setVersion(2, 1);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setDepthBufferSize(24);
-    f.setAlphaBufferSize(0);
-    return f;
-}
-
-bool SceneView::openGlUsable()
-{
-    QOpenGLContext context;
-    context.setFormat(sceneFormat());
-    if (!context.create())
-        return false;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return false;
-    const bool fixedFunction = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(&context) != nullptr;
-    context.doneCurrent();
-    return fixedFunction;
-}
-
-SceneView::SceneView(ViewerController &viewer, QWidget *parent) : QOpenGLWidget(parent), viewer_(viewer)
-{
-    setFormat(sceneFormat());
+    // The frame covers the whole view: nothing underneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
 SceneView::~SceneView()
 {
-    if (gl_ && list_) {
-        makeCurrent();
-        gl_->glDeleteLists(list_, 1);
-        doneCurrent();
+    if (list_ && target_->makeCurrent(deviceSize())) {
+        target_->gl()->glDeleteLists(list_, 1);
+        target_->doneCurrent();
     }
 }
+
+QSize SceneView::deviceSize() const { return size() * devicePixelRatioF(); }
+
+bool SceneView::open(QString *why)
+{
+    if (target_->isOpen())
+        return true;
+    if (cannotDrawWhy_.isEmpty() && !target_->open(deviceSize(), &cannotDrawWhy_) && cannotDrawWhy_.isEmpty())
+        cannotDrawWhy_ = QStringLiteral("the view's OpenGL cannot be opened");
+    if (!cannotDrawWhy_.isEmpty()) {
+        if (why)
+            *why = cannotDrawWhy_;
+        return false;
+    }
+    InitScene(*target_->gl());
+    target_->doneCurrent();
+    list_ = 0;
+    dirty_ = true;
+    return true;
+}
+
+bool SceneView::canDraw(QString *why) { return open(why); }
+
+bool SceneView::makeCurrent() { return open() && target_->makeCurrent(deviceSize()); }
 
 void SceneView::sceneChanged()
 {
@@ -59,52 +57,41 @@ void SceneView::sceneChanged()
 
 bool SceneView::isList(unsigned list)
 {
-    if (!gl_)
+    if (!makeCurrent())
         return false;
-    makeCurrent();
-    const bool is = gl_->glIsList(list) == GL_TRUE;
-    doneCurrent();
+    const bool is = target_->gl()->glIsList(list) == GL_TRUE;
+    target_->doneCurrent();
     return is;
 }
 
-void SceneView::initializeGL()
+QImage SceneView::frame()
 {
-    gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context());
-    if (!gl_)
+    if (!makeCurrent())
+        return QImage();
+    QOpenGLFunctions_2_1 &gl = *target_->gl();
+    if (dirty_) {
+        list_ = RecordScene(gl, viewer_, list_);
+        dirty_ = false;
+        ++recordings_;
+    }
+    PaintScene(gl, viewer_, width(), height(), list_);
+    QImage image = target_->read();
+    target_->doneCurrent();
+    image.setDevicePixelRatio(devicePixelRatioF());
+    return image;
+}
+
+QImage SceneView::grabFramebuffer() { return frame(); }
+
+void SceneView::paintEvent(QPaintEvent *)
+{
+    const QImage image = frame();
+    QPainter painter(this);
+    if (image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
         return;
-    InitScene(*gl_);
-    list_ = 0;
-    dirty_ = true;
-}
-
-void SceneView::resizeGL(int w, int h)
-{
-    if (gl_)
-        gl_->glViewport(0, 0, w, h);
-}
-
-void SceneView::record()
-{
-    list_ = RecordScene(*gl_, viewer_, list_);
-    dirty_ = false;
-    ++recordings_;
-}
-
-void SceneView::rebuildNow()
-{
-    makeCurrent();
-    if (gl_)
-        record();
-    doneCurrent();
-}
-
-void SceneView::paintGL()
-{
-    if (!gl_)
-        return;
-    if (dirty_)
-        record();
-    PaintScene(*gl_, viewer_, width(), height(), list_);
+    }
+    painter.drawImage(0, 0, image);
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 // from Load KLD File, and a display without OpenGL.
 #include "support/ViewerJourney.h"
 
+#include "core/StartReport.h"
 #include "viewer/ui/SceneView.h"
 #include "viewer/ui/VantrelApp.h"
 
@@ -9,6 +10,9 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tess::test {
 namespace {
@@ -59,6 +63,57 @@ TEST_F(ViewerJourney, WithoutOpenGlTheViewerEndsWithItsMessage)
     if (QGuiApplication::platformName() != "offscreen")
         d.answerMessage("Fatal Error: Could not retrieve pixel format!");
     EXPECT_EQ(launchViewer({sampleKld()}), 1);
+}
+
+// A report of the start, as Tessaline hands it over and reads it.
+struct Reported {
+    int ends[2] = {-1, -1};
+    StartReport report;
+    Reported()
+    {
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        qputenv(kStartReportVariable, QByteArray::number(ends[1]));
+        report = StartReport::take();
+    }
+    ~Reported() { ::close(ends[0]); }
+    StartOutcome read() { return ReadStartReport(ends[0], 5000); }
+};
+
+// Started by Tessaline, which waits for the start's report, the viewer shows no box of its own
+// while Tessaline waits: a file it refuses goes into the report (Tessaline says it); what it
+// says of a file it shows comes once the report is sent and its window is up.
+TEST_F(ViewerJourney, StartedByTessalineItReportsFirstAndSaysTheRestInItsWindow)
+{
+    const QString empty = work("empty.kld");
+    write(empty, "");
+    {
+        Reported r;
+        EXPECT_EQ(launchViewer({empty}, &r.report), 1);
+        const StartOutcome said = r.read();
+        EXPECT_EQ(said.kind, StartOutcome::Ended);
+        EXPECT_EQ(said.status, 1);
+        EXPECT_EQ(said.message, "The KLD file is empty: " + empty);
+    }
+
+    // The sample with a row that places nothing: it is named in a box over the window.
+    const QString kld = sampleKld();
+    QFile f(kld);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("CBP\r\n");
+    f.close();
+    Reported r;
+    StartOutcome said;
+    bool windowUp = false;
+    d.onDialog("the rows the viewer could not read", [&](QWidget *dlg) {
+        said = r.read();
+        windowUp = viewer().window && viewer().window->isVisible();
+        EXPECT_TRUE(JourneyDriver::dialogText(dlg).contains("could not be read and were skipped"))
+            << JourneyDriver::dialogText(dlg).toStdString();
+        d.click(dlg, "OK");
+    });
+    EXPECT_EQ(launchViewer({kld}, &r.report), -1);
+    EXPECT_EQ(said.kind, StartOutcome::Shown) << "the report goes before the box";
+    EXPECT_TRUE(windowUp);
 }
 
 } // namespace

@@ -24,6 +24,9 @@ int processWithoutWindow(const QString &setupPath)
         std::fprintf(stderr, "The setup file %s was not found.\n", setupPath.toLocal8Bit().constData());
         return 1;
     }
+    // Its KLD file was not read, and the person was told what to do: it is not waited for again.
+    if (c.kldRefused)
+        return 1;
     QString fault;
     if (!c.processData(&fault)) {
         std::fprintf(stderr, "%s\n", fault.toLocal8Bit().constData());

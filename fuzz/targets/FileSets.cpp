@@ -1,8 +1,12 @@
 // Target of the record a command that writes several files leaves beside them: read by the next
-// command that writes in the folder, which finishes or undoes what a killed one left.
+// command that writes in the folder, which finishes or undoes what a killed one left, and by
+// every reader of files there, which first looks whether a running program is putting them in
+// place.
 #include "FuzzTargets.h"
 
+#include "core/FileSetReading.h"
 #include "core/FileSetRecovery.h"
+#include "core/Prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +39,14 @@ void runFileSetRecord(const QByteArray &data)
     put(whole + QStringLiteral("/.tessaline-0badc0de-3.old"), "old one held");
     put(whole + QStringLiteral("/.tessaline-0badc0de-1.set"), "tessaline files 1\n");
     put(whole + QStringLiteral("/chip.prj"), "old");
+    // As a reader sees it while the set's program may still run, then as the recovery does.
+    for (const FilesBeingPlaced &placing : SetsBeingPlaced(folder))
+        BeingPlacedMessage(placing);
     for (const CutShortFiles &left : RecoverCutShortCommands(folder))
         CutShortMessage(left);
+    const ScopedReadWait noWait(std::chrono::milliseconds(0), {});
+    ScriptedPrompter reader;
+    ReadyToRead(reader, {whole + QStringLiteral("/chip.prj")});
 }
 
 } // namespace tess::fuzz

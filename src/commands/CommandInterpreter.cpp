@@ -77,6 +77,8 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
         failed(true);
         return false;
     }
+    if (beforeCommand)
+        beforeCommand(cmd.code);
     // The executor is copied: a nested command may register or replace executors.
     const Executor fn = *exec;
     // A failed line changes nothing, and that includes a window it loaded: left loaded, the

@@ -60,6 +60,8 @@ public:
     QStringList runningScripts;
     // Called with every script line that failed, at any nesting depth (--run-script prints them).
     std::function<void(const QString &line)> scriptLineFailed;
+    // Called with the code of every line about to run, at any nesting depth.
+    std::function<void(const QString &code)> beforeCommand;
 
 private:
     void succeeded();

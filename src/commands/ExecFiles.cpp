@@ -4,6 +4,7 @@
 #include "commands/CommandTable.h"
 #include "commands/KeptForCommand.h"
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/NewProject.h"
 #include "core/ProgramState.h"
@@ -51,7 +52,7 @@ bool ExecLoadProject(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString name = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".prj"));
-    if (!CommandFileUsable(ctx, *given, name) || !FileExists(name))
+    if (!CommandFileUsable(ctx, *given, name) || !ReadyToRead(ctx.prompter, {name}) || !FileExists(name))
         return false;
     // Another kind of file is refused while the design on screen stays, as the line that is
     // then not logged leaves it on replay.
@@ -151,7 +152,7 @@ bool ExecImportKLD(CommandContext &ctx, const CommandSplit &cmd)
         return false;
     // Taken as given, from the current folder, and kept whole.
     const QString whole = WholePath(*name);
-    if (!CommandFileUsable(ctx, *name, whole) || !FileExists(*name))
+    if (!CommandFileUsable(ctx, *name, whole) || !ReadyToRead(ctx.prompter, {whole}) || !FileExists(*name))
         return false;
     s.CDBFileName = whole;
     bool imported = false;
@@ -190,7 +191,7 @@ bool importKLDAsPinList(CommandContext &ctx, const CommandSplit &cmd, bool autom
     // Named as the menu's import names it, so that a logged menu import replays to the same file
     // where names differ by case.
     const QString pinList = name.left(name.size() - 3) + QStringLiteral("PinList");
-    if (!FileExists(name))
+    if (!ReadyToRead(ctx.prompter, {name}) || !FileExists(name))
         return false;
     // Converted and checked before anything is written or logged, so that an import that
     // cannot happen (no die size or no blank die for the blank die the automatic form makes)
@@ -259,7 +260,7 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString name = WholePath(*given);
-    if (!CommandFileUsable(ctx, *given, name) || !FileExists(*given))
+    if (!CommandFileUsable(ctx, *given, name) || !ReadyToRead(ctx.prompter, {name}) || !FileExists(*given))
         return false;
     s.FilnFileName = name;
     // Logged once the table was read onto the pads: a table that cannot be read logs nothing.

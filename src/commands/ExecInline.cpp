@@ -3,6 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/DocumentOutput.h"
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/NewProject.h"
 #include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
@@ -10,6 +11,7 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+#include "exchange/ExchangeController.h"
 #include "mainwin/MainController.h"
 #include "paddialogs/RenumManController.h"
 #include "paddialogs/StepRepController.h"
@@ -63,7 +65,7 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     }
     const QString named = file;
     file = ResolveCommandFileName(s, named, QString());
-    if (!CommandFileUsable(ctx, named, file) || !FileExists(file))
+    if (!CommandFileUsable(ctx, named, file) || !ReadyToRead(ctx.prompter, {file}) || !FileExists(file))
         return false;
 
     DocumentPrinter *printer = nullptr;
@@ -143,6 +145,50 @@ Executor menuHandler(MainActions::Cmd MainActions::*handler, const char *item = 
     });
 }
 
+// FE2XL: the hand-off to the spreadsheet. Its line names the hand-off file (the run's own is
+// used, whatever folder the line names) and carries the answer to "Update Database?", alone
+// too (FE2XL=Update=No); a line without it asks, as the menu item does (a script answers Yes).
+// An unknown word fails the line.
+bool ExecExportToExcel(CommandContext &ctx, const CommandSplit &cmd)
+{
+    ExchangeController *ex = ctx.get<ExchangeController>();
+    if (!ex)
+        return false;
+    std::optional<Answer> update = ReadHandOffAnswerWord(cmd.args);
+    if (!update && cmd.args.startsWith(QLatin1Char('"'))) {
+        QString words;
+        if (!CommandFileName(cmd.args, nullptr, &words))
+            return false;
+        if (!words.trimmed().isEmpty() && !(update = ReadHandOffAnswerWord(words.trimmed())))
+            return false;
+    }
+    // Any other text is the file of an older line, which carried no answer.
+    const bool done = ex->ExportToExcelCommand(update);
+    if (MainController *mc = ctx.get<MainController>())
+        mc->Refresh();
+    return done;
+}
+
+// ROT: Rotate Die kept, as its line logs it: the angle in degrees, then what was done with
+// the die picture's file (Picture=Replace, Picture=None or Picture="<new file>").
+bool ExecRotateDie(CommandContext &ctx, const CommandSplit &cmd)
+{
+    MainController *mc = ctx.get<MainController>();
+    if (!mc || !mc->actions.rotateDieBy)
+        return false;
+    const QString args = cmd.args.trimmed();
+    const qsizetype blank = args.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return false;
+    bool number = false;
+    const double angle = args.left(blank).toDouble(&number);
+    if (!number || !std::isfinite(angle) || std::abs(angle) > 360)
+        return false;
+    const bool kept = mc->actions.rotateDieBy(angle, args.mid(blank + 1).trimmed());
+    mc->Refresh();
+    return kept;
+}
+
 // T1, T2, T3: the net list, or the die view on its die pad or bond pad tab, fitted.
 Executor showTab(int outer, int inner, const char *line)
 {
@@ -219,7 +265,8 @@ void registerInlineExecutors(ExecutorRegistry &reg)
     reg.registerExecutor("FEKLD", menuHandler(&MainActions::exportKLD));
     reg.registerExecutor("FEDXF", menuHandler(&MainActions::exportDXF));
     reg.registerExecutor("FEDS", menuHandler(&MainActions::exportDataSheet));
-    reg.registerExecutor("FE2XL", menuHandler(&MainActions::exportToExcel));
+    reg.registerExecutor("FE2XL", ExecExportToExcel);
+    reg.registerExecutor("ROT", ExecRotateDie);
     reg.registerExecutor("FSP", ExecSaveProject);
     reg.registerExecutor("STOP", ExecStop);
     reg.registerExecutor("WAIT", ExecWait);

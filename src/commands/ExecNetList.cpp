@@ -6,6 +6,7 @@
 #include "commands/CommandTable.h"
 #include "commands/KeptForCommand.h"
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -63,7 +64,7 @@ bool ExecLoadNetList(CommandContext &ctx, const CommandSplit &cmd)
     const QString extension =
         exact || EndsWithExtension(*given, u".xwrl") ? QString() : QStringLiteral(".wrl");
     const QString resolved = ResolveCommandFileName(s, *given, extension);
-    if (!CommandFileUsable(ctx, *given, resolved))
+    if (!CommandFileUsable(ctx, *given, resolved) || !ReadyToRead(ctx.prompter, {resolved}))
         return false;
     const QString name = existingFile(resolved);
     if (name.isEmpty())
@@ -119,7 +120,7 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
     } else {
         resolved = ResolveCommandFileName(s, *given, extension);
     }
-    if (!CommandFileUsable(ctx, *given, resolved))
+    if (!CommandFileUsable(ctx, *given, resolved) || !ReadyToRead(ctx.prompter, {resolved}))
         return false;
     QString name = existingFile(resolved);
     if (name.isEmpty())
@@ -228,7 +229,7 @@ bool ExecLoadPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     if (!given)
         return false;
     const QString resolved = ResolveCommandFileName(s, *given, exact ? QString() : QStringLiteral(".pinlist"));
-    if (!CommandFileUsable(ctx, *given, resolved))
+    if (!CommandFileUsable(ctx, *given, resolved) || !ReadyToRead(ctx.prompter, {resolved}))
         return false;
     const QString name = existingFile(resolved);
     if (name.isEmpty())
@@ -274,7 +275,8 @@ bool ExecLoadDiePicture(CommandContext &ctx, const CommandSplit &cmd)
     if (inProgramFolder && (given->contains(QLatin1Char('/')) || given->contains(QLatin1Char('\\'))))
         return false;
     const QString name = inProgramFolder ? programFile(*given) : WholePath(*given);
-    if (!CommandFileUsable(ctx, *given, name) || !FileExists(inProgramFolder ? name : *given))
+    if (!CommandFileUsable(ctx, *given, name) || !ReadyToRead(ctx.prompter, {name})
+        || !FileExists(inProgramFolder ? name : *given))
         return false;
     // A picture that does not load (it does not read, no die size for the blank die) leaves
     // the design, its files and the die size dialog as they were, and no line: the project

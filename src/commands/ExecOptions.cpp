@@ -39,7 +39,7 @@ bool setMenuOption(CommandContext &ctx, MainController &mc, const QString &item,
     return true;
 }
 
-// OPCC, OTT, OLL, ODS, OCND: no token means Yes, else one plain
+// OPCC, OTT, OLL, ODS, OCND, OTAT: no token means Yes, else one plain
 // token whose first letter is Y or N.
 Executor onOffItem(const char *item, bool ProgramState::*value)
 {
@@ -106,15 +106,33 @@ bool ExecDieOrigin(CommandContext &ctx, const CommandSplit &cmd)
     return true;
 }
 
+// SFC: the answer to the start's question whether to look for the helper programs, as a session
+// logs the person's answer: it answers the question a script's start left open for it, or asks
+// nothing again (Yes looks for a helper path still empty and writes the copy of the paths, No
+// leaves such a path NONE).
+bool ExecSupportFileCheck(CommandContext &ctx, const CommandSplit &cmd)
+{
+    MainController *mc = ctx.get<MainController>();
+    const std::optional<bool> yes = yesNoArgument(cmd, false);
+    if (!mc || !mc->actions.supportFileCheck || !yes || cmd.tokens.isEmpty())
+        return false;
+    if (!mc->actions.supportFileCheck(*yes))
+        return false;
+    ctx.log(QStringLiteral("SFC>SupportFileCheck=") + (*yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+    return true;
+}
+
 } // namespace
 
 void registerOptionExecutors(ExecutorRegistry &reg)
 {
+    reg.registerExecutor("SFC", ExecSupportFileCheck);
     reg.registerExecutor("OPCC", onOffItem("DoPadColorCode", &ProgramState::ColorCode));
     reg.registerExecutor("OTT", onOffItem("DoEnableToolTips", &ProgramState::ToolTip));
     reg.registerExecutor("OLL", onOffItem("DoLoadLastProjectOnStart", &ProgramState::LoadLast));
     reg.registerExecutor("ODS", onOffItem("DoDynamicSnapToTier", &ProgramState::DynamicSnap));
     reg.registerExecutor("OCND", onOffItem("DoClickAndDrag", &ProgramState::ClickDrag));
+    reg.registerExecutor("OTAT", onOffItem("DoToolsAlwaysOnTop", &ProgramState::ToolsAlwaysOnTop));
     reg.registerExecutor("OP", ExecOptionPrecision);
     reg.registerExecutor("OO", ExecOptionOrigin);
     reg.registerExecutor("IDO", ExecDieOrigin);

@@ -3,6 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/ExecutorHelpers.h"
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/ProgramState.h"
 #include "core/ScopedValue.h"
@@ -262,7 +263,7 @@ bool ExecStackedDevice(CommandContext &ctx, const CommandSplit &cmd)
         if (!name)
             return false;
         const QString path = ResolveCommandFileName(ctx.state, *name, exact ? QString() : QStringLiteral(".kld"));
-        if (!CommandFileUsable(ctx, *name, path) || !FileExists(path))
+        if (!CommandFileUsable(ctx, *name, path) || !ReadyToRead(ctx.prompter, {path}) || !FileExists(path))
             return false;
         c->FilePath0 = FileNameOnly(*name);
         c->FilnFileName = path;

@@ -285,13 +285,18 @@ std::vector<CutShortFiles> RecoverCutShortCommands(const QString &folderGiven)
 std::vector<CutShortFiles> RecoverBeforeReading(const QStringList &files)
 {
     std::vector<CutShortFiles> out;
-    QSet<QString> looked;
-    auto look = [&](const QString &folder) {
-        if (folder.isEmpty() || looked.contains(folder))
-            return;
-        looked << folder;
+    for (const QString &folder : FoldersOfFiles(files))
         for (CutShortFiles &found : RecoverCutShortCommands(folder))
             out.push_back(std::move(found));
+    return out;
+}
+
+QStringList FoldersOfFiles(const QStringList &files)
+{
+    QStringList out;
+    auto look = [&](const QString &folder) {
+        if (!folder.isEmpty() && !out.contains(folder))
+            out << folder;
     };
     for (const QString &file : files) {
         if (file.isEmpty())

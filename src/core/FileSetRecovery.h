@@ -43,6 +43,9 @@ std::vector<CutShortFiles> RecoverCutShortCommands(const QString &folder);
 // undone, so that the reader never sees one file of a set new and another old. A set has a
 // record in each folder it writes in, so the folder of each file is looked at once.
 std::vector<CutShortFiles> RecoverBeforeReading(const QStringList &files);
+// The folders a reader of files looks at: the folder of each file and the folder its link
+// leads to, each once.
+QStringList FoldersOfFiles(const QStringList &files);
 
 // The message that tells the person, naming the folder and the files.
 QString CutShortMessage(const CutShortFiles &files);

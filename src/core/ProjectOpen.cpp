@@ -1,6 +1,7 @@
 #include "core/ProjectOpen.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
@@ -45,8 +46,9 @@ bool OpenProjectCommand(Services &svc)
                                                QStringLiteral("Project File (*.prj);;All Files (*)"));
     bool done = false;
     // A file of another kind is refused as a cancel leaves the design: cleared where there was
-    // one, as the New its line replays clears it.
-    if (path.isEmpty() || RefusedAsNoProject(svc, path)) {
+    // one, as the New its line replays clears it; so is one that a set of files still being put
+    // in place covers.
+    if (path.isEmpty() || !ReadyToRead(svc.prompter, {path}) || RefusedAsNoProject(svc, path)) {
         // A design there was is cleared all the same; the line of the New replays that, and a
         // line that logged something has done something: it succeeds.
         if (hadDesign) {
@@ -85,6 +87,9 @@ bool OpenRecentProjectCommand(Services &svc, int n)
     if (entry.isEmpty())
         return false;
 
+    // A set cut short may have made or replaced the project: it is finished or undone first.
+    if (!ReadyToRead(svc.prompter, {entry, programFile(entry)}))
+        return false;
     QString path;
     if (FileExists(FileNow(s, entry)))
         path = entry;

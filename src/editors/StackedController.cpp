@@ -1,6 +1,7 @@
 #include "editors/StackedController.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
@@ -274,6 +275,8 @@ bool StackedController::browse()
                                    MsgIcon::Warning);
         return false;
     }
+    if (!ReadyToRead(services_.prompter, {path}))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         services_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, f.errorString()),

@@ -1,5 +1,6 @@
 #include "estimator/ZephController.h"
 
+#include "core/FileSetReading.h"
 #include "core/LineReader.h"
 #include "core/ProgramFolder.h"
 #include "estimator/Electrical.h"
@@ -201,6 +202,13 @@ std::optional<ZephController::KldStamp> ZephController::kldStamp(const QString &
 bool ZephController::ReadEstimatorKLD()
 {
     WirePaths.clear();
+    // A set of files cut short or being put in place there is never read half in place.
+    kldRefused = !tess::ReadyToRead(prompter_, {KLDPath});
+    if (kldRefused) {
+        designRead = false;
+        kldRead_.reset();
+        return false;
+    }
     const std::optional<KldStamp> stamp = kldStamp(KLDPath);
     if (!designRead || !stamp || stamp != kldRead_) {
         kldRead_.reset();

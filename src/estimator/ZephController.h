@@ -30,6 +30,9 @@ public:
     QString SetupPath;
     EstDesign design;
     bool designRead = false; // the last reading of the KLD file found and read it
+    // The last reading of the KLD file was refused: another program was still putting it in
+    // place (the person was told what to do).
+    bool kldRefused = false;
     std::vector<WirePath> WirePaths;
 
     // --- controls ---

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeController.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
@@ -9,6 +10,7 @@
 #include "core/ProcessStarter.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/QuotedWords.h"
 #include "core/Prompter.h"
 #include "core/SaveFile.h"
 #include "core/ViewHooks.h"
@@ -160,6 +162,10 @@ bool ExchangeController::ImportKLDCommand()
     }
     QStringList lines;
     QString reason;
+    if (!ReadyToRead(sv_.prompter, {path})) {
+        afterImport(false);
+        return false;
+    }
     if (!readLines(path, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 cannot be read.\n%2").arg(path, reason),
                              QStringLiteral("KLD Import Error"), MsgIcon::Warning);
@@ -187,6 +193,8 @@ bool ExchangeController::ConvertKLDToPinList(const QString &kldPath, const QStri
 {
     QStringList lines;
     QString reason;
+    if (!ReadyToRead(sv_.prompter, {kldPath}))
+        return false;
     if (!readLines(kldPath, lines, &reason)) {
         sv_.prompter.message(QStringLiteral("The KLD file %1 could not be converted into the pin list %2.\n%3")
                                  .arg(kldPath, pinListPath, reason),
@@ -335,6 +343,8 @@ bool ExchangeController::ImportDieDataFrom(const QString &path)
     if (!DieDataProblem(s).isEmpty()) {
         // Without a die scale every pad would collapse onto the outline's corner.
         reason = DieDataProblem(s);
+    } else if (!ReadyToRead(sv_.prompter, {path})) {
+        return false;
     } else if (readLines(path, lines, &reason)) {
         const DieDataImport done = ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
         // A table none of whose rows names a pad (another design's, or no table at all) was not
@@ -443,7 +453,22 @@ void ExchangeController::tellLeftovers(const HandOffFile::Leftovers &found, bool
     sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
 }
 
-bool ExchangeController::ExportToExcelCommand()
+QString HandOffAnswerWord(Answer answer)
+{
+    return answer == Answer::Yes  ? QStringLiteral("Update=Yes")
+           : answer == Answer::No ? QStringLiteral("Update=No")
+                                  : QStringLiteral("Update=Cancel");
+}
+
+std::optional<Answer> ReadHandOffAnswerWord(QStringView word)
+{
+    for (const Answer a : {Answer::Yes, Answer::No, Answer::Cancel})
+        if (word.compare(HandOffAnswerWord(a), Qt::CaseInsensitive) == 0)
+            return a;
+    return std::nullopt;
+}
+
+bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
 {
     ProgramState &s = sv_.state;
     if (s.Pads.empty()) {
@@ -503,10 +528,15 @@ bool ExchangeController::ExportToExcelCommand()
     }
     kept.reset();
     tellLeftovers(found, true);
-    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + path);
-    if (sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
-                              QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question)
-        == Answer::Yes) {
+    // The answer goes into the line, so that a replay reads the table back, or leaves it, as the
+    // person did: answered in the window, or given by the line itself.
+    const Answer answer =
+        update ? *update
+               : sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
+                                       QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question);
+    LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + QuotedWord(path) + QLatin1Char(' ')
+                        + HandOffAnswerWord(answer == Answer::Yes || answer == Answer::No ? answer : Answer::Cancel));
+    if (answer == Answer::Yes) {
         ImportDieDataFrom(path);
         handOff_.record();
         CkBPData(s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Prompter.h"
 #include "core/Services.h"
 #include "exchange/HandOff.h"
 #include "netlist/LoadAnswers.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tess {
 
@@ -24,6 +26,12 @@ struct ExchangeHooks {
 
 // The commands of the File menu's exchange files: the KLD package library, the die data
 // table, the spreadsheet hand-off and the data sheet.
+// The answer to the hand-off's question "Update Database?" as its line carries it, after the
+// file's name in double quotes: "Update=Yes", "Update=No" or "Update=Cancel".
+QString HandOffAnswerWord(Answer answer);
+// Reads such a word (its name and value in any case); nullopt for any other text.
+std::optional<Answer> ReadHandOffAnswerWord(QStringView word);
+
 class ExchangeController {
 public:
     explicit ExchangeController(Services services, QString programFolder = QString());
@@ -80,8 +88,9 @@ public:
     // File > Export > to Excel ... : the spreadsheet hand-off. True when the table was handed
     // off (and logged); false, with nothing logged, the design and the hand-off file as they
     // were, after a refusal, a file that could not be written or a spreadsheet that could not
-    // be started.
-    bool ExportToExcelCommand();
+    // be started. The question "Update Database?" is asked unless `update` answers it; its
+    // answer is logged in the line (Update=Yes, No or Cancel), so that the line replays it.
+    bool ExportToExcelCommand(std::optional<Answer> update = std::nullopt);
     // The run's own hand-off file in the program folder, empty before its first hand-off.
     const QString &handOffPath() const { return handOff_.path(); }
 

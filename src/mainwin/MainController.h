@@ -89,6 +89,8 @@ struct MainActions {
     Fn toggleLoadLast;    // ToggleLoadLastProjectCommand
     // Settings, splash, language.
     Fn loadSys, saveSys;
+    // The answer to the start's first-run question, given by a line (SFC): true when taken.
+    std::function<bool(bool yes)> supportFileCheck;
     Cmd clearHistory;
     std::function<bool()> loadLanguage; // reads the language file into LabelTable and ToolTipTable
     Cmd startVantrel, startRimshaper;
@@ -121,6 +123,9 @@ struct MainActions {
     Fn deleteStitch, moveStitchEnd, stitchAbort, stitchCancel;
     std::function<void(int)> rotationPreview;    // the slider's change: show the turned picture
     std::function<void(bool keep)> rotationFinish; // keep or restore the turned picture
+    // A rotation's line (ROT): the die picture turned by the angle and kept as the word says;
+    // false when nothing was kept.
+    std::function<bool(double angle, const QString &keepWord)> rotateDieBy;
     // Tier assignment, snapping, fan-out.
     std::function<void(int)> snapToTier;
     std::function<void(const QString &)> snapBondPadsToTier;

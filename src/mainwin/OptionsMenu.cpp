@@ -162,6 +162,8 @@ void MainController::ToggleToolsAlwaysOnTopCommand()
     const bool on = !isChecked(QStringLiteral("DoToolsAlwaysOnTop"));
     setChecked(QStringLiteral("DoToolsAlwaysOnTop"), on);
     state_.ToolsAlwaysOnTop = on;
+    // Kept with the project: logged, so that the run log replays to the same project.
+    log(on ? QStringLiteral("OTAT>OptionToolsAlwaysOnTop=Yes") : QStringLiteral("OTAT>OptionToolsAlwaysOnTop=No"));
     changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwin/MainController.h"
 
+#include "core/FileSetReading.h"
 #include "core/ProcessStarter.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -18,7 +19,7 @@ bool MainController::PreviewCommand()
     const QString path = prompter_.openFile(
         QStringLiteral("Preview File"), QStringLiteral("*.doc"),
         QStringLiteral("Data Sheet|*.doc|Net List|*.wrl|PinList|*.Pinlist|KLD|*.kld|All Files|*.*"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !ReadyToRead(prompter_, {path}))
         return false;
     if (helperSet(s.WordPath) && fileExists(path)) {
         QString why;
@@ -43,6 +44,8 @@ bool MainController::PrintCommand()
     if (!view_->printDialog())
         return false;
     const ProgramState &s = state_;
+    if (!s.PreviewFile.isEmpty() && !ReadyToRead(prompter_, {s.PreviewFile}))
+        return false;
     if (!s.PreviewFile.isEmpty() && fileExists(s.PreviewFile)) {
         log(QStringLiteral("PRINT=") + s.PreviewFile);
         return view_->printRichTextFile(s.PreviewFile);

@@ -280,7 +280,7 @@ bool writeRegistryCopy(const QString &filePath, const Settings &settings, QStrin
     return saveLines(filePath, lines, errorText);
 }
 
-bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &options)
+bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &options, FirstRun *firstRun)
 {
     const QString folder = folderOr(options.folder);
     const QString file = settingsFilePath(folder);
@@ -307,25 +307,39 @@ bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &optio
     bool anyEmpty = false;
     for (const HelperPathRef &p : searchedHelperPaths())
         anyEmpty = anyEmpty || (settings.*(p.path)).isEmpty();
+    FirstRun unused;
+    FirstRun &asked = firstRun ? *firstRun : unused;
+    asked = FirstRun::NotAsked;
+    if (anyEmpty && options.deferFirstRun) {
+        asked = FirstRun::Open;
+        return true;
+    }
+    if (anyEmpty)
+        asked = prompter.question(firstRunQuestionText(), QLatin1String(kFirstRunTitle), Buttons::YesNo,
+                                  MsgIcon::Warning)
+                        == Answer::Yes
+                    ? FirstRun::Yes
+                    : FirstRun::No;
+    return answerFirstRun(settings, prompter, options, asked != FirstRun::No);
+}
 
-    if (anyEmpty) {
-        const Answer answer = prompter.question(firstRunQuestionText(), QLatin1String(kFirstRunTitle),
-                                                Buttons::YesNo, MsgIcon::Warning);
-        if (answer != Answer::Yes) {
-            for (const HelperPathRef &p : searchedHelperPaths()) {
-                QString &value = settings.*(p.path);
-                if (value.isEmpty())
-                    value = QStringLiteral("NONE");
-            }
-            return true; // no search and no copy on this start
-        }
-        const PathProgramLocator pathLocator;
-        const ProgramLocator &locator = options.locator ? *options.locator : pathLocator;
+bool answerFirstRun(Settings &settings, Prompter &prompter, const LoadSysOptions &options, bool yes)
+{
+    const QString folder = folderOr(options.folder);
+    if (!yes) {
         for (const HelperPathRef &p : searchedHelperPaths()) {
             QString &value = settings.*(p.path);
             if (value.isEmpty())
-                value = findHelperProgram(QLatin1String(p.name), locator);
+                value = QStringLiteral("NONE");
         }
+        return true; // no search and no copy
+    }
+    const PathProgramLocator pathLocator;
+    const ProgramLocator &locator = options.locator ? *options.locator : pathLocator;
+    for (const HelperPathRef &p : searchedHelperPaths()) {
+        QString &value = settings.*(p.path);
+        if (value.isEmpty())
+            value = findHelperProgram(QLatin1String(p.name), locator);
     }
 
     QString why;

@@ -105,8 +105,20 @@ const std::vector<HelperPathRef> &searchedHelperPaths();
 struct LoadSysOptions {
     QString folder;                     // program folder; empty = programFolder()
     const ProgramLocator *locator = nullptr; // where helper programs are looked for; null = PATH
+    // A start that runs a script leaves the first-run question open: the script's first line
+    // may answer it (the line a session logged for the person's answer), and otherwise the
+    // script answers it, Yes, before that line runs.
+    bool deferFirstRun = false;
 };
-bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &options = {});
+// What became of the first-run question at the start: not needed (every path known), answered
+// Yes or No, or left open.
+enum class FirstRun { NotAsked, Yes, No, Open };
+bool loadSys(Settings &settings, Prompter &prompter, const LoadSysOptions &options = {},
+             FirstRun *firstRun = nullptr);
+// The first-run answer, given in the window or by a line: No makes every empty helper path
+// "NONE" and writes no copy; Yes looks for the empty ones and writes the copy. False only when
+// the copy could not be written (told to the person).
+bool answerFirstRun(Settings &settings, Prompter &prompter, const LoadSysOptions &options, bool yes);
 
 // The write-only copy of the six helper paths.
 QString registryCopyPath(const QString &folder = QString());

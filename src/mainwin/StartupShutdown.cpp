@@ -3,6 +3,7 @@
 #include "mainwin/MainController.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptScales.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -130,6 +131,11 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
             startupWarning_ = refused;
             FormUnload();
             result = StartResult::PinListRefused;
+        } else if (!ReadyToRead(prompter_, {path})) {
+            // Another program's set still half in place there: the person was told what to do.
+            startupWarning_ = QStringLiteral("the pin list %1 is not loaded.").arg(typedPath);
+            FormUnload();
+            result = StartResult::PinListRefused;
         } else if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
             // A program folder whose name holds a line end loads the original. Else the load
@@ -162,7 +168,7 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
 
 void MainController::startProjectFromCommandLine(const QString &path)
 {
-    if (!fileExists(path))
+    if (!ReadyToRead(prompter_, {path}) || !fileExists(path))
         return;
     state_.FilnFileName = path;
     call(actions.checkFileList);
@@ -232,7 +238,7 @@ bool MainController::DesignChanged() const
         QStringLiteral("EXIT"), QStringLiteral("UD"), QStringLiteral("RD"), QStringLiteral("WAIT"), QStringLiteral("3D"),
         QStringLiteral("RSH"), QStringLiteral("PRINT"), QStringLiteral("URL"), QStringLiteral("AS"), QStringLiteral("FO"),
         QStringLiteral("DA"), QStringLiteral("SRE"), QStringLiteral("BSE"), QStringLiteral("SDE"), QStringLiteral("SJ"),
-        QStringLiteral("RM"), QStringLiteral("OCHNR"), QStringLiteral("OLL"), QStringLiteral("FSPLA"), QStringLiteral("NLX"),
+        QStringLiteral("RM"), QStringLiteral("OCHNR"), QStringLiteral("OLL"), QStringLiteral("SFC"), QStringLiteral("FSPLA"), QStringLiteral("NLX"),
         QStringLiteral("FEKLD"), QStringLiteral("FEDS"), QStringLiteral("FEXL"), QStringLiteral("FEDXFA")};
     static const QStringList clean{QStringLiteral("FN"), QStringLiteral("FLP"), QStringLiteral("FSP"),
                                    QStringLiteral("FSPA")};

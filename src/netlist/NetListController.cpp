@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/KeptScales.h"
@@ -187,6 +188,8 @@ void NetListController::ShowDesignPutBack()
 
 bool NetListController::readNetList(ProgramState &into, const QString &path)
 {
+    if (!ReadyToRead(sv_.prompter, {path}))
+        return false;
     const QString now = FileNow(s_, path);
     if (!FileExists(now)) {
         ReportFileNotFound(sv_.prompter, path);
@@ -265,6 +268,8 @@ void NetListController::ShowNetListView(int view)
             return;
         static const char *const suffixes[] = {"", "_SBN", "_SBR", "_NLS"};
         const QString f = s_.NetListPath + QLatin1String(suffixes[view]);
+        if (!s_.NetListPath.isEmpty() && !ReadyToRead(sv_.prompter, {f}))
+            return;
         if (!FileExists(FileNow(s_, f))) {
             ReportFileNotFound(sv_.prompter, f);
             return;
@@ -510,6 +515,8 @@ void NetListController::InstallProjectHooks()
     s_.Hooks.loadPinList = [this](Services &sv, const QString &path) {
         QStringList lines;
         QString error;
+        if (!ReadyToRead(sv.prompter, {path}))
+            return false;
         if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
             sv.prompter.message(QStringLiteral("The pin list ") + path
                                     + QStringLiteral(" cannot be read: ") + error,
@@ -526,6 +533,8 @@ void NetListController::InstallProjectHooks()
     };
     if (!s_.Hooks.loadDiePicture)
         s_.Hooks.loadDiePicture = [this](Services &sv) {
+            if (!ReadyToRead(sv.prompter, {s_.DieFileName}))
+                return false;
             QImage img(FileNow(s_, s_.DieFileName));
             if (img.isNull()) {
                 sv.prompter.message(QStringLiteral("The file ") + s_.DieFileName

@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptFiles.h"
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
@@ -177,6 +178,8 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
         sv_.view.updateMenus(); // the origin menu item and button follow Center
 
     auto loadPicture = [&](const QString &path) {
+        if (!ReadyToRead(sv_.prompter, {path}))
+            return false;
         QImage img(FileNow(s, path));
         if (img.isNull()) {
             sv_.prompter.message(QStringLiteral("The file ") + path

@@ -4,6 +4,7 @@
 #include "netlist/NetListControllerShared.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
 #include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
@@ -76,6 +77,8 @@ bool NetListController::PinListLoadable(const QString &path, bool makesBlankDie)
 {
     QStringList lines;
     QString error;
+    if (!ReadyToRead(sv_.prompter, {path}))
+        return false;
     if (!ReadTextLines(path, lines, &error)) {
         sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ") + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
@@ -224,6 +227,8 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
 
     QStringList lines;
     QString error;
+    if (!ReadyToRead(sv_.prompter, {path}))
+        return false;
     if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
         sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ")
                                  + error,

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/DiePad.h"
+#include "core/FileSetReading.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
 #include "core/ScopedValue.h"
@@ -239,7 +240,7 @@ void AssignController::LoadTierLists()
     Lst[5].clear();
     const QString report = s.NetListPath + QStringLiteral("_SBT");
     QFile file(report);
-    if (!FileExists(report) || !file.open(QIODevice::ReadOnly)) {
+    if (!ReadyToRead(services_.prompter, {report}) || !FileExists(report) || !file.open(QIODevice::ReadOnly)) {
         Changed();
         return;
     }

@@ -1,5 +1,6 @@
 #include "viewer/ViewerController.h"
 
+#include "core/FileSetReading.h"
 #include "core/ProgramFolder.h"
 #include "viewer/ViewerText.h"
 #include "viewer/ViewerVersion.h"
@@ -55,6 +56,13 @@ ReadResult ViewerController::Form_Load()
 {
     DoNavHelpEnabled = FileExists(navHelpPath());
     DoViewHelpEnabled = FileExists(viewHelpPath());
+    // The file and its pad-type list are never read half in place: what a command cut short
+    // left is finished or undone first, and a set being put in place waited for.
+    const QStringList read = KLDPath.isEmpty() ? QStringList() : QStringList{KLDPath, KLDPath + QStringLiteral(".vu")};
+    if (!tess::ReadyToRead(prompter_, read)) {
+        lastFailure_.clear();
+        return ReadResult::Unreadable;
+    }
     tess::SkippedRows skipped;
     const ReadResult r = ReadKLDFile(KLDPath, model, &skipped);
     if (r != ReadResult::Ok) {

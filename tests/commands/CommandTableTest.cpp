@@ -8,7 +8,7 @@ using namespace tess;
 TEST(CommandTable, HoldsEveryCodeOnce)
 {
     const auto &all = CommandTable::all();
-    EXPECT_EQ(all.size(), 316u);
+    EXPECT_EQ(all.size(), 319u);
     QSet<QString> seen;
     for (const CommandInfo &c : all) {
         const QString code = QString::fromLatin1(c.code);
@@ -20,7 +20,7 @@ TEST(CommandTable, HoldsEveryCodeOnce)
     EXPECT_EQ(CommandTable::find("ZZ"), nullptr);
     // Lines the windows log replay only when their code is a command.
     for (const char *logged : {"SREND", "SJCANCEL", "PROPBROWSER", "PROPPICTURE", "PROPPOWERPOINT", "PROPDXF", "WBPX",
-                               "WBPY", "FOTN", "URLADD", "URLEDIT", "URLREMOVE"})
+                               "WBPY", "FOTN", "URLADD", "URLEDIT", "URLREMOVE", "OTAT", "SFC", "ROT"})
         EXPECT_NE(CommandTable::find(logged), nullptr) << logged;
     EXPECT_EQ(CommandTable::find("za"), nullptr); // the interpreter upper-cases first
     EXPECT_EQ(CommandTable::groups().size(), 21u);

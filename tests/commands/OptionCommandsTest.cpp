@@ -72,6 +72,8 @@ TEST_F(MainOptionsTest, OnOffOptionsSetTheStateTheCheckAndLogTheHandlersLine)
         {"OLL", "DoLoadLastProjectOnStart", "OLL>LoadLastOnStart=", [](const ProgramState &s) { return s.LoadLast; }},
         {"OCND", "DoClickAndDrag", "OCND>OptionClickAndDrag=", [](const ProgramState &s) { return s.ClickDrag; }},
         {"ODS", "DoDynamicSnapToTier", "ODS>DynamicSnapToTier=", [](const ProgramState &s) { return s.DynamicSnap; }},
+        {"OTAT", "DoToolsAlwaysOnTop", "OTAT>OptionToolsAlwaysOnTop=",
+         [](const ProgramState &s) { return s.ToolsAlwaysOnTop; }},
         {"VPN", "DoViewPinNumbers", "VPN>ViewPinNumbers=", [](const ProgramState &s) { return s.ViewCBPNumbers; }},
         {"VSN", "DoViewSBPNumbers", "VSN>ViewSBPNumbers=", [](const ProgramState &s) { return s.ViewSBPNumbers; }},
     };
@@ -213,7 +215,6 @@ TEST_F(MainOptionsTest, InterpreterCommandsOfTheMainWindow)
         {"FEKLD", &MainActions::exportKLD, "DoKLD"},
         {"FEDXF", &MainActions::exportDXF, "DoExportDXF"},
         {"FEDS", &MainActions::exportDataSheet, "DoExportDataSheet"},
-        {"FE2XL", &MainActions::exportToExcel, "DoExportToExcel"},
         {"OCHNR", &MainActions::clearHistory, "DoClearHistory"},
     };
     for (const char *menu : {"DoFile", "DoExport", "DoOptions"})

@@ -182,7 +182,7 @@ TEST(ExchangeE2E, SpreadsheetHandOffTakesAFileOfTheRunsOwn)
 
     const tess::e2e::ScriptRun r = tess::e2e::runScript(home.path(), QStringLiteral("handoff.vud"), work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.log.contains("FE2XL>FileExportToExcel=" + home.filePath(QStringLiteral("DieData_2.csv"))))
+    EXPECT_TRUE(r.log.contains("FE2XL>FileExportToExcel=\"" + home.filePath(QStringLiteral("DieData_2.csv")) + "\" Update=Yes"))
         << r.log.join('\n').toStdString();
     EXPECT_EQ(readAll(home.filePath(QStringLiteral("DieData.csv"))), held);
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("DieData_2.csv"))));

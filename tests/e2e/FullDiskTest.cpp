@@ -151,7 +151,7 @@ const std::vector<Writer> &writers()
              d.prompter.answers.push_back(Answer::Yes); // replace the file with the turned picture
              QImage turned(64, 48, QImage::Format_RGB32);
              turned.fill(Qt::darkGreen);
-             return KeepRotatedPicture(d.sv, turned);
+             return KeepRotatedPicture(d.sv, turned).has_value();
          }},
         {"cropped die picture", "cut.bmp",
          [](Desk &d, FullDisk &f, QString *) {

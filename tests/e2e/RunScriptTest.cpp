@@ -225,3 +225,37 @@ TEST(RunScript, TwoProgramsOnOneProgramFolderEachWriteALogThatReplays)
         expectLogReplaysToTheSameProjects(mine, work[i]);
     }
 }
+
+// The start's question whether to look for the helper programs, in a program folder without
+// settings: a script leaves it open for its first line, which answers it as a session logged the
+// person's answer (SFC); a script without such a line answers Yes, as scripts do. Only Yes
+// writes the copy of the helper paths into the program folder; the line is logged as it ran.
+TEST(RunScript, TheFirstLineMayAnswerTheStartsQuestion)
+{
+    const struct {
+        const char *script;
+        bool copy;         // QRSV001.ini written
+        const char *first; // the script's first logged line after its start mark
+        int status;
+    } cases[] = {
+        {"SFC=No\r\nOPCC=Yes\r\n", false, "SFC>SupportFileCheck=No", 0},
+        {"SFC=Yes\r\nOPCC=Yes\r\n", true, "SFC>SupportFileCheck=Yes", 0},
+        {"* a comment first\r\nSFC=no\r\n", false, "* a comment first", 0},
+        {"OPCC=Yes\r\n", true, "OPCC>OptionPadColorCode=Yes", 0},
+        {"OPCC=Yes\r\nSFC=No\r\n", true, "OPCC>OptionPadColorCode=Yes", 0}, // answered Yes by then
+        {"", true, "*End Run .vud File", 0},
+        {"SFC\r\nSFC=maybe\r\n", true, "*End Run .vud File", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        QTemporaryDir home, work;
+        makeHome(home.path());
+        writeText(work.filePath(QStringLiteral("start.vud")), c.script);
+        const ScriptRun r = runScript(home.path(), QStringLiteral("start.vud"), work.path());
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(home.filePath(QStringLiteral("QRSV001.ini"))), c.copy);
+        EXPECT_EQ(r.log.value(1), QLatin1String(c.first)) << r.log.join('\n').toStdString();
+        const QString settings = QString::fromUtf8(readBytes(home.filePath(QStringLiteral("Tessaline.ini"))));
+        EXPECT_FALSE(settings.contains(QStringLiteral("\r\nAdobePath=\r\n"))) << "every path answered";
+    }
+}

@@ -91,7 +91,7 @@ TEST(SpreadsheetHandOffE2E, TheHandOffOfAKilledRunIsTakenOverOrKeptWhenChanged)
         const QDeadlineTimer patience(120000);
         auto handedOff = [&] {
             for (const QString &log : QDir(home.path()).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files))
-                if (readBytes(home.filePath(log)).contains("FE2XL>FileExportToExcel=" + QFile::encodeName(file)))
+                if (readBytes(home.filePath(log)).contains("FE2XL>FileExportToExcel=\"" + QFile::encodeName(file) + '"'))
                     return true;
             return false;
         };

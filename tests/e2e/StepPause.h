@@ -63,6 +63,20 @@ public:
         return o;
     }
 
+    // tessaline --run-script, or `program` (another installed copy of it) with those arguments,
+    // stopped at `steps`.
+    void start(QProcess &p, const QString &home, const QString &script, const QString &work, const QString &steps,
+               const QString &program = QStringLiteral(BIN_DIR "/tessaline"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TESSALINE_HOME"), home);
+        env.insert(options(steps).env);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work);
+        p.start(program, {QStringLiteral("--run-script"), script});
+    }
+
     // Waits until the program stops at its next step: the step's number, or -1 when it ended
     // first or the bound passed.
     int stopped(QProcess &p)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,20 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("table.csv"));
         return exchange.ExportDieDataTo(path) ? readFile(path) : QByteArray();
+    }
+
+    // The spreadsheet started on the hand-off file, in which the person renames VDD VDD_EDITED.
+    void editInTheSpreadsheet()
+    {
+        exchange.hooks.startProgram = [this](const QString &program, const QStringList &args, QString *) {
+            started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+            QByteArray table = readFile(args.value(0));
+            table.replace("VDD", "VDD_EDITED");
+            QFile f(args.value(0));
+            f.open(QIODevice::WriteOnly);
+            f.write(table);
+            return true;
+        };
     }
 
     ExchangeController exchange{Services{state, prompter, view}, dir.path()};
@@ -243,20 +258,12 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
     const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
     // The person edits the table, then answers Yes: the edit comes back.
-    exchange.hooks.startProgram = [&](const QString &program, const QStringList &args, QString *) {
-        started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
-        QByteArray table = readFile(args.value(0));
-        table.replace("VDD", "VDD_EDITED");
-        QFile f(args.value(0));
-        f.open(QIODevice::WriteOnly);
-        f.write(table);
-        return true;
-    };
+    editInTheSpreadsheet();
     prompter.answers.push_back(Answer::Yes);
     exchange.ExportToExcelCommand();
     EXPECT_EQ(started, QStringList({"/opt/sheet/bin/sheet " + handOff}));
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
-    EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
+    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + handOff + "\" Update=Yes");
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
     EXPECT_EQ(prompter.shown.back().text, "Update Database?\nYes reads the die data file " + handOff + " back.");
 
@@ -288,6 +295,64 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     state.Pads.clear();
     exchange.ExportToExcelCommand();
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("No Database to Update"));
+}
+
+// The line carries the answer to "Update Database?", so that it replays what the person did:
+// given, the answer is not asked; without it the question is asked (a script answers Yes). The
+// file a line names is passed over: the run's own hand-off is read back.
+TEST_F(ExchangeCommands, TheHandOffLineCarriesItsAnswer)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    // The person's edit in the spreadsheet, which only Yes reads back.
+    editInTheSpreadsheet();
+    const QString handOff = "\"" + dir.filePath(QStringLiteral("DieData.csv")) + "\"";
+    const struct {
+        const char *line;
+        std::optional<Answer> asked; // the answer given in the window, when the question is asked
+        const char *logged;          // the words logged after the file; null: the line fails
+        bool readBack;
+    } cases[] = {
+        {"FE2XL", Answer::No, "Update=No", false},
+        {"FE2XL", Answer::Yes, "Update=Yes", true},
+        {"FE2XL", Answer::Cancel, "Update=Cancel", false},
+        {"FE2XL=\"/elsewhere/DieData.csv\" Update=No", std::nullopt, "Update=No", false},
+        {"FE2XL=\"/elsewhere/DieData.csv\" update=yes", std::nullopt, "Update=Yes", true},
+        {"FE2XL=Update=Cancel", std::nullopt, "Update=Cancel", false},
+        {"FE2XL=/elsewhere/DieData.csv", Answer::No, "Update=No", false}, // an older line: asked
+        {"FE2XL=\"/elsewhere/DieData.csv\"", Answer::Yes, "Update=Yes", true},
+        {"FE2XL=\"/elsewhere/DieData.csv\" Update=Maybe", std::nullopt, nullptr, false},
+        {"FE2XL=\"/elsewhere/DieData.csv\" Save=No", std::nullopt, nullptr, false},
+        {"FE2XL=\"/elsewhere/DieData.csv", std::nullopt, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        for (DiePad &p : state.Pads)
+            p.Net.replace(QStringLiteral("VDD_EDITED"), QStringLiteral("VDD"));
+        const QStringList before = history();
+        prompter.shown.clear();
+        prompter.answers.clear();
+        if (c.asked)
+            prompter.answers.push_back(*c.asked);
+        EXPECT_EQ(run(QString::fromLatin1(c.line)), c.logged != nullptr);
+        EXPECT_EQ(prompter.count(QStringLiteral("question")), c.asked ? 1 : 0);
+        if (c.logged)
+            EXPECT_EQ(history().mid(before.size()),
+                      QStringList{"FE2XL>FileExportToExcel=" + handOff + " " + QLatin1String(c.logged)});
+        else
+            EXPECT_EQ(history(), before);
+        bool edited = false;
+        for (const DiePad &p : state.Pads)
+            edited = edited || p.Net == QLatin1String("VDD_EDITED");
+        EXPECT_EQ(edited, c.readBack);
+    }
+    // A line logged so replays so: the answer No leaves the edit in the spreadsheet.
+    const QString logged = history().value(0);
+    for (DiePad &p : state.Pads)
+        p.Net.replace(QStringLiteral("VDD_EDITED"), QStringLiteral("VDD"));
+    prompter.shown.clear();
+    ASSERT_TRUE(run(logged));
+    EXPECT_EQ(prompter.count(QStringLiteral("question")), 0);
+    EXPECT_EQ(history().last(), logged);
 }
 
 // Two programs on one program folder: while the first waits for the person's answer, the
@@ -328,9 +393,9 @@ TEST_F(ExchangeCommands, TwoProgramsOnOneFolderEachReadBackTheirOwnHandOff)
     const QString second = dir.filePath(QStringLiteral("DieData_2.csv"));
     EXPECT_EQ(started, QStringList{first});
     EXPECT_EQ(otherStarted, QStringList{second});
-    EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + first);
+    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + first + "\" Update=Yes");
     ASSERT_EQ(otherState.CommandHistory.size(), 1u);
-    EXPECT_EQ(otherState.CommandHistory.back().Command, QStringLiteral("FE2XL>FileExportToExcel=") + second);
+    EXPECT_EQ(otherState.CommandHistory.back().Command, "FE2XL>FileExportToExcel=\"" + second + "\" Update=Yes");
     for (size_t i = 0; i < mine.size(); ++i) {
         EXPECT_EQ(state.Pads[i].Net, mine[i]) << i;
         EXPECT_EQ(otherState.Pads[i].Net, theirs[i]) << i;
@@ -406,7 +471,7 @@ TEST_F(ExchangeCommands, AHandOffSetIsNeverTheOtherProgramsToTake)
         EXPECT_TRUE(other.missed().empty());
         EXPECT_EQ(opened, QStringList{QString::fromLatin1(mine)});
         EXPECT_EQ(readFile(handOff), mine);
-        EXPECT_EQ(history().last(), QStringLiteral("FE2XL>FileExportToExcel=") + handOff);
+        EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + handOff + "\" Update=No");
         ASSERT_EQ(theirTables.size(), 2);
         for (const QString &table : std::as_const(theirTables))
             EXPECT_TRUE(table.contains(QStringLiteral("OTHER_"))) << table.toStdString();
@@ -477,7 +542,7 @@ TEST_F(ExchangeCommands, HandOffsOfKilledRunsAreTakenOverOrRemovedAndChangedOnes
     }
     prompter.answers.push_back(Answer::No);
     ASSERT_TRUE(exchange.ExportToExcelCommand());
-    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=" + dir.filePath(QStringLiteral("DieData.csv")));
+    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + dir.filePath(QStringLiteral("DieData.csv")) + "\" Update=No");
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("DieData.csv"))), exportedTable()); // this run's table
     const QString said = prompter.messages().first();
     for (const Left &l : left) {

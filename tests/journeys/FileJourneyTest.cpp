@@ -44,7 +44,8 @@ TEST_F(FileJourney, OpenChoosesAProjectInTheDialog)
     d.cancelFileDialog();
     d.menu({"File", "Open Project"});
     EXPECT_TRUE(d.state().Pads.empty());
-    EXPECT_TRUE(d.runLog().isEmpty());
+    // Only the answer of the start's question is logged.
+    EXPECT_EQ(d.runLog(), QStringList{"SFC>SupportFileCheck=No"});
 
     d.answerFile(d.work("Chip328.prj"));
     d.menu({"File", "Open Project"});
@@ -70,7 +71,7 @@ TEST_F(FileJourney, SaveWritesTheOpenProject)
     d.start(QString());
     EXPECT_FALSE(d.menuItemEnabled({"File", "Save", "Save Project"}));
     d.key(nullptr, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(d.runLog().isEmpty());
+    EXPECT_EQ(d.runLog(), QStringList{"SFC>SupportFileCheck=No"}); // the answer of the start's question
 
     d.answerFile(d.work("Chip328.prj"));
     d.menu({"File", "Open Project"});

@@ -86,11 +86,29 @@ TEST_F(RotateFlipJourney, TypedAngleTurnsTheSliderAndRestoreGivesThePictureBack)
 }
 
 // The slider's keys turn the picture by tenths and whole degrees, the box following; Keep and
-// Exit keeps the turned picture in its file when the person says so.
-TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
+// Exit keeps the turned picture as the person answers the question about its file: in the file
+// (Yes), in a new file the design then names (No), or only on the screen (Cancel). Its line
+// carries the angle and the answer, and replays the same picture into the same file.
+struct KeepAnswer {
+    const char *button;
+    const char *word;    // after the angle in the logged line ("" for the new file's)
+    const char *newFile; // the file chosen in the save dialog after No
+};
+
+void PrintTo(const KeepAnswer &a, std::ostream *os)
 {
+    *os << a.button;
+}
+
+class RotateKeepJourney : public RotateFlipJourney, public ::testing::WithParamInterface<KeepAnswer> {};
+
+TEST_P(RotateKeepJourney, SliderTurnsThePictureAndKeepStoresItAsAnswered)
+{
+    const KeepAnswer &c = GetParam();
     startOnTheDieTab();
     const QImage picture = d.state().DiePicture;
+    const QString file = d.state().DiePicFile;
+    const QImage stored(file);
     d.menu({"Tools", "Edit", "Rotate Die"});
     d.clickWidget(slider()); // by its handle
     d.key(slider(), Qt::Key_PageUp);
@@ -98,18 +116,32 @@ TEST_F(RotateFlipJourney, SliderTurnsThePictureAndKeepStoresIt)
     EXPECT_EQ(slider()->value(), 110);
     EXPECT_EQ(d.text(nullptr, "RotVal"), QStringLiteral("1.1"));
 
-    d.answerMessage(QStringLiteral("Replace the die picture file"), QStringLiteral("Yes"));
+    d.answerMessage(QStringLiteral("Replace the die picture file"), QLatin1String(c.button));
+    if (c.newFile)
+        d.answerFile(d.work(QLatin1String(c.newFile)));
     d.click(nullptr, "Keep and Exit");
     EXPECT_FALSE(rotationShown());
     expectToolsEnabled(true);
     EXPECT_NE(d.state().DiePicture, picture);
-    EXPECT_EQ(QImage(d.state().DiePicFile).convertToFormat(d.state().DiePicture.format()), d.state().DiePicture);
+    const QString keptIn = c.newFile ? d.work(QLatin1String(c.newFile)) : file;
+    EXPECT_EQ(d.state().DiePicFile, keptIn);
+    EXPECT_EQ(QImage(keptIn).convertToFormat(d.state().DiePicture.format()) == d.state().DiePicture,
+              QLatin1String(c.button) != QLatin1String("Cancel"));
+    if (c.newFile)
+        EXPECT_EQ(QImage(file), stored) << "the first file stays";
+    EXPECT_EQ(lastLine(), QStringLiteral("ROT>RotateDie=1.10 ")
+                              + (c.newFile ? "Picture=\"" + keptIn + '"' : QLatin1String(c.word)));
     d.screenshot(&d.mainWindow(), "kept");
-    // Rotate Die logs no line, nor the answer that replaced the file: the replay leaves the
-    // picture as the sample has it.
-    d.notReplayed(QFileInfo(d.state().DiePicFile).fileName());
+    // The project names the picture as kept: saved, the replay must save it alike.
+    d.command(QStringLiteral("FSPA=") + d.work(QStringLiteral("turned.prj")));
     d.finishAndReplay();
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, RotateKeepJourney,
+                         ::testing::Values(KeepAnswer{"Yes", "Picture=Replace", nullptr},
+                                           KeepAnswer{"No", "", "turned.bmp"},
+                                           KeepAnswer{"Cancel", "Picture=None", nullptr}),
+                         [](const auto &info) { return std::string(info.param.button); });
 
 // Flip Die: the item shows its mark and the wire-bond tab goes, also after Esc, while the die
 // tools stay; the "FLIPPED" mark stands whole wherever the origin puts it. Flipped back, the

@@ -1,69 +1,9 @@
-#include "support/JourneyDriver.h"
-
-#include <functional>
-#include <vector>
+#include "support/ToolWindowWays.h"
 
 namespace tess::test {
 namespace {
 
 using ToolWindowsJourney = Journey;
-
-// Each tool window as a person opens it (its menu item, or its command where it has none)
-// and the Cancel button that closes it (none: its close box does).
-struct ToolWindowWay {
-    const char *form;
-    std::function<void(JourneyDriver &)> open;
-    const char *cancel = nullptr;
-    bool escCloses = false; // the manual renumbering's window goes with its die view tool
-    bool modal = false;     // the automatic renumbering's window: closed while it is open
-};
-
-std::vector<ToolWindowWay> toolWindowWays()
-{
-    // The die tools' items are enabled on the die tab, the wire-bond tools' on the other.
-    auto menu = [](QString tab, QStringList path) {
-        return [tab, path](JourneyDriver &d) {
-            if (!tab.isEmpty())
-                d.clickTab(nullptr, tab);
-            d.menu(path);
-        };
-    };
-    auto command = [](QString line) { return [line](JourneyDriver &d) { d.command(line); }; };
-    return {
-        {"Assign", menu("Wire Bond", {"Tools", "Tier Assignment"}), "Cancel"},
-        {"Attach", menu("Wire Bond", {"Tools", "Die Attach"}), "Cancel"},
-        {"FanOut", menu("Wire Bond", {"Tools", "Fan Out"}), "Cancel"},
-        {"InputDat", command("ID"), "Cancel"},
-        {"Prop", menu({}, {"Properties"})},
-        {"Renum",
-         [](JourneyDriver &d) {
-             d.clickTab(nullptr, "Die");
-             d.onDialog("the Auto Renumber window", [&d](QWidget *w) {
-                 d.key(w, Qt::Key_Escape);
-                 EXPECT_TRUE(w->isVisible()) << "Esc closed it";
-                 d.closeWindow(w);
-             });
-             d.menu({"Tools", "Renumber Pads", "Auto"});
-         },
-         nullptr, false, true},
-        {"RenumMan", menu("Die", {"Tools", "Renumber Pads", "Manual"}), nullptr, true},
-        {"StepRep",
-         [](JourneyDriver &d) {
-             d.clickTab(nullptr, "Die");
-             d.answerMessage("Select Source Die Pad", "OK");
-             d.menu({"Tools", "Step and Repeat"});
-             d.mouseClick(d.padPixel("7"));
-         },
-         "Cancel"},
-        {"SplitJoin", menu({}, {"Tools", "Split / Join"})},
-        {"TTmp", menu({}, {"File", "Document Links"})},
-        {"BondSite", menu("Wire Bond", {"Add-ons", "Advanced Tools", "Bond Site Editor"})},
-        {"SplitRing", menu("Wire Bond", {"Add-ons", "Advanced Tools", "Split Ring Editor"})},
-        {"Stacked", menu("Wire Bond", {"Add-ons", "Advanced Tools", "Stacked Device Editor"})},
-        {"Qed", menu({}, {"Tools", "Quick Edit"})},
-        {"DXFselect", command("DXFSU"), "Cancel"},
-    };
-}
 
 // Every tool window opened after every tool window (itself too) was opened and closed, in one
 // program: one walk through the windows that takes each ordered pair once. Esc in a window

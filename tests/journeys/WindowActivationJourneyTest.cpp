@@ -2,7 +2,7 @@
 // menu item or a command is the active window, the main window is again once the tool window
 // closes, and a tool window whose run ends in a message is in front again when the message
 // is answered.
-#include "support/JourneyDriver.h"
+#include "support/ToolWindowWays.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,9 +10,6 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
-
-#include <functional>
-#include <vector>
 
 namespace tess::test {
 namespace {
@@ -36,36 +33,14 @@ QString activeName()
     return a ? a->objectName() + QStringLiteral(" \"") + a->windowTitle() + QLatin1Char('"') : QStringLiteral("none");
 }
 
-struct ToolWindowWay {
-    const char *form;
-    std::function<void(JourneyDriver &)> open;
-    const char *cancel = nullptr; // none: its close box closes it
-};
-
-std::vector<ToolWindowWay> toolWindowWays()
+// Every tool window by its menu item or command, and those that have both by their command too.
+std::vector<ToolWindowWay> ways()
 {
-    auto menu = [](QString tab, QStringList path) {
-        return [tab, path](JourneyDriver &d) {
-            if (!tab.isEmpty())
-                d.clickTab(nullptr, tab);
-            d.menu(path);
-        };
-    };
-    auto command = [](QString line) { return [line](JourneyDriver &d) { d.command(line); }; };
-    return {
-        {"Assign", menu("Wire Bond", {"Tools", "Tier Assignment"}), "Cancel"},
-        {"Attach", command("DA"), "Cancel"},
-        {"FanOut", menu("Wire Bond", {"Tools", "Fan Out"}), "Cancel"},
-        {"InputDat", command("ID"), "Cancel"},
-        {"Prop", menu({}, {"Properties"})},
-        {"SplitJoin", menu({}, {"Tools", "Split / Join"})},
-        {"TTmp", menu({}, {"File", "Document Links"})},
-        {"BondSite", menu("Wire Bond", {"Add-ons", "Advanced Tools", "Bond Site Editor"})},
-        {"SplitRing", command("SRE")},
-        {"Stacked", menu("Wire Bond", {"Add-ons", "Advanced Tools", "Stacked Device Editor"})},
-        {"Qed", command("QE")},
-        {"DXFselect", command("DXFSU"), "Cancel"},
-    };
+    std::vector<ToolWindowWay> out = toolWindowWays();
+    out.push_back({"Attach", byCommand("DA"), "Cancel"});
+    out.push_back({"SplitRing", byCommand("SRE")});
+    out.push_back({"Qed", byCommand("QE")});
+    return out;
 }
 
 // Each tool window, opened from the main window by its menu item or its command, takes the
@@ -74,15 +49,14 @@ TEST_F(WindowActivationJourney, ToolWindowsTakeTheKeyboardAndHandItBack)
 {
     d.start();
     ASSERT_TRUE(becomesActive(&d.mainWindow())) << "at the start the active window is " << activeName().toStdString();
-    for (const ToolWindowWay &way : toolWindowWays()) {
+    for (const ToolWindowWay &way : ways()) {
+        if (way.modal)
+            continue; // below
         SCOPED_TRACE(way.form);
         way.open(d);
         QWidget *w = d.window(way.form);
         EXPECT_TRUE(becomesActive(w)) << "opened, the active window is " << activeName().toStdString();
-        if (way.cancel)
-            d.click(w, way.cancel);
-        else
-            d.closeWindow(w);
+        closeToolWindow(d, way, w);
         ASSERT_FALSE(d.isShown(way.form));
         EXPECT_TRUE(becomesActive(&d.mainWindow()))
             << "closed, the active window is " << activeName().toStdString();

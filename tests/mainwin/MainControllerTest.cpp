@@ -363,8 +363,9 @@ TEST_F(MainControllerTest, OptionTogglesLogAndShowTheirState)
         state.CalledByCode = false;
     }
     EXPECT_TRUE(state.Center);
+    // Tools Always on Top is kept with the project, so it is logged too.
     EXPECT_EQ(history(), (QStringList{"OO>OptionOrigin=Center", "OO>OptionOrigin=LLC",
-                                      "OPCC>OptionPadColorCode=Yes"}));
+                                      "OPCC>OptionPadColorCode=Yes", "OTAT>OptionToolsAlwaysOnTop=Yes"}));
 }
 
 TEST_F(MainControllerTest, PrecisionButtonStepsRoundAndAcceptsADecimalComma)

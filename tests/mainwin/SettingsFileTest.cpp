@@ -318,6 +318,43 @@ TEST(SettingsFile, FirstRunSearchFillsFoundProgramsAndNoneForMissing)
     EXPECT_TRUE(readAll(registryCopyPath(dir.path())).contains("ExcelPath=/usr/bin/localc\r\n"));
 }
 
+// A script's start leaves the question open, asking and writing nothing; the answer that comes
+// later (a line's, or the script's Yes) does what the person's answer does at a start.
+TEST(SettingsFile, TheFirstRunQuestionLeftOpenIsAnsweredLater)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QTemporaryDir dir;
+        Settings s;
+        ScriptedPrompter prompter;
+        FakeLocator locator;
+        locator.programs = {{"localc", "/usr/bin/localc"}};
+        LoadSysOptions options{dir.path(), &locator};
+        options.deferFirstRun = true;
+        FirstRun asked = FirstRun::NotAsked;
+        EXPECT_TRUE(loadSys(s, prompter, options, &asked));
+        EXPECT_EQ(asked, FirstRun::Open);
+        EXPECT_EQ(prompter.count("question"), 0);
+        EXPECT_EQ(s.excelPath, "");
+        EXPECT_FALSE(QFile::exists(registryCopyPath(dir.path())));
+
+        EXPECT_TRUE(answerFirstRun(s, prompter, options, yes));
+        EXPECT_EQ(s.excelPath, yes ? "/usr/bin/localc" : "NONE");
+        EXPECT_EQ(s.wordPath, "NONE");
+        EXPECT_EQ(QFile::exists(registryCopyPath(dir.path())), yes);
+    }
+    // Every path known: nothing is left open, and the copy is written as at every start.
+    QTemporaryDir dir;
+    Settings s = allPathsSet();
+    ScriptedPrompter prompter;
+    LoadSysOptions options{dir.path(), nullptr};
+    options.deferFirstRun = true;
+    FirstRun asked = FirstRun::Open;
+    EXPECT_TRUE(loadSys(s, prompter, options, &asked));
+    EXPECT_EQ(asked, FirstRun::NotAsked);
+    EXPECT_TRUE(QFile::exists(registryCopyPath(dir.path())));
+}
+
 TEST(SettingsFile, NoQuestionWhenEveryPathIsKnown)
 {
     QTemporaryDir dir;

@@ -278,6 +278,18 @@ static void copySample(const QString &to, QStringList *names)
     }
 }
 
+namespace {
+// Files given by the journey, written into a folder.
+void writeFiles(const QString &folder, const QMap<QString, QByteArray> &files, Where at)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile f(folder + QLatin1Char('/') + it.key());
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            JourneyDriver::fail(QStringLiteral("the file %1 could not be written").arg(f.fileName()), at);
+    }
+}
+} // namespace
+
 void JourneyDriver::start(const QString &project, Where at)
 {
     if (!homeDir_.isValid() || !workDir_.isValid())
@@ -285,6 +297,7 @@ void JourneyDriver::start(const QString &project, Where at)
     sampleFiles_.clear();
     copySample(work(), &sampleFiles_);
     e2e::makeHome(home());
+    writeFiles(home(), homeFiles_, at);
     // The program folder is the one its files are made in, and looked for, as in a real run.
     if (!homeWas_) {
         homeWasSet_ = qEnvironmentVariableIsSet("TESSALINE_HOME");
@@ -300,7 +313,8 @@ void JourneyDriver::start(const QString &project, Where at)
     // questions of a pin list given on the command line).
     std::deque<Answer> later;
     later.swap(answers_);
-    answerMessage(QStringLiteral("First time installation"), QStringLiteral("No"), at);
+    if (!homeFiles_.contains(QStringLiteral("Tessaline.ini")))
+        answerMessage(QStringLiteral("First time installation"), firstStartAnswer_, at);
     onDialog(QStringLiteral("the splash window"), [this, at](QWidget *splash) { key(splash, Qt::Key_X, {}, at); }, at);
     for (Answer &a : later)
         answers_.push_back(std::move(a));
@@ -1289,6 +1303,42 @@ void JourneyDriver::moveWindow(QWidget *window, QPoint topLeft, Where at)
     afterStep(at);
 }
 
+void JourneyDriver::maximiseWindow(QWidget *window, Where at)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        fail(QStringLiteral("the window to maximise is not shown"), at);
+    // The title bar's button asks the window manager. A display without one has no button: the
+    // window is made as large as the screen, as the person would drag its edges.
+    const QRect screen = window->screen()->availableGeometry();
+    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER"))
+        window->setGeometry(screen);
+    else
+        window->windowHandle()->showMaximized();
+    waitFor(QStringLiteral("the window \"%1\" maximised").arg(window->windowTitle()),
+            [&] { return window->frameGeometry().width() >= screen.width() - 2; },
+            [&] {
+                const QRect g = window->frameGeometry();
+                return QStringLiteral("it is %1 by %2 at (%3, %4)").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
+            },
+            at);
+    afterStep(at);
+}
+
+QString JourneyDriver::coveredBy(QWidget *window)
+{
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return QStringLiteral("the window is not shown");
+    // Its middle and the corners of its inside, a few pixels in from its edges.
+    const QRect r = window->geometry().adjusted(6, 6, -6, -6);
+    for (const QPoint p : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        QWindow *top = QGuiApplication::topLevelAt(p);
+        if (top != window->windowHandle())
+            return QStringLiteral("%1 at %2").arg(top ? titleOf(top) : QStringLiteral("no window of the program"),
+                                                  pixelText(p));
+    }
+    return {};
+}
+
 void JourneyDriver::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, Where at)
 {
     press(keyboardWindow(target, at), key, modifiers);
@@ -1346,6 +1396,64 @@ QStringList JourneyDriver::items(QWidget *in, const QString &viewName, Where at)
     QAbstractItemView *v = view(in, viewName, at);
     QStringList out;
     shownRows(v, v->rootIndex(), out);
+    return out;
+}
+
+namespace {
+
+// The items of a view that it shows narrower than they need (cut, with an ellipsis), from
+// `parent` down through the expanded nodes of a tree, every column of each row.
+void cutRows(const QAbstractItemView *v, const QModelIndex &parent, QStringList &out)
+{
+    const QAbstractItemModel *m = v->model();
+    const auto *tree = qobject_cast<const QTreeView *>(v);
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            const QRect shown = v->visualRect(i);
+            // A cell holding a box shows the box's text, from its start: whole when the box is
+            // as wide as the text (its two pixels of margin each side aside).
+            if (const auto *box = qobject_cast<const QLineEdit *>(v->indexWidget(i))) {
+                const QMargins margins = box->textMargins();
+                const int has = box->width() - 4 - margins.left() - margins.right();
+                const int needs = box->fontMetrics().horizontalAdvance(box->text());
+                if (!shown.isEmpty() && has < needs)
+                    out << QStringLiteral("%1: the box %2 \"%3\" shown %4 pixels wide of the %5 it needs")
+                               .arg(v->objectName(), box->objectName(), box->text())
+                               .arg(has)
+                               .arg(needs);
+                continue;
+            }
+            const QString text = i.data(Qt::DisplayRole).toString();
+            // A cell holding another control of its own shows that control, not its text.
+            if (text.isEmpty() || shown.isEmpty() || v->indexWidget(i))
+                continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(v);
+            opt.font = v->font();
+            opt.fontMetrics = v->fontMetrics();
+            opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+            const int needs = v->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+            if (shown.width() < needs)
+                out << QStringLiteral("%1: \"%2\" shown %3 pixels wide of the %4 it needs")
+                           .arg(v->objectName(), text)
+                           .arg(shown.width())
+                           .arg(needs);
+        }
+        const QModelIndex first = m->index(r, 0, parent);
+        if (tree && tree->isExpanded(first))
+            cutRows(v, first, out);
+    }
+}
+
+} // namespace
+
+QStringList JourneyDriver::cutItems(QWidget *in)
+{
+    QStringList out;
+    for (QWidget *w : shownChildren(scope(in)))
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model())
+            cutRows(v, v->rootIndex(), out);
     return out;
 }
 
@@ -1765,7 +1873,8 @@ QString JourneyDriver::historyText()
 QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
 {
     settle();
-    const QImage picture = w->grab().toImage();
+    // Without a window: the whole screen, as the display stacks the windows on it.
+    const QImage picture = w ? w->grab().toImage() : mainWindow().screen()->grabWindow(0).toImage();
     keepPicture(picture, name);
     return picture;
 }
@@ -1898,10 +2007,10 @@ QString folderDifferences(const QList<QPair<QString, QByteArray>> &journey,
     return out;
 }
 
-// The files of a program folder that a run does not leave alike: its run log, its settings and
-// their copy for the registry.
-const QStringList kRunFiles{QStringLiteral("RunLog*.vud"), QStringLiteral("Tessaline.ini"),
-                            QStringLiteral("QRSV001.ini")};
+// The files of a program folder that a run does not leave alike: its run log, and its settings
+// (the window places, and a helper program the person chose, which a replay's line sets and
+// marks as named by a command). The copy of the helper paths for the registry is alike.
+const QStringList kRunFiles{QStringLiteral("RunLog*.vud"), QStringLiteral("Tessaline.ini")};
 
 } // namespace
 
@@ -1957,6 +2066,7 @@ void JourneyDriver::finishAndReplay(Where at)
 
     QTemporaryDir freshHome;
     e2e::makeHome(freshHome.path());
+    writeFiles(freshHome.path(), homeFiles_, at);
     const e2e::ScriptRun again = e2e::runScript(freshHome.path(), logCopy, work());
     QFile logFile(logCopy);
     const QString logText = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
@@ -2004,6 +2114,11 @@ void JourneyDriver::compareAfterReplay(const QStringList &workFiles)
 void JourneyDriver::notReplayed(const QString &name)
 {
     notReplayed_ << name;
+}
+
+void JourneyDriver::addHomeFile(const QString &name, const QByteArray &bytes)
+{
+    homeFiles_.insert(name, bytes);
 }
 
 void JourneyDriver::addWorkFile(const QString &name, const QByteArray &bytes, Where at)

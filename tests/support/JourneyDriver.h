@@ -89,10 +89,13 @@ public:
     // ---- Start and the folders ----------------------------------------------------------------
     // Copies the sample design into the work folder and starts the program with `project` on
     // its command line (none: an empty design; a pin list is loaded as the start loads one), a
-    // fresh program folder (no settings, no run logs; TESSALINE_HOME names it while the journey
-    // runs), Qt's own dialogs and the window shown. The first start's question whether to look
-    // for the helper programs is answered No, and the splash is closed with a key.
+    // fresh program folder (no settings, no run logs, but those of addHomeFile; TESSALINE_HOME
+    // names it while the journey runs), Qt's own dialogs and the window shown. The first start's
+    // question whether to look for the helper programs is answered No (none is asked when the
+    // journey gave the settings), and the splash is closed with a key.
     void start(const QString &project = QStringLiteral("Chip328.prj"), Where at = Where::current());
+    // The button start() answers the first start's question with ("No" unless given before it).
+    void answerFirstStart(const QString &button) { firstStartAnswer_ = button; }
     TessalineApp &app() { return *app_; }
     ProgramState &state() { return app_->state; }
     MainWindow &mainWindow() { return app_->window; }
@@ -145,6 +148,11 @@ public:
     // Moves a window as the person drags it by its title bar: beside the main window when no
     // place is given, so that it leaves the die view free for the mouse.
     void moveWindow(QWidget *window, QPoint topLeft = {-1, -1}, Where at = Where::current());
+    // Maximises a window as the person does with its title bar's button: it fills the screen.
+    void maximiseWindow(QWidget *window, Where at = Where::current());
+    // What covers the window where the person looks for it (a window of the program over its
+    // middle or a corner of its inside, as the display stacks them): empty when nothing does.
+    static QString coveredBy(QWidget *window);
     // A key (with modifiers) on the keyboard: it goes to the focused control of the window that
     // has the keyboard. `target` names where the person types: its window must be the active
     // one (the step waits for it a while, then fails naming the active window); null types
@@ -168,6 +176,11 @@ public:
     bool enabled(QWidget *in, const QString &caption, Where at = Where::current());
     QStringList items(QWidget *in, const QString &view = {}, Where at = Where::current());
     QStringList selectedItems(QWidget *in, const QString &view = {}, Where at = Where::current());
+    // The items (tree nodes, list lines, table cells and the boxes in them) that the lists,
+    // trees and grids of a window show cut short for want of width, each named with its view,
+    // text and widths: empty when every item is shown whole, or its column scrolls to show it
+    // whole.
+    QStringList cutItems(QWidget *in);
 
     // ---- The die view -------------------------------------------------------------------------
     enum class PadEnd { Die, Bond };
@@ -242,7 +255,8 @@ public:
 
     // ---- Evidence and the end -----------------------------------------------------------------
     // The picture of a window, saved as PNG in $JOURNEY_SCREENSHOTS (when set) under the
-    // test's name and `name`.
+    // test's name and `name`. Without a window, the whole screen as the display shows it (the
+    // windows stacked as the window manager keeps them).
     QImage screenshot(QWidget *window, const QString &name);
     // The same of a window as the screen shows it: with the frame and the title bar (its
     // caption) that a window manager draws around it; without one, as screenshot() takes it.
@@ -263,6 +277,10 @@ public:
     // A file the journey puts into the work folder (beside the sample's, after the start, in a
     // folder of its own too): the replay starts with it too, as the person's folder held it.
     void addWorkFile(const QString &name, const QByteArray &bytes, Where at = Where::current());
+    // A file the person's program folder holds before the program starts (its settings, say,
+    // naming the helper programs, so that the start asks nothing about them): the replay's
+    // program folder holds it too. Given before start().
+    void addHomeFile(const QString &name, const QByteArray &bytes);
     // A file of the work folder that a step of the journey changes without a line in the run log
     // (a fault of its own, named where the journey says so): left out of the comparison of the
     // whole folder.
@@ -316,6 +334,8 @@ private:
     QStringList sampleFiles_;
     QStringList comparedFiles_;
     QMap<QString, QByteArray> addedFiles_;
+    QMap<QString, QByteArray> homeFiles_;
+    QString firstStartAnswer_ = QStringLiteral("No");
     QStringList notReplayed_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> seen_;

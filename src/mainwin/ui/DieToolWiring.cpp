@@ -288,11 +288,35 @@ void wireDieTools(TessalineApp &app, DieViewWidget &view, DieToolController &too
         s.DiePicture = *turned;
         view.drawBackgroundLayer();
     };
-    a.rotationFinish = [&app, &s, &view, original, turned](bool keep) {
+    // Keep and Exit, and a rotation's line: the picture as turned kept as the person answers,
+    // or as the line's word says; logged with the angle and what was done with the file, so that
+    // the line replays the same picture into the same file.
+    const auto keepTurned = [&app, &s](double angle, const QImage &picture, const std::optional<RotateKeep> &given) {
+        const std::optional<RotateKeep> kept = KeepRotatedPicture(app.services, picture, given);
+        if (kept)
+            LogCommand(app.services, QStringLiteral("ROT>RotateDie=") + QString::number(angle, 'f', 2)
+                                         + QLatin1Char(' ') + RotateKeepWord(*kept));
+        return kept.has_value();
+    };
+    a.rotationFinish = [&mc, &s, &view, original, turned, keepTurned](bool keep) {
         s.DieView.RotatePreview = false;
-        if (!keep || !KeepRotatedPicture(app.services, *turned))
+        if (!keep || !keepTurned(mc.rotValue / 100.0, *turned, std::nullopt))
             s.DiePicture = *original;
         view.drawBackgroundLayer();
+    };
+    a.rotateDieBy = [&mc, &s, &view, keepTurned](double angle, const QString &keepWord) {
+        const std::optional<RotateKeep> given = ReadRotateKeepWord(keepWord);
+        if (!given || mc.rotationShown)
+            return false;
+        mc.CommonCancel();
+        const QImage original = s.DiePicture;
+        const QImage turnedNow = RotatedPicture(original, angle, view.palette().color(QPalette::Window));
+        const bool kept = keepTurned(angle, turnedNow, given);
+        if (!kept)
+            s.DiePicture = original;
+        view.drawBackgroundLayer();
+        mc.drawDieData();
+        return kept;
     };
     app.window.registerToolWindow(QStringLiteral("Renum"), [&app, &mc](ToolWindowController &, QWidget *parent) {
         return new RenumWindow(mc.renum(), parent, app.window.twipsPerPixel());

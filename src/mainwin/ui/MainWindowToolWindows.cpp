@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QWindow>
 
 namespace tess {
 
@@ -56,6 +57,15 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
             d->setParent(owner, d->windowFlags());
         if (auto *frame = qobject_cast<ToolWindowFrame *>(d))
             frame->reopen();
+    }
+    // Owned or free-standing (as the option "Tools Always on Top" has it), a tool window stays
+    // above the main window: the window manager keeps a window above the one it is transient
+    // for, so a click into the main window, maximised too, never buries an open tool window.
+    // An owned window is transient for its owner already.
+    if (!d->parentWidget()) {
+        d->winId();
+        if (QWindow *own = d->windowHandle(); own && own->transientParent() != windowHandle())
+            own->setTransientParent(windowHandle());
     }
     // Shown by the program: the window's activation runs before the command goes on.
     if (auto *frame = qobject_cast<ToolWindowFrame *>(d)) {

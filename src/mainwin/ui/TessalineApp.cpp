@@ -227,16 +227,43 @@ bool TessalineApp::clearHistory()
     return true;
 }
 
+void TessalineApp::answerOpenFirstRun()
+{
+    if (firstRunOpen_ && controller.actions.supportFileCheck)
+        controller.actions.supportFileCheck(true);
+}
+
 void TessalineApp::wire()
 {
     MainActions &a = controller.actions;
     a.loadSys = [this] {
         LoadSysOptions o;
         o.folder = folder_;
-        loadSys(settings, prompter, o);
+        o.deferFirstRun = !interactive_;
+        FirstRun asked = FirstRun::NotAsked;
+        loadSys(settings, prompter, o, &asked);
+        firstRunOpen_ = asked == FirstRun::Open;
         settingsToState();
+        // The person's answer is the log's first line: its replay answers as the person did,
+        // and writes the support files of the program folder as this start did.
+        if (asked == FirstRun::Yes || asked == FirstRun::No)
+            LogCommand(services, QStringLiteral("SFC>SupportFileCheck=") + (asked == FirstRun::Yes ? "Yes" : "No"));
+    };
+    a.supportFileCheck = [this](bool yes) {
+        firstRunOpen_ = false;
+        stateToSettings();
+        LoadSysOptions o;
+        o.folder = folder_;
+        const bool written = answerFirstRun(settings, prompter, o, yes);
+        settingsToState();
+        return written;
+    };
+    interpreter.beforeCommand = [this](const QString &code) {
+        if (code != QLatin1String("SFC"))
+            answerOpenFirstRun();
     };
     a.saveSys = [this] {
+        answerOpenFirstRun();
         stateToSettings();
         QString error;
         if (!writeSettingsFile(settingsFilePath(folder_), settings, &error))

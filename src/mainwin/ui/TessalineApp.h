@@ -66,11 +66,15 @@ private:
     void settingsToState();
     void stateToSettings();
     bool clearHistory();
+    // The start's first-run question left open for a script: answered as a script answers it
+    // (Yes), before the first line that does not answer it, or at the close.
+    void answerOpenFirstRun();
     // Reads the language file into the tables; a line of it that gives no entry is told.
     bool readLanguageFile();
 
     QString folder_;
     bool interactive_ = true;
+    bool firstRunOpen_ = false; // the first-run question, left open at the start of a script run
     QPointer<InputDatWindow> inputDatWindow_; // the modeless one, once made
 };
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +85,14 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
     tree_ = new QTreeWidget(split_);
     tree_->setObjectName(QStringLiteral("Tree"));
     tree_->setHeaderHidden(true);
+    // The one column is as wide as its widest node shown, the tree scrolling sideways to it:
+    // a net's or pad's name is never cut short.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setResizeContentsPrecision(-1); // every node shown, not those near the view
+    // Told with the new width, before the header itself reports it.
+    connect(tree_->header(), &QHeaderView::sectionResized, this,
+            [this](int, int, int width) { fitTreePane(width); });
     tree_->setMinimumWidth(1000 / tpp);
     grid_ = new QTableWidget(split_);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -277,6 +286,21 @@ void PropWindow::markSelection()
     tree_->scrollToItem(last);
 }
 
+void PropWindow::fitTreePane(int columnWidth)
+{
+    // The pane widens so that the names show whole without scrolling sideways, the grid keeping
+    // at least half the window; it never narrows what the person widened.
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int needs = columnWidth + 2 * tree_->frameWidth()
+                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_) + 2;
+    const int want = std::min(needs, total / 2);
+    if (sizes[0] < want)
+        split_->setSizes({want, total - want});
+}
+
 void PropWindow::rebuildTree()
 {
     treeRevision_ = c_.treeRevision;
@@ -383,9 +407,24 @@ void PropWindow::fitColumns()
 {
     const PropPage &p = c_.page;
     grid_->resizeColumnToContents(0);
+    // A column between the first and the last is as wide as the names and values it shows, in
+    // its cells and in the boxes laid over them (a box shows its text from the start: narrower,
+    // it would cut a pin's or net's name off).
     if (p.cols > 2)
-        for (int col = 1; col < p.cols - 1; ++col)
-            grid_->setColumnWidth(col, std::max(grid_->columnWidth(col), 1200 / 15 + 20));
+        for (int col = 1; col < p.cols - 1; ++col) {
+            int width = 1200 / 15 + 20;
+            for (int row = 0; row < grid_->rowCount(); ++row) {
+                if (const auto *box = qobject_cast<const QLineEdit *>(grid_->cellWidget(row, col))) {
+                    const QMargins m = box->textMargins();
+                    // The box's margins of two pixels each side, and the grid line.
+                    width = std::max(width, box->fontMetrics().horizontalAdvance(box->text()) + 4 + m.left()
+                                                + m.right() + 1);
+                } else if (grid_->item(row, col)) {
+                    width = std::max(width, grid_->sizeHintForIndex(grid_->model()->index(row, col)).width() + 1);
+                }
+            }
+            grid_->setColumnWidth(col, width);
+        }
     // A row of option buttons in a column that is not the last shows all their captions.
     for (const PropEditor &e : p.editors)
         if (e.kind == PropEditorKind::Options && e.col < p.cols - 1)

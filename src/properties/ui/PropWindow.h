@@ -47,6 +47,8 @@ protected:
 
 private:
     void rebuildTree();
+    // Widens the tree's pane to a column of that width (up to half the window).
+    void fitTreePane(int columnWidth);
     void rebuildPage();
     void showPageValues();
     void paintCell(QTableWidgetItem *item, int row, int col) const;

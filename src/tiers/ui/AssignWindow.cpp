@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,7 +71,8 @@ AssignWindow::AssignWindow(AssignController &controller, QWidget *parent, int tw
         w->setSelectionMode(l == 5 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         w->setObjectName(QStringLiteral("Lst%1").arg(l));
         // Wide enough for a signal name of the usual length beside its scroll bar.
-        w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24);
+        listFloor_ = w->fontMetrics().horizontalAdvance(QStringLiteral("sdi_A_data_7_i")) + 24;
+        w->setMinimumWidth(listFloor_);
         // The net list's listing may hold a line of any length and any number of lines.
         ShowLongItems(w);
         lists_[size_t(l)] = w;
@@ -165,7 +167,11 @@ void AssignWindow::refresh()
                 item->setSelected(entries[size_t(i)].selected);
         }
         w->setEnabled(c_.LstEnabled[size_t(l)]);
+        // The lists widen to their longest line (within reason: a longer one, such as a line of
+        // the net list's listing that holds a whole net, scrolls); the window grows with them.
+        FitListToItems(w, listFloor_, 48 * w->fontMetrics().averageCharWidth());
     }
+    fitToLists();
     for (int b = 0; b < AssignController::ButtonCount; ++b)
         if (buttons_[size_t(b)])
             buttons_[size_t(b)]->setEnabled(c_.CmdEnabled[size_t(b)]);
@@ -205,6 +211,28 @@ void AssignWindow::refresh()
         lists_[size_t(l)]->setToolTip(tip.lst[size_t(l)]);
     parts_->setToolTip(tip.parts);
     refreshing_ = false;
+}
+
+void AssignWindow::fitToLists()
+{
+    if (!layout())
+        return;
+    // Within the screen: lists that would make the window wider share what the screen leaves.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    const int over = layout()->totalMinimumSize().width() + (frameGeometry().width() - width()) - area.width();
+    int extra = 0;
+    for (QListWidget *w : lists_)
+        extra += w->minimumWidth() - listFloor_;
+    if (area.isValid() && over > 0 && extra > 0) {
+        const double keep = std::max(0.0, 1.0 - double(over) / extra);
+        for (QListWidget *w : lists_)
+            w->setMinimumWidth(listFloor_ + int((w->minimumWidth() - listFloor_) * keep));
+    }
+    setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
+    // Grown, the window stays on the screen.
+    const QRect frame = frameGeometry();
+    if (isVisible() && area.isValid() && frame.right() > area.right())
+        move(x() - std::min(frame.right() - area.right(), frame.left() - area.left()), y());
 }
 
 void AssignWindow::takeSelection(int list)

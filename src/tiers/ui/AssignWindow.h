@@ -47,7 +47,10 @@ private:
     QCheckBox *auto_ = nullptr;
     QComboBox *parts_ = nullptr;
     std::array<QLabel *, 2> labels_{};
+    // The window as wide as its lists, within the screen, and on it.
+    void fitToLists();
     bool refreshing_ = false;
+    int listFloor_ = 0; // the narrowest a pin or tier list is, in pixels
 };
 
 } // namespace tess

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 
 namespace vantrel {
 
@@ -318,8 +319,14 @@ void ViewerWindow::PrintPicture(bool fit)
 
 void ViewerWindow::DoBondWireSetup()
 {
-    if (!setup_)
+    if (!setup_) {
         setup_ = new SetupWindow(viewer_, viewer_.setup);
+        // Without an owner, yet kept above the viewer by the window manager: a click into the
+        // viewer (maximised too) never buries the open setup.
+        setup_->winId();
+        if (QWindow *own = setup_->windowHandle())
+            own->setTransientParent(window()->windowHandle());
+    }
     setup_->show();
     setup_->raise();
     setup_->activateWindow();

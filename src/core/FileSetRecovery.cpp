@@ -241,7 +241,7 @@ private:
             for (const QString &stuck : std::as_const(kept))
                 needed << stuck;
         dropKept(parts, needed);
-        merge(found);
+        told.add(found);
         if (keepRecords)
             return;
         for (std::size_t i = 1; i < parts.size(); ++i)
@@ -249,18 +249,6 @@ private:
         RemoveFile(homePath);
     }
 
-    void merge(const CutShortFiles &found)
-    {
-        for (const auto &[from, to] : {std::pair{&found.finished, &told.finished}, {&found.undone, &told.undone},
-                                       {&found.putBack, &told.putBack},
-                                       {&found.changed, &told.changed}, {&found.stuck, &told.stuck},
-                                       {&found.lost, &told.lost}, {&found.refused, &told.refused}})
-            for (const QString &name : *from)
-                if (!to->contains(name))
-                    *to << name;
-        if (!found.stuckWhy.isEmpty())
-            told.stuckWhy = found.stuckWhy;
-    }
 };
 
 } // namespace
@@ -314,6 +302,19 @@ bool CutShortFiles::empty() const
 {
     return finished.isEmpty() && undone.isEmpty() && putBack.isEmpty() && changed.isEmpty() && stuck.isEmpty()
         && lost.isEmpty() && strays == 0;
+}
+
+void CutShortFiles::add(const CutShortFiles &other)
+{
+    for (const auto &[into, from] : {std::pair{&finished, &other.finished}, {&undone, &other.undone},
+                                     {&putBack, &other.putBack}, {&refused, &other.refused},
+                                     {&changed, &other.changed}, {&stuck, &other.stuck}, {&lost, &other.lost}})
+        for (const QString &name : *from)
+            if (!into->contains(name))
+                *into << name;
+    if (!other.stuckWhy.isEmpty())
+        stuckWhy = other.stuckWhy;
+    strays += other.strays;
 }
 
 QString CutShortMessage(const CutShortFiles &files)

@@ -32,6 +32,8 @@ struct CutShortFiles {
     int strays = 0;       // hidden files of a set whose record is gone, removed
 
     bool empty() const;
+    // Takes in what another look at the same folder found.
+    void add(const CutShortFiles &other);
 };
 
 // Finishes or undoes every set of files whose program is gone, found in folder (a set with

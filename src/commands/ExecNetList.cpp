@@ -140,7 +140,11 @@ bool ExecLoadPinList(CommandContext &ctx, const CommandSplit &cmd)
         QString logged = name;
         if (answers->toProgramFolder) {
             QString why;
-            const QString copy = CopyToProgramFolder(name, programFolder(), &why);
+            // Into the command's set, with the load's files: a load that fails leaves no copy.
+            const QString copy = CopyToProgramFolder(name, programFolder(), &why,
+                                                     [&s](const QString &path, const QByteArray &bytes, QString *why) {
+                                                         return SaveWholeFile(s, path, bytes, why);
+                                                     });
             if (copy.isEmpty()) {
                 ctx.prompter.message(QStringLiteral("The pin list cannot be copied to %1: %2")
                                          .arg(programFile(FileNameOnly(name)), why),

@@ -82,11 +82,7 @@ void addFound(std::vector<CutShortFiles> &all, std::vector<CutShortFiles> found)
             all.push_back(std::move(f));
             continue;
         }
-        for (auto [into, from] : {std::pair{&same->finished, &f.finished}, std::pair{&same->undone, &f.undone},
-                                  std::pair{&same->changed, &f.changed}})
-            for (const QString &name : std::as_const(*from))
-                if (!into->contains(name))
-                    *into << name;
+        same->add(f);
     }
 }
 

@@ -104,7 +104,11 @@ RecordText ParseRecord(const QByteArray &bytes)
         if (line.isEmpty())
             continue;
         const QList<QByteArray> w = line.split(' ');
-        r.complete = false; // only as the last line
+        if (w.size() == 1 && w[0] == "back") {
+            r.back = true;
+            continue;
+        }
+        r.complete = false; // only as the last line but for "back"
         if (w.size() == 2 && w[0] == "home")
             r.home = pathOfField(w[1]);
         else if (w.size() == 2 && w[0] == "folder")
@@ -115,8 +119,8 @@ RecordText ParseRecord(const QByteArray &bytes)
             r.kept.emplace_back(pathOfField(w[1]), pathOfField(w[2]));
         else if (w.size() == 2 && w[0] == "made")
             r.made << pathOfField(w[1]);
-        else if (w.size() == 4 && w[0] == "put")
-            r.puts.push_back({pathOfField(w[1]), pathOfField(w[2]), w[3]});
+        else if ((w.size() == 4 || w.size() == 5) && w[0] == "put")
+            r.puts.push_back({pathOfField(w[1]), pathOfField(w[2]), w[3], w.size() == 5 ? w[4] : QByteArray()});
         else if (w.size() == 2 && w[0] == "end")
             r.complete = w[1].toLongLong() == qlonglong(r.puts.size());
         else
@@ -254,6 +258,65 @@ bool RemoveFile(const QString &path)
     return ::unlink(NativePath(path).constData()) == 0;
 }
 
+bool HoldOldFile(const QString &target, const QString &aside, QString *why)
+{
+    const QByteArray from = NativePath(target), to = NativePath(aside);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    const int linkError = errno;
+    if (linkError == EEXIST || linkError == ENOENT || linkError == EROFS || linkError == ENOSPC) {
+        tellError(why, linkError);
+        return false;
+    }
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        tellError(why, in < 0 ? errno : linkError);
+        if (in >= 0)
+            ::close(in);
+        return false;
+    }
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        tellError(why, errno);
+        ::close(in);
+        return false;
+    }
+    bool whole = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && !writeWhole(out, QByteArray::fromRawData(buffer, n)))) {
+            whole = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    int error = whole ? 0 : (errno ? errno : EIO);
+    // The copy goes back in the old file's place: its mode and, where this program may give
+    // them, its owner and group.
+    if (whole && ::fchmod(out, st.st_mode & 07777) != 0) {
+        // A copy that keeps the bytes is held all the same.
+    }
+    if (whole && ::fchown(out, st.st_uid, st.st_gid) != 0) {
+        // Only a privileged program gives a file away.
+    }
+    if (whole && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+        whole = false;
+        error = errno;
+    }
+    ::close(in);
+    ::close(out);
+    if (!whole) {
+        ::unlink(to.constData());
+        tellError(why, error);
+    }
+    return whole;
+}
+
 bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &name, const QByteArray &head,
                     QString *why, bool *nameTaken)
 {
@@ -324,7 +387,12 @@ void LetGoRecord(HeldRecord &record, bool remove)
 
 Hold HoldLeftRecord(const QString &path, int &fd)
 {
-    fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Never blocks on what only bears a record's name (a pipe); appended to when the recovery
+    // puts a set back, so that a kill meanwhile is put back too.
+    const QByteArray native = NativePath(path);
+    fd = ::open(native.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? Hold::Absent : Hold::Busy;
     struct stat st {};

@@ -18,10 +18,12 @@ namespace tess::sets {
 // A record: its first line, then one line a step. "folder F": the set has a record in F too
 // (the home's lines); "home H": the set's home record (the other records' lines); "file S T":
 // S is staged for T (written before S is made); "made T": T is held for a file the set makes;
-// "put S T I": at completion, S goes onto T, which was I then; "end N": the completion of N
-// puts, flushed to disk before the first rename; "kept K T": K is a second name of the old T,
-// made after the line, which the set put in place early holds until it ends. Paths are whole
-// and percent-encoded.
+// "kept K T": K holds the old T under a second name (made after the line) until the set is
+// done with, so that a set that cannot be put in place whole can be put back; "put S T I N": at
+// completion, S goes onto T, which was I then, and is N itself; "end N": the completion of N
+// puts, flushed to disk before the first rename; "back": the set is being put back (a rename
+// was refused, or its command failed after it was put in place early), flushed before the
+// first file goes back. Paths are whole and percent-encoded.
 extern const QByteArray kRecordHead;
 // What a "put" line says of a target that was not there.
 extern const QByteArray kAbsent;
@@ -40,9 +42,11 @@ struct RecordText {
         QString staged;
         QString target;
         QByteArray was;
+        QByteArray is; // the staged file's identity; empty in a record that does not say it
     };
     std::vector<Put> puts;
     bool complete = false;
+    bool back = false;
 };
 // Only whole lines count: a line cut short by a kill is no line.
 RecordText ParseRecord(const QByteArray &bytes);
@@ -80,6 +84,10 @@ bool RenameOnto(const QString &from, const QString &to);
 // program may have taken since outside the set's hold.
 bool RenameNoReplace(const QString &from, const QString &to);
 bool RemoveFile(const QString &path);
+// Keeps the old file at target under the second name aside: a hard link, else (a file system
+// without them, a file another user owns) a copy written whole and flushed. False with why
+// when neither can be made; nothing is left at aside then.
+bool HoldOldFile(const QString &target, const QString &aside, QString *why);
 
 // A record the program whose set it is holds locked while it lives: the lock tells every other
 // program that the set is not theirs to finish or undo.
@@ -102,8 +110,9 @@ bool FlushRecord(const HeldRecord &record, QString *why);
 // Lets the record go, removed first with `remove`.
 void LetGoRecord(HeldRecord &record, bool remove);
 
-// A record found on disk. Taken: its lock is now this program's, its program is gone. Busy: its
-// program lives, another program is finishing it, or it is not this user's to touch.
+// A record found on disk. Taken: its lock is now this program's, its program is gone, and fd is
+// open for reading and, where the file lets it, appending. Busy: its program lives, another
+// program is finishing it, or it is not this user's to touch.
 enum class Hold { Taken, Busy, Absent };
 Hold HoldLeftRecord(const QString &path, int &fd);
 QByteArray ReadRecord(int fd);
@@ -117,6 +126,9 @@ enum class SetMoment {
     NameHeld,    // a fresh name held in the record, its file not yet staged
     OldHeld,     // an old file held under its second name
     Completed,   // the record completed, before the first rename
+    Placed,      // a staged file renamed onto its target (the target)
+    PuttingBack, // "back" written into the record, before the first file goes back
+    PutBack,     // a file of the set put back (its target)
 };
 using SetMomentWatcher = std::function<void(SetMoment, const QString &)>;
 void WatchSetMoments(SetMomentWatcher watcher);

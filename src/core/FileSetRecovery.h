@@ -2,8 +2,10 @@
 
 // What a command that wrote several files (core/KeptFiles.h) left when it was cut short (killed,
 // a crash, a power cut): its set is finished (a completed record: the rest of the renames, but
-// never over a file changed since) or undone (the staged files go, the old files stay). Qt Core
-// alone, so that every program that reads files a set covers can do it before it reads.
+// never over a file changed since), put back whole (a rename refused now, or a set its command
+// was putting back: the files that went in place get their old ones back) or undone (the staged
+// files go, the old files stay). Never left mixed. Qt Core alone, so that every program that
+// reads files a set covers can do it before it reads.
 
 #include <QString>
 #include <QStringList>
@@ -15,11 +17,23 @@ namespace tess {
 class Prompter;
 
 // What a command cut short left in a folder and what became of it.
+// The files are named as the person knows them (by name in the folder, by whole path
+// elsewhere), never by the hidden names of a set.
 struct CutShortFiles {
     QString folder;
-    QStringList finished; // put in place now
-    QStringList undone;   // new files never put in place, removed
-    QStringList changed;  // not put in place: the file there was changed since
+    QStringList finished; // the set's new files, in place now
+    QStringList undone;   // new files never put in place, removed: the files are as they were
+    QStringList putBack;  // the set put back whole: the files are as they were
+    QStringList refused;  // "name: why" of a rename refused now, for which the set was put back
+    QStringList changed;  // changed since by someone else: they stay as they are
+    QStringList stuck;    // still new: going back was refused, the next look retries
+    QString stuckWhy;
+    QStringList lost;     // still new: their old bytes were never held
+    int strays = 0;       // hidden files of a set whose record is gone, removed
+
+    bool empty() const;
+    // Takes in what another look at the same folder found.
+    void add(const CutShortFiles &other);
 };
 
 // Finishes or undoes every set of files whose program is gone, found in folder (a set with

@@ -20,19 +20,23 @@ struct ProgramState;
 // kill at any moment leaves them all old or all new. Until the command ends, each new file is
 // written whole beside its target under a hidden name of its own (".tessaline-T-n.new"), and a
 // record of the set (".tessaline-T.set", held locked while the program lives) names the files
-// staged there. Ended well, the record is completed and flushed to disk, then each staged file
-// is renamed onto its target and the record removed; a command that fails removes its staged
-// files, so every file stays as it was. The save path of the command (SaveWholeFile with the
-// program state) writes into the innermost set open; the command's own reads see the new bytes
-// through FileNow. One set inside another hands its files to the outer one when it ends well.
+// staged there. Ended well, each old file is held under a second name (".tessaline-T-n.old"),
+// the record is completed and flushed to disk, then each staged file is renamed onto its target
+// and the record and the held files removed. A rename refused half way puts back what went in
+// place from the held files, so the command fails with every file as it found it; a command
+// that fails earlier removes its staged files. The save path of the command (SaveWholeFile with
+// the program state) writes into the innermost set open; the command's own reads see the new
+// bytes through FileNow. One set inside another hands its files to the outer one when it ends
+// well.
 //
 // The parts: the record of the set and its lock (core/FileSetRecord.h); the staging of the
-// files and the save path (here, KeptFiles.cpp); the put-in-place (KeptFilesPlace.cpp); the
-// early put-in-place of a hand-off, which holds the old files until the set ends
-// (KeptFilesHandOff.cpp); the recovery (core/FileSetRecovery.h). A set whose program was killed
-// is finished or undone by the next set that writes into its folder: a completed record means
-// "finish the renames", anything else "remove the staged files". Either is told to the person,
-// naming the folder.
+// files and the save path (here, KeptFiles.cpp); the put-in-place and the put-back
+// (KeptFilesPlace.cpp); the early put-in-place of a hand-off, which keeps the old files held
+// until the set ends (KeptFilesHandOff.cpp); the recovery (core/FileSetRecovery.h). A set whose
+// program was killed is finished, put back or undone by the next set that writes into its
+// folder: a completed record means "finish the renames" (put back when one is refused), one
+// marked "back" "put back", anything else "remove the staged files". Each is told to the
+// person, naming the folder and the visible files.
 class KeptFiles {
 public:
     explicit KeptFiles(const Services &services);
@@ -41,9 +45,9 @@ public:
     KeptFiles &operator=(const KeptFiles &) = delete;
 
     // Puts the files in place (the outermost set) or hands them to the outer set. False when
-    // the record could not be completed: nothing was put in place, the set is put back and the
-    // person was told why. A file that could not be renamed after that is noted as not written
-    // and left for the next set in its folder to finish.
+    // they could not all be put in place: the person was told which file was refused and why,
+    // and every file is as the command found it (where even a file that went in place could
+    // not be put back, the message says which files hold the new bytes and which the old).
     bool commit();
     // The command failed: its staged files go, and every file stays as the command found it.
     // After placeNow, the old files go back in place and the ones the set made go.
@@ -73,21 +77,37 @@ private:
         QString target;
         QString staged;
         bool made = false;
+        // At the put-in-place: the target was there (old), and the second name that holds it
+        // until the set is done with (empty: none could be made).
+        bool old = false;
+        QString aside;
     };
-    struct Kept {
-        QString target;
-        QString aside; // the old file's second name; empty: the set made the file
+    // What a put-back left where.
+    struct PutBackResult {
+        QStringList asWere;  // the files there, as the command found them
+        QStringList notMade; // the files that were not there, and are not
+        QStringList stuck;   // still new: going back was refused (the next recovery retries)
+        QString stuckWhy;
+        QStringList lost;    // still new: their old bytes were never held
     };
     KeptFiles &root();
-    // A put-in-place that could not be done: the staged files go, their targets noted as not
+    // A put-in-place that could not be begun: the staged files go, their targets noted as not
     // written, and the records with them.
     void dropUnplaced();
     Entry *find(const QString &target);
     const Entry *findHere(const QString &target) const;
     bool stage(const QString &target, bool made, const QByteArray &bytes, QString *why);
     sets::HeldRecord *recordFor(const QString &folder, QString *why);
+    // False: nothing is in place, the set is put back and the person was told why.
     bool putInPlace(bool letGo = true);
-    void putBackPlaced();
+    bool holdOldFiles(QString *why);
+    bool complete(QString *why);
+    void refused(std::size_t placed, const QString &target, int error);
+    // What a put-back left where, told file by file.
+    static QStringList whereNow(const PutBackResult &r);
+    // The first `placed` files go back (the old ones into their places, the made ones away), the
+    // staged files of the rest go, and the records with them unless a file could not go back.
+    PutBackResult putBackFiles(std::size_t placed);
     bool cutShort(int step);
     void close();
     void letGoRecords(bool remove);
@@ -95,8 +115,8 @@ private:
     Services sv_;
     KeptFiles *outer_ = nullptr;
     bool open_ = true;
+    // Staged; once placed early, the files in place with the old ones they hold.
     std::vector<Entry> entries_;
-    std::vector<Kept> kept_;
     bool placed_ = false;
     // The outermost set's own: the token of its names, its records (the first one the home of
     // the set, which the completion goes into), the number of the next staged name.

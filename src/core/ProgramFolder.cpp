@@ -49,7 +49,7 @@ QString suiteProgramFile(const QString &name, const QString &executableFolder, c
     return in(executableFolder.isEmpty() ? programFolder : executableFolder);
 }
 
-QString CopyToProgramFolder(const QString &source, const QString &folder, QString *why)
+QString CopyToProgramFolder(const QString &source, const QString &folder, QString *why, const FileSaver &save)
 {
     // Its name after the last "/" or "\\", as the start takes it.
     const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
@@ -65,7 +65,7 @@ QString CopyToProgramFolder(const QString &source, const QString &folder, QStrin
         const QByteArray bytes = in.readAll();
         if (in.error() != QFileDevice::NoError)
             reason = in.errorString();
-        else if (SaveWholeFile(target, bytes, &reason))
+        else if (save ? save(target, bytes, &reason) : SaveWholeFile(target, bytes, &reason))
             return target;
     }
     if (why)

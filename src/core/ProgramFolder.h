@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace tess {
 
@@ -19,6 +22,10 @@ QString suiteProgramFile(const QString &name, const QString &executableFolder, c
 // copied under its own name, saved whole (a file there keeps its bytes when the copy cannot be
 // written). Gives the copy's path, or `source` itself where it is that file already (never
 // copied onto itself); empty when it cannot be read or written, `why` saying why.
-QString CopyToProgramFolder(const QString &source, const QString &folder, QString *why = nullptr);
+// `save` writes the copy in place of the save path: a command's own save path (into its set of
+// files), so that a load that fails leaves the program folder as it found it.
+using FileSaver = std::function<bool(const QString &path, const QByteArray &bytes, QString *why)>;
+QString CopyToProgramFolder(const QString &source, const QString &folder, QString *why = nullptr,
+                            const FileSaver &save = {});
 
 } // namespace tess

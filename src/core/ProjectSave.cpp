@@ -2,7 +2,9 @@
 
 #include "core/CommandLog.h"
 #include "core/HeldPreset.h"
+#include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
+#include "core/KeptScales.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectOpen.h"
@@ -12,6 +14,9 @@
 #include "core/Services.h"
 #include "core/TextHelpers.h"
 #include "core/ViewHooks.h"
+
+#include <optional>
+#include <vector>
 
 namespace tess {
 
@@ -76,7 +81,13 @@ bool SaveProjectAsCommand(Services &svc)
     }
 
     // The project and the reports of its net list, which opening it again below writes, go in
-    // place together.
+    // place together. Alone, a save that cannot put them in place logs nothing and leaves the
+    // design, its name and the recent projects as it found them, as a replay without its line.
+    const bool alone = s.CommandFiles == nullptr;
+    std::optional<KeptDesign> before;
+    const QStringList recentBefore = s.recentProjects;
+    if (alone)
+        before.emplace(s);
     KeptFiles files(svc);
     QString error;
     if (!WriteProjectFile(s, name, &error)) {
@@ -86,19 +97,37 @@ bool SaveProjectAsCommand(Services &svc)
         return false;
     }
 
+    // The lines of the opening (its own, after a Save As chosen in the dialog) follow the save's.
+    std::vector<QString> openLines;
+    {
+        ScopedValue<std::vector<QString> *> hold(s.HeldLog, &openLines);
+        s.CurrentProjectFile = name;
+        s.ProjectPath = name;
+        if (!s.SaveAsPreset)
+            CheckFileList(svc);
+        s.recentProjects[0] = name;
+    }
+    if (!files.commit()) {
+        if (alone) {
+            KeptScales scales(s);
+            before->putBack(s);
+            s.recentProjects = recentBefore;
+            if (s.Hooks.showSettingsInProperties)
+                s.Hooks.showSettingsInProperties(svc);
+            if (s.Hooks.layOutMainWindow)
+                s.Hooks.layOutMainWindow(svc);
+            svc.view.drawBackgroundLayer();
+            svc.view.drawDieData();
+        }
+        svc.view.updateMenus();
+        return false;
+    }
     if (!logLine.isEmpty())
         LogCommand(svc, logLine);
-    s.CurrentProjectFile = name;
-    s.ProjectPath = name;
-    if (!s.SaveAsPreset)
-        CheckFileList(svc);
-    s.recentProjects[0] = name;
-    const bool placed = files.commit();
-    // Not in place, the file there is not this design's.
-    if (!placed && SameFilePath(s.ProjectPath, name))
-        s.ProjectPath.clear();
+    for (const QString &line : openLines)
+        LogCommand(svc, line);
     svc.view.updateMenus();
-    return placed;
+    return true;
 }
 
 bool SaveProjectCommand(Services &svc)

@@ -3,6 +3,7 @@
 #include "core/CommandLog.h"
 #include "core/FileSetReading.h"
 #include "core/HeldPreset.h"
+#include "core/KeptDesign.h"
 #include "core/KeptFiles.h"
 #include "core/KeptPadOrder.h"
 #include "core/KeptScales.h"
@@ -281,7 +282,10 @@ void ExchangeController::ImportKLDAsPinListCommand()
     if (path.isEmpty())
         return;
     const QString pinList = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("PinList");
-    // The pin list and the files of its load go in place together when the import ends.
+    // The pin list and the files of its load go in place together when the import ends; a set
+    // that cannot be put in place leaves the design and the files as the import found them, and
+    // logs nothing.
+    KeptDesign before(s);
     KeptFiles files(sv_);
     // Converted and checked before anything is written or logged: an import that cannot
     // happen leaves no pin list and logs nothing.
@@ -297,6 +301,12 @@ void ExchangeController::ImportKLDAsPinListCommand()
     {
         ScopedValue<std::vector<QString> *> hold(s.HeldLog, &stepLines);
         LoadConvertedPinList(pinList, {}, taken);
+    }
+    if (!files.commit()) {
+        before.putBack(s);
+        if (netList)
+            netList->ShowDesignPutBack();
+        return;
     }
     LogCommand(sv_, QStringLiteral("FIKLDAPL>FileImportKLDasPinList=") + LoadLineArg(path, QStringLiteral(".kld"), taken));
     for (const QString &line : stepLines)
@@ -401,8 +411,8 @@ ExchangeController::~ExchangeController()
 // The run's own hand-off file, taken at its first hand-off (DieData.csv, else DieData_2.csv,
 // ...): two programs on one program folder never read back each other's table. Later hand-offs
 // of the run use it again while it is there; taken says a name was taken now. The files that
-// killed runs left are taken over or removed, and the person is told.
-bool ExchangeController::takeHandOff(bool *taken)
+// killed runs left are taken over or removed, found says which.
+bool ExchangeController::takeHandOff(bool *taken, HandOffFile::Leftovers &found)
 {
     const QString extension = QLatin1Char('.') + dieDataExtension();
     *taken = false;
@@ -411,29 +421,36 @@ bool ExchangeController::takeHandOff(bool *taken)
             return true;
         handOff_.release(true); // this run's file of the other separator
     }
-    HandOffFile::Leftovers found;
     QString why;
     if (!handOff_.take(folder_ + QStringLiteral("/DieData"), extension, kHandOffNames, &found, &why)) {
         sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2")
                                  .arg(folder_ + QStringLiteral("/DieData") + extension, why),
                              QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
                              MsgIcon::Warning);
+        tellLeftovers(found, false);
         return false;
-    }
-    if (!found.empty()) {
-        QStringList said;
-        for (const QString &f : std::as_const(found.takenOver))
-            said << QStringLiteral("%1 was left by a program that did not end; this hand-off takes it over.").arg(f);
-        for (const QString &f : std::as_const(found.removed))
-            said << QStringLiteral("%1 was left by a program that did not end and is removed.").arg(f);
-        for (const QString &f : std::as_const(found.kept))
-            said << QStringLiteral("%1 was left by a program that did not end and holds changes that were never "
-                                   "read back; it stays.")
-                        .arg(f);
-        sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
     }
     *taken = true;
     return true;
+}
+
+void ExchangeController::tellLeftovers(const HandOffFile::Leftovers &found, bool handedOff)
+{
+    if (found.empty())
+        return;
+    QStringList said;
+    for (const QString &f : std::as_const(found.takenOver))
+        said << (handedOff ? QStringLiteral("%1 was left by a program that did not end; this hand-off takes it over.")
+                           : QStringLiteral("%1 was left by a program that did not end and is removed with this "
+                                            "hand-off, which failed."))
+                    .arg(f);
+    for (const QString &f : std::as_const(found.removed))
+        said << QStringLiteral("%1 was left by a program that did not end and is removed.").arg(f);
+    for (const QString &f : std::as_const(found.kept))
+        said << QStringLiteral("%1 was left by a program that did not end and holds changes that were never "
+                               "read back; it stays.")
+                    .arg(f);
+    sv_.prompter.message(said.join(QLatin1Char('\n')), QStringLiteral("Excel Export"), MsgIcon::Information);
 }
 
 QString HandOffAnswerWord(Answer answer)
@@ -475,7 +492,8 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
     std::optional<KeptFiles> kept(std::in_place, sv_);
     const QString before = handOff_.recorded();
     bool taken = false;
-    if (!takeHandOff(&taken))
+    HandOffFile::Leftovers found;
+    if (!takeHandOff(&taken, found))
         return false;
     const QString path = handOff_.path();
     auto undo = [&] {
@@ -484,6 +502,7 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
             handOff_.release(true);
         else
             handOff_.record(before);
+        tellLeftovers(found, false);
     };
     if (!ExportDieDataTo(path)) {
         undo();
@@ -508,6 +527,7 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
         return false;
     }
     kept.reset();
+    tellLeftovers(found, true);
     // The answer goes into the line, so that a replay reads the table back, or leaves it, as the
     // person did: answered in the window, or given by the line itself.
     const Answer answer =

@@ -109,7 +109,10 @@ private:
     void snap(int pad);
     bool bondPadTab() const;
     void afterImport(bool padsRead);
-    bool takeHandOff(bool *taken);
+    bool takeHandOff(bool *taken, HandOffFile::Leftovers &found);
+    // Tells what became of the files killed runs left, once the hand-off is done (handedOff) or
+    // failed: a file it took over went with it then.
+    void tellLeftovers(const HandOffFile::Leftovers &found, bool handedOff);
 
     Services sv_;
     QString folder_;

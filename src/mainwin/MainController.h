@@ -97,8 +97,9 @@ struct MainActions {
     Fn openFastStart, openCommandList;
     // Net list and pin list.
     Fn loadNetList, loadPinList, loadDiePicture, extractNetlist, extractNetlistUpdate;
-    // The pin list of the command line: the file to load, and the name it was given by.
-    std::function<bool(const QString &pinList, const QString &given)> loadPinListAtStart;
+    // The pin list of the command line: the file to load, the name it was given by, and the
+    // program folder the load copies it into first (empty: loaded where it is).
+    std::function<bool(const QString &pinList, const QString &given, const QString &copyInto)> loadPinListAtStart;
     Cmd savePinList;
     std::function<void(int)> showNetListView;
     Fn selectComponent;
@@ -432,6 +433,7 @@ private:
     bool unloaded_ = false;
     bool lastOk_ = true; // the last command that ran was built
     QString startupPath_;
+    QString startupCopyInto_; // where the pin list of the command line is copied when it is loaded
     QString startupTypedPath_;
     QString startupWarning_;
 

@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace tess {
 
@@ -46,6 +47,7 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
     call(actions.installWheelHook);
     // 4: the path given on the command line; surrounding quotes are dropped.
     s.PendingPinList.clear();
+    startupCopyInto_.clear();
     QString path = o.commandLine;
     if (path.startsWith(QLatin1Char('"')))
         path.remove(0, 1);
@@ -136,22 +138,17 @@ MainController::StartResult MainController::FormLoad(const StartOptions &o)
             result = StartResult::PinListRefused;
         } else if (fileExists(path)) {
             const QString target = o.programFolder + QLatin1Char('/') + fileNameOnly(path);
-            // A failed copy leaves the file in the program folder whole and loads the original,
-            // and so does a program folder whose name holds a line end.
-            QString why;
-            if (HoldsLineEnd(o.programFolder)) {
+            // A program folder whose name holds a line end loads the original. Else the load
+            // copies it there with its own files, so that a load that fails leaves the program
+            // folder as it found it (the file there, of that name, too); the same file named
+            // another way is never copied onto itself.
+            s.PendingPinList = path;
+            if (HoldsLineEnd(o.programFolder))
                 startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: its name holds a line end, "
                                                  "which its logged line cannot keep; %2 is loaded instead.")
                                       .arg(ShownControlCharacters(target), typedPath);
-                s.PendingPinList = path;
-            } else {
-                s.PendingPinList = CopyToProgramFolder(path, o.programFolder, &why);
-                if (s.PendingPinList.isEmpty()) {
-                    startupWarning_ = QStringLiteral("the pin list cannot be copied to %1: %2; %3 is loaded instead.")
-                                          .arg(target, why, typedPath);
-                    s.PendingPinList = path;
-                }
-            }
+            else if (QFileInfo(target).canonicalFilePath() != QFileInfo(path).canonicalFilePath() && target != path)
+                startupCopyInto_ = o.programFolder;
         } else {
             FormUnload();
             result = StartResult::PinListMissing;
@@ -196,7 +193,7 @@ void MainController::FormActivate()
         s.PendingPinList.clear();
         // Logged as a line that copies the pin list into the program folder it replays in.
         if (actions.loadPinListAtStart)
-            actions.loadPinListAtStart(pinList, startupPath_);
+            actions.loadPinListAtStart(pinList, startupPath_, std::exchange(startupCopyInto_, QString()));
     }
     view_->focusCommandBox();
 }

@@ -449,6 +449,9 @@ bool NetListController::ExtractNetList(bool update, bool preset)
         return files.commit();
 
     // The file is written: the derived nets become the pads' nets and the file the net list.
+    // Its reports go in place with it; a set that cannot leaves the design as it was, and the
+    // line is not logged.
+    KeptDesign before(s_);
     for (std::size_t i = 0; i < s_.Pads.size(); ++i)
         s_.Pads[i].Net = x.padNets[i];
     showFileInView(path);
@@ -484,7 +487,12 @@ bool NetListController::ExtractNetList(bool update, bool preset)
     BuildSortData(s_);
     const QDateTime now = QDateTime::currentDateTime();
     s_.NetListDateText = NetListDateText(fileTime(path));
-    writeReports(path, now);
+    if (!writeReports(path, now) || !files.commit()) {
+        files.putBack();
+        before.putBack(s_);
+        ShowDesignPutBack();
+        return false;
+    }
     showFileInView(path);
     s_.NetListTab.TargetEnabled = false;
     changed();

@@ -72,10 +72,11 @@ public:
     // answers `given` (a line's words) are taken without asking, the other questions are asked
     // (or answered as a script answers them); `taken` receives every answer, for the line.
     bool LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken);
-    // The pin list given on the command line, loaded at the start: `pinList` is the file loaded
-    // (its copy in the program folder, or the file given where no copy could be made), `given`
-    // the name as given. Logs the line that loads it again in any program folder.
-    bool LoadPinListAtStart(const QString &pinList, const QString &given);
+    // The pin list given on the command line, loaded at the start: `pinList` is the file to load,
+    // `given` the name as given, `copyInto` the program folder the load copies it into first,
+    // with its own files (empty: loaded where it is). A copy that cannot be written loads the
+    // file given instead and says why. Logs the line that loads it again in any program folder.
+    bool LoadPinListAtStart(const QString &pinList, const QString &given, const QString &copyInto = {});
     // The pins of the pin list that the last load made pads of and then left out because the
     // net list's component lacks them; empty when that load stopped before it made its pads.
     QStringList pinsLeftOut;
@@ -151,7 +152,8 @@ private:
     void answerDieSize(const DieSizeAnswer &answer);
     bool loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken);
     // The same with its line logged (the file named as `named`) and the lines of its steps after it.
-    bool loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given);
+    bool loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given,
+                           const QString &copyInto = {});
     void keepOrRecreatePads(const std::vector<DiePad> &previous);
     void showSettings();
 

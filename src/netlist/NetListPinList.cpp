@@ -137,16 +137,46 @@ bool NetListController::LoadPinListCommand()
     return loadPinListLogged(path, path, {});
 }
 
-bool NetListController::loadPinListLogged(const QString &path, const QString &named, const LoadAnswers &given)
+bool NetListController::loadPinListLogged(const QString &path, const QString &namedAs, const LoadAnswers &given,
+                                          const QString &copyInto)
 {
     // Logged once every question was answered: the line carries the answers, and the lines of
     // the steps (the Save Project dialog's) follow it.
+    // Its files go in place together once it ended (the copy into the program folder too); a set
+    // that cannot be put in place leaves the design and the files as the load found them, and
+    // logs nothing.
+    KeptDesign before(s_);
+    KeptFiles files(sv_);
+    QString loadedFile = path, named = namedAs;
+    LoadAnswers asked = given;
+    if (!copyInto.isEmpty()) {
+        QString why;
+        const QString copy = CopyToProgramFolder(path, copyInto, &why,
+                                                 [this](const QString &to, const QByteArray &bytes, QString *reason) {
+                                                     return SaveWholeFile(s_, to, bytes, reason);
+                                                 });
+        if (copy.isEmpty()) {
+            // As the line that loads the file given, where it is.
+            sv_.prompter.message(QStringLiteral("The pin list cannot be copied to %1: %2\r\n%3 is loaded instead.")
+                                     .arg(copyInto + QLatin1Char('/') + FileNameOnly(path), why, path),
+                                 QStringLiteral("File access error"), MsgIcon::Warning);
+            named = path;
+            asked.toProgramFolder = false;
+        } else {
+            loadedFile = copy;
+        }
+    }
     LoadAnswers taken;
     std::vector<QString> stepLines;
     bool loaded = false;
     {
         ScopedValue<std::vector<QString> *> hold(s_.HeldLog, &stepLines);
-        loaded = loadPinList(path, given, taken);
+        loaded = loadPinList(loadedFile, asked, taken);
+    }
+    if (!files.commit()) {
+        before.putBack(s_);
+        ShowDesignPutBack();
+        return false;
     }
     LogCommand(sv_, QStringLiteral("FLPL>FileLoadPinList=") + LoadLineArg(named, QStringLiteral(".pinlist"), taken));
     for (const QString &line : stepLines)
@@ -159,7 +189,7 @@ bool NetListController::LoadPinListCommand(const LoadAnswers &given, LoadAnswers
     return loadPinList(s_.FilnFileName, given, taken);
 }
 
-bool NetListController::LoadPinListAtStart(const QString &pinList, const QString &given)
+bool NetListController::LoadPinListAtStart(const QString &pinList, const QString &given, const QString &copyInto)
 {
     // The line copies the pin list into the program folder it replays in, as the start did: it
     // names the file given (by its name alone where that is the program folder's own).
@@ -169,13 +199,13 @@ bool NetListController::LoadPinListAtStart(const QString &pinList, const QString
     const auto inFolder = [&folder](const QString &file) {
         return QDir::cleanPath(QFileInfo(file).absolutePath()) == folder;
     };
-    if (inFolder(pinList)) {
+    if (!copyInto.isEmpty() || inFolder(pinList)) {
         start.toProgramFolder = true;
         named = inFolder(given) ? FileNameOnly(given) : given;
     }
     if (!FileNameLoggable(sv_.prompter, named) || !PinListLoadable(pinList, false))
         return false;
-    return loadPinListLogged(pinList, named, start);
+    return loadPinListLogged(pinList, named, start, copyInto);
 }
 
 bool NetListController::loadPinList(const QString &path, const LoadAnswers &given, LoadAnswers &taken)

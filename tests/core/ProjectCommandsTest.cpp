@@ -8,6 +8,7 @@
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
+#include "support/BlockedName.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,31 @@ TEST_F(ProjectCommands, FailedSaveKeepsTheOldFileAndTheRecentList)
     EXPECT_TRUE(logged().isEmpty());
     ASSERT_EQ(prompter.count("message"), 1);
     EXPECT_TRUE(prompter.shown[0].text.contains("unchanged"));
+}
+
+// A Save As whose file cannot be put in place (another user's project in a shared folder)
+// fails: nothing is logged, and the design keeps its name and the recent list, as a replay
+// without its line has them.
+TEST_F(ProjectCommands, ASaveAsThatCannotPutItsFileInPlaceLogsNothingAndKeepsTheName)
+{
+    const QString old = makeProject("old");
+    state.CurrentProjectFile = old;
+    state.ProjectPath = old;
+    state.recentProjects = QStringList{old, file("x.prj"), "", ""};
+    state.DieWidth = "100";
+    const QString taken = file("taken.prj");
+    prompter.files.push_back(taken);
+    test::BlockedName blocked(taken, sets::SetMoment::StagedMade);
+    EXPECT_FALSE(SaveProjectAsCommand(svc));
+    EXPECT_TRUE(blocked.blocked());
+    EXPECT_TRUE(logged().isEmpty()) << logged().join('\n').toStdString();
+    EXPECT_EQ(state.CurrentProjectFile, old);
+    EXPECT_EQ(state.ProjectPath, old);
+    EXPECT_EQ(state.recentProjects, (QStringList{old, file("x.prj"), "", ""}));
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_TRUE(prompter.messages().first().startsWith("The file " + taken + " could not be put in place"))
+        << prompter.messages().first().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(ProjectCommands, OpenProjectPutsItOnTopAndReadsItTwice)

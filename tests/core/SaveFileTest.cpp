@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +23,8 @@ using namespace tess;
 using test::contents;
 using test::Desk;
 using test::hiddenFiles;
+using sets::SetMoment;
+using sets::ScopedSetMoments;
 
 namespace {
 
@@ -347,13 +351,148 @@ TEST(KeptFiles, ACommandCutShortIsFinishedOrUndoneByTheNextOne)
                             && told.text.contains("old.wrl_SBN"))
                     << told.text.toStdString();
             } else {
-                EXPECT_TRUE(told.text.contains("the rest of them are in place now")) << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains("its new files are in place now")) << told.text.toStdString();
                 EXPECT_TRUE(told.text.contains("chip.prj")) << told.text.toStdString(); // renamed last
             }
             // Told once: a second look finds nothing.
             EXPECT_TRUE(RecoverCutShortCommands(f.here.path()).empty());
             EXPECT_TRUE(RecoverCutShortCommands(f.there.path()).empty());
         }
+    }
+}
+
+namespace {
+
+// The set of TwoFolders, written by a command whose put-in-place meets what `at` does at the
+// moments of the set (the n-th time each is reached). Gives what commit gave.
+bool writeMeeting(TwoFolders &f, Desk &d, const std::function<void(SetMoment, const QString &, int)> &at)
+{
+    std::map<SetMoment, int> reached;
+    ScopedSetMoments watch([&](SetMoment m, const QString &path) { at(m, path, ++reached[m]); });
+    KeptFiles command(d.sv);
+    QString die;
+    EXPECT_TRUE(SaveWholeFile(d.state, f.report(), "new report"));
+    EXPECT_TRUE(SaveFreshFile(d.sv, die, f.here.filePath("Die_1"), ".bmp", 5, "new picture"));
+    EXPECT_TRUE(SaveWholeFile(d.state, f.prj(), "new project"));
+    return command.commit();
+}
+
+// A file that no rename may take the place of any more: a folder stands at its name.
+void blockName(const QString &path)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkdir(path));
+}
+
+} // namespace
+
+// A rename refused half way (the first, a middle or the last of the set): what went in place
+// goes back, the command fails naming the file refused and saying where every file stands,
+// and nothing hidden is left.
+TEST(KeptFiles, ARefusedRenamePutsTheSetBackWhole)
+{
+    struct Row {
+        const char *member;
+        int refused; // the rename refused: 0 the report, 1 the blank die, 2 the project
+    };
+    for (const Row row : {Row{"the first", 0}, Row{"a middle one", 1}, Row{"the last", 2}}) {
+        SCOPED_TRACE(row.member);
+        TwoFolders f;
+        Desk d;
+        const QString blocked = row.refused == 0 ? f.report() : row.refused == 1 ? f.die() : f.prj();
+        const qsizetype unwritten = UnwrittenFiles().size();
+        const bool placed = writeMeeting(f, d, [&](SetMoment m, const QString &, int) {
+            if (m == SetMoment::Completed)
+                blockName(blocked);
+        });
+        EXPECT_FALSE(placed);
+        EXPECT_EQ(UnwrittenFiles().size(), unwritten + 3);
+        // As it was, but for the folder the test put in the way.
+        EXPECT_EQ(contents(f.prj()), row.refused == 2 ? "" : "old project");
+        EXPECT_EQ(contents(f.report()), row.refused == 0 ? "" : "old report");
+        EXPECT_EQ(QFileInfo(f.die()).isFile(), false);
+        EXPECT_EQ(hiddenFiles(f.here.path()), QStringList());
+        EXPECT_EQ(hiddenFiles(f.there.path()), QStringList());
+        ASSERT_EQ(d.prompter.count("message"), 1);
+        const QString told = d.prompter.shown.front().text;
+        // A name the set made for a file of its own, taken meanwhile, is never replaced.
+        const char *why = row.refused == 1 ? "File exists" : "Is a directory";
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The file %1 could not be put in place: %2\r\n").arg(blocked, why)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("None of the files written with it went in place; the files on disk are as they "
+                                  "were: "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Not made: %1.").arg(f.die()))) << told.toStdString();
+        EXPECT_FALSE(told.contains(".tessaline-")) << told.toStdString();
+    }
+}
+
+// A program killed at any step of its put-in-place, or of the put-back after a refused rename:
+// the next look at the folders leaves the set whole old or whole new, never mixed, says which
+// naming the visible files only, and leaves nothing hidden.
+TEST(KeptFiles, KilledAtAnyStepOfThePutInPlaceOrThePutBackTheSetIsWhole)
+{
+    struct Row {
+        SetMoment moment;
+        int nth;
+        bool refuseLast; // the project's rename is refused, and the set goes back
+        bool whollyNew;
+        const char *told;
+    };
+    const char *removed = "before it put them in place; its new files were removed, and the files there are as it found them";
+    const char *inPlace = "was cut short; its new files are in place now";
+    const char *putBack = "failed and did not finish putting them back; they are put back now, and the files there are as "
+                          "it found them";
+    const Row rows[] = {
+        {SetMoment::OldHeld, 1, false, false, removed},     {SetMoment::OldHeld, 2, false, false, removed},
+        {SetMoment::Completed, 1, false, true, inPlace},    {SetMoment::Placed, 1, false, true, inPlace},
+        {SetMoment::Placed, 2, false, true, inPlace},       {SetMoment::Placed, 3, false, true, inPlace},
+        {SetMoment::PuttingBack, 1, true, false, putBack},  {SetMoment::PutBack, 1, true, false, putBack},
+        {SetMoment::PutBack, 2, true, false, putBack},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(int(row.moment)) + " #" + std::to_string(row.nth));
+        TwoFolders f;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Desk d;
+            writeMeeting(f, d, [&](SetMoment m, const QString &, int n) {
+                if (row.refuseLast && m == SetMoment::Completed)
+                    blockName(f.prj());
+                if (m == row.moment && n == row.nth)
+                    ::_exit(0);
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the moment was never reached";
+        if (row.refuseLast)
+            ASSERT_TRUE(QDir().rmdir(f.prj()));
+
+        Desk next;
+        {
+            KeptFiles command(next.sv);
+            EXPECT_TRUE(SaveWholeFile(next.state, f.there.filePath("x"), "x"));
+            command.putBack();
+        }
+        if (row.whollyNew)
+            EXPECT_TRUE(f.allNew());
+        else
+            EXPECT_EQ(contents(f.report()), "old report");
+        if (!row.whollyNew && !row.refuseLast)
+            EXPECT_TRUE(f.allOld());
+        if (row.refuseLast)
+            EXPECT_FALSE(QFileInfo::exists(f.die()));
+        EXPECT_EQ(hiddenFiles(f.here.path()), QStringList());
+        EXPECT_EQ(hiddenFiles(f.there.path()), QStringList());
+        ASSERT_EQ(next.prompter.count("message"), 1) << next.prompter.messages().join('\n').toStdString();
+        const QString told = next.prompter.shown.front().text;
+        EXPECT_TRUE(told.contains(QLatin1String(row.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains(" in " + f.there.path() + " ")) << told.toStdString();
+        EXPECT_TRUE(told.contains("old.wrl_SBN")) << told.toStdString();
+        EXPECT_FALSE(told.contains(".tessaline-")) << told.toStdString();
     }
 }
 
@@ -445,7 +584,9 @@ TEST(KeptFiles, PlacedEarlyTheOldFilesGoBackOrGo)
             EXPECT_FALSE(hiddenFiles(dir.path()).isEmpty());
             const std::vector<CutShortFiles> told = RecoverCutShortCommands(dir.path());
             ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told.front().finished, QStringList{"DieData.csv"});
+            // Both are the set's new files, in place: so the message says.
+            EXPECT_EQ(told.front().finished, (QStringList{"DieData.csv", "DieData.tsv"}));
+            EXPECT_TRUE(told.front().undone.isEmpty());
         } else {
             Desk d;
             KeptFiles set(d.sv);

@@ -542,8 +542,10 @@ TEST(FullDiskScript, SettingsStayWhole)
 
 // A run that did not write a file it meant to write ends with status 1 and names the file,
 // though the work stays done and its line logged: the net list reports an opened project
-// writes, those of an extraction, the fan-out statistics. A folder in the file's place keeps
-// it from being written, whoever runs the test.
+// writes, the fan-out statistics. An extraction's net list and its reports are one set of
+// files: a report that cannot be written fails the extraction whole, and nothing of it is
+// written or logged. A folder in the file's place keeps it from being written, whoever runs
+// the test.
 TEST(FailedWritesScript, FailTheRunAndKeepTheWorkDone)
 {
     const QString fanOut = QString::fromLatin1(e2e::readBytes(QStringLiteral(SOURCE_DIR "/examples/Chip328/FanOut.vud")));
@@ -552,10 +554,11 @@ TEST(FailedWritesScript, FailTheRunAndKeepTheWorkDone)
         const char *blocked;
         QString script;
         const char *logged;
+        const char *absent = nullptr; // a file of the command's set, not written
     } cases[] = {
         {"the net list reports of FLP", "Chip328.wrl_SBR", "FLP=./Chip328.prj\r\n", "FLP>FileLoadProject="},
         {"the reports of NLXU", "extracted.xwrl_NLS", "FLP=./Chip328.prj\r\nNLXU=./extracted\r\n",
-         "NLXU>NetListExtractUpdate="},
+         "NLXU>NetListExtractUpdate=", "extracted.xwrl"},
         {"the fan-out statistics", "Chip328_FanOutStatistics.doc", fanOut, "FOEXE"},
     };
     for (const auto &c : cases) {
@@ -574,8 +577,11 @@ TEST(FailedWritesScript, FailTheRunAndKeepTheWorkDone)
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         const QString named = QStringLiteral("Tessaline: %1 was not written.").arg(work.filePath(QLatin1String(c.blocked)));
         EXPECT_TRUE(r.err.contains(named)) << r.err.toStdString();
-        EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [&](const QString &l) { return l.startsWith(QLatin1String(c.logged)); }))
+        EXPECT_EQ(std::any_of(r.log.begin(), r.log.end(), [&](const QString &l) { return l.startsWith(QLatin1String(c.logged)); }),
+                  !c.absent)
             << r.log.join(QLatin1Char('\n')).toStdString();
+        if (c.absent)
+            EXPECT_FALSE(QFileInfo::exists(work.filePath(QLatin1String(c.absent))));
     }
 }
 

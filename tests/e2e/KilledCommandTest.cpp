@@ -114,9 +114,10 @@ void killedAtEveryState(const QString &home, const QString &work, const Command 
                 completed = completed || e2e::readBytes(QDir(work).filePath(name)).contains("\nend ");
         EXPECT_TRUE(allOld || allNew || completed) << hidden(work).join(' ').toStdString();
         oldKills += killed && allOld;
-        // Staged files left: the next run has something to finish or undo (a record alone, of a
-        // set put in place or not yet begun, goes without a word).
-        bool left = false;
+        // Staged files left, or a completed record: the next run has something to finish or
+        // undo, or says that the killed set's new files are in place (a record alone of a set
+        // not yet begun goes without a word).
+        bool left = completed;
         for (const QString &name : hidden(work))
             left = left || name.endsWith(QLatin1String(".new"));
 

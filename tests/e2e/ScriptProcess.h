@@ -33,35 +33,42 @@ inline void makeHome(const QString &home, const QString &from = QStringLiteral(B
     }
 }
 
+// What a run may add: variables of its environment, and a program that starts the suite's
+// program in its stead (its program and the arguments before the suite program's, as another
+// user, say).
+struct ScriptOptions {
+    QProcessEnvironment env;
+    QStringList startedBy;
+};
+
 // Starts a built program of the suite ("tessaline", "zeph") offscreen in the program folder `home`.
 inline void startProgram(QProcess &p, const char *program, const QStringList &args, const QString &home,
-                         const QString &workDir)
+                         const QString &workDir, const ScriptOptions &options = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TESSALINE_HOME"), home);
+    env.insert(options.env);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(BIN_DIR "/") + QLatin1String(program), args);
+    const QString built = QStringLiteral(BIN_DIR "/") + QLatin1String(program);
+    if (options.startedBy.isEmpty())
+        p.start(built, args);
+    else
+        p.start(options.startedBy.first(), options.startedBy.mid(1) + QStringList{built} + args);
 }
 
 // Starts tessaline --run-script on `script` in the program folder `home`.
-inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir)
+inline void startScript(QProcess &p, const QString &home, const QString &script, const QString &workDir,
+                        const ScriptOptions &options = {})
 {
-    startProgram(p, "tessaline", {QStringLiteral("--run-script"), script}, home, workDir);
+    startProgram(p, "tessaline", {QStringLiteral("--run-script"), script}, home, workDir, options);
 }
 
-inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir)
+// What a run that ended left: its status, its standard error and its run log.
+inline ScriptRun endedRun(QProcess &p, const QString &home)
 {
-    QProcess p;
-    startScript(p, home, script, workDir);
     ScriptRun r;
-    // No time limit of its own: on a busy machine a long script takes what it takes, and the
-    // test runner's limit stops one that hangs.
-    if (!p.waitForFinished(-1)) {
-        p.kill();
-        return r;
-    }
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     const QStringList logs = QDir(home).entryList({QStringLiteral("RunLog*.vud")}, QDir::Files);
@@ -74,6 +81,20 @@ inline ScriptRun runScript(const QString &home, const QString &script, const QSt
         }
     }
     return r;
+}
+
+inline ScriptRun runScript(const QString &home, const QString &script, const QString &workDir,
+                           const ScriptOptions &options = {})
+{
+    QProcess p;
+    startScript(p, home, script, workDir, options);
+    // No time limit of its own: on a busy machine a long script takes what it takes, and the
+    // test runner's limit stops one that hangs.
+    if (!p.waitForFinished(-1)) {
+        p.kill();
+        return {};
+    }
+    return endedRun(p, home);
 }
 
 } // namespace tess::e2e

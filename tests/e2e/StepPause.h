@@ -1,12 +1,13 @@
 #pragma once
 
-// A program under test stopped at steps of its file-system calls by the shim of
-// support/FileStepPause.cpp (LD_PRELOAD), and let go on by the test.
+// A program under test stopped at chosen steps of its file-system calls, or refused some of
+// them, by the shim tests/support/FileStepPause.cpp (LD_PRELOAD): by the state of its files,
+// never by time.
+#include "e2e/ScriptProcess.h"
+
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -38,20 +39,39 @@ public:
         ::close(reached_);
         ::close(go_);
     }
+    StepPause(const StepPause &) = delete;
+    StepPause &operator=(const StepPause &) = delete;
 
-    // tessaline --run-script, or `program` (another installed copy of it) with those arguments.
+    // The run of a program that stops at `steps` ("before rename .tessaline-*.new;..."), and
+    // whose calls matching `refusals` ("rename Big.wrl EPERM;...") fail, while the file
+    // `refuseWhile` exists when one is named.
+    ScriptOptions options(const QString &steps, const QString &refusals = {}, const QString &refuseWhile = {}) const
+    {
+        ScriptOptions o;
+        o.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_STEP_PAUSE_LIB));
+        if (!steps.isEmpty()) {
+            o.env.insert(QStringLiteral("FILE_STEP_PAUSE"), steps);
+            o.env.insert(QStringLiteral("FILE_STEP_PAUSE_DIR"), folder_);
+        }
+        if (!refusals.isEmpty())
+            o.env.insert(QStringLiteral("FILE_STEP_REFUSE"), refusals);
+        if (!refuseWhile.isEmpty())
+            o.env.insert(QStringLiteral("FILE_STEP_REFUSE_WHILE"), refuseWhile);
+        // A sanitized build: the shim is loaded ahead of the sanitizer's own library.
+        o.env.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS")
+                                                          + QStringLiteral(":verify_asan_link_order=0"));
+        return o;
+    }
+
+    // tessaline --run-script, or `program` (another installed copy of it) with those arguments,
+    // stopped at `steps`.
     void start(QProcess &p, const QString &home, const QString &script, const QString &work, const QString &steps,
                const QString &program = QStringLiteral(BIN_DIR "/tessaline"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_STEP_PAUSE_LIB));
-        env.insert(QStringLiteral("FILE_STEP_PAUSE"), steps);
-        env.insert(QStringLiteral("FILE_STEP_PAUSE_DIR"), folder_);
-        // A sanitized build: the shim is loaded ahead of the sanitizer's own library.
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TESSALINE_HOME"), home);
+        env.insert(options(steps).env);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work);
         p.start(program, {QStringLiteral("--run-script"), script});

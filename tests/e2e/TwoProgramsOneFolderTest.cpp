@@ -46,7 +46,8 @@ TEST(TwoProgramsOneFolder, EachProgramsSetIsItsOwn)
         }
         e2e::StepPause pause(fifos.path());
         QProcess first;
-        pause.start(first, home.path(), home.filePath("first.vud"), work.path(), QString::fromLatin1(row.steps));
+        e2e::startScript(first, home.path(), home.filePath("first.vud"), work.path(),
+                         pause.options(QString::fromLatin1(row.steps)));
         ASSERT_TRUE(first.waitForStarted(60000));
         const int steps = int(QString::fromLatin1(row.steps).count(';')) + 1;
         QStringList others;

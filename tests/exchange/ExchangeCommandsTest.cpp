@@ -5,6 +5,7 @@
 #include "exchange/ExchangeController.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
+#include "support/BlockedName.h"
 #include "support/OtherProgramAt.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 
 #include <functional>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tess;
 
@@ -570,6 +574,66 @@ TEST_F(ExchangeCommands, HandOffsOfKilledRunsAreTakenOverOrRemovedAndChangedOnes
     EXPECT_FALSE(QFileInfo::exists(HandOffLockPath(dir.filePath(QStringLiteral("DieData_2.csv")))));
 }
 
+// A run killed while the spreadsheet it started has its second hand-off open: the hand-off went
+// in place, its earlier one held aside by the set. The next hand-off takes the killed run's file
+// over, and what it says of the set is what happened: its new file is in place (never "removed",
+// never a hidden name), the held one is gone, and nothing hidden is left.
+TEST_F(ExchangeCommands, AHandOffKilledAfterItWentInPlaceIsSaidToBeInPlace)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString handOff = dir.filePath(QStringLiteral("DieData.csv"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prompter.answers.push_back(Answer::No);
+        bool ok = exchange.ExportToExcelCommand(); // the run's first hand-off, kept for the second
+        state.Pads[0].Net = QStringLiteral("KILLED RUN'S");
+        exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *) -> bool { ::_exit(3); };
+        exchange.ExportToExcelCommand();
+        ::_exit(ok ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_TRUE(readFile(handOff).contains("KILLED RUN'S"));
+    ASSERT_FALSE(QDir(dir.path()).entryList({".tessaline-*.old"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    ExchangeController next{Services{state, prompter, view}, dir.path()};
+    next.hooks.startProgram = exchange.hooks.startProgram;
+    prompter.answers.push_back(Answer::No);
+    ASSERT_TRUE(next.ExportToExcelCommand());
+    const QString said = prompter.messages().join('\n');
+    EXPECT_TRUE(said.contains("DieData.csv was left by a program that did not end; this hand-off takes it over"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("was cut short; its new files are in place now: DieData.csv.")) << said.toStdString();
+    EXPECT_FALSE(said.contains("removed")) << said.toStdString();
+    EXPECT_FALSE(said.contains(".tessaline-")) << said.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The file of a killed run taken over by a hand-off that then fails (the spreadsheet does not
+// start) goes with it, and the message says so rather than that the hand-off took it over.
+TEST_F(ExchangeCommands, AKilledRunsFileTakenOverByAFailedHandOffIsSaidToBeRemoved)
+{
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const QString left = dir.filePath(QStringLiteral("DieData.csv"));
+    writeFile(QStringLiteral("DieData.csv"), "left by a killed run\r\n");
+    writeFile(QFileInfo(HandOffLockPath(left)).fileName(), "writing");
+    exchange.hooks.startProgram = [](const QString &, const QStringList &, QString *why) {
+        *why = QStringLiteral("The program was not found.");
+        return false;
+    };
+    EXPECT_FALSE(exchange.ExportToExcelCommand());
+    const QString said = prompter.messages().join('\n');
+    EXPECT_TRUE(said.contains(left + " was left by a program that did not end and is removed with this hand-off, "
+                                     "which failed."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("takes it over")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A program folder whose name holds a line end cannot stand in the logged line that names the
 // hand-off file: the hand-off is refused before anything is written or started.
 TEST_F(ExchangeCommands, AHandOffFolderHoldingALineEndIsRefused)
@@ -638,6 +702,35 @@ TEST_F(ExchangeCommands, KLDAsPinListConvertsBesideTheFile)
 
 // A pad row that cannot be read makes no pin: the import goes on with the rest and names it; a file
 // whose pad rows are all such makes nothing, writes no pin list and logs nothing.
+// The menu's import of a KLD file as a pin list, its files refused at the put-in-place: it logs
+// nothing and writes nothing, the converted pin list too.
+TEST_F(ExchangeCommands, AMenuImportWhoseFilesCannotBePutInPlaceLogsNothing)
+{
+    ASSERT_TRUE(run(QStringLiteral("FEKLDA=chip")));
+    const int lines = int(history().size());
+    NetListController loader{Services{state, prompter, view}};
+    exchange.netList = &loader;
+    const QString project = dir.filePath(QStringLiteral("chip.prj"));
+    state.DiePicFile.clear();
+    state.NetListPath.clear();
+    prompter.files.push_back(dir.filePath(QStringLiteral("chip.kld")));
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    {
+        ScopedValue<bool> script(state.ScriptRunning, true);
+        test::BlockedName blocked(project);
+        exchange.ImportKLDAsPinListCommand();
+        EXPECT_TRUE(blocked.blocked());
+    }
+    qputenv("TESSALINE_HOME", home);
+    EXPECT_EQ(int(history().size()), lines) << history().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.PinList"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("chip.wrl"))));
+    EXPECT_EQ(QDir(dir.path()).entryList({"Die_*", ".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(prompter.messages().join('\n').contains(project + " could not be put in place"))
+        << prompter.messages().join('\n').toStdString();
+}
+
 TEST_F(ExchangeCommands, KLDAsPinListNamesRowsItCannotUse)
 {
     NetListController loader{Services{state, prompter, view}};

@@ -218,6 +218,8 @@ TEST_F(MainControllerTest, CommandLineNameWithoutAFolderOpensByItsWholePath)
     EXPECT_EQ(c.startupPath().toStdString(), whole.toStdString());
 }
 
+// The pin list of the command line is loaded on the first activation, copied into the program
+// folder by the load itself (with its files, so that a load that fails leaves no copy there).
 TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivation)
 {
     QTemporaryDir other;
@@ -226,18 +228,20 @@ TEST_F(MainControllerTest, PinListOnCommandLineIsCopiedAndLoadedOnFirstActivatio
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("PIN 1\r\n");
     f.close();
-    QString loaded, given;
-    c.actions.loadPinListAtStart = [&](const QString &pinList, const QString &named) {
+    QString loaded, given, into;
+    c.actions.loadPinListAtStart = [&](const QString &pinList, const QString &named, const QString &copyInto) {
         loaded = pinList;
         given = named;
+        into = copyInto;
         return true;
     };
     ASSERT_EQ(c.FormLoad(start(src)), MainController::StartResult::Running);
     const QString target = dir.path() + QStringLiteral("/die.PinList");
-    EXPECT_TRUE(QFile::exists(target));
-    EXPECT_EQ(state.PendingPinList, target);
+    EXPECT_FALSE(QFile::exists(target)); // not before the load
+    EXPECT_EQ(state.PendingPinList, src);
     c.FormActivate();
-    EXPECT_EQ(loaded, target);
+    EXPECT_EQ(loaded, src);
+    EXPECT_EQ(into, dir.path());
     EXPECT_EQ(given, src); // the line logged names it, to copy it again on replay
     loaded.clear();
     c.FormActivate();
@@ -1101,35 +1105,6 @@ TEST_F(MainControllerTest, PinListAlreadyInTheProgramFolderIsNotCopiedOntoItself
     QFile again(inFolder);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("PIN 1\r\n"));
-}
-
-// A copy into the program folder that cannot be saved leaves the pin list already there byte
-// for byte, loads the one named instead and says why.
-TEST_F(MainControllerTest, PinListThatCannotBeCopiedKeepsTheOneInTheProgramFolder)
-{
-    QTemporaryDir other;
-    const QString src = other.filePath(QStringLiteral("die.PinList"));
-    QFile f(src);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("PIN 2\r\n");
-    f.close();
-    const QString target = dir.filePath(QStringLiteral("die.PinList"));
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("PIN 1 old\r\n");
-    old.close();
-    {
-        ScopedSaveFault full(SaveFault{dir.path(), 0, true});
-        ASSERT_EQ(c.FormLoad(start(src)), MainController::StartResult::Running);
-    }
-    EXPECT_EQ(state.PendingPinList, src);
-    QFile kept(target);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("PIN 1 old\r\n"));
-    EXPECT_TRUE(c.startupWarning().contains(QStringLiteral("No space left on device")))
-        << c.startupWarning().toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("die.PinList*")}, QDir::Files),
-              QStringList{QStringLiteral("die.PinList")});
 }
 
 // A box of a tool window that holds the focus while the precision changes: leaving it is no

@@ -1,6 +1,7 @@
 #include "core/LineReader.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
+#include "core/SaveFile.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
 #include "netlist/NetListController.h"
@@ -8,6 +9,7 @@
 #include "netlist/PinListFile.h"
 #include "netlist/QtPrint.h"
 #include "paddialogs/InputDatController.h"
+#include "support/BlockedName.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tess;
 
@@ -253,6 +257,93 @@ TEST_F(Ctl, PinListInAScriptBuildsAndSavesTheProject)
     EXPECT_NEAR(s.Pads[0].X, 100 * scale, 0.01);
     EXPECT_NEAR(s.Pads[0].Y, s.DieOutlineEY - 100 * s.ScaleY, 0.01);
     EXPECT_TRUE(s.CommandHistory.empty());
+}
+
+// The menu's pin list load, its files refused at the put-in-place (the project of another user
+// in a shared folder): it logs nothing, the design is as it found it, and so are its files.
+TEST_F(Ctl, AMenuPinListLoadWhoseFilesCannotBePutInPlaceLogsNothing)
+{
+    write("chip.PinList", pinList("LLC"));
+    write("chip.wrl_SBN", {"an old report"});
+    s.ScriptRunning = true; // its questions answered as a script answers them
+    s.Pads = {DiePad()};
+    prompter.files.push_back(path("chip.PinList"));
+    test::BlockedName blocked(path("chip.prj"));
+    EXPECT_FALSE(nl.LoadPinListCommand());
+    EXPECT_TRUE(blocked.blocked());
+    EXPECT_TRUE(history().isEmpty()) << S(history());
+    EXPECT_EQ(s.Pads.size(), 1u);
+    EXPECT_TRUE(s.PinList.isEmpty());
+    EXPECT_TRUE(s.CurrentProjectFile.isEmpty());
+    EXPECT_EQ(S(read("chip.wrl_SBN")), S(QStringList{"an old report"}));
+    EXPECT_FALSE(QFileInfo::exists(path("chip.wrl")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"Die_*", ".tessaline-*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(prompter.messages().join('\n').contains(path("chip.prj") + " could not be put in place"))
+        << S(prompter.messages());
+}
+
+// The pin list of the command line is copied into the program folder by its load, with the
+// load's files: a load whose files cannot be put in place leaves the program folder as it found
+// it (an earlier pin list of that name too) and logs nothing; a copy that cannot be written
+// loads the file given, says why, and keeps the one there; a load that ends well logs the line
+// that copies it again.
+TEST_F(Ctl, APinListOfTheCommandLineIsCopiedWithItsLoad)
+{
+    enum class End { Refused, CopyUnwritten, Well };
+    for (const End end : {End::Refused, End::CopyUnwritten, End::Well}) {
+        SCOPED_TRACE(int(end));
+        QTemporaryDir program, given;
+        ASSERT_TRUE(QFile::copy(BIN_DIR "/BlankDie.bmp", program.filePath("BlankDie.bmp")));
+        qputenv("TESSALINE_HOME", program.path().toLocal8Bit());
+        const QString earlier = program.filePath("chip.PinList"), source = given.filePath("chip.PinList");
+        ASSERT_TRUE(NetListController::WriteTextLines(earlier, {"an earlier pin list of that name"}));
+        ASSERT_TRUE(NetListController::WriteTextLines(source, pinList("LLC")));
+        ProgramState st;
+        ScriptedPrompter asked;
+        Services svc{st, asked, view};
+        NetListController loader{svc};
+        loader.InstallProjectHooks();
+        st.ScriptRunning = true; // its questions answered as a script answers them
+        bool loaded = false;
+        {
+            std::optional<test::BlockedName> blocked;
+            std::optional<ScopedSaveFault> full;
+            if (end == End::Refused)
+                blocked.emplace(program.filePath("chip.prj"));
+            if (end == End::CopyUnwritten)
+                full.emplace(SaveFault{program.path(), 0, true});
+            loaded = loader.LoadPinListAtStart(source, source, program.path());
+        }
+        QStringList logged;
+        for (const HistoryEntry &h : st.CommandHistory)
+            logged << h.Command;
+        const QStringList there = QDir(program.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(loaded, end != End::Refused) << S(asked.messages());
+        if (end == End::Well) {
+            QStringList copied;
+            NetListController::ReadTextLines(earlier, copied);
+            EXPECT_EQ(S(copied), S(pinList("LLC")));
+            EXPECT_EQ(S(logged), S(QStringList{"FLPL>FileLoadPinList=\"" + source + "\" ToProgramFolder"}));
+            EXPECT_TRUE(there.contains("chip.prj"));
+        } else {
+            QStringList kept;
+            NetListController::ReadTextLines(earlier, kept);
+            EXPECT_EQ(S(kept), S(QStringList{"an earlier pin list of that name"}));
+        }
+        if (end == End::Refused) {
+            EXPECT_TRUE(logged.isEmpty()) << S(logged);
+            EXPECT_EQ(S(there), S(QStringList({"BlankDie.bmp", "chip.PinList"}))); // and the folder in the way
+        }
+        if (end == End::CopyUnwritten) {
+            EXPECT_TRUE(asked.messages().join('\n').contains(
+                QStringLiteral("The pin list cannot be copied to %1: No space left on device\r\n%2 is loaded instead.")
+                    .arg(earlier, source)))
+                << S(asked.messages());
+            EXPECT_EQ(S(logged), S(QStringList{"FLPL>FileLoadPinList=" + source}));
+            EXPECT_EQ(S(there), S(QStringList({"BlankDie.bmp", "chip.PinList"})));
+        }
+    }
+    qputenv("TESSALINE_HOME", BIN_DIR);
 }
 
 TEST_F(Ctl, PinListIntoADesignWithADieKeepsOrPlacesPads)

@@ -9,6 +9,15 @@
 // name) or "unlink". Each step stops the program once, at its first match: the shim writes the
 // step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
 // test to be gone). The calls themselves are made as asked.
+//
+//   FILE_STEP_REFUSE="rename Big.wrl EPERM;unlink /work/dir/* EROFS"
+//   FILE_STEP_REFUSE_WHILE=FILE (optional: the refusals hold only while FILE exists)
+//
+// Each refusal is a call, a pattern and an error: the call fails with that error, without being
+// made, every time it matches. "rename" matches the name renamed onto; a pattern holding a "/"
+// is matched against the whole path, else against the file's name. So a test makes another
+// user's file that may not be replaced (EPERM), or a folder that turns read-only at a step it
+// paused at (EROFS for every call in it, the paused call too, once the test creates FILE).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -34,9 +43,17 @@ struct Step {
     bool done = false;
 };
 
+struct Refusal {
+    Call call = Call::Create;
+    std::string pattern;
+    int error = EPERM;
+};
+
 std::once_flag readOnce;
 std::mutex stepLock;
 std::vector<Step> steps;
+std::vector<Refusal> refusals;
+std::string refuseWhile;
 std::string fifoDir;
 
 template <typename F>
@@ -45,35 +62,85 @@ F real(const char *name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-void readSteps()
+Call callNamed(const std::string &c)
 {
-    const char *spec = std::getenv("FILE_STEP_PAUSE");
-    const char *dir = std::getenv("FILE_STEP_PAUSE_DIR");
-    if (!spec || !dir)
-        return;
-    fifoDir = dir;
-    std::string all = spec;
+    return c == "rename" ? Call::Rename : c == "link" ? Call::Link : c == "unlink" ? Call::Unlink : Call::Create;
+}
+
+int errorNamed(const std::string &e)
+{
+    return e == "EROFS" ? EROFS : e == "EACCES" ? EACCES : e == "ENOSPC" ? ENOSPC : EPERM;
+}
+
+// The ";"-separated entries of an environment variable, each cut at blanks into three words.
+template <typename F>
+void eachEntry(const char *spec, F take)
+{
+    const std::string all = spec;
     size_t start = 0;
     while (start <= all.size()) {
         const size_t end = std::min(all.find(';', start), all.size());
         const std::string one = all.substr(start, end - start);
         start = end + 1;
-        char when[16] = {}, call[16] = {}, pattern[512] = {};
-        if (std::sscanf(one.c_str(), " %15s %15s %511s", when, call, pattern) != 3)
-            continue;
+        char a[512] = {}, b[512] = {}, c[512] = {};
+        if (std::sscanf(one.c_str(), " %511s %511s %511s", a, b, c) == 3)
+            take(std::string(a), std::string(b), std::string(c));
+    }
+}
+
+void readRefusals()
+{
+    const char *spec = std::getenv("FILE_STEP_REFUSE");
+    if (!spec)
+        return;
+    if (const char *file = std::getenv("FILE_STEP_REFUSE_WHILE"))
+        refuseWhile = file;
+    eachEntry(spec, [](const std::string &call, const std::string &pattern, const std::string &error) {
+        refusals.push_back({callNamed(call), pattern, errorNamed(error)});
+    });
+}
+
+void readSteps()
+{
+    readRefusals();
+    const char *spec = std::getenv("FILE_STEP_PAUSE");
+    const char *dir = std::getenv("FILE_STEP_PAUSE_DIR");
+    if (!spec || !dir)
+        return;
+    fifoDir = dir;
+    eachEntry(spec, [](const std::string &when, const std::string &call, const std::string &pattern) {
         Step s;
-        s.after = std::strcmp(when, "after") == 0;
-        const std::string c = call;
-        s.call = c == "rename" ? Call::Rename : c == "link" ? Call::Link : c == "unlink" ? Call::Unlink : Call::Create;
+        s.after = when == "after";
+        s.call = callNamed(call);
         s.pattern = pattern;
         steps.push_back(s);
-    }
+    });
 }
 
 const char *leaf(const char *path)
 {
     const char *slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// The error a refusal gives this call, or 0.
+int refused(Call call, const char *path)
+{
+    std::call_once(readOnce, readSteps);
+    if (refusals.empty() || !path)
+        return 0;
+    if (!refuseWhile.empty()) {
+        using AccessFn = int (*)(const char *, int);
+        static const AccessFn accessReal = real<AccessFn>("access");
+        if (accessReal(refuseWhile.c_str(), F_OK) != 0)
+            return 0;
+    }
+    for (const Refusal &r : refusals) {
+        const bool whole = r.pattern.find('/') != std::string::npos;
+        if (r.call == call && fnmatch(r.pattern.c_str(), whole ? path : leaf(path), 0) == 0)
+            return r.error;
+    }
+    return 0;
 }
 
 // Stops here when a step not yet taken matches.
@@ -129,8 +196,13 @@ template <typename F, typename... A>
 int openThrough(const char *name, const char *path, int flags, A... args)
 {
     static const F f = real<F>(name);
-    if (creates(flags))
+    if (creates(flags)) {
         maybePause(false, Call::Create, path);
+        if (const int error = refused(Call::Create, path)) {
+            errno = error;
+            return -1;
+        }
+    }
     const int fd = f(args...);
     if (fd >= 0 && creates(flags))
         maybePause(true, Call::Create, path);
@@ -181,6 +253,10 @@ int rename(const char *from, const char *to) noexcept
 {
     static const auto f = real<int (*)(const char *, const char *)>("rename");
     maybePause(false, Call::Rename, from);
+    if (const int error = refused(Call::Rename, to)) {
+        errno = error;
+        return -1;
+    }
     const int r = f(from, to);
     if (r == 0)
         maybePause(true, Call::Rename, from);
@@ -191,6 +267,10 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
 {
     static const auto f = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
     maybePause(false, Call::Rename, from);
+    if (const int error = refused(Call::Rename, to)) {
+        errno = error;
+        return -1;
+    }
     const int r = f(fromDir, from, toDir, to, flags);
     if (r == 0)
         maybePause(true, Call::Rename, from);
@@ -201,6 +281,10 @@ int link(const char *from, const char *to) noexcept
 {
     static const auto f = real<int (*)(const char *, const char *)>("link");
     maybePause(false, Call::Link, to);
+    if (const int error = refused(Call::Link, to)) {
+        errno = error;
+        return -1;
+    }
     const int r = f(from, to);
     if (r == 0)
         maybePause(true, Call::Link, to);
@@ -211,6 +295,10 @@ int unlink(const char *path) noexcept
 {
     static const auto f = real<int (*)(const char *)>("unlink");
     maybePause(false, Call::Unlink, path);
+    if (const int error = refused(Call::Unlink, path)) {
+        errno = error;
+        return -1;
+    }
     const int r = f(path);
     if (r == 0)
         maybePause(true, Call::Unlink, path);

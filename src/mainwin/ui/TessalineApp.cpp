@@ -302,8 +302,8 @@ void TessalineApp::wire()
     netList.InstallProjectHooks();
     a.loadNetList = [this] { netList.LoadNetListCommand(); };
     a.loadPinList = [this] { netList.LoadPinListCommand(); };
-    a.loadPinListAtStart = [this](const QString &pinList, const QString &given) {
-        return netList.LoadPinListAtStart(pinList, given);
+    a.loadPinListAtStart = [this](const QString &pinList, const QString &given, const QString &copyInto) {
+        return netList.LoadPinListAtStart(pinList, given, copyInto);
     };
     a.loadDiePicture = [this] { netList.LoadDiePictureCommand(); };
     a.savePinList = [this] { return netList.SavePinListCommand(); };

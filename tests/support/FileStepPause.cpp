@@ -74,9 +74,9 @@ int errorNamed(const std::string &e)
 
 // The ";"-separated entries of an environment variable, each cut at blanks into three words.
 template <typename F>
-void eachEntry(const char *spec, F take)
+void eachEntry(const char *setting, F take)
 {
-    const std::string all = spec;
+    const std::string all = setting;
     size_t start = 0;
     while (start <= all.size()) {
         const size_t end = std::min(all.find(';', start), all.size());
@@ -90,12 +90,12 @@ void eachEntry(const char *spec, F take)
 
 void readRefusals()
 {
-    const char *spec = std::getenv("FILE_STEP_REFUSE");
-    if (!spec)
+    const char *setting = std::getenv("FILE_STEP_REFUSE");
+    if (!setting)
         return;
     if (const char *file = std::getenv("FILE_STEP_REFUSE_WHILE"))
         refuseWhile = file;
-    eachEntry(spec, [](const std::string &call, const std::string &pattern, const std::string &error) {
+    eachEntry(setting, [](const std::string &call, const std::string &pattern, const std::string &error) {
         refusals.push_back({callNamed(call), pattern, errorNamed(error)});
     });
 }
@@ -103,12 +103,12 @@ void readRefusals()
 void readSteps()
 {
     readRefusals();
-    const char *spec = std::getenv("FILE_STEP_PAUSE");
+    const char *setting = std::getenv("FILE_STEP_PAUSE");
     const char *dir = std::getenv("FILE_STEP_PAUSE_DIR");
-    if (!spec || !dir)
+    if (!setting || !dir)
         return;
     fifoDir = dir;
-    eachEntry(spec, [](const std::string &when, const std::string &call, const std::string &pattern) {
+    eachEntry(setting, [](const std::string &when, const std::string &call, const std::string &pattern) {
         Step s;
         s.after = when == "after";
         s.call = callNamed(call);

@@ -89,6 +89,7 @@ private:
         QStringList stuck;   // still new: going back was refused (the next recovery retries)
         QString stuckWhy;
         QStringList lost;    // still new: their old bytes were never held
+        bool wentBack = false; // a file that had gone in place went back
     };
     KeptFiles &root();
     // A put-in-place that could not be begun: the staged files go, their targets noted as not

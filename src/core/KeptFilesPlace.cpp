@@ -242,10 +242,13 @@ QStringList KeptFiles::whereNow(const PutBackResult &r)
             said << (also.isNull() ? text.arg(listed(names)) : text.arg(listed(names), also));
     };
     if (r.stuck.isEmpty() && r.lost.isEmpty() && r.asWere.isEmpty())
-        said << QStringLiteral("None of the files written with it went in place.");
+        said << (r.wentBack ? QStringLiteral("The files written with it that had gone in place were put back.")
+                            : QStringLiteral("None of the files written with it went in place."));
     else if (r.stuck.isEmpty() && r.lost.isEmpty())
-        say(r.asWere, QStringLiteral("None of the files written with it went in place; the files on disk are as they "
-                                     "were: %1."));
+        say(r.asWere, r.wentBack ? QStringLiteral("The files written with it that had gone in place were put back; "
+                                                  "the files on disk are as they were: %1.")
+                                 : QStringLiteral("None of the files written with it went in place; the files on "
+                                                  "disk are as they were: %1."));
     else {
         say(r.stuck,
             QStringLiteral("These hold the new files, as they could not be put back (%2); the next command that "
@@ -291,6 +294,7 @@ KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
             continue;
         }
         e.aside.clear();
+        out.wentBack = true;
         ReachSetMoment(SetMoment::PutBack, e.target);
     }
     for (std::size_t i = placed; i < entries_.size(); ++i)

@@ -419,8 +419,11 @@ TEST(KeptFiles, ARefusedRenamePutsTheSetBackWhole)
         const char *why = row.refused == 1 ? "File exists" : "Is a directory";
         EXPECT_TRUE(told.startsWith(QStringLiteral("The file %1 could not be put in place: %2\r\n").arg(blocked, why)))
             << told.toStdString();
-        EXPECT_TRUE(told.contains("None of the files written with it went in place; the files on disk are as they "
-                                  "were: "))
+        // What went in place before the refused one said to have gone back.
+        EXPECT_TRUE(told.contains(row.refused == 0 ? "None of the files written with it went in place; the files on "
+                                                     "disk are as they were: "
+                                                   : "The files written with it that had gone in place were put back; "
+                                                     "the files on disk are as they were: "))
             << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("Not made: %1.").arg(f.die()))) << told.toStdString();
         EXPECT_FALSE(told.contains(".tessaline-")) << told.toStdString();

@@ -93,8 +93,8 @@ TEST(RefusedRename, TheSetIsPutBackWholeAndTheCommandFailsLoggingNothing)
          "went in place; the files on disk are as they were: %1/Big.wrl, ",
          "", "", ""},
         {"another user's project, renamed after the rest went in place", "rename Big.prj EPERM", "", Then::Ends,
-         "The file %1/Big.prj could not be put in place: Operation not permitted\r\nNone of the files written with it "
-         "went in place; the files on disk are as they were: %1/Big.wrl, ",
+         "The file %1/Big.prj could not be put in place: Operation not permitted\r\nThe files written with it that "
+         "had gone in place were put back; the files on disk are as they were: %1/Big.wrl, ",
          "", "", ""},
         {"a folder read-only from the first rename on", readOnly, "before rename .tessaline-*.new",
          Then::ReadOnlyFromThere,
@@ -226,7 +226,7 @@ TEST(RefusedRename, AnotherUsersFileInAStickyFolder)
         EXPECT_TRUE(r.err.contains(QStringLiteral("The file %1 could not be put in place: Operation not permitted")
                                        .arg(work.filePath(QLatin1String(owned)))))
             << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("None of the files written with it went in place")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the files on disk are as they were")) << r.err.toStdString();
         EXPECT_FALSE(logged(r, "FLPLA")) << r.log.join('\n').toStdString();
         expectAllAsTheyWere(work.path());
         EXPECT_EQ(hidden(work.path()), QStringList());

@@ -118,7 +118,9 @@ TEST(FileSetReading, AReaderWaitsForTheFilesItReadsToBeInPlace)
         EXPECT_EQ(said.title, row.title);
         EXPECT_TRUE(said.text.contains(" in " + sets::WholeFolder(set.dir.path()))) << said.text.toStdString();
         if (row.meanwhile == Meanwhile::Killed) {
-            EXPECT_EQ(said.text, CutShortMessage({sets::WholeFolder(set.dir.path()), {"chip.wrl_SBN", "chip.prj"}, {}, {}}));
+            EXPECT_EQ(said.text.toStdString(),
+                      CutShortMessage({sets::WholeFolder(set.dir.path()), {"chip.wrl", "chip.wrl_SBN", "chip.prj"}, {}, {}})
+                          .toStdString());
         } else {
             // The files not yet in place, by name, and what to do.
             const QString notYet = row.step == 1 ? "chip.wrl, chip.wrl_SBN, chip.prj" : "chip.wrl_SBN, chip.prj";

@@ -55,6 +55,9 @@ namespace {
 // The longest a step waits for what it expects to happen (a menu opening, a dialog closing):
 // on a loaded machine that takes a while; a step that sees it sooner goes on at once.
 constexpr int kPatienceMs = 10000;
+// The longest a step waits before it fails the journey: what it waits for is what must come,
+// so only a fault reaches the bound, and a machine busy with the whole suite never does.
+constexpr int kFailAfterMs = 30000;
 
 struct JourneyStopped : std::exception {
     const char *what() const noexcept override { return "the journey stopped at the failure reported above"; }
@@ -296,7 +299,10 @@ void JourneyDriver::start(const QString &project, Where at)
         fail(QStringLiteral("no temporary folders"), at);
     sampleFiles_.clear();
     copySample(work(), &sampleFiles_);
-    e2e::makeHome(home());
+    const QString programFiles = programFilesCopy(QStringLiteral(BIN_DIR));
+    if (programFiles.isEmpty())
+        fail(QStringLiteral("no copy of the program files could be made"), at);
+    e2e::makeHome(home(), programFiles);
     writeFiles(home(), homeFiles_, at);
     // The program folder is the one its files are made in, and looked for, as in a real run.
     if (!homeWas_) {
@@ -575,7 +581,7 @@ QString JourneyDriver::activeWindowName()
 void JourneyDriver::waitFor(const QString &what, const std::function<bool()> &state,
                             const std::function<QString()> &saw, Where at)
 {
-    if (state() || QTest::qWaitFor(state, kPatienceMs))
+    if (state() || QTest::qWaitFor(state, kFailAfterMs))
         return;
     fail(QStringLiteral("waited in vain for %1; %2").arg(what, saw ? saw() : QStringLiteral("it did not come")), at);
 }
@@ -825,7 +831,7 @@ QWindow *JourneyDriver::keyboardWindow(QWidget *target, Where at)
         QWindow *f = QGuiApplication::focusWindow();
         return f && (!want || f == want);
     };
-    if (!ready() && !QTest::qWaitFor(ready, kPatienceMs)) {
+    if (!ready() && !QTest::qWaitFor(ready, kFailAfterMs)) {
         if (want)
             fail(QStringLiteral("the keys were to go to the window \"%1\", but the window with the keyboard is %2")
                      .arg(target->window()->windowTitle(), activeWindowName()),
@@ -1523,7 +1529,7 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
             QStringLiteral("the click on the menu \"%1\"").arg(path.first()));
     pointer(QEvent::MouseButtonRelease, bar, opener, Qt::LeftButton, {}, at);
     QMenu *m = top->menu();
-    if (!QTest::qWaitFor([m] { return m->isVisible(); }, kPatienceMs))
+    if (!QTest::qWaitFor([m] { return m->isVisible(); }, kFailAfterMs))
         fail(QStringLiteral("the menu \"%1\" did not open; the pointer is over %2")
                  .arg(path.first(), describeWindow(QGuiApplication::topLevelAt(bar->mapToGlobal(opener)))),
              at);
@@ -1546,7 +1552,7 @@ QMenu *JourneyDriver::openMenuPath(QWidget *window, const QStringList &path, int
                     QStringLiteral("the click on the menu \"%1\"").arg(path[i]));
             pointer(QEvent::MouseButtonRelease, m, p, Qt::LeftButton, {}, at);
         }
-        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kFailAfterMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
     }
@@ -1791,7 +1797,7 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
     pointer(QEvent::MouseButtonPress, target, pixel, Qt::RightButton, {}, at,
             QStringLiteral("the right click on %1 at %2").arg(nameOf(target), pixelText(pixel)));
     pointer(QEvent::MouseButtonRelease, target, pixel, Qt::RightButton, {}, at);
-    if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, kPatienceMs))
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, kFailAfterMs))
         fail(QStringLiteral("a right click did not open a pop-up menu"), at);
     auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (int i = 0; i < depth; ++i) {
@@ -1807,7 +1813,7 @@ QMenu *JourneyDriver::openPopupPath(QWidget *target, QPoint pixel, const QString
         }
         QMenu *sub = a->menu();
         clickMenuItem(m, a, at);
-        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kPatienceMs))
+        if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, kFailAfterMs))
             fail(QStringLiteral("the menu \"%1\" did not open").arg(path[i]), at);
         m = sub;
     }

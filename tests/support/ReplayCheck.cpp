@@ -129,37 +129,6 @@ RunOutcome runProgram(const QString &home, const QString &script, const QString 
     return out;
 }
 
-// The program files of `from` as this process first found them. A build that writes a file
-// of the folder beside the programs removes it first, and a program folder copied from it
-// just then lacks the file or holds part of it (the DXF template, the blank die), so that a
-// line which needs it fails in one run and not in the other. The files a build copies there
-// from resources/ are taken from resources/ itself, which only changes when they do. Empty
-// when no copy could be made.
-QString programFilesCopy(const QString &from)
-{
-    static std::map<QString, std::unique_ptr<QTemporaryDir>> copies;
-    static std::mutex guard;
-    const std::lock_guard<std::mutex> lock(guard);
-    std::unique_ptr<QTemporaryDir> &copy = copies[from];
-    if (!copy) {
-        auto made = std::make_unique<QTemporaryDir>();
-        if (!made->isValid())
-            return QString();
-        e2e::makeHome(made->path(), from);
-        if (QFileInfo(from) == QFileInfo(QStringLiteral(BIN_DIR))) {
-            const QDir resources(QStringLiteral(SOURCE_DIR "/resources"));
-            for (const QString &n : resources.entryList(QDir::Files)) {
-                const QString target = QDir(made->path()).filePath(n);
-                QFile::remove(target);
-                if (!QFile::copy(resources.filePath(n), target))
-                    return QString();
-            }
-        }
-        copy = std::move(made);
-    }
-    return copy->path();
-}
-
 // A fresh program folder with the program files of the options.
 QString makeHome(const ReplayOptions &options, const QString &home)
 {
@@ -394,6 +363,37 @@ QStringList shrink(QStringList session, const ReplayDesign &design, const Replay
 }
 
 } // namespace
+
+// The program files of `from` as this process first found them. A build that writes a file
+// of the folder beside the programs removes it first, and a program folder copied from it
+// just then lacks the file or holds part of it (the DXF template, the blank die), so that a
+// line which needs it fails in one run and not in the other. The files a build copies there
+// from resources/ are taken from resources/ itself, which only changes when they do. Empty
+// when no copy could be made.
+QString programFilesCopy(const QString &from)
+{
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> copies;
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<QTemporaryDir> &copy = copies[from];
+    if (!copy) {
+        auto made = std::make_unique<QTemporaryDir>();
+        if (!made->isValid())
+            return QString();
+        e2e::makeHome(made->path(), from);
+        if (QFileInfo(from) == QFileInfo(QStringLiteral(BIN_DIR))) {
+            const QDir resources(QStringLiteral(SOURCE_DIR "/resources"));
+            for (const QString &n : resources.entryList(QDir::Files)) {
+                const QString target = QDir(made->path()).filePath(n);
+                QFile::remove(target);
+                if (!QFile::copy(resources.filePath(n), target))
+                    return QString();
+            }
+        }
+        copy = std::move(made);
+    }
+    return copy->path();
+}
 
 ReplayDesign ReplayDesign::sample()
 {

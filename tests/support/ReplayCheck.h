@@ -84,6 +84,10 @@ ReplayResult checkReplay(const QStringList &session, const ReplayDesign &design 
 
 // The command lines of a session file (any line end; empty lines dropped, comments kept).
 QStringList readSession(const QString &path);
+// The program files of `from` as this process first found them (see ReplayOptions::programFiles):
+// a journey's own program folder takes them from there too, so that its run and its replay see
+// the same files, whatever a build or another test writes beside the programs meanwhile.
+QString programFilesCopy(const QString &from);
 
 // A line diff of two texts ("-" first, "+" second, two lines of context), at most maxLines long.
 QString lineDiff(const QByteArray &first, const QByteArray &second, int maxLines = 60);

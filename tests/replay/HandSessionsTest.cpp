@@ -244,7 +244,7 @@ TEST(HandSessions, SplitRingStepBeingTypedReplays)
         {"1e2", {}}, {"abc", {}}, {"", {}}, {"12.06", {"SRES>SplitRingEditorStep=12.060"}}};
     for (const auto &[typed, leaving] : cases) {
         ReplayOptions o;
-        o.byHand = [typed, leaving](TessalineApp &app) {
+        o.byHand = [typed = typed, leaving = leaving](TessalineApp &app) {
             ProgramState &s = app.state;
             SplitRingController &ring = app.controller.splitRing();
             ASSERT_EQ(s.SplitRings.size(), 2u);

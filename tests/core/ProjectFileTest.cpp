@@ -709,7 +709,7 @@ TEST_F(ProjectFileTest, OddNamesReadBackInEveryRecord)
 TEST_F(ProjectFileTest, FileWithoutProjectLinesIsRefused)
 {
     const QByteArray notProjects[] = {"", "\r\n\r\n", "PIN  H  W  X  Y\r\n1 60 60 100 100\r\n",
-                                      "CBP 1 VDD 10 10\r\n", QByteArray("\x89PNG\r\n\x1a\n\0\0", 12)};
+                                      "CBP 1 VDD 10 10\r\n", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)};
     for (const QByteArray &bytes : notProjects) {
         writeFile(file("not.prj"), bytes);
         Session s;

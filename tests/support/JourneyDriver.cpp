@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -745,7 +746,22 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
         const auto done = [&] {
             return !pressed || activated || QGuiApplication::focusWindow() == pressed || blockedByModal(pressed);
         };
-        (void)QTest::qWaitFor(done, kPatienceMs);
+        // A window manager gives the keyboard to the window clicked. Asked for it by the program
+        // instead, it may refuse a request older than a window just mapped (as it refuses a
+        // program stealing the focus): the request goes again, with the time of the events since.
+        QElapsedTimer asked;
+        asked.start();
+        (void)QTest::qWaitFor(
+            [&] {
+                if (done())
+                    return true;
+                if (asked.elapsed() >= 500) {
+                    pressed->requestActivate();
+                    asked.restart();
+                }
+                return false;
+            },
+            kFailAfterMs);
         QObject::disconnect(noted);
         if (!pressed)
             return; // the window went away under the pointer

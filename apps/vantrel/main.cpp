@@ -33,9 +33,9 @@ int main(int argc, char **argv)
 
     zeph::QtPrompter prompter;
     vantrel::VantrelApp viewer(prompter);
+    viewer.windowShown = [&prompter](QWidget *window) { prompter.setOwner(window); };
     const int status = viewer.start(args, &report);
     if (status != -1)
         return status;
-    prompter.setOwner(viewer.window.get());
     return app.exec();
 }

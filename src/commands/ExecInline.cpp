@@ -65,8 +65,15 @@ bool ExecDocument(CommandContext &ctx, const CommandSplit &cmd)
     }
     const QString named = file;
     file = ResolveCommandFileName(s, named, QString());
-    if (!CommandFileUsable(ctx, named, file) || !ReadyToRead(ctx.prompter, {file}) || !FileExists(file))
+    if (!CommandFileUsable(ctx, named, file) || !ReadyToRead(ctx.prompter, {file}))
         return false;
+    if (!FileExists(file)) {
+        // The word processor is not handed a file that is not there: said, and nothing started.
+        if (cmd.code == QLatin1String("PREVIEW"))
+            ctx.prompter.message(QStringLiteral("The file %1 was not found; the word processor was not started.").arg(file),
+                                 QStringLiteral("Preview"), MsgIcon::Warning);
+        return false;
+    }
 
     DocumentPrinter *printer = nullptr;
     const QString word = s.WordPath;

@@ -3,6 +3,7 @@
 #include "commands/CommandInterpreter.h"
 #include "core/CommandLog.h"
 #include "core/LineReader.h"
+#include "core/ProcessStarter.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Prompter.h"
@@ -160,6 +161,10 @@ int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
         file = path;
     const ScriptEnd end =
         RunScriptFile(interp, file, QStringLiteral("*Run .vud File ") + FileNameOnly(file));
+    // The programs the run started and did not wait for say before it ends whether they came
+    // up: one that ended at once fails the run.
+    if (ProcessStarter *starter = interp.context().get<ProcessStarter>())
+        starter->awaitWords();
     interp.scriptLineFailed = previous;
     if (end == ScriptEnd::NotOpened || end == ScriptEnd::Recursive)
         return 1;

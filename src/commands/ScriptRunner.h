@@ -35,7 +35,9 @@ void RunScriptCommand(CommandInterpreter &interp);
 
 // tessaline --run-script FILE: runs FILE as the command RUN does (found as RUN finds it, else
 // taken as given, relative to the current folder) and hands every line that failed, at any depth, to `failed`. Returns
-// the exit status: 0 when every line succeeded, 1 otherwise or when FILE cannot be read.
+// the exit status: 0 when every line succeeded, 1 otherwise or when FILE cannot be read. Before
+// it returns it takes the words of the programs the run started (ProcessStarter::awaitWords):
+// a start whose program ended at once is a line that failed.
 int RunScriptForAutomation(CommandInterpreter &interp, const QString &path,
                            const std::function<void(const QString &line)> &failed);
 

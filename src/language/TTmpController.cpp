@@ -4,6 +4,8 @@
 #include "core/Prompter.h"
 #include "language/URLController.h"
 
+#include <QFileInfo>
+
 namespace tess {
 
 namespace {
@@ -145,6 +147,12 @@ void TTmpController::OpenDocLink(std::optional<HelperRule> choice)
         services_.prompter.message(
             QStringLiteral("The link %1 begins with \"-\" and is not opened.").arg(link),
             QLatin1String(none.title), MsgIcon::Warning);
+        return;
+    }
+    // A document on this machine that is not there is said, not handed to the helper.
+    if (link.startsWith(QLatin1Char('/')) && !QFileInfo::exists(link)) {
+        services_.prompter.message(QStringLiteral("The document %1 was not found.").arg(link),
+                                   QLatin1String(none.title), MsgIcon::Warning);
         return;
     }
     // The link is the one argument, whatever quotes or blanks it holds: no shell sees it.

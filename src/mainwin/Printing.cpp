@@ -34,7 +34,10 @@ bool MainController::PreviewCommand()
                           MsgIcon::Warning);
         return false;
     } else {
-        s.PreviewFile = path;
+        // A file gone since it was chosen is said; nothing is started, and Print has no file.
+        prompter_.message(QStringLiteral("The file %1 was not found; the word processor was not started.").arg(path),
+                          QStringLiteral("Preview"), MsgIcon::Warning);
+        return false;
     }
     return true;
 }

@@ -53,11 +53,10 @@ QString ProgramStarts::viewerKldPath() const
 }
 
 bool ProgramStarts::start(const QString &program, const QStringList &arguments, const QString &what,
-                          const QString &title, bool reported)
+                          const QString &title)
 {
     QString reason;
-    if (reported ? starter_.startReported(program, arguments, &reason)
-                 : starter_.startDetached(program, arguments, &reason))
+    if (starter_.startDetached(program, arguments, &reason))
         return true;
     services_.prompter.message(NotStartedMessage(what, program, reason), title, MsgIcon::Critical);
     return false;
@@ -111,12 +110,33 @@ bool ProgramStarts::startVantrel()
     }
     if (!files.commit())
         return false;
+    // A design without pads gives an empty file, which the viewer refuses and ends: said here,
+    // before anything is started.
+    if (state.Pads.empty()) {
+        services_.prompter.message(QString::fromLatin1(kNoPadsForViewerText).arg(kldPath),
+                                   QStringLiteral("Vantrel"), MsgIcon::Warning);
+        return false;
+    }
 
-    // The viewer says whether its window came up: one that ends at once (it cannot draw on this
-    // display, say) is a start that failed.
+    // The viewer says later whether its window came up, and the designer goes on meanwhile: one
+    // that ends at once (it cannot draw on this display, say) is said so then, and fails the
+    // script that started it. The start itself, with its files in place, is what is logged.
     const QString viewer = suiteProgramFile(QLatin1String(kViewerProgram), executableFolder_, folder_);
-    if (!start(viewer, {kldPath}, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"), true))
+    const Services services = services_;
+    const auto endedAtOnce = hooks_.endedAtOnce;
+    const auto word = [services, viewer, endedAtOnce](const StartOutcome &outcome) {
+        if (outcome.kind != StartOutcome::Ended && outcome.kind != StartOutcome::Silent)
+            return;
+        services.prompter.message(NotStartedMessage(QStringLiteral("Vantrel"), viewer, outcome.why()),
+                                  QStringLiteral("Vantrel"), MsgIcon::Critical);
+        if (endedAtOnce)
+            endedAtOnce(QStringLiteral("3D>Vantrel"));
+    };
+    if (!starter_.startReported(viewer, {kldPath}, &reason, word)) {
+        services_.prompter.message(NotStartedMessage(QStringLiteral("Vantrel"), viewer, reason),
+                                   QStringLiteral("Vantrel"), MsgIcon::Critical);
         return false; // the files written stay for a later start
+    }
     order.keep();
     scales.keep();
     LogCommand(services_, QStringLiteral("3D>Vantrel"));
@@ -135,6 +155,12 @@ bool ProgramStarts::startAddOn()
 bool ProgramStarts::openGuide(const QString &guide)
 {
     // Without a known PDF reader the desktop's own choice opens the guide.
+    // A guide gone since the menu opened is said, not handed to the reader.
+    if (!guideAvailable(guide)) {
+        services_.prompter.message(QStringLiteral("The guide %1 was not found.").arg(folder_ + QLatin1Char('/') + guide),
+                                   QStringLiteral("Help"), MsgIcon::Warning);
+        return false;
+    }
     const QString &reader = services_.state.AdobePath;
     const QString program = helperPathSet(reader) ? reader : QStringLiteral("xdg-open");
     return start(program, {folder_ + QLatin1Char('/') + guide}, QStringLiteral("The PDF reader"), QStringLiteral("Help"));

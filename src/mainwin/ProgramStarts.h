@@ -22,6 +22,9 @@ struct ProgramStartHooks {
     std::function<bool(const Services &, const QString &path, QString *errorText)> exportKld;
     // File > Save Project As ... with its file dialog.
     std::function<void(const Services &)> saveProjectAs;
+    // Told, after the message, of a started program that said it ended at once, with the
+    // logged line of its start: a script that runs fails.
+    std::function<void(const QString &line)> endedAtOnce;
 };
 
 // The programs and guides: the add-on and the guides lie in the program folder, the viewer
@@ -45,7 +48,8 @@ public:
     // Add-ons > Vantrel (command "3D"): exports the design into the program folder as
     // <project name>.kld with its pad-type list <...>.kld.vu and starts the viewer with it, the
     // viewer found beside the running executable or else in the program folder.
-    // True when the viewer was started and did not end at once.
+    // True when the viewer was started; it is not waited for. A viewer that then says it ended
+    // at once is said so in a message, and hooks.endedAtOnce is told.
     bool startVantrel();
     // Add-ons > Rimshaper ... (command "RSH").
     bool startAddOn();
@@ -58,10 +62,8 @@ public:
 
 private:
     bool openGuide(const QString &guide);
-    // Starts the program; one that cannot be started is said so (what it is, its path, why). A
-    // reported start waits for the program's report, and one that ended at once is said so too.
-    bool start(const QString &program, const QStringList &arguments, const QString &what, const QString &title,
-               bool reported = false);
+    // Starts the program; one that cannot be started is said so (what it is, its path, why).
+    bool start(const QString &program, const QStringList &arguments, const QString &what, const QString &title);
 
     Services services_;
     ProcessStarter &starter_;
@@ -77,5 +79,9 @@ bool writePadTypeList(ProgramState &state, const QString &path, QString *errorTe
 
 inline constexpr const char *kSaveBeforeViewerText = "Save the project before Exporting to the Vantrel";
 inline constexpr const char *kSaveBeforeViewerTitle = "Export Error";
+// A design without pads, whose KLD file the viewer would refuse (%1: the file).
+inline constexpr const char *kNoPadsForViewerText =
+    "The design has no pads: the KLD file %1 written for the Vantrel is empty, and the Vantrel "
+    "shows no empty file. It was not started.";
 
 } // namespace tess

@@ -327,7 +327,15 @@ TEST_F(InterpreterTest, DocumentOutputNeedsAnExistingFile)
     EXPECT_EQ(history(), (QStringList{"PRINT=" + doc, "PRINTL=" + doc}));
 
     EXPECT_FALSE(run("PRINT=sheet.doc")); // the name keeps its case
+    // The word processor is not handed a file that is not there: said, and nothing started.
+    RecordingStarter starter;
+    interp.context().provide<ProcessStarter>(&starter);
+    state.WordPath = "/usr/bin/writer";
+    prompter.shown.clear();
     EXPECT_FALSE(run("PREVIEW=Missing.doc"));
+    EXPECT_TRUE(starter.started.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The file " + dir.filePath("Missing.doc") + " was not found; the word processor was not started.");
     // Without a word processor PREVIEW fails before it logs: a replay meets no line that fails.
     state.WordPath = "NONE";
     const int lines = history().size();

@@ -135,10 +135,14 @@ const Member kMembers[] = {
      [](Desk &d, const Way &w) { return w.make(d.home.path(), QStringLiteral("Rimshaper")); },
      [](Desk &d) { return ProgramStarts(d.sv, d.starter, d.hooks, d.home.path(), d.tools.path()).startAddOn(); }},
     {"a guide", "The PDF reader", "Help", true,
-     [](Desk &d, const Way &w) { return d.state.AdobePath = w.make(d.tools.path(), QStringLiteral("reader")); },
+     [](Desk &d, const Way &w) {
+         QFile(d.home.filePath(QStringLiteral("FastStart.pdf"))).open(QIODevice::WriteOnly);
+         return d.state.AdobePath = w.make(d.tools.path(), QStringLiteral("reader"));
+     },
      [](Desk &d) { return ProgramStarts(d.sv, d.starter, d.hooks, d.home.path(), d.tools.path()).openFastStart(); }},
     {"a document link", "The PDF reader", "PDF Error", true,
      [](Desk &d, const Way &w) {
+         QFile(d.work.filePath(QStringLiteral("guide.pdf"))).open(QIODevice::WriteOnly);
          d.state.DocLinks = {{QStringLiteral("Guide"), d.work.filePath(QStringLiteral("guide.pdf")), QString()}};
          return d.state.AdobePath = w.make(d.tools.path(), QStringLiteral("reader"));
      },
@@ -153,6 +157,7 @@ const Member kMembers[] = {
     {"a document link in the browser", "The browser", "Picture Error", true,
      [](Desk &d, const Way &w) {
          d.state.PicturePath = QStringLiteral("NONE"); // the browser stands in
+         QFile(d.work.filePath(QStringLiteral("die.jpg"))).open(QIODevice::WriteOnly);
          d.state.DocLinks = {{QStringLiteral("Photo"), d.work.filePath(QStringLiteral("die.jpg")), QString()}};
          return d.state.BrowserPath = w.make(d.tools.path(), QStringLiteral("browser"));
      },

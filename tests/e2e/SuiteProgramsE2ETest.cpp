@@ -80,9 +80,10 @@ TEST(SuitePrograms, TheViewerStartsFromBesideTessalineWithTheProgramFolderElsewh
 }
 
 // The real viewer beside Tessaline, where its view cannot draw (offscreen, no display): it ends
-// at once, and Tessaline says so as it says any start that failed; the line fails and is not
-// logged, and the files written for the viewer stay for a later start.
-TEST(SuitePrograms, AViewerThatEndsAtOnceIsAStartThatFailed)
+// at once, and Tessaline says so as it says any start that failed, and the run fails. The start
+// itself went with its files in place and is logged, so that a replay writes the same files and
+// starts the viewer as the run did; the files stay for a later start.
+TEST(SuitePrograms, AViewerThatEndsAtOnceFailsTheRun)
 {
     Installed at;
     const QString viewer = at.installed.filePath(QStringLiteral("vantrel"));
@@ -100,10 +101,49 @@ TEST(SuitePrograms, AViewerThatEndsAtOnceIsAStartThatFailed)
                                                QStringLiteral("It ended at once with status 1.\n"
                                                               "Fatal Error: Could not retrieve pixel format!"))))
         << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("\n3D>Vantrel\n"))) << "the failed line: " << err.toStdString();
     QByteArray logs;
     for (const QFileInfo &f : QDir(at.home.path()).entryInfoList({QStringLiteral("RunLog*")}, QDir::Files))
         logs += readBytes(f.filePath());
     EXPECT_TRUE(logs.contains("FLP>FileLoadProject=")) << "the run log is where it was looked for";
-    EXPECT_FALSE(logs.contains("3D>Vantrel"));
+    EXPECT_TRUE(logs.contains("3D>Vantrel"));
     EXPECT_TRUE(QFile::exists(at.home.filePath(QStringLiteral("Chip328.kld"))));
+}
+
+// The designer does not wait for the viewer: the script's next line runs while the viewer has
+// not spoken (this stand-in speaks once that line's project is on disk). The run takes the
+// viewer's word before it ends, and a viewer that ended at once fails it.
+TEST(SuitePrograms, TheScriptGoesOnAndTakesTheViewersWordBeforeItsRunEnds)
+{
+    Installed at;
+    const QString after = at.work.filePath(QStringLiteral("after.prj"));
+    const QString viewer = at.installed.filePath(QStringLiteral("vantrel"));
+    // Waits for the project, 30 s at most, and notes whether it came.
+    writeText(viewer, "#!/bin/bash\n"
+                      "for i in $(seq 600); do [ -e '" + QFile::encodeName(after) + "' ] && break; sleep 0.05; done\n"
+                      "if [ -e '" + QFile::encodeName(after) + "' ]; then s=after; else s=before; fi\n"
+                      "printf '%s\\n' \"$s\" > \"${0%/*}/vantrel-saw.txt\"\n"
+                      "printf 'ended 2\\nThe viewer spoke %s the next line.' \"$s\" >&\"$TESSALINE_START_REPORT\"\n"
+                      "exit 2\n");
+    ASSERT_TRUE(QFile::setPermissions(viewer, QFile::permissions(viewer) | QFile::ExeOwner));
+    const QString script = at.work.filePath(QStringLiteral("view.vud"));
+    writeText(script, ("FLP=" + at.work.filePath(QStringLiteral("Chip328.prj")) + "\r\n3D\r\nFSPA=" + after + "\r\n")
+                          .toLocal8Bit());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TESSALINE_HOME"), at.home.path());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(at.work.path());
+    p.start(at.installed.filePath(QStringLiteral("tessaline")), {QStringLiteral("--run-script"), script});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "the script run did not end";
+
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(readBytes(at.installed.filePath(QStringLiteral("vantrel-saw.txt"))), "after\n");
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(tess::NotStartedMessage(QStringLiteral("Vantrel"), viewer,
+                                                     QStringLiteral("It ended at once with status 2.\n"
+                                                                    "The viewer spoke after the next line."))))
+        << err.toStdString();
+    EXPECT_TRUE(QFile::exists(after));
 }

@@ -266,6 +266,27 @@ TEST_F(DocLinksFixture, ALinkBeginningWithADashOrAHelperThatCannotStartGivesAMes
     EXPECT_EQ(history().size(), 0);
 }
 
+// A document on this machine that is not there is said, naming it, and the helper is not
+// started on it; one that is there, and a link elsewhere, go to the helper.
+TEST_F(DocLinksFixture, ADocumentThatIsNotThereIsSaidAndNotHandedOver)
+{
+    state.WordPath = "word";
+    const QString gone = dir.filePath("gone.doc");
+    const QString there = dir.filePath("there.doc");
+    QFile(there).open(QIODevice::WriteOnly);
+    state.DocLinks = {{"Gone", gone, ""}, {"There", there, ""}, {"Elsewhere", "D:/a/plan.doc", ""}};
+    select("Gone");
+    ttmp.OpenDocLink();
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_EQ(prompter.messages(), QStringList{"The document " + gone + " was not found."});
+    select("There");
+    ttmp.OpenDocLink();
+    select("Elsewhere");
+    ttmp.OpenDocLink();
+    EXPECT_EQ(starter.started, (QStringList{"word | " + there, "word | D:/a/plan.doc"}));
+    EXPECT_EQ(prompter.count("message"), 1);
+}
+
 #ifdef Q_OS_UNIX
 TEST_F(DocLinksFixture, TheLinkReachesTheHelperAsExactlyOneArgumentWhateverItHolds)
 {

@@ -808,6 +808,16 @@ TEST_F(MainControllerTest, PrintButtonPrintsThePreviewedDocumentOrTheNetList)
                                           "The program was not found.");
     EXPECT_TRUE(state.PreviewFile.isEmpty());
 
+    // A file gone since it was chosen: said, nothing started, and no print candidate.
+    view.startWorks = true;
+    view.calls.clear();
+    const QString gone = dir.filePath(QStringLiteral("gone.doc"));
+    prompter.files = {gone};
+    EXPECT_FALSE(c.PreviewCommand());
+    EXPECT_EQ(prompter.messages().last(), "The file " + gone + " was not found; the word processor was not started.");
+    EXPECT_TRUE(view.calls.filter(QStringLiteral("start")).isEmpty()) << view.calls.join(", ").toStdString();
+    EXPECT_TRUE(state.PreviewFile.isEmpty());
+
     // No word processor: the message, and no print candidate.
     state.WordPath = QStringLiteral("NONE");
     prompter.files = {doc};

@@ -36,12 +36,16 @@ public:
             *errorText = why;
         return succeed;
     }
-    bool startReported(const QString &program, const QStringList &arguments, QString *errorText) override
+    bool startReported(const QString &program, const QStringList &arguments, QString *errorText, Word word) override
     {
         const bool started = startDetached(program, arguments, errorText);
         calls.back().reported = true;
+        if (started)
+            words.push_back(std::move(word));
         return started;
     }
+    // The word of each reported start, given when the test says.
+    std::vector<Word> words;
     bool succeed = true;
     QString why = QStringLiteral("The program was not found.");
     std::vector<Call> calls;
@@ -163,6 +167,7 @@ TEST(ProgramStarts, ViewerIsFoundBesideTheExecutableThenInTheProgramFolder)
         if (c.inProgramFolder)
             writeProgram(f.dir.filePath("vantrel"));
         f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        f.state.Pads = {pad("1", "Ground")};
         ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path(), installed.path());
         EXPECT_TRUE(starts.startVantrel());
         ASSERT_EQ(f.starter.calls.size(), 1u);
@@ -199,22 +204,18 @@ TEST(ProgramStarts, ViewerWithoutSavedProjectAsksForSaveAndStartsNothing)
 
 TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
 {
-    // The viewer does not start, or ends at once (it cannot draw on this display): the files
-    // stay, nothing is logged, the flag is clear, and the pads keep the order they had, which is
-    // all a replay without the line knows of.
-    const StartOutcome endedAtOnce{StartOutcome::Ended, 1, QStringLiteral("Fatal Error: Could not retrieve pixel format!")};
-    for (const QString &why : {QStringLiteral("The program was not found."), endedAtOnce.why()}) {
-        SCOPED_TRACE(why.toStdString());
+    // The viewer does not start: the files stay, nothing is logged, the flag is clear, and the
+    // pads keep the order they had, which is all a replay without the line knows of.
+    {
         Fixture f;
         f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
         f.state.Pads = {pad("1", "Ground"), pad("2", "Power")};
         f.starter.succeed = false;
-        f.starter.why = why;
         ProgramStarts starts(f.services, f.starter, f.hooks(), f.dir.path());
         EXPECT_FALSE(starts.startVantrel());
         EXPECT_FALSE(f.state.FileFromCommand);
         ASSERT_EQ(f.prompter.count("message"), 1);
-        EXPECT_EQ(f.prompter.shown[0].text, NotStartedMessage("Vantrel", f.starter.calls[0].program, why));
+        EXPECT_EQ(f.prompter.shown[0].text, NotStartedMessage("Vantrel", f.starter.calls[0].program, f.starter.why));
         EXPECT_EQ(f.prompter.shown[0].title, "Vantrel");
         EXPECT_EQ(f.prompter.shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(QFile::exists(f.dir.path() + "/Die.kld"));
@@ -223,6 +224,23 @@ TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
         ASSERT_EQ(f.state.Pads.size(), 2u);
         EXPECT_EQ(f.state.Pads[0].PadName, "1");
         EXPECT_TRUE(f.state.LeftPads.empty());
+    }
+    // A design without pads gives an empty KLD file, which the viewer refuses: said before
+    // anything is started; the files stay, nothing is logged.
+    {
+        Fixture f;
+        f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        ProgramStartHooks h = f.hooks();
+        h.exportKld = [](const Services &s, const QString &path, QString *why) { return SaveWholeFile(s.state, path, {}, why); };
+        ProgramStarts starts(f.services, f.starter, h, f.dir.path());
+        EXPECT_FALSE(starts.startVantrel());
+        EXPECT_TRUE(f.starter.calls.empty());
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.shown[0].text, QString::fromLatin1(kNoPadsForViewerText).arg(f.dir.filePath("Die.kld")));
+        EXPECT_TRUE(f.prompter.shown[0].text.contains(f.dir.filePath("Die.kld")));
+        EXPECT_EQ(f.prompter.shown[0].title, "Vantrel");
+        EXPECT_TRUE(QFile::exists(f.dir.filePath("Die.kld")));
+        EXPECT_TRUE(f.logged().isEmpty());
     }
     // The export fails (or is not there yet): no start, a message, the flag clear.
     for (bool withExporter : {true, false}) {
@@ -243,11 +261,59 @@ TEST(ProgramStarts, FailedStartsLeaveNoFlagShowAMessageAndKeepTheFiles)
     {
         Fixture f;
         f.starter.succeed = false;
+        QFile(f.dir.path() + "/FastStart.pdf").open(QIODevice::WriteOnly);
         ProgramStarts starts(f.services, f.starter, {}, f.dir.path());
         EXPECT_FALSE(starts.startAddOn());
         EXPECT_FALSE(starts.openFastStart());
         EXPECT_EQ(f.prompter.count("message"), 2);
         EXPECT_TRUE(f.logged().isEmpty());
+    }
+}
+
+// The designer goes on at once: the start is logged with its files in place, and the viewer's
+// word comes later. A viewer that ended at once (or without a word) is said then, and the hook
+// that fails a running script is told with the logged line; one whose window came up, or that
+// said nothing within the bound, is taken as started.
+TEST(ProgramStarts, TheViewersWordComesAfterTheStartAndAnEndAtOnceIsSaid)
+{
+    const struct {
+        StartOutcome outcome;
+        bool said;
+    } cases[] = {
+        {{StartOutcome::Shown, 0, {}}, false},
+        {{StartOutcome::NoWord, 0, {}}, false},
+        {{StartOutcome::Ended, 1, QStringLiteral("Fatal Error: Could not retrieve pixel format!")}, true},
+        {{StartOutcome::Silent, 0, {}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.outcome.kind));
+        Fixture f;
+        QTemporaryDir installed;
+        writeProgram(installed.filePath("vantrel"));
+        f.state.CurrentProjectFile = QStringLiteral("/p/Die.prj");
+        f.state.Pads = {pad("1", "Ground"), pad("2", "Power")};
+        QStringList failed;
+        ProgramStartHooks h = f.hooks();
+        h.endedAtOnce = [&](const QString &line) { failed << line; };
+        ProgramStarts starts(f.services, f.starter, h, f.dir.path(), installed.path());
+
+        EXPECT_TRUE(starts.startVantrel());
+        EXPECT_EQ(f.logged(), QStringList{"3D>Vantrel"});
+        EXPECT_EQ(f.state.Pads[0].PadName, "2") << "the export's order stays with the logged line";
+        EXPECT_EQ(f.prompter.count("message"), 0) << "nothing is said before the word";
+        ASSERT_EQ(f.starter.words.size(), 1u);
+
+        f.starter.words[0](c.outcome);
+        if (!c.said) {
+            EXPECT_EQ(f.prompter.count("message"), 0);
+            EXPECT_TRUE(failed.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.shown[0].text, NotStartedMessage("Vantrel", installed.filePath("vantrel"), c.outcome.why()));
+        EXPECT_EQ(f.prompter.shown[0].title, "Vantrel");
+        EXPECT_EQ(failed, QStringList{"3D>Vantrel"});
+        EXPECT_EQ(f.logged(), QStringList{"3D>Vantrel"});
     }
 }
 
@@ -302,8 +368,16 @@ TEST(ProgramStarts, AddOnAndGuides)
     EXPECT_FALSE(f.starter.calls.back().reported) << "the add-on is no program of the suite: it reports nothing";
     EXPECT_EQ(f.logged(), QStringList{"RSH>Rimshaper"});
 
-    // Guides open with the PDF reader, or with the desktop's choice when none is known.
+    // A guide gone since the menu opened is said, and nothing is started.
+    const size_t calls = f.starter.calls.size();
     f.state.AdobePath = QStringLiteral("/usr/bin/evince");
+    EXPECT_FALSE(starts.openCommandList());
+    EXPECT_EQ(f.starter.calls.size(), calls);
+    ASSERT_EQ(f.prompter.count("message"), 1);
+    EXPECT_EQ(f.prompter.shown.back().text, "The guide " + f.dir.path() + "/CommandList.pdf was not found.");
+
+    // Guides open with the PDF reader, or with the desktop's choice when none is known.
+    QFile(f.dir.path() + "/CommandList.pdf").open(QIODevice::WriteOnly);
     EXPECT_TRUE(starts.openCommandList());
     EXPECT_EQ(f.starter.calls.back().program, "/usr/bin/evince");
     EXPECT_EQ(f.starter.calls.back().arguments, QStringList{f.dir.path() + "/CommandList.pdf"});

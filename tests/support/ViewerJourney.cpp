@@ -88,11 +88,11 @@ int ViewerJourney::launchViewer(const QStringList &arguments, tess::StartReport 
 {
     prompter_ = std::make_unique<zeph::QtPrompter>();
     viewer_ = std::make_unique<vantrel::VantrelApp>(*prompter_);
+    viewer_->windowShown = [this](QWidget *window) { prompter_->setOwner(window); };
     const int status = viewer_->start(arguments, report);
     d.expectDialogsAnswered(at);
     if (status != -1)
         return status;
-    prompter_->setOwner(viewer_->window.get());
     if (!QTest::qWaitForWindowExposed(viewer_->window.get()))
         JourneyDriver::fail(QStringLiteral("the viewer's window did not come up"), at);
     d.attach(viewer_->window.get());

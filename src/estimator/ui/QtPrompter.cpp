@@ -1,5 +1,7 @@
 #include "estimator/ui/QtPrompter.h"
 
+#include "core/ui/BoxOwner.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -24,7 +26,7 @@ QMessageBox::Icon toIcon(tess::MsgIcon icon)
 
 void QtPrompter::message(const QString &text, const QString &title, tess::MsgIcon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner_);
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, tess::BoxOwner(owner_));
     box.exec();
 }
 
@@ -40,7 +42,7 @@ tess::Answer QtPrompter::question(const QString &text, const QString &title, tes
     case tess::Buttons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     case tess::Buttons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
-    QMessageBox box(toIcon(icon), title, text, b, owner_);
+    QMessageBox box(toIcon(icon), title, text, b, tess::BoxOwner(owner_));
     switch (box.exec()) {
     case QMessageBox::Ok: return tess::Answer::Ok;
     case QMessageBox::Yes: return tess::Answer::Yes;
@@ -54,12 +56,12 @@ tess::Answer QtPrompter::question(const QString &text, const QString &title, tes
 
 QString QtPrompter::openFile(const QString &title, const QString &startPath, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(owner_, title, startPath, filter);
+    return QFileDialog::getOpenFileName(tess::BoxOwner(owner_), title, startPath, filter);
 }
 
 QString QtPrompter::saveFile(const QString &title, const QString &startPath, const QString &filter)
 {
-    QFileDialog dialog(owner_, title, startPath, filter);
+    QFileDialog dialog(tess::BoxOwner(owner_), title, startPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without an extension gets the chosen entry's, and the dialog asks before it
@@ -76,7 +78,7 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
 std::optional<QString> QtPrompter::inputText(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
-    const QString t = QInputDialog::getText(owner_, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString t = QInputDialog::getText(tess::BoxOwner(owner_), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return t;

@@ -2,11 +2,13 @@
 
 #include "core/Prompter.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace zeph {
 
-// Messages and file choices through Qt's dialogs, owned by the given window.
+// Messages and file choices through Qt's dialogs, over the window the person works in: the
+// active one of the program, else the given window (core/ui/BoxOwner.h).
 class QtPrompter : public tess::Prompter {
 public:
     void setOwner(QWidget *owner) { owner_ = owner; }
@@ -19,7 +21,7 @@ public:
                                      const QString &defaultText) override;
 
 private:
-    QWidget *owner_ = nullptr;
+    QPointer<QWidget> owner_;
 };
 
 } // namespace zeph

@@ -2,6 +2,7 @@
 
 #include "core/CommandLog.h"
 #include "core/ProgramState.h"
+#include "core/ui/BoxOwner.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -103,7 +104,7 @@ void QtPrompter::message(const QString &text, const QString &title, MsgIcon icon
         return;
     }
     BackToTheWindow back;
-    QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, BoxOwner(parent_));
     ArrowWhileAsking arrow;
     box.exec();
 }
@@ -122,7 +123,7 @@ Answer QtPrompter::question(const QString &text, const QString &title, Buttons b
     case Buttons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     BackToTheWindow back;
-    QMessageBox box(qtIcon(icon), title, text, b, parent_);
+    QMessageBox box(qtIcon(icon), title, text, b, BoxOwner(parent_));
     ArrowWhileAsking arrow;
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
@@ -147,7 +148,7 @@ QString QtPrompter::openFile(const QString &title, const QString &startPath, con
     if (answeredByScript())
         return scripted_.openFile(title, startPath, filter);
     BackToTheWindow back;
-    return loggable(QFileDialog::getOpenFileName(parent_, title, startPath, qtFilter(filter)));
+    return loggable(QFileDialog::getOpenFileName(BoxOwner(parent_), title, startPath, qtFilter(filter)));
 }
 
 void QtPrompter::prepareProgramDialog(QFileDialog &dialog, const QString &present)
@@ -171,7 +172,7 @@ QString QtPrompter::openProgram(const QString &title, const QString &present)
     if (answeredByScript())
         return scripted_.openProgram(title, present);
     BackToTheWindow back;
-    QFileDialog dialog(parent_, title);
+    QFileDialog dialog(BoxOwner(parent_), title);
     prepareProgramDialog(dialog, present);
     ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted)
@@ -185,7 +186,7 @@ QString QtPrompter::saveFile(const QString &title, const QString &startPath, con
         return scripted_.saveFile(title, startPath, filter);
     BackToTheWindow back;
     const QString filters = qtFilter(filter);
-    QFileDialog dialog(parent_, title, startPath, filters);
+    QFileDialog dialog(BoxOwner(parent_), title, startPath, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without an extension gets the chosen entry's, as a command's name does, and
@@ -204,7 +205,7 @@ std::optional<QString> QtPrompter::inputText(const QString &prompt, const QStrin
         return scripted_.inputText(prompt, title, defaultText);
     BackToTheWindow back;
     bool ok = false;
-    const QString t = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString t = QInputDialog::getText(BoxOwner(parent_), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return t;

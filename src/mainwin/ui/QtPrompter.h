@@ -11,7 +11,8 @@ namespace tess {
 
 struct ProgramState;
 
-// Shows Qt message boxes and file dialogs over the main window. While a script runs, or when
+// Shows Qt message boxes and file dialogs over the window the person works in (a tool window,
+// else the main window; core/ui/BoxOwner.h). While a script runs, or when
 // the program runs without a person (automation), it answers as scripts are answered instead.
 class QtPrompter : public Prompter {
 public:

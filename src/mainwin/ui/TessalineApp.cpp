@@ -124,6 +124,11 @@ ProgramStartHooks TessalineApp::viewerStartHooks()
         sv.view.drawDieData();
         return ok;
     };
+    // A viewer that ended at once fails the script that started it, as its line would have.
+    h.endedAtOnce = [this](const QString &line) {
+        if (interpreter.scriptLineFailed)
+            interpreter.scriptLineFailed(line);
+    };
     return h;
 }
 

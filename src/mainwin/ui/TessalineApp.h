@@ -61,7 +61,7 @@ public:
     bool interactive() const { return interactive_; }
 
 private:
-    static ProgramStartHooks viewerStartHooks();
+    ProgramStartHooks viewerStartHooks();
     void wire();
     void settingsToState();
     void stateToSettings();

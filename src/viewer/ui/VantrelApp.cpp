@@ -73,6 +73,8 @@ int VantrelApp::startWindow(const QStringList &arguments)
     if (!windowThatDrawsOrFatal(true))
         return 1;
     window->show();
+    if (windowShown)
+        windowShown(window.get());
     return -1;
 }
 

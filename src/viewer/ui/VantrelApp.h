@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,9 @@ private:
 public:
     ViewerController viewer;
     std::unique_ptr<ViewerWindow> window;
+    // Called with the window once it is shown, before any box of the start: the prompter's
+    // boxes open over it from then on.
+    std::function<void(QWidget *window)> windowShown;
 
 private:
     int startWindow(const QStringList &arguments);

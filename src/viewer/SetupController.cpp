@@ -474,14 +474,40 @@ void SetupController::save()
     writeSetup(path);
 }
 
+QString SetupController::handedOverKld() const
+{
+    const auto readable = [](const QString &path) {
+        const QFileInfo f(path);
+        return f.isFile() && f.isReadable();
+    };
+    if (readable(kldPath_))
+        return kldPath_;
+    // The setup names its KLD file by name alone, beside the setup: the file shown, where it has
+    // that name, is handed over in its stead.
+    if (!viewedKld.isEmpty() && NameOfSystemPath(viewedKld) == NameOfSystemPath(kldPath_) && readable(viewedKld))
+        return viewedKld;
+    return {};
+}
+
 void SetupController::startEstimator()
 {
     apply();
     if (kldPath_.isEmpty())
         return;
+    // A setup naming a KLD file that is not there (one loaded from another folder names the
+    // file beside it) would leave the estimator nothing to read: said here, and nothing written
+    // or started.
+    const QString kld = handedOverKld();
+    if (kld.isEmpty()) {
+        prompter_.message(QStringLiteral("The KLD file %1 that the setup names was not found or could not be read, "
+                                         "so the estimator would have no design to read. Zeph was not started.")
+                              .arg(kldPath_),
+                          Title, tess::MsgIcon::Warning);
+        return;
+    }
     // The setup names its KLD file without a folder, so the estimator looks for it beside the
     // setup file: the setup goes beside the KLD file.
-    const QString path = setupPathFor(kldPath_);
+    const QString path = setupPathFor(kld);
     if (!writeSetup(path))
         return;
     if (!startProgram)

@@ -67,6 +67,8 @@ public:
     std::function<bool(const QString &program, const QStringList &arguments, QString *errorText)> startProgram;
     // The estimator's program file.
     QString zephProgram;
+    // The KLD file the viewer shows (the setup's KLD path may name another, after a Load).
+    QString viewedKld;
 
     // --- handlers ---
     void Form_Load();
@@ -91,6 +93,10 @@ public:
     void loadSetupLines(const QStringList &lines, const QString &setupPath);
     // The setup file beside a KLD file: its folder and base name with ".zeph".
     static QString setupPathFor(const QString &kldPath);
+    // The KLD file the estimator gets with the setup: the one the setup names, or where that is
+    // not there, the one shown when it has the name the setup gives; empty when neither can be
+    // read.
+    QString handedOverKld() const;
     // The number form of the setup text.
     static QString numberText(float value);
 

@@ -80,6 +80,7 @@ ReadResult ViewerController::Form_Load()
         prompter_.message(unread, Title, tess::MsgIcon::Warning);
     lastFailure_ = unread;
     Caption = viewerCaption(KLDPath);
+    setup.viewedKld = KLDPath;
     // Every reading returns the set-up to the die heights just read.
     if (!setupLoaded_) {
         setup.Form_Load();

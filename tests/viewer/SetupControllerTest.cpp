@@ -211,9 +211,10 @@ TEST(ViewerSetup, EstimatorStartWritesBesideTheKldAndPassesOneArgument)
     EXPECT_EQ(args, QStringList{setupPath});
     EXPECT_EQ(readAll(setupPath), f.setup().Vu.toLatin1());
 
-    // A folder that cannot be written: the person is told and nothing starts.
+    // A setup file that cannot be written: the person is told and nothing starts.
     program.clear();
-    f.viewer.KLDPath = f.dir.filePath("no/such/folder/design.kld");
+    ASSERT_TRUE(QFile::remove(setupPath));
+    ASSERT_TRUE(QDir().mkdir(setupPath));
     f.setup().Cmd_Click(2);
     EXPECT_TRUE(program.isEmpty());
     ASSERT_FALSE(f.prompter.messages().isEmpty());
@@ -272,5 +273,70 @@ TEST(ViewerSetup, AnEstimatorThatCannotStartIsNamedWithWhy)
         f.setup().Cmd_Click(2);
         EXPECT_EQ(f.prompter.messages(), QStringList{tess::NotStartedMessage("Zeph", zeph, QLatin1String(w.why))});
         EXPECT_EQ(readAll(f.dir.filePath("design.zeph")), f.setup().Vu.toLatin1());
+    }
+}
+
+// The estimator is not handed a setup whose KLD file is not there. A setup loaded from another
+// folder names the KLD file beside it: where that folder holds none, the file shown, which has
+// the name the setup gives, is handed over (the setup goes beside it); where the name is another,
+// the viewer says which file is missing, and writes and starts nothing. A KLD file that is there
+// beside the loaded setup is handed over as the setup names it.
+TEST(ViewerSetup, TheEstimatorGetsAKldFileThatIsThereOrNothingAndAMessage)
+{
+    const struct {
+        const char *name;
+        const char *kldFile;      // the loaded setup's KLDFile= value
+        bool besideTheSetup;      // a KLD file of that name lies beside the loaded setup
+        const char *handedOver;   // "shown", "beside" (the loaded setup's folder) or none
+    } cases[] = {
+        {"the shown file's name, none beside", "design.kld", false, "shown"},
+        {"another name, none anywhere", "other.kld", false, nullptr},
+        {"another name, there beside", "other.kld", true, "beside"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(false);
+        QTemporaryDir elsewhere;
+        const QString loaded = elsewhere.filePath("saved.zeph");
+        const QByteArray setupBytes = "KLDFile=" + QByteArray(c.kldFile) + "\r\nMaterial=Al\r\n";
+        {
+            QFile z(loaded);
+            ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+            z.write(setupBytes);
+        }
+        if (c.besideTheSetup)
+            ASSERT_TRUE(QFile::copy(f.dir.filePath("design.kld"), elsewhere.filePath(c.kldFile)));
+        QTemporaryDir programs;
+        f.setup().zephProgram = programs.filePath("zeph");
+        QFile(f.setup().zephProgram).open(QIODevice::WriteOnly);
+        QStringList started;
+        f.setup().startProgram = [&](const QString &, const QStringList &a, QString *) {
+            started << a;
+            return true;
+        };
+        f.prompter.files.push_back(loaded);
+        f.setup().Cmd_Click(5); // Load
+        f.setup().Cmd_Click(2); // Zeph Estimator
+
+        const QString named = elsewhere.filePath(c.kldFile);
+        EXPECT_EQ(readAll(loaded), setupBytes) << "the loaded setup stays as it was";
+        if (!c.handedOver) {
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(f.prompter.messages(),
+                      QStringList{"The KLD file " + named + " that the setup names was not found or could not be "
+                                  "read, so the estimator would have no design to read. Zeph was not started."});
+            EXPECT_EQ(f.prompter.shown.back().title, "Wire Bond Setup");
+            EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"design.kld"});
+            EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"saved.zeph"});
+            continue;
+        }
+        EXPECT_TRUE(f.prompter.messages().isEmpty()) << f.prompter.messages().join("\n").toStdString();
+        const QString setupPath = QLatin1String(c.handedOver) == QLatin1String("shown")
+                                      ? f.dir.filePath("design.zeph")
+                                      : elsewhere.filePath(QFileInfo(c.kldFile).completeBaseName() + ".zeph");
+        EXPECT_EQ(started, QStringList{setupPath});
+        // The setup names the KLD file beside it, as the estimator finds it.
+        EXPECT_TRUE(readAll(setupPath).startsWith("KLDFile=" + QByteArray(c.kldFile) + "\r\nMaterial=Al\r\n"));
+        EXPECT_TRUE(QFileInfo(QFileInfo(setupPath).path() + "/" + c.kldFile).isFile());
     }
 }

@@ -39,6 +39,7 @@ inline void makeHome(const QString &home, const QString &from = QStringLiteral(B
 struct ScriptOptions {
     QProcessEnvironment env;
     QStringList startedBy;
+    QString program; // run in place of the built program (a link of it in another folder)
 };
 
 // Starts a built program of the suite ("tessaline", "zeph") offscreen in the program folder `home`.
@@ -51,7 +52,7 @@ inline void startProgram(QProcess &p, const char *program, const QStringList &ar
     env.insert(options.env);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    const QString built = QStringLiteral(BIN_DIR "/") + QLatin1String(program);
+    const QString built = options.program.isEmpty() ? QStringLiteral(BIN_DIR "/") + QLatin1String(program) : options.program;
     if (options.startedBy.isEmpty())
         p.start(built, args);
     else

@@ -144,6 +144,44 @@ TEST_F(DocLinksJourney, LinksAreAddedEditedAndOpenedWithTheirHelper)
     d.finishAndReplay();
 }
 
+// A document on this machine that is not there is said in a box over the Documentation window,
+// naming it, and the helper is not started on it; once the file is there, View hands it over.
+TEST_F(DocLinksJourney, ADocumentThatIsNotThereIsSaidOverTheDocumentationWindow)
+{
+    RecordingHelper helper;
+    d.start();
+    d.command("PROPBROWSER=" + helper.path);
+    d.menu({"File", "Document Links"});
+    QWidget *doc = d.window("Documentation");
+    const QString page = d.work("notes/pinout.html");
+    linkDialog(d, "Pinout", page, "");
+    d.menu(doc, {"File", "Add URL"});
+    ASSERT_EQ(d.state().DocLinks.size(), 1u);
+
+    clickLine(d, doc, 0);
+    d.onDialog("the message of a document that is not there", [&](QWidget *box) {
+        EXPECT_TRUE(JourneyDriver::dialogText(box).contains("The document " + page + " was not found."))
+            << JourneyDriver::dialogText(box).toStdString();
+        EXPECT_EQ(box->parentWidget(), doc);
+        d.waitFor("the box over the Documentation window",
+                  [&] { return doc->frameGeometry().contains(box->frameGeometry().center()); },
+                  [&] { return QStringLiteral("the box at (%1, %2)").arg(box->x()).arg(box->y()); });
+        d.screenshotOnScreen(box, "message");
+        d.screenshot(nullptr, "over-the-documentation-window");
+        d.click(box, "OK");
+    });
+    d.menu(doc, {"File", "View"});
+    d.expectDialogsAnswered();
+    EXPECT_FALSE(QFile::exists(helper.path + ".arg")) << "the helper was started";
+
+    d.addWorkFile("notes/pinout.html", "<html></html>\n");
+    clickLine(d, doc, 0);
+    d.menu(doc, {"File", "View"});
+    EXPECT_EQ(helper.argument(), page);
+    d.menu(doc, {"File", "Exit"});
+    d.finishAndReplay();
+}
+
 // A link's texts are parted by TABs in its project row and its logged line, each one line there:
 // the link dialog refuses a file chosen with Browse whose name holds a TAB and a text pasted with
 // a line end, says why and keeps its boxes; the file then chosen is added and replays.

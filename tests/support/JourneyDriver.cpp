@@ -49,6 +49,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <unistd.h>
+
 namespace tess::test {
 
 namespace {
@@ -284,12 +286,16 @@ static void copySample(const QString &to, QStringList *names)
 
 namespace {
 // Files given by the journey, written into a folder.
-void writeFiles(const QString &folder, const QMap<QString, QByteArray> &files, Where at)
+void writeFiles(const QString &folder, const QMap<QString, QByteArray> &files, Where at,
+                const QMap<QString, QByteArray> &programs = {})
 {
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile f(folder + QLatin1Char('/') + it.key());
         if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
             JourneyDriver::fail(QStringLiteral("the file %1 could not be written").arg(f.fileName()), at);
+        f.close();
+        if (programs.contains(it.key()))
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
 }
 } // namespace
@@ -304,7 +310,7 @@ void JourneyDriver::start(const QString &project, Where at)
     if (programFiles.isEmpty())
         fail(QStringLiteral("no copy of the program files could be made"), at);
     e2e::makeHome(home(), programFiles);
-    writeFiles(home(), homeFiles_, at);
+    writeFiles(home(), homeFiles_, at, suitePrograms_);
     // The program folder is the one its files are made in, and looked for, as in a real run.
     if (!homeWas_) {
         homeWasSet_ = qEnvironmentVariableIsSet("TESSALINE_HOME");
@@ -2088,11 +2094,27 @@ void JourneyDriver::finishAndReplay(Where at)
 
     QTemporaryDir freshHome;
     e2e::makeHome(freshHome.path());
-    writeFiles(freshHome.path(), homeFiles_, at);
-    const e2e::ScriptRun again = e2e::runScript(freshHome.path(), logCopy, work());
+    writeFiles(freshHome.path(), homeFiles_, at, suitePrograms_);
+    // The programs of the suite the journey gave lie beside the replay's program.
+    QTemporaryDir installed;
+    e2e::ScriptOptions options;
+    if (!suitePrograms_.isEmpty()) {
+        // A hard link (or a copy): a program finds its folder by its own path, which a symbolic
+        // link's target would give.
+        options.program = installed.filePath(QStringLiteral("tessaline"));
+        if (::link(BIN_DIR "/tessaline", QFile::encodeName(options.program).constData()) != 0
+            && !QFile::copy(QStringLiteral(BIN_DIR "/tessaline"), options.program))
+            fail(QStringLiteral("the replay's program could not be put in %1").arg(installed.path()), at);
+        writeFiles(installed.path(), suitePrograms_, at, suitePrograms_);
+    }
+    const e2e::ScriptRun again = e2e::runScript(freshHome.path(), logCopy, work(), options);
     QFile logFile(logCopy);
     const QString logText = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
-    if (again.status != 0)
+    if (replayFailure_ && (again.status != 1 || !again.err.contains(*replayFailure_)))
+        ADD_FAILURE_AT(at.file_name(), int(at.line()))
+            << "The replay was to fail (status 1) saying \"" << replayFailure_->toStdString() << "\"; it ended with status "
+            << again.status << ":\n" << again.err.toStdString() << "\nThe log:\n" << logText.toStdString();
+    else if (!replayFailure_ && again.status != 0)
         ADD_FAILURE_AT(at.file_name(), int(at.line()))
             << "The run log did not replay (status " << again.status << "):\n"
             << again.err.toStdString() << "\nThe log:\n" << logText.toStdString();
@@ -2141,6 +2163,12 @@ void JourneyDriver::notReplayed(const QString &name)
 void JourneyDriver::addHomeFile(const QString &name, const QByteArray &bytes)
 {
     homeFiles_.insert(name, bytes);
+}
+
+void JourneyDriver::addSuiteProgram(const QString &name, const QByteArray &bytes)
+{
+    homeFiles_.insert(name, bytes);
+    suitePrograms_.insert(name, bytes);
 }
 
 void JourneyDriver::addWorkFile(const QString &name, const QByteArray &bytes, Where at)

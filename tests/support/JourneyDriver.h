@@ -281,6 +281,14 @@ public:
     // naming the helper programs, so that the start asks nothing about them): the replay's
     // program folder holds it too. Given before start().
     void addHomeFile(const QString &name, const QByteArray &bytes);
+    // A program of the suite that the program starts (a stand-in viewer, say), lying in the
+    // program folder, where the journey's program finds it. The replay runs a link of the built
+    // program in a folder of its own with this program beside it, where it finds it first (the
+    // replay's program folder holds the same file). Given before start().
+    void addSuiteProgram(const QString &name, const QByteArray &bytes);
+    // The replay fails as the journey's session did (a started program that ended at once fails
+    // a script): it ends with status 1, and its standard error holds `said`.
+    void expectReplayToFail(const QString &said) { replayFailure_ = said; }
     // A file of the work folder that a step of the journey changes without a line in the run log
     // (a fault of its own, named where the journey says so): left out of the comparison of the
     // whole folder.
@@ -335,6 +343,8 @@ private:
     QStringList comparedFiles_;
     QMap<QString, QByteArray> addedFiles_;
     QMap<QString, QByteArray> homeFiles_;
+    QMap<QString, QByteArray> suitePrograms_;
+    std::optional<QString> replayFailure_;
     QString firstStartAnswer_ = QStringLiteral("No");
     QStringList notReplayed_;
     std::deque<Answer> answers_;

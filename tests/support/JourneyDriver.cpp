@@ -1901,8 +1901,10 @@ QString JourneyDriver::historyText()
 QImage JourneyDriver::screenshot(QWidget *w, const QString &name)
 {
     settle();
-    // Without a window: the whole screen, as the display stacks the windows on it.
-    const QImage picture = w ? w->grab().toImage() : mainWindow().screen()->grabWindow(0).toImage();
+    // Without a window: the whole screen, as the display stacks the windows on it (the viewer's
+    // and the estimator's journeys start no main window).
+    QScreen *screen = app_ ? mainWindow().screen() : QGuiApplication::primaryScreen();
+    const QImage picture = w ? w->grab().toImage() : screen->grabWindow(0).toImage();
     keepPicture(picture, name);
     return picture;
 }

@@ -109,6 +109,13 @@ TEST_F(ViewerJourney, StartedByTessalineItReportsFirstAndSaysTheRestInItsWindow)
         windowUp = viewer().window && viewer().window->isVisible();
         EXPECT_TRUE(JourneyDriver::dialogText(dlg).contains("could not be read and were skipped"))
             << JourneyDriver::dialogText(dlg).toStdString();
+        // Over the viewer's window, which is on the screen by then.
+        EXPECT_EQ(dlg->parentWidget(), viewer().window.get());
+        d.waitFor("the box over the viewer's window", [&] {
+            return viewer().window->frameGeometry().contains(dlg->frameGeometry().center());
+        });
+        d.screenshotOnScreen(dlg, "rows-not-read-message");
+        d.screenshot(nullptr, "rows-not-read");
         d.click(dlg, "OK");
     });
     EXPECT_EQ(launchViewer({kld}, &r.report), -1);

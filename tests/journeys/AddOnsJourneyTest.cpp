@@ -11,11 +11,11 @@ namespace {
 using AddOnsJourney = Journey;
 
 // Stands in for the viewer: notes the arguments it was started with in the program folder, waits
-// while the journey holds it (a file beside it; a minute at most), then says that its window is
-// up and ends. In bash: the end of the report may have a number above 9, which sh cannot name.
+// while the journey holds it (a file beside it; five minutes at most), then says that its window
+// is up and ends. In bash: the end of the report may have a number above 9, which sh cannot name.
 const QByteArray HeldViewer = "#!/bin/bash\n"
                               "printf '%s\\n' \"$@\" > \"$TESSALINE_HOME/vantrel-arguments.txt\"\n"
-                              "for i in $(seq 1200); do [ -e \"${0%/*}/vantrel-hold\" ] || break; sleep 0.05; done\n"
+                              "for i in $(seq 6000); do [ -e \"${0%/*}/vantrel-hold\" ] || break; sleep 0.05; done\n"
                               "printf 'shown\\n' >&\"$TESSALINE_START_REPORT\"\n";
 
 // The built viewer where its view cannot draw (offscreen, without a display): it ends at once,

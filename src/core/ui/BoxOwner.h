@@ -29,8 +29,9 @@ inline QWidget *BoxOwner(QWidget *mainWindow)
         owner = mainWindow ? mainWindow->window() : nullptr;
     if (!owner || !owner->isVisible())
         return nullptr;
+    // A minimised window is not on the screen and will not be: the box opens at once.
     QPointer<QWindow> handle = owner->windowHandle();
-    if (handle && !handle->isExposed()) {
+    if (handle && !handle->isExposed() && !(handle->windowStates() & Qt::WindowMinimized)) {
         QPointer<QWidget> kept(owner);
         const QDeadlineTimer bound(2000);
         QEventLoop loop;

@@ -1,5 +1,6 @@
 #include "estimator/ZephController.h"
 #include "estimator/ui/ZephApp.h"
+#include "core/WindowPlatform.h"
 
 #include <QApplication>
 
@@ -54,7 +55,17 @@ int main(int argc, char **argv)
         return processWithoutWindow(raw.at(1));
     }
 
-    QApplication app(argc, argv);
+    // A platform that cannot start ends the estimator here with what is missing, not in Qt.
+    tess::WindowPlatform platform(argc, argv, tess::WindowPlatform::Run::Window);
+    if (!platform.ok()) {
+        std::fprintf(stderr, "Zeph: %s\n", platform.why().toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication app(platform.argc(), platform.argv());
+    if (const QString missing = tess::WindowPlatform::screenMissing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "Zeph: %s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Zeph"));
     zeph::ZephApp zeph;
     zeph.start(raw);

@@ -83,9 +83,14 @@ QStringList argumentList(int argc, char **argv)
 QString optionValue(const QStringList &arguments, const char *name)
 {
     QString value;
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
-        if (optionWord(arguments[i]) == QLatin1String(name))
-            value = arguments[++i];
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString word = optionWord(arguments[i]);
+        if (word == QLatin1String(name))
+            value = arguments[i + 1];
+        // The value of any of them is no option.
+        if (qtOptionWithValue(word))
+            ++i;
+    }
     return value;
 }
 

@@ -41,6 +41,7 @@ TEST(WindowPlatform, QtsChoiceByOptionVariableAndSession)
         {{"p", "--platform", "minimal", "-platform", "offscreen"}, {}, {"offscreen"}, "-platform"},
         // A value of another option is not the platform.
         {{"p", "-platformtheme", "-platform"}, {}, {"xcb"}, ""},
+        {{"p", "-qwindowtitle", "-platform", "eglfs"}, {}, {"xcb"}, ""},
         {{"p"}, {{"QT_QPA_PLATFORM", ";"}}, {}, "QT_QPA_PLATFORM"},
     };
     for (const Case &c : cases) {

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(platform.argc(), platform.argv());
-    if (const QString missing = tess::WindowPlatform::screenMissing(); !missing.isEmpty()) {
+    if (const QString missing = platform.screenMissing(); !missing.isEmpty()) {
         std::fprintf(stderr, "Tessaline: %s\n", qPrintable(missing));
         return 1;
     }

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     std::optional<QApplication> app;
     if (missing.isEmpty()) {
         app.emplace(platform.argc(), platform.argv());
-        missing = tess::WindowPlatform::screenMissing();
+        missing = platform.screenMissing();
     }
     if (!missing.isEmpty()) {
         vantrel::printError(missing);

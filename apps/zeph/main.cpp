@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(platform.argc(), platform.argv());
-    if (const QString missing = tess::WindowPlatform::screenMissing(); !missing.isEmpty()) {
+    if (const QString missing = platform.screenMissing(); !missing.isEmpty()) {
         std::fprintf(stderr, "Zeph: %s\n", missing.toLocal8Bit().constData());
         return 1;
     }

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -118,33 +119,58 @@ QSet<QString> installedPlatforms(const QString &platformPluginPath)
     return names;
 }
 
-// Whether an X display can be reached, as Qt's X platform connects to it.
-bool xDisplayReachable(const QString &display, QString *why)
+// The X platform's own library, loaded as it loads it and kept loaded for it.
+struct Xcb {
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    Connect connect = nullptr;
+    HasError hasError = nullptr;
+    Disconnect disconnect = nullptr;
+
+    static const Xcb &library()
+    {
+        static const Xcb xcb = [] {
+            Xcb x;
+            if (void *lib = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL)) {
+                x.connect = reinterpret_cast<Connect>(::dlsym(lib, "xcb_connect"));
+                x.hasError = reinterpret_cast<HasError>(::dlsym(lib, "xcb_connection_has_error"));
+                x.disconnect = reinterpret_cast<Disconnect>(::dlsym(lib, "xcb_disconnect"));
+            }
+            return x;
+        }();
+        return xcb;
+    }
+    bool loaded() const { return connect && hasError && disconnect; }
+};
+
+// Whether an X display can be reached, as Qt's X platform connects to it. The connection is
+// kept in `held` until Qt has made its own: an X server with no client left starts itself
+// anew, and one that does so as Qt connects refuses it (Xvfb, where this would be the first
+// and only client).
+bool xDisplayReachable(const QString &display, void **held, QString *why)
 {
     if (display.isEmpty()) {
         *why = QStringLiteral("DISPLAY is not set");
         return false;
     }
-    // The X platform's own library, loaded as it loads it; kept loaded for it.
-    static void *const xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    const auto connect = xcb ? reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect")) : nullptr;
-    const auto hasError = xcb ? reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error")) : nullptr;
-    const auto disconnect = xcb ? reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect")) : nullptr;
-    if (!connect || !hasError || !disconnect) {
+    const Xcb &xcb = Xcb::library();
+    if (!xcb.loaded()) {
         *why = QStringLiteral("the X library libxcb cannot be loaded");
         return false;
     }
     const QByteArray name = display.toLocal8Bit();
-    void *c = connect(name.constData(), nullptr);
-    const bool reached = c && hasError(c) == 0;
+    void *c = xcb.connect(name.constData(), nullptr);
+    if (c && xcb.hasError(c) == 0) {
+        if (*held)
+            xcb.disconnect(*held);
+        *held = c;
+        return true;
+    }
     if (c)
-        disconnect(c);
-    if (!reached)
-        *why = QStringLiteral("the X display \"%1\" cannot be reached").arg(display);
-    return reached;
+        xcb.disconnect(c);
+    *why = QStringLiteral("the X display \"%1\" cannot be reached").arg(display);
+    return false;
 }
 
 // Whether a Wayland display can be reached: its socket takes a connection.
@@ -336,7 +362,7 @@ WindowPlatform::WindowPlatform(int argc, char **argv, Run run) : argc_(argc), ar
         QString missing;
         if (name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland"))) {
             const bool reached =
-                name == QLatin1String("xcb") ? xDisplayReachable(xDisplay, &missing) : waylandDisplayReachable(&missing);
+                name == QLatin1String("xcb") ? xDisplayReachable(xDisplay, &heldX_, &missing) : waylandDisplayReachable(&missing);
             if (reached)
                 return Outcome::Starts;
             *reason = chosen ? platform + QStringLiteral(" cannot start: ") + missing : missing;
@@ -390,8 +416,17 @@ WindowPlatform::WindowPlatform(int argc, char **argv, Run run) : argc_(argc), ar
     why_ = QStringLiteral("no display to show the window on: ") + verdict.why;
 }
 
+WindowPlatform::~WindowPlatform() { release(); }
+
+void WindowPlatform::release()
+{
+    if (heldX_)
+        Xcb::library().disconnect(std::exchange(heldX_, nullptr));
+}
+
 QString WindowPlatform::screenMissing()
 {
+    release();
     if (QGuiApplication::primaryScreen())
         return {};
     return QStringLiteral("the window platform \"%1\" has no screen here").arg(QGuiApplication::platformName());

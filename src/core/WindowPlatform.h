@@ -32,6 +32,7 @@ public:
     // Settles the platform for the program's command line. In a probe of a platform (started by
     // this class) it tries the platform and ends the process instead.
     WindowPlatform(int argc, char **argv, Run run);
+    ~WindowPlatform();
     WindowPlatform(const WindowPlatform &) = delete;
     WindowPlatform &operator=(const WindowPlatform &) = delete;
 
@@ -44,8 +45,8 @@ public:
     char **argv() { return argv_.data(); }
 
     // After the application object was made: what keeps it from showing any window (no screen),
-    // or an empty text.
-    static QString screenMissing();
+    // or an empty text. Lets go of the display the check held open.
+    QString screenMissing();
     // What a hidden run that went offscreen found missing (the display), or an empty text.
     static QString missingDisplay();
 
@@ -76,6 +77,8 @@ private:
     std::vector<char *> argv_;
     QByteArray offscreenWord_, platformWord_;
     QString why_;
+    void *heldX_ = nullptr; // the connection to the X display that was tried, until Qt has its own
+    void release();
 };
 
 } // namespace tess

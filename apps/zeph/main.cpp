@@ -28,6 +28,11 @@ int processWithoutWindow(const QString &setupPath)
     // Its KLD file was not read, and the person was told what to do: it is not waited for again.
     if (c.kldRefused)
         return 1;
+    // A value that is no number is not read as 0: there is no box here to mend it in.
+    if (!c.SetupFaults.isEmpty()) {
+        std::fprintf(stderr, "%s\n", c.SetupFaults.join(QLatin1Char('\n')).toLocal8Bit().constData());
+        return 1;
+    }
     QString fault;
     if (!c.processData(&fault)) {
         std::fprintf(stderr, "%s\n", fault.toLocal8Bit().constData());

@@ -112,12 +112,13 @@ private:
         return true;
     }
 
-    // A die size of the head. A value left out reads 0, as before; one that holds no number is
-    // not taken, and the first such is kept to be said.
+    // A die size of the head. A value left out reads 0, as before, and so does the "?" that the
+    // designer writes for a thickness it does not know; one that holds no number is not taken,
+    // and the first such is kept to be said.
     bool headNumber(float &into)
     {
         const View v = f_[1];
-        if (v.isEmpty()) {
+        if (v.isEmpty() || v == QLatin1String("?")) {
             into = 0;
             return true;
         }

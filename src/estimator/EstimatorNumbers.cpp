@@ -40,7 +40,9 @@ namespace {
 bool skippable(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// The scan of vantrel::TextToNumber, step for step, telling why it reads 0 where it does.
+// The scan of vantrel::TextToNumber, step for step, telling why it reads 0 where it does, and
+// whether anything but blanks follows the number it reads: a text that holds a number and
+// more ("2OO", "1,000.5", "1.5 Ghz") is no number either, though TextToNumber reads its start.
 NumberText scan(QString s)
 {
     const qsizetype comma = s.indexOf(QLatin1Char(','));
@@ -50,6 +52,10 @@ NumberText scan(QString s)
     auto skip = [&] {
         while (i < s.size() && skippable(s[i]))
             ++i;
+    };
+    auto ended = [&] {
+        skip();
+        return i >= s.size();
     };
     skip();
     if (i + 1 < s.size() && s[i] == QLatin1Char('&')) {
@@ -72,7 +78,7 @@ NumberText scan(QString s)
             v = v * base + d;
             any = true;
         }
-        if (!any)
+        if (!any || !ended())
             return NumberText::NotANumber;
         return std::fabs(v) > std::numeric_limits<float>::max() ? NumberText::TooLarge : NumberText::Number;
     }
@@ -120,8 +126,11 @@ NumberText scan(QString s)
         if (expDigits) {
             num += ex;
             downward = ex.size() > 1 && ex[1] == '-';
+            i = j;
         }
     }
+    if (!ended())
+        return NumberText::NotANumber;
     double v = 0;
     const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
     if (ec == std::errc::result_out_of_range)

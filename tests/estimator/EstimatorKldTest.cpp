@@ -240,7 +240,7 @@ TEST(EstimatorKld, NumbersThatAreNoneAreNamedNotReadAsZero)
         {"a pad's X", "CBP          T1           0.000", "CBP          T1           abc"},
         {"a stacked pad's Y", "S1         100.000           0.000", "S1         100.000           1e99"},
         {"a bond pad's X", "SBP          T1           0.000", "SBP          T1           x"},
-        {"a wire's pad Z", "900.000         200.000", "900.000         O.000"},
+        {"a wire's pad Z", "900.000         200.000", "900.000         2OO.000"},
         {"a wire's pin Z", "900.000         200.000           0.000", "900.000         200.000           -"},
         {"a stitch's Z", "350.000         200.000", "350.000         z"},
     };
@@ -283,6 +283,14 @@ TEST(EstimatorKld, NumbersThatAreNoneAreNamedNotReadAsZero)
         EXPECT_TRUE(e.HeightLineRead);
         EXPECT_EQ(e.EstCBPs.size(), whole.EstCBPs.size());
     }
+    // A thickness the designer does not know it writes as "?": read as a blank one, as ever.
+    EstDesign unknown;
+    readEstimatorKldText(QByteArray(small).replace("CompZ      200.000", "CompZ        ?    ")
+                             .replace("SD_CompZ      150.000", "SD_CompZ        ?    "),
+                         unknown);
+    EXPECT_TRUE(unknown.NumberFault.isEmpty()) << unknown.NumberFault.toStdString();
+    EXPECT_FLOAT_EQ(unknown.CompZ, 1);
+    EXPECT_FLOAT_EQ(unknown.SDCompZ, 0);
 }
 
 // A file of another tool whose pad rows end after their edge and whose bond pad rows after their

@@ -98,7 +98,7 @@ TEST(ZephProcess, NumbersThatAreNoneAreNamedNotReadAsZero)
     QTemporaryDir dir;
     const QString setup = copySmall(dir);
     const QString kld = dir.filePath(QStringLiteral("small.kld"));
-    writeFile(kld, readAll(kld).replace("900.000         200.000", "900.000         O.000"));
+    writeFile(kld, readAll(kld).replace("900.000         200.000", "900.000         2OO.000"));
     ZephRun r = runZeph({QStringLiteral("--process"), setup});
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QStringLiteral("The first is line 63:"))) << r.errors.toStdString();

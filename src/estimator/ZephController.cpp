@@ -479,10 +479,10 @@ QString ZephController::designNumberFault() const
 
 QString ZephController::shownBlocker(const QString &blocker) const
 {
-    if (blocker.isEmpty() || KLDPath.isEmpty() || !numberFault().isEmpty())
+    if (blocker.isEmpty() || KLDPath.isEmpty())
         return blocker;
-    // Without a design the die's height is 0, and so are the loop heights that take it: the
-    // design is the cause.
+    // Without a design the die's height is 0, and so are the loop heights that take it, and the
+    // boxes are greyed: the design is the cause.
     if (!designRead)
         return QStringLiteral("The KLD file %1 was not found or could not be read.").arg(KLDPath);
     if (!design.NumberFault.isEmpty())

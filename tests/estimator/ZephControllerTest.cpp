@@ -707,6 +707,20 @@ TEST(ZephController, TheReasonThatStopsProcessDataIsShown)
     ASSERT_TRUE(g.start("KLDFile=small.kld\r\nWireDiameter=1.000\r\n"));
     EXPECT_FALSE(g.c.CMDEnabled[2]);
     EXPECT_EQ(g.c.Status, "The KLD file " + g.path("small.kld") + " was not found or could not be read.");
+
+    // A die height that is no number: no design to show, said when the setup opens and by the run,
+    // which the custom heights of this setup leave open as for a KLD file that is missing.
+    Fixture h;
+    writeFile(h.path("small.kld"), readAll(fixture("small.kld")).replace("CompZ      200.000", "CompZ      two"));
+    ASSERT_TRUE(h.c.startUp({h.setup}));
+    const QString said = "The KLD file " + h.path("small.kld") + " gives CompZ in line 25: \"two\", which is not a number.";
+    EXPECT_TRUE(h.c.Pic.DieColor[0] == GreyedColor);
+    h.c.reportUnreadDesign();
+    EXPECT_EQ(h.prompter.messages(), QStringList{said});
+    QString fault;
+    EXPECT_FALSE(h.c.processData(&fault));
+    EXPECT_EQ(fault, said);
+    EXPECT_FALSE(QFileInfo::exists(h.setup + ".doc"));
 }
 
 // A value of the setup file that holds no number is named with its line when the setup opens;

@@ -8,14 +8,13 @@
 #include "core/FileSetRecovery.h"
 #include "core/KeptFiles.h"
 #include "core/SaveFile.h"
+#include "support/ImmutableFolder.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace tess;
@@ -154,49 +153,6 @@ TEST(FileSetReading, AFileInPlaceOrOutsideTheSetIsReadAtOnce)
     EXPECT_FALSE(ReadyToRead(reader, {set.dir.filePath("other.txt"), set.file(1)}));
     EXPECT_EQ(reader.count("message"), 1);
 }
-
-namespace {
-
-// A folder that takes no change while it stands (the immutable flag, which only the
-// administrator may give): false with why where it cannot be had.
-class ImmutableFolder {
-public:
-    explicit ImmutableFolder(const QString &folder)
-    {
-        fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) {
-            why_ = qt_error_string(errno);
-            return;
-        }
-        flags |= FS_IMMUTABLE_FL;
-        if (::ioctl(fd_, FS_IOC_SETFLAGS, &flags) != 0)
-            why_ = qt_error_string(errno);
-        else
-            set_ = true;
-    }
-    ~ImmutableFolder() { lift(); }
-    void lift()
-    {
-        int flags = 0;
-        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        set_ = false;
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    QString why() const { return why_; }
-
-private:
-    int fd_ = -1;
-    bool set_ = false;
-    QString why_;
-};
-
-} // namespace
 
 // A set whose program has ended and that can be neither finished nor put back (its folder takes
 // no change): the lock says that no program is putting it in place, so the reader does not wait,

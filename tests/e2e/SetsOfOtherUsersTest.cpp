@@ -228,6 +228,16 @@ TEST(SetsOfOtherUsers, AnotherUsersSetIsReadAsItsOwnProgramWould)
         } else {
             EXPECT_EQ(filesOf(work.path()), left);
         }
+        if (row.killed && row.status != 0) {
+            // Another reader of the set, the net list's load, reads none of it either.
+            const QString load = secondHome.filePath("load.vud");
+            e2e::writeText(load, ("FLNL=" + work.filePath("Big.wrl") + "\r\n").toLocal8Bit());
+            own(load, kSecond, 0644);
+            const e2e::ScriptRun loaded = e2e::runScript(secondHome.path(), load, work.path(), as(kSecond));
+            EXPECT_EQ(loaded.status, 1) << loaded.err.toStdString();
+            EXPECT_TRUE(loaded.err.contains("These files were not read: Big.wrl.")) << loaded.err.toStdString();
+            EXPECT_EQ(filesOf(work.path()), left);
+        }
         if (!row.killed) {
             pause.letGo();
             ASSERT_TRUE(first.waitForFinished(-1));

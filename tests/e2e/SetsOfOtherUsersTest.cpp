@@ -16,7 +16,9 @@
 #include <csignal>
 #include <map>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tess;
@@ -35,6 +37,20 @@ QString noOtherUsers()
         return QStringLiteral("needs root to start the programs as two other users");
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
         return QStringLiteral("needs /usr/bin/setpriv to start the programs as other users");
+    // The built programs and the shim, as another user reaches them (a build in a private folder
+    // is not).
+    for (const uid_t uid : {kFirst, kSecond}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool reached = ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0
+                && ::setresuid(uid, uid, uid) == 0 && ::access(BIN_DIR "/tessaline", X_OK) == 0
+                && ::access(FILE_STEP_PAUSE_LIB, R_OK) == 0;
+            ::_exit(reached ? 0 : 1);
+        }
+        int status = -1;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return QStringLiteral("user %1 may not run " BIN_DIR "/tessaline or read the shim").arg(uid);
+    }
     return {};
 }
 

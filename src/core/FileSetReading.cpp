@@ -77,7 +77,8 @@ std::vector<FilesBeingPlaced> beingPlaced(const QStringList &folders, const QSet
 void addFound(std::vector<CutShortFiles> &all, std::vector<CutShortFiles> found)
 {
     for (CutShortFiles &f : found) {
-        auto same = std::find_if(all.begin(), all.end(), [&](const CutShortFiles &a) { return a.folder == f.folder; });
+        auto same = std::find_if(all.begin(), all.end(),
+                                 [&](const CutShortFiles &a) { return a.folder == f.folder && a.user == f.user; });
         if (same == all.end()) {
             all.push_back(std::move(f));
             continue;
@@ -107,8 +108,10 @@ std::vector<FilesBeingPlaced> SetsBeingPlaced(const QString &folderGiven)
         for (const RecordText::Put &put : text.puts)
             if (TokenOfStaged(LeafOfPath(put.staged)) == token && PathTaken(put.staged))
                 placing.files << put.target;
-        if (!placing.files.isEmpty())
-            out.push_back(std::move(placing));
+        if (placing.files.isEmpty())
+            continue;
+        placing.ended = !RecordHeld(PathIn(folder, name));
+        out.push_back(std::move(placing));
     }
     return out;
 }
@@ -123,14 +126,32 @@ bool ReadyToRead(Prompter &prompter, const QStringList &files)
     for (;;) {
         // A set whose program is gone is finished or undone, also one whose program was killed
         // while this reader waited for it.
+        std::vector<CutShortFiles> now;
         for (const QString &folder : folders)
-            addFound(found, RecoverCutShortCommands(folder));
-        const std::vector<FilesBeingPlaced> placing = beingPlaced(folders, read);
+            for (CutShortFiles &f : RecoverCutShortCommands(folder))
+                now.push_back(std::move(f));
+        QSet<QString> notRead, standing;
+        for (const CutShortFiles &f : now) {
+            for (const QString &path : NotToBeRead(f, read))
+                notRead << path;
+            for (const QString &path : f.standing)
+                standing << path;
+        }
+        addFound(found, std::move(now));
+        std::vector<FilesBeingPlaced> placing = beingPlaced(folders, read);
+        // A set whose program has ended is not waited for: the recovery told of one it left as
+        // it stands. One it did not get to (another program finishing it then) is looked at
+        // again.
+        const auto told = [&](const FilesBeingPlaced &p) {
+            return p.ended
+                && std::any_of(p.files.begin(), p.files.end(), [&](const QString &f) { return standing.contains(f); });
+        };
+        placing.erase(std::remove_if(placing.begin(), placing.end(), told), placing.end());
         if (placing.empty() || bound.hasExpired()) {
-            TellCutShort(prompter, found);
+            TellCutShort(prompter, found, read);
             for (const FilesBeingPlaced &p : placing)
                 prompter.message(BeingPlacedMessage(p), kBeingPlacedTitle, MsgIcon::Warning);
-            return placing.empty();
+            return placing.empty() && notRead.isEmpty();
         }
         if (wait.atEachLook)
             wait.atEachLook();

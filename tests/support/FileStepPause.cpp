@@ -5,8 +5,8 @@
 //   FILE_STEP_PAUSE_DIR=DIR (two FIFOs the test made: DIR/reached and DIR/go)
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
-// open that makes the file: O_CREAT with O_EXCL), "rename" (the name renamed), "link" (the new
-// name) or "unlink". Each step stops the program once, at its first match: the shim writes the
+// open that makes the file: O_CREAT with O_EXCL), "write" (any other open for writing), "rename"
+// (the name renamed), "link" (the new name) or "unlink". Each step stops the program once, at its first match: the shim writes the
 // step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
 // test to be gone). The calls themselves are made as asked.
 //
@@ -17,7 +17,8 @@
 // made, every time it matches. "rename" matches the name renamed onto; a pattern holding a "/"
 // is matched against the whole path, else against the file's name. So a test makes another
 // user's file that may not be replaced (EPERM), or a folder that turns read-only at a step it
-// paused at (EROFS for every call in it, the paused call too, once the test creates FILE).
+// paused at (EROFS for every call in it, the paused call too, once the test creates FILE; a
+// "write" refusal refuses what a read-only file system refuses of an open for writing).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -34,7 +35,7 @@
 
 namespace {
 
-enum class Call { Create, Rename, Link, Unlink };
+enum class Call { Create, Write, Rename, Link, Unlink };
 
 struct Step {
     bool after = false;
@@ -64,7 +65,11 @@ F real(const char *name)
 
 Call callNamed(const std::string &c)
 {
-    return c == "rename" ? Call::Rename : c == "link" ? Call::Link : c == "unlink" ? Call::Unlink : Call::Create;
+    return c == "rename"   ? Call::Rename
+        : c == "link"     ? Call::Link
+        : c == "unlink"   ? Call::Unlink
+        : c == "write"    ? Call::Write
+                          : Call::Create;
 }
 
 int errorNamed(const std::string &e)
@@ -187,6 +192,11 @@ bool creates(int flags)
     return (flags & O_CREAT) && (flags & O_EXCL);
 }
 
+bool writes(int flags)
+{
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) || (flags & O_CREAT);
+}
+
 mode_t modeOf(int flags, va_list args)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
@@ -199,6 +209,12 @@ int openThrough(const char *name, const char *path, int flags, A... args)
     if (creates(flags)) {
         maybePause(false, Call::Create, path);
         if (const int error = refused(Call::Create, path)) {
+            errno = error;
+            return -1;
+        }
+    } else if (writes(flags)) {
+        maybePause(false, Call::Write, path);
+        if (const int error = refused(Call::Write, path)) {
             errno = error;
             return -1;
         }

@@ -314,9 +314,13 @@ void PropController::rebuildTreeKeepingPage()
     const QString keepSelected = selectedKey;
     const PropPage keepPage = page;
     const QString keepKey = PropNodeKey;
+    const QString keepPageKey = pageKey_;
+    const bool keepPadPage = padPage_;
     TreeInit();
     page = keepPage;
     PropNodeKey = keepKey;
+    pageKey_ = keepPageKey;
+    padPage_ = keepPadPage;
     expandedKeys = keepExpanded;
     selectedKey = keepSelected;
     // The pads' nodes may stand elsewhere now.
@@ -361,10 +365,9 @@ bool PropController::follow()
 
 bool PropController::followPage()
 {
-    const QString key = PropNodeKey;
-    if (key == QLatin1String("PadDat")
-        || (key.startsWith(QLatin1String("Pad")) && key.size() > 3 && key[3].isDigit()))
+    if (padPage_)
         return followPadPage();
+    const QString key = pageKey_;
     // Statistics are measured when their page is chosen, not on every command.
     if (key.isEmpty() || key == QLatin1String("FOStats"))
         return false;
@@ -447,6 +450,7 @@ void PropController::LoadForm(const QString &key)
         selectedKey = key;
         resetPage(1, 2);
         PropNodeKey = key;
+        pageKey_ = key;
         DieDatProp();
     } else if (key == QLatin1String("Pad")) {
         rebuildPadNodesIfStale();
@@ -477,6 +481,7 @@ void PropController::expandOrCollapse(const QString &key, bool expand)
     ClearPropertiesForm();
     resetPage(1, 2);
     PropNodeKey = key;
+    pageKey_ = key;
     selectedKey = key; // the tree marks the node whose page is shown
     if (expand && !expandedKeys.contains(key))
         expandedKeys << key;
@@ -538,6 +543,7 @@ void PropController::NodeClick(const QString &key)
     }
     resetPage(1, 2);
     PropNodeKey = key;
+    pageKey_ = key;
     selectedKey = key;
     bool fixed = key == QLatin1String("P");
     for (const FixedNode &n : kFixedNodes)

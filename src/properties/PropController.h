@@ -244,6 +244,9 @@ private:
     bool refuse(PropBox box, int index);
     void redraw();
 
+    // The node whose page the grid shows (a pad's page however it came there: padPage_).
+    QString pageKey_;
+    bool padPage_ = false;
     // What the window was last told to show.
     struct Shown {
         int tree = -1, page = -1;

@@ -39,6 +39,7 @@ QString plainNumber(float v)
 
 void PropController::resetPage(int rows, int cols)
 {
+    padPage_ = false;
     page = PropPage();
     page.cols = cols;
     page.headings = QStringList(QString()) << QString();
@@ -171,6 +172,8 @@ void PropController::ClearPropertiesForm()
         }
     if (cleared)
         redraw();
+    // A page cleared by the program is no longer the page of a node to follow.
+    pageKey_.clear();
     page.editors.clear();
     selectedPadNodes.clear();
     ++pageRevision;
@@ -569,6 +572,7 @@ void PropController::ShowPadGrid(int pad)
 void PropController::padGrid(int pad)
 {
     const ProgramState &s = st();
+    padPage_ = true;
     page = PropPage();
     page.cols = 4;
     setRows(12);

@@ -154,7 +154,9 @@ bool ToolWindowFrame::event(QEvent *event)
     switch (event->type()) {
     case QEvent::WindowTitleChange:
     case QEvent::FontChange:
-        fitTitle();
+        // A window being built takes its size after its title: it is fitted when shown.
+        if (isVisible())
+            fitTitle();
         break;
     case QEvent::WindowActivate:
         if (activationOwed_) {

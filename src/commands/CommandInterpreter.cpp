@@ -104,16 +104,21 @@ bool CommandInterpreter::ExecuteCommand(const QString &line)
     }
     if (cmd.code == QLatin1String("DA"))
         ok = true;
-    if (ok) {
-        succeeded();
-    } else {
+    if (!ok) {
         for (ToolWindowController *w : notLoaded)
             if (w->loaded)
                 w->unloadQuietly();
         if (succeededLines_ == succeededBefore)
             ctx_.state.WorkFolder = workFolder;
-        failed(true);
     }
+    // The open tool windows show the design as the line left it (or as a failed one put it
+    // back), before the next line reads them, in a replay as in the session it logged.
+    if (MainController *mc = ctx_.get<MainController>())
+        mc->FollowDesign();
+    if (ok)
+        succeeded();
+    else
+        failed(true);
     return ok;
 }
 

@@ -39,6 +39,15 @@ public:
     // Unloads it without its close steps and without a log line: the undo of a load made by a
     // command line that then failed.
     void unloadQuietly();
+    // Open: loaded and shown. An open window follows the design after every command.
+    bool isOpen() const { return loaded && visible; }
+
+    // The design may have changed since the window last took its values from it (a command by
+    // menu, key, mouse or script line, a failed command put back): takes again only what now
+    // differs from what they were taken from, and never logs, asks, redraws or opens anything.
+    // What the person chose in the window and the design has not overtaken stays. True when a
+    // value changed, so that the window shows them again.
+    virtual bool follow() { return false; }
 
     // The place the frame last saw the window at (twips); set at load and after each redraw
     // on drag.

@@ -52,6 +52,7 @@ AttachController::AttachController(Services services)
 
 void AttachController::onLoad()
 {
+    filledFrom_.clear();
     Opt = {false, false, false, false, false, true, true};
     V = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("1"),
          QStringLiteral("1")};
@@ -78,10 +79,35 @@ void AttachController::onClose(bool)
     log(QStringLiteral("DACANCEL>DieAttachCancel"));
 }
 
+QStringList AttachController::settingsNow() const
+{
+    const ProgramState &s = services_.state;
+    return {s.DieAttachStyle,
+            s.DieAttachRing,
+            QString::number(s.DieAttachOrtho),
+            QString::number(s.DieAttachGrid[0]),
+            QString::number(s.DieAttachGrid[1]),
+            QString::number(double(s.DieAttachStyleWidth)),
+            QString::number(double(s.DieAttachStyleMargin)),
+            QString::number(double(s.DieAttachRingWidth)),
+            QString::number(s.DieAttachRingCount)};
+}
+
+bool AttachController::follow()
+{
+    // What the window holds and has not applied stays while the design keeps the settings it
+    // was filled from; other settings (a new design, another opened, a command) fill it again.
+    if (filledFrom_.isEmpty() || settingsNow() == filledFrom_)
+        return false;
+    FillFromSettings();
+    return true;
+}
+
 void AttachController::FillFromSettings()
 {
     load();
     const ProgramState &s = services_.state;
+    filledFrom_ = settingsNow();
     if (s.DieAttachStyle == QLatin1String("Solid"))
         ChooseOption(0);
     else if (s.DieAttachStyle == QLatin1String("Hatch"))
@@ -182,6 +208,7 @@ void AttachController::store()
         s.DieAttachRing = QStringLiteral("None");
     s.DieAttachRingWidth = TextToNumber(V[4]);
     s.DieAttachRingCount = wholeNumber(V[5]);
+    filledFrom_ = settingsNow();
 }
 
 void AttachController::HandleDieAttachButton(int index)

@@ -3,6 +3,7 @@
 #include "core/ToolWindowController.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -82,12 +83,17 @@ public:
     // for 2, 3 and 4.
     QString displayText(int index, const QString &text) const;
 
+    // The controls follow settings changed elsewhere since they were filled or applied.
+    bool follow() override;
+
 protected:
     void onLoad() override;
     void onClose(bool byUser) override;
 
 private:
     void store();
+    QStringList settingsNow() const;
+    QStringList filledFrom_; // the settings the controls were last filled from or applied as
 };
 
 } // namespace tess

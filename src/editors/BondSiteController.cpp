@@ -33,14 +33,42 @@ void BondSiteController::fillList()
         PLCurrent = PL.empty() ? -1 : 0;
 }
 
-void BondSiteController::SyncList()
+bool BondSiteController::lineShows(const QString &text, const DiePad &p) const
+{
+    // Without building the line, for the usual tiers: "  - 7", "2 - 7".
+    const QString &name = p.PadName;
+    if (text.size() != name.size() + 4 || !QStringView(text).sliced(4).startsWith(name)
+        || QStringView(text).sliced(1, 3) != QLatin1String(" - "))
+        return text == lineText(p);
+    if (p.Tier.isEmpty())
+        return text.front() == u' ';
+    if (p.Tier.size() == 1 && p.Tier.front() >= u'0' && p.Tier.front() <= u'8')
+        return text.front() == QChar(p.Tier.front().unicode() + 1);
+    return text == lineText(p);
+}
+
+bool BondSiteController::SyncList()
 {
     const auto &pads = services_.state.Pads;
     bool same = PL.size() == pads.size();
     for (size_t i = 0; same && i < pads.size(); ++i)
-        same = PL[i].text == lineText(pads[i]);
+        same = lineShows(PL[i].text, pads[i]);
     if (!same)
         fillList();
+    return !same;
+}
+
+bool BondSiteController::follow()
+{
+    bool changed = SyncList();
+    // A line is checked while its pad is selected, however the selection changed.
+    const auto &pads = services_.state.Pads;
+    for (size_t i = 0; i < PL.size() && i < pads.size(); ++i)
+        if (PL[i].checked == pads[i].Selected.isEmpty()) {
+            PL[i].checked = !PL[i].checked;
+            changed = true;
+        }
+    return changed;
 }
 
 void BondSiteController::SyncSnapEntries()

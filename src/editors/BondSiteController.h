@@ -123,8 +123,11 @@ public:
     // Checks the stitch partner of every checked line, as the BDP:SDP read-out does; true when a
     // line was newly checked.
     bool checkStitchPartners();
-    // Keeps the list one line per pad, in the order of Pads: rebuilt when the pads changed.
-    void SyncList();
+    // Keeps the list one line per pad, in the order of Pads: rebuilt when the pads changed
+    // (true then).
+    bool SyncList();
+    // The list follows the pads and their selection.
+    bool follow() override;
     // Hands the CBP boxes to the snapping of stacked-die pads.
     void SyncSnapEntries();
 
@@ -151,6 +154,7 @@ private:
     void applyLabels();
     void fillList();
     QString lineText(const DiePad &p) const;
+    bool lineShows(const QString &text, const DiePad &p) const;
     void select(int line, bool on);
     bool accepted(int line, int modifiers) const;
     bool stitched(const DiePad &p) const;

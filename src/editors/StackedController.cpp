@@ -767,6 +767,21 @@ void StackedController::applyToolTips()
         take(table, "TXT", k, txtItems[k], TxtTip[size_t(k)]);
 }
 
+bool StackedController::follow()
+{
+    bool changed = SyncPins();
+    const QString &file = services_.state.SD_FileName;
+    if (file != followedFile_) {
+        followedFile_ = file;
+        if (FilePath0 != FileNameOnly(file)) {
+            FilePath0 = FileNameOnly(file);
+            FilnFileName = file;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void StackedController::Activated()
 {
     FilePath0 = FileNameOnly(services_.state.SD_FileName);
@@ -796,6 +811,7 @@ void StackedController::onLoad()
     Cmd16Yellow = false;
     FilnFileName = services_.state.SD_FileName;
     FilePath0 = FileNameOnly(FilnFileName);
+    followedFile_ = FilnFileName;
 }
 
 void StackedController::onClose(bool byUser)

@@ -90,6 +90,8 @@ public:
     // for the pads as they are now; true when they were. The lists are read through this, so what
     // they hold follows the design, not when the window was last activated.
     bool SyncPins();
+    // The pin lists follow the pads, the file box the stacked die loaded or removed elsewhere.
+    bool follow() override;
     // Pick and place with the current lines of the two lists.
     void MP();
     // A stitch of the current lines of the two lists.
@@ -144,6 +146,7 @@ protected:
     void onClose(bool byUser) override;
 
 private:
+    QString followedFile_; // the stacked die's file the file box last followed
     static std::array<QString, 5> defaultLabels()
     {
         return {QStringLiteral("Step"), QStringLiteral("Insert"), QStringLiteral("Stacked Pins"),

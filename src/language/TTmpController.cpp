@@ -117,6 +117,20 @@ void TTmpController::UpdateDoc()
         textChanged();
 }
 
+bool TTmpController::follow()
+{
+    const QString text = DocListText(services_.state.DocLinks);
+    if (text == docText)
+        return false;
+    // Links added, edited or removed elsewhere (a command, another design): the list anew.
+    docText = text;
+    selStart = 0;
+    selLength = 0;
+    if (textChanged)
+        textChanged();
+    return true;
+}
+
 void TTmpController::DocMouseUp(int caret)
 {
     const TextSelection s = TitleSelectionAt(docText, caret);

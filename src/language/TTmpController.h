@@ -57,6 +57,8 @@ public:
 
     // Rebuilds the list text from DocLinks (loads the window when it is not loaded).
     void UpdateDoc();
+    // The list follows the project's links.
+    bool follow() override;
     // A mouse button released over the list with the caret at `caret`: selects the title of
     // that line (nothing on a comment line).
     void DocMouseUp(int caret);

@@ -73,6 +73,19 @@ std::vector<ToolWindowController *> MainController::toolWindows() const
             url_.get(),     qed_.get(),   splitRing_.get(), ttmp_.get()};
 }
 
+void MainController::FollowDesign()
+{
+    if (unloaded_ || state_.Closing)
+        return;
+    std::vector<ToolWindowController *> windows = toolWindows();
+    windows.push_back(splitJoin_.get());
+    if (dxfSelect)
+        windows.push_back(dxfSelect);
+    for (ToolWindowController *w : windows)
+        if (w->isOpen() && w->follow())
+            view_->toolWindowFollowed(*w);
+}
+
 QString MainController::versionText()
 {
     return programVersionText();

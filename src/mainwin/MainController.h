@@ -49,6 +49,8 @@ public:
     // tool window shown in the same step.
     virtual void giveDieViewTheKeys() { focusDieView(); }
     virtual void toolWindowChanged(ToolWindowController &) {}
+    // An open tool window's values followed the design: the window shows them again.
+    virtual void toolWindowFollowed(ToolWindowController &) {}
     // Whether the window of a tool form is built and can be shown.
     virtual bool hasToolWindow(const QString & /*form*/) const { return true; }
     virtual void showSplash() {}
@@ -205,6 +207,11 @@ public:
     ToolWindowController *dxfSelect = nullptr;
     // In the order the shut-down closes them.
     std::vector<ToolWindowController *> toolWindows() const;
+    // Every open tool window (those above, CBP Split and Join and DXF Select) takes again what
+    // the design changed since it last looked, and shows it: run after every command, by menu,
+    // key, mouse or script line, and after a failed command was put back. Cheap when nothing
+    // changed; windows that are not open are left alone.
+    void FollowDesign();
 
     // ---- Start-up and shut-down ------------------------------------------------------------
     struct StartOptions {

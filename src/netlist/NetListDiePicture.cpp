@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QImageReader>
 #include <QLocale>
 
@@ -46,6 +47,17 @@ constexpr int kBlankDieNames = 1000;
 } // namespace
 
 // ---- Die picture -----------------------------------------------------------------------
+
+namespace {
+
+// Whether any pad stands somewhere: a pad made from a net list's pin alone has no box yet.
+bool padsPlaced(const std::vector<DiePad> &pads)
+{
+    return std::any_of(pads.begin(), pads.end(),
+                       [](const DiePad &p) { return p.X1 != 0 || p.X2 != 0 || p.Y1 != 0 || p.Y2 != 0; });
+}
+
+} // namespace
 
 bool NetListController::makePadsFromRows()
 {
@@ -289,8 +301,37 @@ bool NetListController::loadDiePicture(const DieLoadSteps &steps)
         }
         if (steps.inPlace)
             *steps.inPlace = true;
-        if (s.Pads.empty() && !makePadsFromRows())
-            return false;
+        // The pads are made from the rows into an empty design, and also where none has a place
+        // yet: a pin list load whose die question was cancelled left its component's pads with
+        // names and nets only, which this die is the first to place.
+        if (s.Pads.empty()) {
+            if (!makePadsFromRows())
+                return false;
+        } else if (!padsPlaced(s.Pads) && !s.PinListPins.empty()) {
+            // As the die made then would have: each of those pads is the pad made from its row
+            // (the same name and net), in the component's order; a pad without such a row stays.
+            std::vector<DiePad> unplaced = std::move(s.Pads);
+            s.Pads.clear();
+            if (!makePadsFromRows()) {
+                s.Pads = std::move(unplaced);
+                return false;
+            }
+            QMultiHash<QString, size_t> made;
+            for (size_t i = s.Pads.size(); i-- > 0;)
+                made.insert(s.Pads[i].PadName + QChar(0) + s.Pads[i].Net, i);
+            std::vector<DiePad> placed;
+            placed.reserve(unplaced.size());
+            for (DiePad &p : unplaced) {
+                const auto it = made.find(p.PadName + QChar(0) + p.Net);
+                if (it == made.end()) {
+                    placed.push_back(std::move(p));
+                    continue;
+                }
+                placed.push_back(s.Pads[*it]);
+                made.erase(it);
+            }
+            s.Pads = std::move(placed);
+        }
     }
     // In a script only the FLDP line's own load is logged, as FLP's is; the loads other steps
     // make inside a script (a pin list's blank die) stay silent. The line names the picture

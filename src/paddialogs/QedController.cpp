@@ -121,6 +121,22 @@ void QedController::onClose(bool)
     log(QStringLiteral("QECANCEL>QuickEditCancel"));
 }
 
+bool QedController::follow()
+{
+    const QStringList names = PL;
+    const std::vector<int> indexes = PLIndex;
+    const auto enabled = CmdEnabled;
+    const int current = PLCurrent;
+    FrmLd();
+    if (PL != names || PLIndex != indexes) {
+        // Other pads: no line of theirs is current yet.
+        PLCurrent = -1;
+        CmdBold = {};
+        return true;
+    }
+    return CmdEnabled != enabled || PLCurrent != current;
+}
+
 void QedController::FrmLd()
 {
     const ProgramState &s = services_.state;

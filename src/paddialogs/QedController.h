@@ -61,6 +61,8 @@ public:
 
     // The place stored when the window was last closed (twips); `left` and `top` follow drags.
     int StoredLeft = 0, StoredTop = 0;
+    // The list shows the pads selected now, by their names now.
+    bool follow() override;
 
 protected:
     void onLoad() override;

@@ -20,9 +20,22 @@ public:
     QString Caption = QStringLiteral("Manual Renumbering");
     std::array<QString, 2> LCaption{QStringLiteral("Total Pads"), QStringLiteral("Pad Number")}, LTip;
 
+    // The counters the tool moves on with each pad clicked.
+    bool follow() override
+    {
+        if (totalPads == shownTotal_ && padNumber == shownNumber_)
+            return false;
+        shownTotal_ = totalPads;
+        shownNumber_ = padNumber;
+        return true;
+    }
+
 protected:
     void onActivate() override;
     void onClose(bool byUser) override;
+
+private:
+    QString shownTotal_, shownNumber_;
 };
 
 } // namespace tess

@@ -7,6 +7,8 @@
 #include "paddialogs/PadSplit.h"
 #include "tiers/Snap.h"
 
+#include <QSet>
+
 namespace tess {
 
 SplitJoinController::SplitJoinController(Services services)
@@ -45,11 +47,36 @@ void SplitJoinController::onClose(bool)
 void SplitJoinController::FillList()
 {
     PinLst.clear();
+    QSet<QString> listed;
     for (const DiePad &p : services_.state.Pads)
-        if (!p.PadName.isEmpty() && !PinLst.contains(p.PadName))
+        if (!p.PadName.isEmpty() && !listed.contains(p.PadName)) {
+            listed.insert(p.PadName);
             PinLst << p.PadName;
+        }
     if (PinLstIndex >= int(PinLst.size()))
         PinLstIndex = -1;
+}
+
+bool SplitJoinController::follow()
+{
+    // The pads' names as the list last followed them: unchanged, nothing to do.
+    const auto &pads = services_.state.Pads;
+    bool same = followedNames_.size() == pads.size();
+    for (size_t i = 0; same && i < pads.size(); ++i)
+        same = followedNames_[i] == pads[i].PadName;
+    if (same)
+        return false;
+    followedNames_.clear();
+    followedNames_.reserve(pads.size());
+    for (const DiePad &p : pads)
+        followedNames_.push_back(p.PadName);
+    const QStringList names = PinLst;
+    FillList();
+    if (PinLst == names)
+        return false;
+    // The entry chosen is the one of its name in the new list, if it is still there.
+    PinLstIndex = PinLstText.isEmpty() ? -1 : int(PinLst.indexOf(PinLstText));
+    return true;
 }
 
 void SplitJoinController::SelectSplitJoinPad()

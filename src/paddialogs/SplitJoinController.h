@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace tess {
 
 // The "CBP Split and Join" window: cuts the chosen die pad into segments and joins them back.
@@ -23,6 +25,8 @@ public:
 
     // Fills PinLst from Pads, each name once, in table order.
     void FillList();
+    // The list names the pads as they are now.
+    bool follow() override;
     // The choice of an entry (the list's click, or the program setting the chosen entry).
     void SelectSplitJoinPad();
     // Chooses entry `index` (or none for -1) as the program does: the text follows, and the
@@ -64,6 +68,7 @@ protected:
     void onClose(bool byUser) override;
 
 private:
+    std::vector<QString> followedNames_; // the pads' names when the list last followed them
     void notify();
     static QString normaliseCount(const QString &text);
     // The segment count box as the buttons rewrite it: empty or 0 becomes 1.

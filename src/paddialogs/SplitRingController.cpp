@@ -186,6 +186,46 @@ QString SplitRingController::ListLine(int i) const
     return line;
 }
 
+bool SplitRingController::follow()
+{
+    const ProgramState &s = services_.state;
+    bool changed = false;
+    // The tiers that are rings now, and their types; the tier chosen stays while it is one.
+    std::array<bool, 4> enabled{};
+    std::array<QString, 4> types;
+    int lowest = -1;
+    for (int t = 3; t >= 0; --t) {
+        const Tier &tier = s.Tiers[size_t(t)];
+        if (tier.PadRing == QLatin1String("Ring") && tier.isActive()) {
+            enabled[size_t(t)] = true;
+            types[size_t(t)] = tier.Net;
+            lowest = t;
+        }
+    }
+    if (enabled != TirEnabled || types != TirTyp) {
+        TirEnabled = enabled;
+        TirTyp = types;
+        if (TirChosen < 0 || TirChosen > 3 || !TirEnabled[size_t(TirChosen)])
+            TirChosen = lowest >= 0 ? lowest : TirChosen;
+        changed = true;
+    }
+    // One line per split: another number of splits (a new design, another opened) lists them
+    // afresh; a split moved or resized elsewhere shows its new line, keeping its tick.
+    const int n = int(s.SplitRings.size());
+    if (n != int(SplitLst.size())) {
+        LoadList();
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        const QString line = ListLine(i);
+        if (SplitLst[i] != line) {
+            SplitLst[i] = line;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void SplitRingController::LoadList()
 {
     SplitLst.clear();

@@ -73,6 +73,8 @@ public:
     // Keys: Home and the arrows press the centre and move buttons.
     void KeyDown(int keyCode);
     bool AnySplitSelected() const;
+    // The tier options and the list follow the tiers and the splits of the design.
+    bool follow() override;
     // No line ticked (the die view's Esc deselects the splits).
     void ClearTicks();
     // Another window became active: the die view's background layer, splits included, is

@@ -98,6 +98,22 @@ void StepRepController::PickSelectedPads()
     }
 }
 
+bool StepRepController::follow()
+{
+    if (SnR[0].isEmpty())
+        return false;
+    // "Pad No." names the source where it stands now; a source the design no longer holds (a
+    // new design, the pads removed) is no longer named.
+    const int at = sourcePad();
+    const QString shown = at >= 0 && at < int(services_.state.Pads.size()) ? QString::number(at + 1) : QString();
+    if (shown == SnR[0])
+        return false;
+    SnR[0] = shown;
+    if (shown.isEmpty())
+        SourceName.clear();
+    return true;
+}
+
 int StepRepController::sourcePad() const
 {
     const auto &pads = services_.state.Pads;

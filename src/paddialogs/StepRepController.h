@@ -50,6 +50,8 @@ public:
 
     // Whether a Steps value asks for a count a design could ever hold (1 to MaxPads).
     static bool StepsInRange(float steps);
+    // "Pad No." follows its pad through the design's changes.
+    bool follow() override;
 
     std::function<void()> changed;
 

@@ -12,7 +12,9 @@
 #include "tiers/Snap.h"
 #include "tiers/TierSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tess {
 
@@ -249,16 +251,188 @@ void PropController::rebuildPadNodesIfStale()
             stale = true;
     if (!stale && i == s.Pads.size())
         return;
+    rebuildTreeKeepingPage();
+}
+
+// Whether the nodes are those the design gives now: the project's name, the components, parts,
+// nets and single-node nets of the net list and the pads (renumbered, added, removed, reordered;
+// another design opened or read back). Compared in place, without building a tree.
+bool PropController::treeStale() const
+{
+    const ProgramState &s = st();
+    if (nodes.empty())
+        return false;
+    if (nodes.front().caption != projectNodeCaption())
+        return true;
+    size_t n = 1;
+    // The item nodes of one fixed node: `count` of them, each captioned as `caption` gives it
+    // (after a prefix character, for the pads).
+    auto items = [&](const QString &parent, size_t count, auto caption, QChar prefix) {
+        for (size_t i = 0; i < count; ++i, ++n) {
+            if (n >= nodes.size() || nodes[n].parent != parent)
+                return false;
+            const QString &now = nodes[n].caption;
+            const QString &name = caption(i);
+            if (prefix.isNull() ? now != name
+                                : now.size() != name.size() + 1 || now.front() != prefix
+                                      || QStringView(now).mid(1) != name)
+                return false;
+        }
+        return n >= nodes.size() || nodes[n].parent != parent;
+    };
+    for (const FixedNode &f : kFixedNodes) {
+        if (n >= nodes.size() || nodes[n].key != QLatin1String(f.key))
+            return true;
+        const QString key = nodes[n].key;
+        ++n;
+        bool same = true;
+        if (key == QLatin1String("Parts"))
+            same = items(key, s.Components.size(), [&](size_t i) -> const QString & { return s.Components[i].Name1; }, {});
+        else if (key == QLatin1String("Components"))
+            same = items(key, s.ComponentParts.size(), [&](size_t i) -> const QString & { return s.ComponentParts[i]; }, {});
+        else if (key == QLatin1String("NN"))
+            same = items(key, s.Nets.size(), [&](size_t i) -> const QString & { return s.Nets[i].Net; }, {});
+        else if (key == QLatin1String("SNN"))
+            same = items(key, s.SingleNodeNets.size(), [&](size_t i) -> const QString & { return s.SingleNodeNets[i].Net; }, {});
+        else if (key == QLatin1String("PadDat")) {
+            const size_t first = n;
+            same = items(key, s.Pads.size(), [&](size_t i) -> const QString & { return s.Pads[i].PadName; }, QChar(u'#'));
+            for (size_t i = 0; same && i < s.Pads.size(); ++i)
+                same = s.Pads[i].TreeNode == int(first + i) + 1;
+        }
+        if (!same)
+            return true;
+    }
+    return n != nodes.size();
+}
+
+// The tree built again from the design, the page and the nodes expanded and marked kept (by
+// their keys: an item node is its place in its list).
+void PropController::rebuildTreeKeepingPage()
+{
     const QStringList keepExpanded = expandedKeys;
     const QString keepSelected = selectedKey;
     const PropPage keepPage = page;
     const QString keepKey = PropNodeKey;
+    const QString keepPageKey = pageKey_;
+    const bool keepPadPage = padPage_;
     TreeInit();
     page = keepPage;
     PropNodeKey = keepKey;
+    pageKey_ = keepPageKey;
+    padPage_ = keepPadPage;
     expandedKeys = keepExpanded;
     selectedKey = keepSelected;
+    // The pads' nodes may stand elsewhere now.
+    if (!selectedPadNodes.empty())
+        markSelectedPadNodes();
     ++pageRevision;
+}
+
+namespace {
+
+bool sameEditors(const std::vector<PropEditor> &a, const std::vector<PropEditor> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PropEditor &x, const PropEditor &y) {
+        return x.kind == y.kind && x.row == y.row && x.col == y.col && x.box == y.box && x.index == y.index
+               && x.buttons == y.buttons && x.readOnly == y.readOnly;
+    });
+}
+
+bool samePage(const PropPage &a, const PropPage &b)
+{
+    return a.corner == b.corner && a.headings == b.headings && a.labels == b.labels && a.rows == b.rows
+           && a.cols == b.cols && a.cells == b.cells && a.colours == b.colours && sameEditors(a.editors, b.editors);
+}
+
+} // namespace
+
+bool PropController::follow()
+{
+    if (treeStale())
+        rebuildTreeKeepingPage();
+    refreshValues();
+    followPage();
+    // What the window shows, whoever changed it since it last showed it: this follow, or a
+    // command or tool that chose a node, a page or a value.
+    Shown now{treeRevision, pageRevision, Tin, DD, PD, Opt0, TierCk1, Combo1List, Combo1Text,
+              selectedPadNodes, expandedKeys, selectedKey, nodes.empty() ? QString() : nodes.front().caption};
+    if (now == shown_)
+        return false;
+    shown_ = std::move(now);
+    return true;
+}
+
+bool PropController::followPage()
+{
+    if (padPage_)
+        return followPadPage();
+    const QString key = pageKey_;
+    // Statistics are measured when their page is chosen, not on every command.
+    if (key.isEmpty() || key == QLatin1String("FOStats"))
+        return false;
+    const bool netItem = (key.startsWith(QLatin1String("NNN")) || key.startsWith(QLatin1String("SN")))
+                         && key != QLatin1String("SNN");
+    const bool componentItem = (key.startsWith(QLatin1String("Part")) && key != QLatin1String("Parts"))
+                               || key.startsWith(QLatin1String("RD"));
+    bool fixed = key == QLatin1String("P");
+    for (const FixedNode &n : kFixedNodes)
+        fixed = fixed || key == QLatin1String(n.key);
+    if (!fixed && !netItem && !componentItem)
+        return false;
+    const PropPage before = page;
+    const int revision = pageRevision;
+    const std::vector<PropEditor> editors = page.editors;
+    resetPage(1, 2);
+    if (fixed) {
+        showPageOfKey(key, true);
+    } else if (const int at = nodeIndex(key); at >= 0) {
+        // The node at that place of its list, whatever it names now; none left: an empty page.
+        const QString &caption = nodes[size_t(at)].caption;
+        if (netItem)
+            netPage(caption, key.startsWith(QLatin1String("SN")), false);
+        else
+            componentRows(caption, key.startsWith(QLatin1String("RD")));
+    }
+    if (samePage(before, page)) {
+        page = before;
+        pageRevision = revision;
+        return false;
+    }
+    return true;
+}
+
+bool PropController::followPadPage()
+{
+    const ProgramState &s = st();
+    if (valuesPad_ < 0 || s.ScaleX == 0 || s.ScaleY == 0)
+        return false;
+    const int pad = shownPad();
+    if (pad < 0) {
+        // The pad is gone (removed, another design): its page with it.
+        resetPage(1, 2);
+        return true;
+    }
+    const PropPage before = page;
+    const int revision = pageRevision;
+    // A pad that got or lost its tier, or a stacked-die pad: other boxes.
+    padGrid(pad);
+    bool changed = true;
+    if (samePage(before, page)) {
+        page = before;
+        pageRevision = revision;
+        changed = false;
+    }
+    const bool sd = actions.sdPropMode && actions.sdPropMode();
+    const std::array<QString, 17> values = ComputePadValues(s, pad, sd);
+    if (values != PD) {
+        PD = values;
+        ++pageRevision;
+        changed = true;
+    }
+    if (changed && !selectedPadNodes.empty())
+        markSelectedPadNodes();
+    return changed;
 }
 
 void PropController::LoadForm(const QString &key)
@@ -276,6 +450,7 @@ void PropController::LoadForm(const QString &key)
         selectedKey = key;
         resetPage(1, 2);
         PropNodeKey = key;
+        pageKey_ = key;
         DieDatProp();
     } else if (key == QLatin1String("Pad")) {
         rebuildPadNodesIfStale();
@@ -306,6 +481,7 @@ void PropController::expandOrCollapse(const QString &key, bool expand)
     ClearPropertiesForm();
     resetPage(1, 2);
     PropNodeKey = key;
+    pageKey_ = key;
     selectedKey = key; // the tree marks the node whose page is shown
     if (expand && !expandedKeys.contains(key))
         expandedKeys << key;
@@ -367,6 +543,7 @@ void PropController::NodeClick(const QString &key)
     }
     resetPage(1, 2);
     PropNodeKey = key;
+    pageKey_ = key;
     selectedKey = key;
     bool fixed = key == QLatin1String("P");
     for (const FixedNode &n : kFixedNodes)

@@ -130,6 +130,8 @@ public:
     bool ShowNetConnections(const QString &net);
     // The window became active: the option and window captions from the language file.
     void FormActivate();
+    // The tree, the values and the page shown follow the design as it is now.
+    bool follow() override;
 
     // ---- Commits ------------------------------------------------------------------------------
     // The one commit of a text box's value (Enter, focus leaving, or a command). Returns false
@@ -216,10 +218,19 @@ private:
     void choose(int index);                     // by program: commits nothing
     void chooseTierOptions();                   // style, type, shape, orientation, ends
     void itemPage(const QString &key, const QString &caption);
-    void netPage(const QString &net, bool singleNodeNets);
+    // select: the net's pads and its line in the net-list view chosen too, as a click does.
+    void netPage(const QString &net, bool singleNodeNets, bool select = true);
     void componentRows(const QString &caption, bool partPage);
     const Tier *tierPage(int t, const char *procedure, int rows, const char *labels);
     void rebuildPadNodesIfStale();
+    bool treeStale() const;
+    void rebuildTreeKeepingPage();
+    // The page of the node shown, taken again from the design where it differs: false when it
+    // shows what it showed.
+    bool followPage();
+    bool followPadPage();
+    // The pad page's rows and editors for one pad (nothing else: no selection, no redraw).
+    void padGrid(int pad);
     // The project node's caption: the file Save writes, or "Top" without one.
     QString projectNodeCaption() const;
     // The Project page's rows of the work folder and the files of the design; true when one of
@@ -233,6 +244,24 @@ private:
     bool refuse(PropBox box, int index);
     void redraw();
 
+    // The node whose page the grid shows (a pad's page however it came there: padPage_).
+    QString pageKey_;
+    bool padPage_ = false;
+    // What the window was last told to show.
+    struct Shown {
+        int tree = -1, page = -1;
+        std::array<QString, 45> tin;
+        std::array<QString, 4> dd;
+        std::array<QString, 17> pd;
+        std::array<bool, 66> opt{};
+        std::array<bool, 5> checks{};
+        QStringList comboList;
+        QString comboText;
+        std::vector<int> marked;
+        QStringList expanded;
+        QString selected, root;
+        bool operator==(const Shown &) const = default;
+    } shown_;
     // The pad the values were last written for, and what identifies it when Pads is reordered.
     int valuesPad_ = -1;
     QString valuesPadName_;

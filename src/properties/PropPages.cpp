@@ -39,6 +39,7 @@ QString plainNumber(float v)
 
 void PropController::resetPage(int rows, int cols)
 {
+    padPage_ = false;
     page = PropPage();
     page.cols = cols;
     page.headings = QStringList(QString()) << QString();
@@ -171,6 +172,8 @@ void PropController::ClearPropertiesForm()
         }
     if (cleared)
         redraw();
+    // A page cleared by the program is no longer the page of a node to follow.
+    pageKey_.clear();
     page.editors.clear();
     selectedPadNodes.clear();
     ++pageRevision;
@@ -354,7 +357,7 @@ void PropController::componentRows(const QString &caption, bool partPage)
     }
 }
 
-void PropController::netPage(const QString &net, bool singleNodeNets)
+void PropController::netPage(const QString &net, bool singleNodeNets, bool select)
 {
     ProgramState &s = st();
     page.cols = 3;
@@ -382,6 +385,8 @@ void PropController::netPage(const QString &net, bool singleNodeNets)
     }
     // The net's opening line in the net-list view, while that tab is shown: the name must end
     // its line, so VDD is not found inside VDD2.
+    if (!select)
+        return;
     const bool netListTab = actions.outerTab && actions.outerTab() == 0;
     if (seek && netListTab) {
         const QString &text = s.NetListTab.Text;
@@ -553,6 +558,21 @@ void PropController::ShowPadGrid(int pad)
     if (pad < 0 || pad >= int(s.Pads.size()))
         return;
     rebuildPadNodesIfStale();
+    padGrid(pad);
+    ShowPadValues(pad);
+    const bool sd = actions.sdPropMode && actions.sdPropMode();
+    const int tab = actions.dieTab ? actions.dieTab() : 0;
+    if (tab == 1 || !s.Pads[size_t(pad)].SDPad)
+        s.Pads[size_t(pad)].Selected = QStringLiteral("Y");
+    markSelectedPadNodes();
+    if (!sd)
+        redraw();
+}
+
+void PropController::padGrid(int pad)
+{
+    const ProgramState &s = st();
+    padPage_ = true;
     page = PropPage();
     page.cols = 4;
     setRows(12);
@@ -575,14 +595,6 @@ void PropController::ShowPadGrid(int pad)
         if (editable)
             setColour(i - 4, 2, PropCellColour::White);
     }
-    ShowPadValues(pad);
-    const bool sd = actions.sdPropMode && actions.sdPropMode();
-    const int tab = actions.dieTab ? actions.dieTab() : 0;
-    if (tab == 1 || !s.Pads[size_t(pad)].SDPad)
-        s.Pads[size_t(pad)].Selected = QStringLiteral("Y");
-    markSelectedPadNodes();
-    if (!sd)
-        redraw();
 }
 
 void PropController::ShowPadValues(int pad)
@@ -636,6 +648,14 @@ int PropController::shownPad()
     auto exact = [&](const DiePad &p) { return loose(p) && p.X == valuesPadX_; };
     if (valuesPad_ < int(pads.size()) && exact(pads[size_t(valuesPad_)]))
         return valuesPad_;
+    // Renumbered where it stands: the same pad under its new name.
+    if (valuesPad_ < int(pads.size())) {
+        const DiePad &p = pads[size_t(valuesPad_)];
+        if (p.X == valuesPadX_ && p.Y == valuesPadY_ && p.WBPX == valuesPadWbpX_ && p.WBPY == valuesPadWbpY_) {
+            rememberShownPad(valuesPad_);
+            return valuesPad_;
+        }
+    }
     for (const auto &match : {std::function<bool(const DiePad &)>(exact), std::function<bool(const DiePad &)>(loose),
                               std::function<bool(const DiePad &)>(
                                   [&](const DiePad &p) { return p.PadName == valuesPadName_; })})

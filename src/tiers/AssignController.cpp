@@ -216,8 +216,59 @@ void AssignController::SelectTierComponent()
 
 void AssignController::LoadTierLists()
 {
+    show(services_.state.ToolsAlwaysOnTop);
+    fillTierLists(false);
+}
+
+void AssignController::noteFilled()
+{
+    const ProgramState &s = services_.state;
+    filled_.opt = Opt;
+    filled_.netList = s.NetListPath;
+    filled_.part = s.Part;
+    filled_.parts = mainParts ? mainParts() : QStringList();
+    filled_.keys.clear();
+    filled_.tiers.clear();
+    filled_.keys.reserve(s.Pads.size());
+    filled_.tiers.reserve(s.Pads.size());
+    for (const DiePad &p : s.Pads) {
+        filled_.keys.push_back(PadKey(p, Opt));
+        filled_.tiers.push_back(p.Tier);
+    }
+}
+
+bool AssignController::filledFromDesign() const
+{
+    const ProgramState &s = services_.state;
+    if (filled_.opt != Opt || filled_.netList != s.NetListPath || filled_.part != s.Part
+        || filled_.keys.size() != s.Pads.size())
+        return false;
+    for (size_t i = 0; i < s.Pads.size(); ++i)
+        if (PadKey(s.Pads[i], Opt) != filled_.keys[i] || s.Pads[i].Tier != filled_.tiers[i])
+            return false;
+    return !mainParts || mainParts() == filled_.parts;
+}
+
+bool AssignController::follow()
+{
+    const auto commands = CmdEnabled;
+    const auto lists = LstEnabled;
+    // Tiers made active or not elsewhere (the Properties window, a command) enable their lists
+    // and buttons at once.
+    UpdateCmdEnables();
+    bool changed = CmdEnabled != commands || LstEnabled != lists;
+    // The pads' names, keys or tiers changed, or the net list or its component: the lists are
+    // those of the design now (moves not yet applied go; they belonged to the pads before).
+    if (!filledFromDesign()) {
+        fillTierLists(true);
+        changed = true;
+    }
+    return changed;
+}
+
+void AssignController::fillTierLists(bool quiet)
+{
     ProgramState &s = services_.state;
-    show(s.ToolsAlwaysOnTop);
     for (int l = 0; l <= 4; ++l)
         Lst[size_t(l)].clear();
     Parts = mainParts ? mainParts() : QStringList();
@@ -229,7 +280,11 @@ void AssignController::LoadTierLists()
         Lst[size_t(t ? *t + 1 : 0)].push_back({PadKey(p, Opt), false});
     }
     UpdateCmdEnables();
+    noteFilled();
     if (s.NetListPath.isEmpty()) {
+        Lst[5].clear();
+        if (quiet)
+            return;
         services_.prompter.message(QStringLiteral("No Netlist Loaded"), QStringLiteral("Missing Net List"),
                                    MsgIcon::Warning);
         Changed();
@@ -251,7 +306,7 @@ void AssignController::LoadTierLists()
         Lst[5].push_back({line, false});
     // Every listing line the report's writer makes is a pin and a net: one that is not (an
     // edit by hand) is listed but gives no key, and is named.
-    for (qsizetype i = 0; i < listing.size(); ++i) {
+    for (qsizetype i = 0; i < listing.size() && !quiet; ++i) {
         if (ListingPinAndNet(listing[i]))
             continue;
         services_.prompter.message(QStringLiteral("Line %1 of the net list report %2 is no pin and net, and "
@@ -321,6 +376,8 @@ void AssignController::ApplyLists()
     SnapBondPadsToTier(s, services_.view, QStringLiteral("A"));
     s.Part = mainPartsText ? mainPartsText() : s.Part;
     s.PinOpt = Opt;
+    // The lists and the pads agree again.
+    noteFilled();
     services_.view.drawDieData();
 }
 

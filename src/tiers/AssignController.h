@@ -112,11 +112,27 @@ public:
     std::function<QString()> mainPartsText;
     std::function<void(const QString &)> setMainPartsText;
 
+    // The lists follow the design when the pads they were filled from changed since; the
+    // buttons and lists follow the tiers made active or not.
+    bool follow() override;
+
 protected:
     void onLoad() override;
     void onClose(bool byUser) override;
 
 private:
+    // LoadTierLists without showing the window; quiet: without a question or a message, and
+    // without starting a net list load where none is loaded.
+    void fillTierLists(bool quiet);
+    // What the lists were last filled from, or what the pads were last given by Apply.
+    struct Filled {
+        int opt = -1;
+        QString netList, part;
+        QStringList parts;
+        std::vector<QString> keys, tiers;
+    } filled_;
+    void noteFilled();
+    bool filledFromDesign() const;
     void ApplyLists();
     // The ">>" deal; returns how many names it dealt.
     int SplitDistribution();

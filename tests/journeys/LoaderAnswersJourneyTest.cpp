@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace tess::test {
 namespace {
@@ -243,6 +244,41 @@ TEST_F(LoaderJourney, DiePictureMakesThePinListsPadsAtTheSizeTyped)
                                 + "\" DieSize=4000.000:"))
         << line.toStdString();
     d.screenshot(&d.mainWindow(), "pads-at-the-size-typed");
+    d.finishAndReplay();
+}
+
+// The pin list's net list kept and its die question cancelled: the component's pads have names
+// and nets but no place. A die picture loaded afterwards places them from the pin list's rows, with
+// their package pins and types, as the die given to the load would have; and so it does on replay.
+TEST_F(LoaderJourney, ADieLoadedAfterTheDieQuestionWasCancelledPlacesThePinListsPads)
+{
+    d.start(QString());
+    d.answerFile(d.work("Chip328.PinList"));
+    answer(d, kMakeNetList, "Yes", "make-net-list");
+    answer(d, kReplace, "No", "keep");
+    answer(d, kLoadDie, "Cancel", "load-die-cancel");
+    d.cancelFileDialog();
+    d.menu({"File", "Load", "Pin List"});
+    ASSERT_EQ(d.state().Pads.size(), 328u);
+    const auto nowhere = [](const DiePad &p) { return p.X1 == 0 && p.X2 == 0 && p.Y1 == 0 && p.Y2 == 0; };
+    for (const DiePad &p : d.state().Pads)
+        EXPECT_TRUE(nowhere(p) && p.PckagePin.isEmpty()) << p.PadName.toStdString();
+    EXPECT_EQ(pinListLine(d), "FLPL>FileLoadPinList=\"" + d.work("Chip328.PinList") + "\" NetList=Keep Die=None Save=No");
+
+    d.answerFile(d.work("Die_261213_203233.bmp"));
+    dieSize(d, "4000", "OK");
+    d.menu({"File", "Load", "Die Picture"});
+    ASSERT_EQ(d.state().Pads.size(), 328u);
+    QSet<QString> places;
+    for (const DiePad &p : d.state().Pads) {
+        EXPECT_FALSE(nowhere(p)) << p.PadName.toStdString();
+        EXPECT_FALSE(p.PckagePin.isEmpty()) << p.PadName.toStdString();
+        EXPECT_FALSE(p.Typ.isEmpty()) << p.PadName.toStdString();
+        places.insert(QStringLiteral("%1,%2").arg(p.X).arg(p.Y));
+    }
+    EXPECT_EQ(places.size(), 328); // each pad where its row puts it, not one heap
+    EXPECT_EQ(d.state().DieHeight, QStringLiteral("4000.000"));
+    d.screenshot(&d.mainWindow(), "pads-placed-by-the-later-die");
     d.finishAndReplay();
 }
 

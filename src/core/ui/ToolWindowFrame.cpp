@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace tess {
 
@@ -78,6 +82,8 @@ void ToolWindowFrame::setVisible(bool visible)
         if (programActive_ == this)
             programActive_ = nullptr;
     }
+    if (showing)
+        fitTitle();
     QDialog::setVisible(visible);
     if (handsBack && parentWidget()) {
         QWidget *owner = parentWidget()->window();
@@ -117,9 +123,41 @@ void ToolWindowFrame::runActivation()
         placeAtRememberedPlace();
 }
 
+int ToolWindowFrame::titleWidth() const
+{
+    // A window manager draws the title in a bold face, with the window's icon and its buttons
+    // (minimise, maximise, close) beside it on the same bar.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(windowTitle()) + 4 * button + 24;
+}
+
+void ToolWindowFrame::fitTitle()
+{
+    const int need = titleWidth();
+    if (width() >= need && minimumWidth() >= need)
+        return;
+    if (minimumWidth() == maximumWidth()) {
+        // A window of a fixed size grows to its title, its controls where they were.
+        setFixedWidth(std::max(need, width()));
+        return;
+    }
+    setMinimumWidth(std::max(minimumWidth(), need));
+    if (width() < need)
+        resize(need, height());
+}
+
 bool ToolWindowFrame::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::WindowTitleChange:
+    case QEvent::FontChange:
+        // A window being built takes its size after its title: it is fitted when shown.
+        if (isVisible())
+            fitTitle();
+        break;
     case QEvent::WindowActivate:
         if (activationOwed_) {
             activationOwed_ = false;

@@ -75,6 +75,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The width the title needs on a window manager's title bar, and the window made so wide.
+    int titleWidth() const;
+    void fitTitle();
     void placeAtRememberedPlace();
     void store();
     void activateByProgram();

@@ -320,6 +320,7 @@ bool MainWindow::startProgram(const QString &program, const QStringList &args, Q
 
 void MainWindow::drawDieData()
 {
+    requestFollow();
     if (auto *view = qobject_cast<DieViewWidget *>(dieView_.data()))
         view->drawDieData();
     else if (dieView_)
@@ -336,11 +337,16 @@ void MainWindow::drawBackgroundLayer()
 
 void MainWindow::historyAdded(int, const QString &)
 {
+    requestFollow();
 }
 
 void MainWindow::processEvents()
 {
+    ++commandEvents_;
     QCoreApplication::processEvents();
+    --commandEvents_;
+    if (commandEvents_ == 0 && followWaiting_)
+        requestFollow();
 }
 
 void MainWindow::beep()

@@ -96,6 +96,11 @@ public:
     void focusDieView() override;
     void giveDieViewTheKeys() override;
     void toolWindowChanged(ToolWindowController &tool) override;
+    void toolWindowFollowed(ToolWindowController &tool) override;
+    // Asks for the open tool windows to follow the design once the step under way has ended:
+    // after every click, key, logged line and redraw, whoever made it. Many asks before it runs
+    // are one; it waits while a dialog is up or the program lets events through in a command.
+    void requestFollow();
     bool hasToolWindow(const QString &form) const override;
     void showSplash() override;
     void showAbout() override;
@@ -183,6 +188,13 @@ private:
     bool syncing_ = false;
     QList<QMetaObject::Connection> catchUps_; // boxes that catch up once typing in them ends
     bool syncQueued_ = false;
+    QObject *follower_ = nullptr; // takes the posted asks to follow
+    bool followPosted_ = false;
+    bool followWaiting_ = false;  // asked while it could not run
+    int commandEvents_ = 0;       // depth of processEvents called by a running command
+    QSet<QString> followedForms_; // windows to show their values again once a script lets events through
+    void runFollow();
+    friend class FollowPoster;
     int beeps_ = 0;
 };
 

@@ -95,6 +95,26 @@ bool MainWindow::handleKey(QKeyEvent *e, bool press)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
+    // Whatever the person does, in any window of the program, may change the design: the open
+    // tool windows follow once it has run. A dialog's close lets a follow that waited for it run.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Close:
+    case QEvent::Drop:
+        requestFollow();
+        break;
+    case QEvent::Hide:
+        if (w && w->isWindow() && (w->isModal() || followWaiting_))
+            requestFollow();
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // The menus' shortcuts come before the command box's own editing keys.

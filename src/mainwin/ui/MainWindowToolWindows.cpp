@@ -2,12 +2,17 @@
 
 #include "mainwin/ui/MainWindow.h"
 
+#include "core/ProgramState.h"
 #include "core/ToolWindowController.h"
 #include "core/ui/ToolWindowFrame.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QWindow>
+
+#include <utility>
 
 namespace tess {
 
@@ -74,6 +79,71 @@ void MainWindow::toolWindowChanged(ToolWindowController &tool)
     }
     d->show();
     d->raise();
+}
+
+// The asks to follow go after every other posted step of the event that made them (the
+// queued mouse-ups of the tab strips, the tools' own steps): they are posted at low priority.
+class FollowPoster : public QObject {
+public:
+    static QEvent::Type type()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    explicit FollowPoster(MainWindow &window) : QObject(&window), window_(window) {}
+    bool event(QEvent *e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        window_.runFollow();
+        return true;
+    }
+
+private:
+    MainWindow &window_;
+};
+
+void MainWindow::requestFollow()
+{
+    if (followPosted_)
+        return;
+    if (!follower_)
+        follower_ = new FollowPoster(*this);
+    followPosted_ = true;
+    QCoreApplication::postEvent(follower_, new QEvent(FollowPoster::type()), Qt::LowEventPriority);
+}
+
+void MainWindow::runFollow()
+{
+    followPosted_ = false;
+    // Inside a command (its dialog up, or its own letting events through) the design may be
+    // half made: the follow runs once the command has ended. The dialog's close and the end of
+    // the command's processEvents ask again.
+    if (QApplication::activeModalWidget() || commandEvents_ > 0) {
+        followWaiting_ = true;
+        return;
+    }
+    followWaiting_ = false;
+    controller_.FollowDesign();
+}
+
+void MainWindow::toolWindowFollowed(ToolWindowController &tool)
+{
+    // While a script runs, the windows show what the lines left when events are let through,
+    // as the main window does: the controllers have followed each line already.
+    if (controller_.state().ScriptRunning) {
+        if (followedForms_.isEmpty())
+            QMetaObject::invokeMethod(this, [this] {
+                const QSet<QString> forms = std::exchange(followedForms_, {});
+                for (const QString &form : forms)
+                    if (auto *frame = qobject_cast<ToolWindowFrame *>(toolWindows_.value(form)))
+                        frame->refresh();
+            }, Qt::QueuedConnection);
+        followedForms_.insert(tool.form());
+        return;
+    }
+    if (auto *frame = qobject_cast<ToolWindowFrame *>(toolWindows_.value(tool.form())))
+        frame->refresh();
 }
 
 void MainWindow::deleteToolWindows()

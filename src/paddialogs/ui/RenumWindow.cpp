@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -123,13 +122,8 @@ RenumManWindow::RenumManWindow(RenumManController &controller, QWidget *parent, 
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         values_[size_t(i)] = v;
     }
-    // The counters change with every click in the die view.
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-    timer->start(100);
+    // The counters change with every click in the die view: the window shows them as the open
+    // tool windows follow the design after it.
     refresh();
 }
 

@@ -125,14 +125,8 @@ PropWindow::PropWindow(PropController &controller, QWidget *parent, int twipsPer
             c_.NodeCollapse(item->data(0, Qt::UserRole).toString());
         QTimer::singleShot(0, this, [this] { refresh(); });
     });
-    // Changes made elsewhere (commands, menus, the die view) reach the window through the
-    // controller's revisions.
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            refresh();
-    });
-    timer->start(200);
+    // Changes made elsewhere (commands, menus, the die view, other windows) reach the window as
+    // the open tool windows follow the design after each of them.
     c_.FormActivate();
     refresh();
 }
@@ -198,8 +192,7 @@ void PropWindow::refresh()
         if (QTreeWidgetItem *it = items_.value(key))
             it->setExpanded(true);
     markSelection();
-    // Values and choices changed by commands follow, whether the page stays or is built again.
-    c_.refreshValues();
+    // Values and choices changed by commands come with the controller's follow of the design.
     if (!c_.nodes.empty())
         if (QTreeWidgetItem *root = items_.value(c_.nodes.front().key); root && root->text(0) != c_.nodes.front().caption)
             root->setText(0, c_.nodes.front().caption);

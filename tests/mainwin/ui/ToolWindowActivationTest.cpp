@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Sessions, ShownToolWindow, testing::ValuesIn(kSessions)
                          [](const testing::TestParamInfo<ShowThenGoOn> &i) { return std::string(i.param.name); });
 
 // The program's activation is its own; the person coming back to the window later is another
-// one, which refills the Quick Edit list from the selection made meanwhile, as does the
-// program bringing it forward after the person left it.
+// one, which refills the Quick Edit list from the selection, as does the program bringing it
+// forward after the person left it. The list follows the selection made meanwhile already.
 class QuickEditComingBack : public testing::Test {
 protected:
     void SetUp() override
@@ -198,7 +198,8 @@ protected:
         p.app->window.activateWindow();
         settle(&p.app->window);
         ASSERT_TRUE(p.run(QLatin1String(kSelectOthers)));
-        ASSERT_EQ(listed(), QStringList({QStringLiteral("5"), QStringLiteral("6")}));
+        // The open window follows the selection the line made, whoever has the keyboard.
+        ASSERT_EQ(listed(), others());
     }
 
     static QStringList others() { return {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")}; }
@@ -232,6 +233,8 @@ TEST_F(QuickEditComingBack, AMessageAnsweredIsNotComingBack)
     settle(qe);
     ASSERT_EQ(listed(), others());
     ASSERT_TRUE(p.run(QStringLiteral("BS=5 6")));
+    const QStringList selected{QStringLiteral("5"), QStringLiteral("6")};
+    ASSERT_EQ(listed(), selected);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Quick Edit"), QStringLiteral("A message"),
                     QMessageBox::Ok, qe);
     box.setWindowModality(Qt::ApplicationModal);
@@ -240,7 +243,7 @@ TEST_F(QuickEditComingBack, AMessageAnsweredIsNotComingBack)
     box.hide();
     qe->activateWindow();
     settle(qe);
-    EXPECT_EQ(listed(), others());
+    EXPECT_EQ(listed(), selected);
 }
 
 TEST_F(QuickEditComingBack, TheProgramBringingItForwardRefillsTheListAtOnce)

@@ -5,6 +5,7 @@
 #include "core/LineReader.h"
 #include "e2e/ScriptRun.h"
 #include "support/ReplayCheck.h"
+#include "support/WindowManagerLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,6 +48,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 namespace tess::test {
@@ -258,6 +260,15 @@ JourneyDriver::~JourneyDriver()
         else
             qunsetenv("TESSALINE_HOME");
     }
+}
+
+WindowManagerLink *JourneyDriver::windowManager()
+{
+    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    if (!windowManager_)
+        windowManager_ = std::make_unique<WindowManagerLink>();
+    return windowManager_.get();
 }
 
 // ---- Start and folders ---------------------------------------------------------------------
@@ -741,27 +752,27 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
         const QMetaObject::Connection noted = QObject::connect(
             qApp, &QGuiApplication::focusWindowChanged, qApp, [&activated, w](QWindow *now) { activated |= now == w; });
         const QPointer<QWindow> pressed(w);
-        w->requestActivate();
         // A window a modal dialog blocks hands the keyboard to the dialog.
         const auto done = [&] {
             return !pressed || activated || QGuiApplication::focusWindow() == pressed || blockedByModal(pressed);
         };
-        // A window manager gives the keyboard to the window clicked. Asked for it by the program
-        // instead, it may refuse a request older than a window just mapped (as it refuses a
-        // program stealing the focus): the request goes again, with the time of the events since.
-        QElapsedTimer asked;
-        asked.start();
-        (void)QTest::qWaitFor(
-            [&] {
-                if (done())
-                    return true;
-                if (asked.elapsed() >= 500) {
-                    pressed->requestActivate();
-                    asked.restart();
-                }
-                return false;
-            },
-            kFailAfterMs);
+        // A window manager gives the keyboard to the window clicked, as the press reaches it. The
+        // press here goes to the widget without passing it, so the driver asks the window manager
+        // as a pager does for a person's click (see WindowManagerLink.h: the program's own
+        // request can be ignored for good); it is asked once, and the step waits for the state.
+        // Without a window manager the program's request is what the display does.
+        QString asked;
+        if (WindowManagerLink *link = windowManager()) {
+            QWindow *current = QGuiApplication::focusWindow();
+            if (!link->activate(std::uint32_t(w->winId()), current ? std::uint32_t(current->winId()) : 0))
+                asked = link->error();
+        } else {
+            w->requestActivate();
+        }
+        if (!asked.isEmpty())
+            fail(QStringLiteral("%1 in %2 could not ask the window manager for the keyboard: %3").arg(act, titleOf(w), asked),
+                 at);
+        (void)QTest::qWaitFor(done, kFailAfterMs);
         QObject::disconnect(noted);
         if (!pressed)
             return; // the window went away under the pointer

@@ -62,6 +62,8 @@ QT_END_NAMESPACE
 
 namespace tess::test {
 
+class WindowManagerLink;
+
 // Where a step stands in its journey. Clang 14 (the sanitized build) has <source_location>
 // without the builtin it needs; there the same two answers come from the older builtins.
 #if defined(__cpp_lib_source_location)
@@ -325,6 +327,9 @@ private:
     QMenu *openMenuPath(QWidget *window, const QStringList &path, int depth, Where at);
     QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();
+    // The journey's own connection to the display, under a window manager (JOURNEY_WINDOW_MANAGER
+    // names it) on Qt's X platform; null elsewhere.
+    WindowManagerLink *windowManager();
     void keepPicture(const QImage &picture, const QString &name);
 
     QTemporaryDir homeDir_, workDir_;
@@ -353,7 +358,8 @@ private:
     QPointer<QWidget> pressed_;
     const QWidget *pressedAddress_ = nullptr;
     QPoint pressedGlobal_, pressedPixel_;
-    std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
+    std::unique_ptr<QObject> dialogWatch_;
+    std::unique_ptr<WindowManagerLink> windowManager_; // notes when each file dialog has read its folder
     QPoint pointerAt_;       // where the pointer is, on the screen
     bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another

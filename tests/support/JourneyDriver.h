@@ -303,7 +303,14 @@ private:
     void afterStep(Where at);
     // A window that opened over the main window, or that the program put back over it, is
     // dragged beside it, as the person does; leftAt notes where the person left a window.
-    void asideFromMain();
+    void asideFromMain(Where at);
+    // Returns once the X server has taken every request of the program so far, the window
+    // manager (when there is one) has handled them, and the program has read their answers: the
+    // windows are placed and stacked as they stay. Fails when the manager does not answer.
+    void windowSystemSettled(Where at);
+    // Whether the program's idea of where the window is is the X server's (it has read the
+    // answer to its last move).
+    static bool atServerPlace(QWidget *window);
     void leftAt(QWidget *window);
     // One pointer event at `pixel` of `target`; with no target (a widget that went away), where
     // the pointer is.

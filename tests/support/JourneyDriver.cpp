@@ -342,8 +342,8 @@ void JourneyDriver::start(const QString &project, Where at)
     const int status = app_->start(project.isEmpty() ? QString() : work(project), true);
     if (status != -1)
         fail(QStringLiteral("the program ended at its start with status %1").arg(status), at);
-    if (!QTest::qWaitForWindowExposed(&mainWindow()))
-        fail(QStringLiteral("the main window did not come up"), at);
+    if (!eventually([this] { return exposed(&mainWindow()); }))
+        fail(QStringLiteral("the main window did not come up on the display"), at);
     afterStep(at);
 }
 
@@ -665,6 +665,16 @@ QString JourneyDriver::activeWindowName()
              focus ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(focus->metaObject()->className()),
                                                      focus->objectName())
                    : QStringLiteral("(none)"));
+}
+
+bool JourneyDriver::eventually(const std::function<bool()> &state)
+{
+    return state() || QTest::qWaitFor(state, kFailAfterMs);
+}
+
+bool JourneyDriver::exposed(QWidget *window)
+{
+    return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 void JourneyDriver::waitFor(const QString &what, const std::function<bool()> &state,

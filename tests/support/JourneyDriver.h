@@ -167,8 +167,14 @@ public:
                      Where at = Where::current());
     // The window that has the keyboard, as failure messages name it.
     static QString activeWindowName();
-    // Waits, a while at most, for `state`; fails saying what was awaited and what `saw` says
-    // was there instead.
+    // Waits for `state` and tells whether it came: only a fault keeps it from coming, so the
+    // bound is the journeys' long one, which a busy machine never reaches (a step checks what
+    // came after it, as it would at once).
+    static bool eventually(const std::function<bool()> &state);
+    // Whether the window is shown and up on the display.
+    static bool exposed(QWidget *window);
+    // Waits for `state` (a fault's bound at most); fails saying what was awaited and what `saw`
+    // says was there instead.
     void waitFor(const QString &what, const std::function<bool()> &state, const std::function<QString()> &saw = {},
                  Where at = Where::current());
 

@@ -46,9 +46,11 @@ def main():
     print(f"\n==== {len(failed)} failed test(s), each with the first lines of its failure ====")
     for t in failed:
         failure = t.find("failure")
-        why = failure.get("message", "") if failure is not None else t.get("status", "")
-        print(f"\n-- {t.get('name')} ({why}, {float(t.get('time', 0)):.1f} s)")
+        why = (failure.get("message", "") if failure is not None else "") or t.get("status", "failed")
+        print(f"\n-- {t.get('name')} ({why} after {float(t.get('time', 0)):.1f} s)")
         out = t.findtext("system-out") or ""
+        if not out.strip():
+            print("   (it printed nothing: ctest's line for it above says whether it timed out or crashed)")
         for row in excerpt(out, lines):
             print("   " + row[:300])
     print(f"\n==== {len(failed)} failed: " + ", ".join(t.get("name") for t in failed))

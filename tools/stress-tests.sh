@@ -80,8 +80,9 @@ run_selection() {
     local what=$1
     shift
     local out status listed
-    rm -f build/stress-results.xml
-    out=$(cd build && ctest --parallel "$jobs" --output-on-failure --output-junit "$PWD/build/stress-results.xml" "$@" 2>&1)
+    local results=$PWD/build/stress-results.xml
+    rm -f "$results"
+    out=$(cd build && ctest --parallel "$jobs" --output-on-failure --output-junit "$results" "$@" 2>&1)
     status=$?
     listed=$(printf '%s\n' "$out" | sed -n 's/^[0-9]*% tests passed, [0-9]* tests failed out of \([0-9]*\)$/\1/p')
     runs=$((runs + ${listed:-0}))
@@ -97,7 +98,9 @@ run_selection() {
             failed_names+=("$n")
             failures=$((failures + 1))
         done <<< "$names"
-        tools/test-failures.py build/stress-results.xml 10 | sed 's/^/  /'
+        tools/test-failures.py "$results" 14 | sed 's/^/  /'
+        # The whole output of each failed test is kept for the round.
+        cp "$results" "build/stress-round-$r-$(echo "$what" | tr ' ' '-').xml"
     fi
 }
 

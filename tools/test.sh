@@ -17,7 +17,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     cmake --build build-fuzz --parallel "$(nproc)"
     status=0
     rm -f build-fuzz/results.xml
-    (cd build-fuzz && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$PWD/build-fuzz/results.xml" "$@") \
+    results=$PWD/build-fuzz/results.xml
+    (cd build-fuzz && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$results" "$@") \
         || status=$?
     [ "$status" -eq 0 ] || tools/test-failures.py build-fuzz/results.xml
     exit $status
@@ -39,7 +40,8 @@ fi
 status=0
 tests_status=0
 rm -f build/results.xml
-(cd build && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$PWD/build/results.xml" "$@") \
+results=$PWD/build/results.xml
+(cd build && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$results" "$@") \
     || tests_status=$?
 if [ -n "$fuzz_build" ]; then
     if ! wait "$fuzz_build"; then

@@ -7,7 +7,8 @@ packages=(g++ cmake ninja-build pkg-config lld  # lld: links the test programs i
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core unrtf
           xvfb xauth libgl1-mesa-dri  # the viewer's OpenGL tests run under Xvfb on Mesa
-          openbox x11-utils           # a few journeys run again under a small window manager
+          openbox libxcb1-dev         # a few journeys run again under a small window manager; the
+                                      # tests talk to the display and its manager through xcb
           python3-ezdxf)              # the DXF tests read the drawings with ezdxf
 packages+=("$@")
 

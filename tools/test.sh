@@ -15,8 +15,13 @@ if [ "${1:-}" = "--sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     cmake --build build-fuzz --parallel "$(nproc)"
-    cd build-fuzz
-    exec ctest --output-on-failure --parallel "$(nproc)" "$@"
+    status=0
+    rm -f build-fuzz/results.xml
+    results=$PWD/build-fuzz/results.xml
+    (cd build-fuzz && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$results" "$@") \
+        || status=$?
+    [ "$status" -eq 0 ] || tools/test-failures.py build-fuzz/results.xml
+    exit $status
 fi
 
 # The fuzzing run's compiler too, so that a fresh machine installs everything at once.
@@ -33,14 +38,25 @@ if [ "$fuzz_seconds" != 0 ]; then
     fuzz_build=$!
 fi
 status=0
-(cd build && ctest --output-on-failure --parallel "$(nproc)" "$@") || status=$?
+tests_status=0
+rm -f build/results.xml
+results=$PWD/build/results.xml
+(cd build && ctest --output-on-failure --parallel "$(nproc)" --output-junit "$results" "$@") \
+    || tests_status=$?
 if [ -n "$fuzz_build" ]; then
     if ! wait "$fuzz_build"; then
         tail -n 40 build-fuzz/build.log
         echo "the fuzzing build failed (build-fuzz/build.log)" >&2
+        [ "$tests_status" -eq 0 ] || tools/test-failures.py build/results.xml
         exit 1
     fi
     # Each harness runs for its seconds on a processor of its own.
     tools/fuzz.sh "$fuzz_seconds" --jobs "$(nproc)" || status=1
+fi
+# Last, so that a log that keeps only its tail shows them: each failed test with the first lines
+# of its failure.
+if [ "$tests_status" -ne 0 ]; then
+    tools/test-failures.py build/results.xml
+    status=$tests_status
 fi
 exit $status

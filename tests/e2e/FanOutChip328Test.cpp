@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "core/Services.h"
 #include "core/ViewHooks.h"
+#include "support/OwnDisplay.h"
 #include "tiers/Snap.h"
 
 #include <QCryptographicHash>
@@ -238,17 +239,16 @@ TEST_F(FanOutChip328, KldFileReadAndReportedByTheEstimator)
 TEST_F(FanOutChip328, ViewerGrabShowsTheFannedOutSample)
 {
     ASSERT_EQ(run->status, 0) << S(run->err);
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString xvfb = tess::test::ownDisplay();
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed (tools/deps.sh installs it)";
+        GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
     const QString png = work->filePath(QStringLiteral("Chip328.png"));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
-    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                   QStringLiteral(BIN_DIR "/vantrel"), QStringLiteral("--grab"), png,
-                   work->filePath(QStringLiteral("Chip328.kld"))});
+    p.start(xvfb, tess::test::onOwnDisplay(QStringLiteral(BIN_DIR "/vantrel"),
+                                     {QStringLiteral("--grab"), png, work->filePath(QStringLiteral("Chip328.kld"))}));
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QImage img(png);

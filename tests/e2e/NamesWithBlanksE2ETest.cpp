@@ -107,6 +107,6 @@ TEST(NamesWithBlanksE2E, ExportedAndReadBackByEveryReader)
         EXPECT_TRUE(outcomes[0].files.value(name) == outcomes[1].files.value(name)) << name.toStdString();
     EXPECT_EQ(outcomes[1].files.value(QStringLiteral("Named.zeph.doc")).count("\nPad: "), 328);
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed (tools/deps.sh installs it): the viewer was not run";
+        GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it): the viewer was not run";
     EXPECT_TRUE(outcomes[0].picture == outcomes[1].picture) << "the viewer draws both alike";
 }

@@ -9,6 +9,7 @@
 #include "e2e/PinsAroundADie.h"
 #include "e2e/ScriptRun.h"
 #include "e2e/StepPause.h"
+#include "support/OwnDisplay.h"
 
 #include <QImage>
 #include <QStandardPaths>
@@ -121,7 +122,7 @@ Ran runProgram(const QString &program, const QStringList &args, const QString &h
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TESSALINE_HOME", home);
-    // The viewer draws on the display xvfb-run gives it.
+    // The viewer draws on a display of its own (on_own_display).
     env.insert("QT_QPA_PLATFORM", "xcb");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
@@ -145,7 +146,7 @@ QStringList hiddenIn(const QStringList &folders)
 
 TEST(ReadersAfterAKillE2E, VantrelAndZephReadTheViewersFilesWhole)
 {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString xvfb = tess::test::ownDisplay();
     const struct {
         const char *member;
         Reader read;
@@ -155,8 +156,7 @@ TEST(ReadersAfterAKillE2E, VantrelAndZephReadTheViewersFilesWhole)
              if (xvfb.isEmpty())
                  return Ran{0, {}, {}};
              const QString png = QDir(home).filePath("grab.png");
-             Ran r = runProgram(xvfb, {"-a", "-s", "-screen 0 1024x768x24", BIN_DIR "/vantrel", "--grab", png,
-                                       QDir(home).filePath("chip.kld")},
+             Ran r = runProgram(xvfb, tess::test::onOwnDisplay(BIN_DIR "/vantrel", {"--grab", png, QDir(home).filePath("chip.kld")}),
                                 home, png);
              // The picture as drawn: its pixels.
              r.shown = QByteArray(reinterpret_cast<const char *>(QImage::fromData(r.shown).constBits()),
@@ -173,7 +173,7 @@ TEST(ReadersAfterAKillE2E, VantrelAndZephReadTheViewersFilesWhole)
          }},
     };
     if (xvfb.isEmpty())
-        GTEST_LOG_(INFO) << "xvfb-run is missing: the viewer is left out";
+        GTEST_LOG_(INFO) << "Xvfb is missing: the viewer is left out";
     Installed suite;
     QTemporaryDir oldDesign, newDesign, designHome;
     e2e::makeHome(designHome.path());

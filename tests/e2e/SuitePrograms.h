@@ -3,6 +3,7 @@
 // Running the estimator and the viewer of the suite on a KLD file, as the end-to-end runs that
 // compare what every reader makes of two files do.
 #include "e2e/ScriptRun.h"
+#include "support/OwnDisplay.h"
 
 #include <QImage>
 #include <QProcess>
@@ -93,19 +94,18 @@ inline QByteArray zephReport(const QString &home, const QString &work, const QSt
     return readBytes(setup + QStringLiteral(".doc"));
 }
 
-// Whether the viewer can be run here: it needs xvfb-run for a display with OpenGL.
-inline QString xvfbRun() { return QStandardPaths::findExecutable(QStringLiteral("xvfb-run")); }
+// Whether the viewer can be run here: it needs a display of its own with OpenGL (Xvfb).
+inline QString xvfbRun() { return tess::test::ownDisplay(); }
 
-// The picture vantrel --grab draws of `kld` under xvfb-run into `png`, or a null picture and a
-// failure of the test.
+// The picture vantrel --grab draws of `kld` on a display of its own into `png`, or a null picture
+// and a failure of the test (saying what failed: the viewer's or the display's words).
 inline QImage vantrelGrab(const QString &kld, const QString &png)
 {
     QProcess vantrel;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     vantrel.setProcessEnvironment(env);
-    vantrel.start(xvfbRun(), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                              QStringLiteral(BIN_DIR "/vantrel"), QStringLiteral("--grab"), png, kld});
+    vantrel.start(xvfbRun(), tess::test::onOwnDisplay(QStringLiteral(BIN_DIR "/vantrel"), {QStringLiteral("--grab"), png, kld}));
     if (!vantrel.waitForFinished(-1) || vantrel.exitCode() != 0) {
         ADD_FAILURE() << "vantrel --grab " << kld.toStdString() << ": " << vantrel.readAllStandardError().toStdString();
         return {};

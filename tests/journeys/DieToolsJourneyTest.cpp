@@ -134,7 +134,7 @@ TEST_F(DieToolsJourney, CreatedPadIsTheOnlyOneSelected)
     const QString made = QString::number(before + 1);
     EXPECT_EQ(selectedPads(), QStringList{made});
     // The window shows the tree's marks when it next refreshes.
-    (void)QTest::qWaitFor([&] { return treeSelection() == QStringList{QLatin1Char('#') + made}; }, 3000);
+    (void)JourneyDriver::eventually([&] { return treeSelection() == QStringList{QLatin1Char('#') + made}; });
     EXPECT_EQ(treeSelection(), QStringList{QLatin1Char('#') + made});
     d.screenshot(&d.mainWindow(), "created");
 

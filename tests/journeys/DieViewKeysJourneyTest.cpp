@@ -140,7 +140,7 @@ TEST_F(DieViewKeysJourney, ReleasingShiftDrawsTheView)
     d.settle();
     count.paints = 0;
     d.key(view(), Qt::Key_Shift);
-    (void)QTest::qWaitFor([&count] { return count.paints >= 1; }, 5000);
+    (void)JourneyDriver::eventually([&count] { return count.paints >= 1; });
     EXPECT_GE(count.paints, 1);
     d.screenshot(&d.mainWindow(), "drawn");
     d.finishAndReplay();

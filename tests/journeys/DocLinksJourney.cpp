@@ -33,7 +33,7 @@ struct RecordingHelper {
     QString argument(int bytes = 1)
     {
         QFile f(path + QStringLiteral(".arg"));
-        (void)QTest::qWaitFor([&] { return f.exists() && f.size() >= bytes; }, 5000);
+        (void)JourneyDriver::eventually([&] { return f.exists() && f.size() >= bytes; });
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QString text = QString::fromUtf8(f.readAll());

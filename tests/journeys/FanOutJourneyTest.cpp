@@ -40,7 +40,7 @@ TEST_F(FanOutJourney, ExecuteSpacesTheBondPadsAndWritesTheStatistics)
     d.key(d.commandBox(), Qt::Key_F, Qt::ControlModifier);
     QWidget *fo = d.window("FanOut");
     d.moveWindow(fo); // beside the die view; active, it shows the language file's captions
-    (void)QTest::qWaitFor([fo] { return fo->windowTitle() == QStringLiteral("Fan Out"); }, 5000);
+    (void)JourneyDriver::eventually([fo] { return fo->windowTitle() == QStringLiteral("Fan Out"); });
     EXPECT_EQ(fo->windowTitle(), QStringLiteral("Fan Out"));
     for (const char *box : {"Clear Fan-out Before Executing", "Center Group", "Accelerate", "Left", "Right", "Top",
                             "Bottom"})

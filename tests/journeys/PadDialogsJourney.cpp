@@ -58,7 +58,7 @@ std::string S(const QStringList &list)
 QStringList listedOnceActive(JourneyDriver &d, QWidget *qe, const QStringList &expected)
 {
     d.click(qe, "Pin List");
-    (void)QTest::qWaitFor([&] { return d.items(qe) == expected; }, 3000);
+    (void)JourneyDriver::eventually([&] { return d.items(qe) == expected; });
     return d.items(qe);
 }
 
@@ -73,7 +73,7 @@ void escInMainWindow(JourneyDriver &d)
 {
     d.click(nullptr, "Tcmd");
     // The key goes where the focus is once the main window is active again.
-    (void)QTest::qWaitFor([&d] { return d.commandBox()->hasFocus(); }, 3000);
+    (void)JourneyDriver::eventually([&d] { return d.commandBox()->hasFocus(); });
     d.key(d.commandBox(), Qt::Key_Escape);
     EXPECT_TRUE(selectedPads(d).isEmpty()) << "Esc in the main window clears the selection";
 }

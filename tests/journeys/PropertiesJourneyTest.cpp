@@ -256,19 +256,19 @@ TEST_F(PropertiesJourney, ThePageFollowsCommandsTypedMeanwhile)
     for (const Step &k : {Step{"FOTT=1 Power", "Opt0(19)"}, Step{"FOTSH=1 Arc", "Opt0(12)"},
                           Step{"FOTST=1 Ring", "Opt0(31)"}, Step{"FOTA=1 Yes", "Opt0(3)"}}) {
         d.command(QString::fromLatin1(k.line));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.checked(prop, QString::fromLatin1(k.shown)); }, 1000)) << k.line;
+        EXPECT_TRUE(JourneyDriver::eventually([&] { return d.checked(prop, QString::fromLatin1(k.shown)); })) << k.line;
     }
     d.command("FOTD=1 250");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.text(prop, "Tin(1)") == QLatin1String("250.000"); }, 1000));
+    EXPECT_TRUE(JourneyDriver::eventually([&] { return d.text(prop, "Tin(1)") == QLatin1String("250.000"); }));
 
     d.clickItem(prop, "Die Data", "Tree");
     d.command("DIW=5100");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.text(prop, "DD(0)") == QLatin1String("5100.000"); }, 1000));
+    EXPECT_TRUE(JourneyDriver::eventually([&] { return d.text(prop, "DD(0)") == QLatin1String("5100.000"); }));
 
     d.clickItem(prop, "Chip328.prj", "Tree");
     const bool snap = d.checked(prop, "TierCk1(1)");
     d.command("ODS");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.checked(prop, "TierCk1(1)") != snap; }, 1000));
+    EXPECT_TRUE(JourneyDriver::eventually([&] { return d.checked(prop, "TierCk1(1)") != snap; }));
     d.screenshot(prop, "options-page");
     d.finishAndReplay();
 }
@@ -286,13 +286,13 @@ TEST_F(PropertiesJourney, TheTreeMarksThePadChosenElsewhere)
     d.moveWindow(prop); // off the die view
     d.mouseMove(d.userPixel(0, 0)); // over the die, where no pad is: the first pad's mark goes
     d.mouseMove(d.padPixel("12"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return treeSelection(prop) == QStringList{QStringLiteral("#12")}; }, 1000))
+    EXPECT_TRUE(JourneyDriver::eventually([&] { return treeSelection(prop) == QStringList{QStringLiteral("#12")}; }))
         << treeSelection(prop).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(d.text(prop, "PD(0)"), QStringLiteral("12"));
 
     d.clickTab(nullptr, "Net List");
     d.clickText(nullptr, "NL", "U1,7"); // the first of them: U1,70 and on come later
-    EXPECT_TRUE(QTest::qWaitFor([&] { return treeSelection(prop) == QStringList{QStringLiteral("#7")}; }, 1000))
+    EXPECT_TRUE(JourneyDriver::eventually([&] { return treeSelection(prop) == QStringList{QStringLiteral("#7")}; }))
         << treeSelection(prop).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(corner(prop), QStringLiteral("Pad Data "));
     EXPECT_EQ(d.text(prop, "PD(0)"), QStringLiteral("7"));

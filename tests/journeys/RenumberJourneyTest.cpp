@@ -150,7 +150,7 @@ TEST_F(RenumberJourney, ManualGivesEachClickedPadTheNextNumber)
     d.mouseMove(first);
     d.mouseClick(first);
     EXPECT_EQ(nameAt(first), QStringLiteral("1"));
-    (void)QTest::qWaitFor([&] { return d.text(win, "LL1") == QStringLiteral("2"); }, 5000);
+    (void)JourneyDriver::eventually([&] { return d.text(win, "LL1") == QStringLiteral("2"); });
     EXPECT_EQ(d.text(win, "LL1"), QStringLiteral("2"));
     d.mouseMove(first + QPoint(0, 1));
     d.mouseMove(first);

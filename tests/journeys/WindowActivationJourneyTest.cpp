@@ -16,15 +16,14 @@ namespace {
 
 using WindowActivationJourney = Journey;
 
-// Waits, within a bound, until `w` is the active window for Qt and the window system alike.
+// Waits (only a fault reaches the journeys' bound) until `w` is the active window for Qt and the window system alike.
 bool becomesActive(QWidget *w)
 {
-    return QTest::qWaitFor(
+    return JourneyDriver::eventually(
         [w] {
             return w && w->isVisible() && QApplication::activeWindow() == w && w->windowHandle()
                    && QGuiApplication::focusWindow() == w->windowHandle();
-        },
-        10000);
+        });
 }
 
 QString activeName()

@@ -5,12 +5,14 @@
 #include "core/LineReader.h"
 #include "e2e/ScriptRun.h"
 #include "support/ReplayCheck.h"
+#include "support/WindowManagerLink.h"
+
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +50,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 
 #include <unistd.h>
@@ -55,11 +60,10 @@ namespace tess::test {
 
 namespace {
 
-// The longest a step waits for what it expects to happen (a menu opening, a dialog closing):
-// on a loaded machine that takes a while; a step that sees it sooner goes on at once.
-constexpr int kPatienceMs = 10000;
-// The longest a step waits before it fails the journey: what it waits for is what must come,
-// so only a fault reaches the bound, and a machine busy with the whole suite never does.
+// The longest a step waits before it fails the journey: what it waits for is what must come (a
+// window up, the keyboard given, a menu open, a dialog closed), so only a fault reaches the
+// bound, and a machine busy with the whole suite never does. No step goes on after a time: each
+// waits for the state it needs, or fails saying what it saw instead.
 constexpr int kFailAfterMs = 30000;
 
 struct JourneyStopped : std::exception {
@@ -262,6 +266,15 @@ JourneyDriver::~JourneyDriver()
     }
 }
 
+WindowManagerLink *JourneyDriver::windowManager()
+{
+    if (qEnvironmentVariableIsEmpty("JOURNEY_WINDOW_MANAGER") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    if (!windowManager_)
+        windowManager_ = std::make_unique<WindowManagerLink>();
+    return windowManager_.get();
+}
+
 // ---- Start and folders ---------------------------------------------------------------------
 
 QString JourneyDriver::work(const QString &name) const
@@ -334,8 +347,8 @@ void JourneyDriver::start(const QString &project, Where at)
     const int status = app_->start(project.isEmpty() ? QString() : work(project), true);
     if (status != -1)
         fail(QStringLiteral("the program ended at its start with status %1").arg(status), at);
-    if (!QTest::qWaitForWindowExposed(&mainWindow()))
-        fail(QStringLiteral("the main window did not come up"), at);
+    if (!eventually([this] { return exposed(&mainWindow()); }))
+        fail(QStringLiteral("the main window did not come up on the display"), at);
     afterStep(at);
 }
 
@@ -353,7 +366,60 @@ void JourneyDriver::settle(int ms)
     QTest::qWait(std::max(ms, 5));
 }
 
-void JourneyDriver::asideFromMain()
+namespace {
+
+QString titleOf(QWidget *top);
+QString titleOf(QWindow *w);
+
+// The program's own connection to the X display (Qt's), or null on another platform.
+xcb_connection_t *programConnection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A request and its answer on the program's connection: the X server has then taken every
+// request the program sent before, and the program has read every event sent to it before.
+void roundTrip(xcb_connection_t *c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace
+
+void JourneyDriver::windowSystemSettled(Where at)
+{
+    xcb_connection_t *c = programConnection();
+    if (!c) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    roundTrip(c);
+    if (WindowManagerLink *link = windowManager(); link && !link->handledSoFar())
+        fail(QStringLiteral("the window manager %1 did not handle what it was asked: %2")
+                 .arg(qEnvironmentVariable("JOURNEY_WINDOW_MANAGER"), link->error()),
+             at);
+    roundTrip(c);
+    QCoreApplication::processEvents();
+}
+
+bool JourneyDriver::atServerPlace(QWidget *window)
+{
+    xcb_connection_t *c = programConnection();
+    QWindow *handle = window->windowHandle();
+    if (!c || !handle)
+        return true;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(handle->winId()), screen->root, 0, 0), nullptr);
+    if (!r)
+        return true; // the window went
+    const QPoint server(r->dst_x, r->dst_y);
+    std::free(r);
+    return window->geometry().topLeft() == server;
+}
+
+void JourneyDriver::asideFromMain(Where at)
 {
     if (!app_ || !mainWindow().isVisible())
         return;
@@ -370,14 +436,35 @@ void JourneyDriver::asideFromMain()
         if (placed != aside_.end() && w->pos() == placed->at)
             continue;
         // Once it is up, as the person sees it.
-        (void)QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }, kPatienceMs);
+        const QPointer<QWidget> guard(w);
+        const auto up = [&guard] {
+            return !guard || !guard->isVisible() || !guard->windowHandle() || guard->windowHandle()->isExposed();
+        };
+        if (!up() && !QTest::qWaitFor(up, kFailAfterMs))
+            fail(QStringLiteral("the window %1 that opened over the main window did not come up on the display")
+                     .arg(titleOf(w)),
+                 at);
+        if (!guard || !guard->isVisible())
+            continue;
         // Beside it, on the screen: the part of the window that does not fit overlaps the main window.
         const QRect screen = mainWindow().screen()->availableGeometry();
         const QPoint to(std::max(screen.left(), std::min(main.right() + 8, screen.right() - w->frameGeometry().width())),
                         main.top());
         w->move(to);
-        (void)QTest::qWaitFor([&] { return w->pos() == to; }, kPatienceMs);
-        leftAt(w);
+        // Where the window system puts it: there, or (a window manager keeping it on the
+        // screen) where the manager answered the move with.
+        windowSystemSettled(at);
+        const auto moved = [&] { return !guard || guard->pos() == to || atServerPlace(guard); };
+        if (!moved() && !QTest::qWaitFor(moved, kFailAfterMs))
+            fail(QStringLiteral("the window %1 did not move beside the main window to (%2, %3); it is at (%4, %5)")
+                     .arg(titleOf(w))
+                     .arg(to.x())
+                     .arg(to.y())
+                     .arg(w->pos().x())
+                     .arg(w->pos().y()),
+                 at);
+        if (guard)
+            leftAt(w);
     }
 }
 
@@ -395,7 +482,7 @@ void JourneyDriver::leftAt(QWidget *window)
 void JourneyDriver::afterStep(Where at)
 {
     settle();
-    asideFromMain();
+    asideFromMain(at);
     // Within an answer the answers after it are for dialogs still to come.
     if (answering_ > 0)
         return;
@@ -405,7 +492,7 @@ void JourneyDriver::afterStep(Where at)
         throw JourneyStopped();
     }
     if (!answers_.empty())
-        (void)QTest::qWaitFor([this] { return answers_.empty(); }, kPatienceMs);
+        (void)QTest::qWaitFor([this] { return answers_.empty(); }, kFailAfterMs);
     if (!answers_.empty()) {
         QStringList left;
         for (const Answer &a : answers_)
@@ -454,7 +541,7 @@ void JourneyDriver::answer(QWidget *dialog)
     try {
         a.steps(dialog);
         if (guard && guard->isVisible())
-            (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kPatienceMs);
+            (void)QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kFailAfterMs);
         if (guard && guard->isVisible()) {
             ADD_FAILURE_AT(a.at.file_name(), int(a.at.line()))
                 << "The answer to " << a.what.toStdString() << " left it open: " << describeDialog(guard).toStdString();
@@ -585,6 +672,16 @@ QString JourneyDriver::activeWindowName()
                    : QStringLiteral("(none)"));
 }
 
+bool JourneyDriver::eventually(const std::function<bool()> &state)
+{
+    return state() || QTest::qWaitFor(state, kFailAfterMs);
+}
+
+bool JourneyDriver::exposed(QWidget *window)
+{
+    return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
 void JourneyDriver::waitFor(const QString &what, const std::function<bool()> &state,
                             const std::function<QString()> &saw, Where at)
 {
@@ -690,19 +787,25 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
     // The press may have taken its widget away: the hand goes on from the place of the press.
     const bool gone = held_ != Qt::NoButton && target == pressedAddress_ && !pressed_;
     if (firstPress)
-        asideFromMain();
-    // The pointer goes where the person sees the widget: once its window is up and placed (a
-    // window manager places it after it is shown), a while at most; a window over it stays (a
-    // press waits longer: it fails when the window stays covered). The widget may go meanwhile
-    // (its window builds it anew): the pointer then stays where it is, as it does without a
-    // target, and the step that holds the widget finds it gone.
+        asideFromMain(at);
+    // The pointer goes where the person sees the widget: once its window is up and the window
+    // system (a window manager too) has done all that was asked of it so far, so that the window
+    // is placed and stacked as it stays; then a window over it covers it. The widget may go
+    // meanwhile (its window builds it anew): the pointer then stays where it is, as it does
+    // without a target, and the step that holds the widget finds it gone.
     const QPointer<QWidget> alive(target);
-    if (QWindow *want = alive && held_ == Qt::NoButton ? alive->window()->windowHandle() : nullptr)
-        (void)QTest::qWaitFor(
-            [&] {
-                return !alive || (want->isExposed() && QGuiApplication::topLevelAt(alive->mapToGlobal(pixel)) == want);
-            },
-            firstPress ? kPatienceMs : 2000);
+    if (QWindow *want = alive && held_ == Qt::NoButton ? alive->window()->windowHandle() : nullptr) {
+        const QPointer<QWindow> wanted(want);
+        const auto up = [&] { return !alive || !wanted || wanted->isExposed(); };
+        if (!up() && !QTest::qWaitFor(up, kFailAfterMs))
+            fail(QStringLiteral("the window %1 did not come up on the display for the pointer").arg(titleOf(want)), at);
+        windowSystemSettled(at);
+        // Where the program has its window is where the display shows it (it has read the
+        // answer to its last move), so that the pointer goes where the widget is seen.
+        const auto placed = [&] { return !alive || atServerPlace(alive->window()); };
+        if (!placed() && !QTest::qWaitFor(placed, kFailAfterMs))
+            fail(QStringLiteral("the window %1 is not where the program has it").arg(titleOf(want)), at);
+    }
     if (firstPress && !alive)
         fail(QStringLiteral("the widget to press went away as the pointer came to it (its window built it anew)"), at);
     const QPoint global = gone ? pressedGlobal_ + (pixel - pressedPixel_) : alive ? alive->mapToGlobal(pixel) : pointerAt_;
@@ -747,27 +850,27 @@ void JourneyDriver::pointer(QEvent::Type type, QWidget *target, QPoint pixel, Qt
         const QMetaObject::Connection noted = QObject::connect(
             qApp, &QGuiApplication::focusWindowChanged, qApp, [&activated, w](QWindow *now) { activated |= now == w; });
         const QPointer<QWindow> pressed(w);
-        w->requestActivate();
         // A window a modal dialog blocks hands the keyboard to the dialog.
         const auto done = [&] {
             return !pressed || activated || QGuiApplication::focusWindow() == pressed || blockedByModal(pressed);
         };
-        // A window manager gives the keyboard to the window clicked. Asked for it by the program
-        // instead, it may refuse a request older than a window just mapped (as it refuses a
-        // program stealing the focus): the request goes again, with the time of the events since.
-        QElapsedTimer asked;
-        asked.start();
-        (void)QTest::qWaitFor(
-            [&] {
-                if (done())
-                    return true;
-                if (asked.elapsed() >= 500) {
-                    pressed->requestActivate();
-                    asked.restart();
-                }
-                return false;
-            },
-            kFailAfterMs);
+        // A window manager gives the keyboard to the window clicked, as the press reaches it. The
+        // press here goes to the widget without passing it, so the driver asks the window manager
+        // as a pager does for a person's click (see WindowManagerLink.h: the program's own
+        // request can be ignored for good); it is asked once, and the step waits for the state.
+        // Without a window manager the program's request is what the display does.
+        QString asked;
+        if (WindowManagerLink *link = windowManager()) {
+            QWindow *current = QGuiApplication::focusWindow();
+            if (!link->activate(std::uint32_t(w->winId()), current ? std::uint32_t(current->winId()) : 0))
+                asked = link->error();
+        } else {
+            w->requestActivate();
+        }
+        if (!asked.isEmpty())
+            fail(QStringLiteral("%1 in %2 could not ask the window manager for the keyboard: %3").arg(act, titleOf(w), asked),
+                 at);
+        (void)QTest::qWaitFor(done, kFailAfterMs);
         QObject::disconnect(noted);
         if (!pressed)
             return; // the window went away under the pointer
@@ -1073,7 +1176,7 @@ void JourneyDriver::click(QWidget *in, const QString &caption, Where at)
     // A window just shown is laid out and placed (by a window manager, after it maps it) a while later.
     const QPointer<QWidget> guard(w);
     if (w->visibleRegion().isEmpty())
-        (void)QTest::qWaitFor([&guard] { return !guard || !guard->visibleRegion().isEmpty(); }, kPatienceMs);
+        (void)QTest::qWaitFor([&guard] { return !guard || !guard->visibleRegion().isEmpty(); }, kFailAfterMs);
     if (!guard)
         fail(QStringLiteral("\"%1\" went away before it could be clicked").arg(caption), at);
     if (w->visibleRegion().isEmpty())
@@ -1943,7 +2046,7 @@ QImage JourneyDriver::screenshotOnScreen(QWidget *w, const QString &name)
                                       .scaled(own.size());
             return differingShare(client, own) < 0.01;
         };
-        if (!shown() && !QTest::qWaitFor(shown, kPatienceMs))
+        if (!shown() && !QTest::qWaitFor(shown, kFailAfterMs))
             picture = QImage();
     }
     if (picture.isNull())

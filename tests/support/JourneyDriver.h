@@ -62,6 +62,8 @@ QT_END_NAMESPACE
 
 namespace tess::test {
 
+class WindowManagerLink;
+
 // Where a step stands in its journey. Clang 14 (the sanitized build) has <source_location>
 // without the builtin it needs; there the same two answers come from the older builtins.
 #if defined(__cpp_lib_source_location)
@@ -165,8 +167,14 @@ public:
                      Where at = Where::current());
     // The window that has the keyboard, as failure messages name it.
     static QString activeWindowName();
-    // Waits, a while at most, for `state`; fails saying what was awaited and what `saw` says
-    // was there instead.
+    // Waits for `state` and tells whether it came: only a fault keeps it from coming, so the
+    // bound is the journeys' long one, which a busy machine never reaches (a step checks what
+    // came after it, as it would at once).
+    static bool eventually(const std::function<bool()> &state);
+    // Whether the window is shown and up on the display.
+    static bool exposed(QWidget *window);
+    // Waits for `state` (a fault's bound at most); fails saying what was awaited and what `saw`
+    // says was there instead.
     void waitFor(const QString &what, const std::function<bool()> &state, const std::function<QString()> &saw = {},
                  Where at = Where::current());
 
@@ -309,7 +317,14 @@ private:
     void afterStep(Where at);
     // A window that opened over the main window, or that the program put back over it, is
     // dragged beside it, as the person does; leftAt notes where the person left a window.
-    void asideFromMain();
+    void asideFromMain(Where at);
+    // Returns once the X server has taken every request of the program so far, the window
+    // manager (when there is one) has handled them, and the program has read their answers: the
+    // windows are placed and stacked as they stay. Fails when the manager does not answer.
+    void windowSystemSettled(Where at);
+    // Whether the program's idea of where the window is is the X server's (it has read the
+    // answer to its last move).
+    static bool atServerPlace(QWidget *window);
     void leftAt(QWidget *window);
     // One pointer event at `pixel` of `target`; with no target (a widget that went away), where
     // the pointer is.
@@ -333,6 +348,9 @@ private:
     QMenu *openMenuPath(QWidget *window, const QStringList &path, int depth, Where at);
     QMenu *openPopupPath(QWidget *target, QPoint pixel, const QStringList &path, int depth, Where at);
     void closeMenus();
+    // The journey's own connection to the display, under a window manager (JOURNEY_WINDOW_MANAGER
+    // names it) on Qt's X platform; null elsewhere.
+    WindowManagerLink *windowManager();
     void keepPicture(const QImage &picture, const QString &name);
 
     QTemporaryDir homeDir_, workDir_;
@@ -363,7 +381,8 @@ private:
     QPointer<QWidget> pressed_;
     const QWidget *pressedAddress_ = nullptr;
     QPoint pressedGlobal_, pressedPixel_;
-    std::unique_ptr<QObject> dialogWatch_; // notes when each file dialog has read its folder
+    std::unique_ptr<QObject> dialogWatch_;
+    std::unique_ptr<WindowManagerLink> windowManager_; // notes when each file dialog has read its folder
     QPoint pointerAt_;       // where the pointer is, on the screen
     bool lostClick_ = false; // the last press fell outside every window
     int answering_ = 0;   // answers running, one within another

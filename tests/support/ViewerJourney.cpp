@@ -93,11 +93,11 @@ int ViewerJourney::launchViewer(const QStringList &arguments, tess::StartReport 
     d.expectDialogsAnswered(at);
     if (status != -1)
         return status;
-    if (!QTest::qWaitForWindowExposed(viewer_->window.get()))
+    if (!JourneyDriver::eventually([this] { return JourneyDriver::exposed(viewer_->window.get()); }))
         JourneyDriver::fail(QStringLiteral("the viewer's window did not come up"), at);
     d.attach(viewer_->window.get());
     // The viewer asks for the keyboard as its window opens: the journey types into it next.
-    if (!QTest::qWaitFor([this] { return viewer_->window->isActiveWindow(); }, 5000))
+    if (!JourneyDriver::eventually([this] { return viewer_->window->isActiveWindow(); }))
         JourneyDriver::fail(QStringLiteral("the viewer's window did not become the active one"), at);
     return status;
 }
@@ -122,7 +122,7 @@ zeph::ZephWindow &ViewerJourney::startZeph(const QStringList &arguments, Where a
 {
     zeph_ = std::make_unique<zeph::ZephApp>();
     zeph_->start(arguments);
-    if (!QTest::qWaitForWindowExposed(zeph_->window.get()))
+    if (!JourneyDriver::eventually([this] { return JourneyDriver::exposed(zeph_->window.get()); }))
         JourneyDriver::fail(QStringLiteral("the estimator's window did not come up"), at);
     d.attach(zeph_->window.get());
     JourneyDriver::settle();
@@ -132,7 +132,7 @@ zeph::ZephWindow &ViewerJourney::startZeph(const QStringList &arguments, Where a
 QStringList ViewerJourney::estimatorArguments()
 {
     const QString path = d.home(QStringLiteral("zeph-arguments.txt"));
-    (void)QTest::qWaitFor([&] { return QFile::exists(path); }, 5000);
+    (void)JourneyDriver::eventually([&] { return QFile::exists(path); });
     QStringList lines = QString::fromLocal8Bit(e2e::readBytes(path)).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

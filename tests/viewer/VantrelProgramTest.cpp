@@ -65,6 +65,7 @@ TEST(VantrelProgram, GrabOfAFileWithNothingToShowFails)
     const QString png = dir.filePath("x.png");
     // On a display, where the view could draw the nothing, when Xvfb is there.
     tess::test::XvfbServer x;
+    ASSERT_TRUE(x.running() || !x.installed()) << x.error().toStdString();
     const QProcessEnvironment env = x.running() ? x.environment() : offscreen();
     for (const QString &kld : {empty, bare, cut, dir.filePath("missing.kld")}) {
         const Ended e = runVantrel({QStringLiteral("--grab"), png, kld}, env);
@@ -94,8 +95,9 @@ TEST(VantrelProgram, WithoutOpenGlEndsWithItsMessage)
     EXPECT_TRUE(e.errors.contains(message)) << e.errors.toStdString();
 
     tess::test::XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
+    if (!x.installed())
+        GTEST_SKIP() << x.error().toStdString();
+    ASSERT_TRUE(x.running()) << x.error().toStdString();
     // A display whose connection offers neither GLX nor EGL.
     QProcessEnvironment noGl = x.environment();
     noGl.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));

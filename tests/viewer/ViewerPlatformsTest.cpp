@@ -113,7 +113,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs a display: runs under xvfb-run (ctest viewer_platforms_xvfb)";
+            GTEST_SKIP() << "needs a display: runs on a display of Xvfb (ctest viewer_platforms_xvfb)";
     }
 };
 

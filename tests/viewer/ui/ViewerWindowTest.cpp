@@ -4,6 +4,7 @@
 #include "viewer/ui/SetupWindow.h"
 #include "viewer/ui/ViewerWindow.h"
 #include "viewer/ui/WireListWindow.h"
+#include "support/OwnDisplay.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -39,7 +40,7 @@ const QString Sample = QStringLiteral(TEST_DATA_DIR "/viewer/sample.kld");
 // The OpenGL view needs a platform with OpenGL: these tests run again under Xvfb (ctest).
 #define NEEDS_OPENGL()                                                                                     \
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))                                     \
-    GTEST_SKIP() << "the view needs OpenGL: run under xvfb-run with QT_QPA_PLATFORM=xcb"
+    GTEST_SKIP() << "the view needs OpenGL: run on a display of Xvfb with QT_QPA_PLATFORM=xcb (ctest vantrel_gl_tests_xvfb)"
 
 struct Shown {
     tess::ScriptedPrompter prompter;
@@ -195,16 +196,16 @@ TEST(ViewerGl, EachRecordingFreesThePreviousList)
 
 TEST(ViewerGl, GrabShowsTheSceneInItsColours)
 {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString xvfb = tess::test::ownDisplay();
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir dir;
     const QString png = dir.filePath("sample.png");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     p.setProcessEnvironment(env);
-    p.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", QStringLiteral(BIN_DIR "/vantrel"), "--grab", png, Sample});
+    p.start(xvfb, tess::test::onOwnDisplay(QStringLiteral(BIN_DIR "/vantrel"), {"--grab", png, Sample}));
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QImage img(png);
@@ -216,8 +217,7 @@ TEST(ViewerGl, GrabShowsTheSceneInItsColours)
     EXPECT_GT(share(img, white), 0.05) << "the white die top and bond pads";
     EXPECT_GT(share(img, [](QRgb c) { return c == qRgb(0, 0, 0); }), 0.2) << "the black background";
 
-    // A missing file is refused before any display is opened; without xvfb-run its exit code is
-    // the viewer's own (xvfb-run's cleanup races a slow sanitized program and may give 5).
+    // A missing file is refused before any display is opened: its exit code is the viewer's own.
     QProcess bad;
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");

@@ -35,57 +35,63 @@ bool skippable(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-// Digits of a whole number in the given base ("&H" and "&O" forms).
-double readRadix(const QString &s, qsizetype i, int base)
-{
-    double v = 0;
-    bool any = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (skippable(c))
-            continue;
-        const int d = c.isDigit() ? c.digitValue()
-                      : (base == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
-                          ? c.toUpper().unicode() - 'A' + 10
-                          : -1;
-        if (d < 0 || d >= base)
-            break;
-        v = v * base + d;
-        any = true;
-    }
-    return any ? v : 0.0;
-}
-
 } // namespace
 
-float TextToNumber(const QString &text)
+NumberScan ScanNumber(const QString &text)
 {
-    if (text.isEmpty())
-        return 0.0f;
+    NumberScan r;
     QString s = text;
     const qsizetype comma = s.indexOf(QLatin1Char(','));
     if (comma >= 0)
         s[comma] = QLatin1Char('.');
 
-    // Collect the characters of the leading number, blanks skipped wherever they stand.
+    // The characters of the leading number, blanks skipped wherever they stand.
     std::string num;
     qsizetype i = 0;
     auto skip = [&] {
         while (i < s.size() && skippable(s[i]))
             ++i;
     };
+    auto ended = [&] {
+        skip();
+        return i >= s.size();
+    };
     skip();
     if (i + 1 < s.size() && s[i] == QLatin1Char('&')) {
+        // A whole number in base 16 ("&H") or 8 ("&O").
         const QChar k = s[i + 1].toUpper();
+        const int base = k == QLatin1Char('H') ? 16 : k == QLatin1Char('O') ? 8 : 0;
+        if (base == 0)
+            return r;
         double v = 0;
-        if (k == QLatin1Char('H'))
-            v = readRadix(s, i + 2, 16);
-        else if (k == QLatin1Char('O'))
-            v = readRadix(s, i + 2, 8);
-        return std::fabs(v) > std::numeric_limits<float>::max() ? 0.0f : float(v);
+        bool any = false;
+        for (i += 2; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (skippable(c))
+                continue;
+            const int d = c.isDigit() ? c.digitValue()
+                          : (base == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
+                              ? c.toUpper().unicode() - 'A' + 10
+                              : -1;
+            if (d < 0 || d >= base)
+                break;
+            v = v * base + d;
+            any = true;
+        }
+        if (!any)
+            return r;
+        const bool whole = ended();
+        if (std::fabs(v) > std::numeric_limits<float>::max()) {
+            r.kind = whole ? NumberScan::TooLarge : NumberScan::NotANumber;
+            return r;
+        }
+        r.value = float(v);
+        r.kind = whole ? NumberScan::Number : NumberScan::NotANumber;
+        return r;
     }
     if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        num += char(s[i].unicode());
+        if (s[i] == QLatin1Char('-'))
+            num += '-';
         ++i;
     }
     bool digits = false, point = false;
@@ -105,37 +111,54 @@ float TextToNumber(const QString &text)
         }
     }
     if (!digits)
-        return 0.0f;
+        return r;
     // Optional exponent: E or D, a sign, digits.
-    if (i < s.size()) {
-        const QChar e = s[i].toUpper();
-        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
-            qsizetype j = i + 1;
-            std::string ex = "e";
-            while (j < s.size() && skippable(s[j]))
-                ++j;
-            if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-                ex += char(s[j++].unicode());
-            bool expDigits = false;
-            for (; j < s.size(); ++j) {
-                if (skippable(s[j]))
-                    continue;
-                if (!(s[j].isDigit() && s[j].unicode() < 128))
-                    break;
-                ex += char(s[j].unicode());
-                expDigits = true;
-            }
-            if (expDigits)
-                num += ex;
+    bool downward = false;
+    if (i < s.size() && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+        qsizetype j = i + 1;
+        std::string ex = "e";
+        while (j < s.size() && skippable(s[j]))
+            ++j;
+        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            ex += char(s[j++].unicode());
+        bool expDigits = false;
+        for (; j < s.size(); ++j) {
+            if (skippable(s[j]))
+                continue;
+            if (!(s[j].isDigit() && s[j].unicode() < 128))
+                break;
+            ex += char(s[j].unicode());
+            expDigits = true;
+        }
+        if (expDigits) {
+            num += ex;
+            downward = ex.size() > 1 && ex[1] == '-';
+            i = j;
         }
     }
-    // from_chars takes no leading "+" and reads "." whatever the locale.
-    const char *first = num.data() + (num.front() == '+' ? 1 : 0);
+    const bool whole = ended();
+    // from_chars reads "." whatever the locale.
     double v = 0;
-    const auto [end, ec] = std::from_chars(first, num.data() + num.size(), v);
-    if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to tell from 0 reads 0, rightly; too large does not.
+        r.kind = !whole ? NumberScan::NotANumber : downward ? NumberScan::Number : NumberScan::TooLarge;
+        return r;
+    }
+    if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        r.kind = whole ? NumberScan::TooLarge : NumberScan::NotANumber;
+        return r;
+    }
+    r.value = float(v);
+    r.kind = whole ? NumberScan::Number : NumberScan::NotANumber;
+    return r;
+}
+
+float TextToNumber(const QString &text)
+{
+    if (text.isEmpty())
         return 0.0f;
-    return float(v);
+    return ScanNumber(text).value;
 }
 
 float TextToNumber(QStringView text)

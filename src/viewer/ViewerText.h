@@ -13,6 +13,17 @@ float TextToNumber(const QString &text);
 float TextToNumber(QStringView text);
 float TextToNumber(QLatin1StringView text);
 
+// What TextToNumber reads of a text, and whether the text is that number and nothing more: a
+// text that holds a number and more ("2OO", "1,000.5", "1.5 Ghz") is no number, though
+// TextToNumber reads its start; one past a single's range is too large (one too small to tell
+// from 0 is 0).
+struct NumberScan {
+    enum Kind { Number, NotANumber, TooLarge };
+    float value = 0.0f;
+    Kind kind = NotANumber;
+};
+NumberScan ScanNumber(const QString &text);
+
 // The general text form of a single: up to 7 significant digits, no trailing zeros,
 // exponent form ("1E+09") where the digits run out.
 QString generalSingle(float value);

@@ -5,8 +5,8 @@
 //   FILE_STEP_PAUSE_DIR=DIR (two FIFOs the test made: DIR/reached and DIR/go)
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
-// open that makes the file: O_CREAT with O_EXCL), "rename" (the name renamed), "link" (the new
-// name) or "unlink". Each step stops the program once, at its first match: the shim writes the
+// open that makes the file: O_CREAT with O_EXCL), "open" (an open without O_CREAT: a reader's),
+// "rename" (the name renamed), "link" (the new name) or "unlink". Each step stops the program once, at its first match: the shim writes the
 // step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
 // test to be gone). The calls themselves are made as asked.
 //
@@ -34,7 +34,7 @@
 
 namespace {
 
-enum class Call { Create, Rename, Link, Unlink };
+enum class Call { Create, Open, Rename, Link, Unlink };
 
 struct Step {
     bool after = false;
@@ -64,7 +64,11 @@ F real(const char *name)
 
 Call callNamed(const std::string &c)
 {
-    return c == "rename" ? Call::Rename : c == "link" ? Call::Link : c == "unlink" ? Call::Unlink : Call::Create;
+    return c == "rename" ? Call::Rename
+           : c == "link" ? Call::Link
+           : c == "unlink" ? Call::Unlink
+           : c == "open" ? Call::Open
+                         : Call::Create;
 }
 
 int errorNamed(const std::string &e)
@@ -196,16 +200,18 @@ template <typename F, typename... A>
 int openThrough(const char *name, const char *path, int flags, A... args)
 {
     static const F f = real<F>(name);
-    if (creates(flags)) {
-        maybePause(false, Call::Create, path);
-        if (const int error = refused(Call::Create, path)) {
+    const Call call = creates(flags) ? Call::Create : Call::Open;
+    const bool counts = call == Call::Create || !(flags & O_CREAT);
+    if (counts) {
+        maybePause(false, call, path);
+        if (const int error = refused(call, path)) {
             errno = error;
             return -1;
         }
     }
     const int fd = f(args...);
-    if (fd >= 0 && creates(flags))
-        maybePause(true, Call::Create, path);
+    if (fd >= 0 && counts)
+        maybePause(true, call, path);
     return fd;
 }
 

@@ -1,0 +1,134 @@
+// A project opened while another program puts its set of files in place in the project's folder
+// (a pin list loaded there again: a new project, net list, pin list and die picture): the open
+// reads the project and the files it names as one set, all old or all new, whichever of them it
+// had read when the other set went in place; where they change at every reading, it opens
+// nothing and says so.
+#include "core/FileSetDesk.h"
+#include "core/FileSetReading.h"
+#include "core/KeptFiles.h"
+#include "core/LineReader.h"
+#include "core/ProjectLoad.h"
+#include "core/ProjectSave.h"
+#include "core/SaveFile.h"
+#include "core/ProjectFixtures.h"
+#include "netlist/NetListController.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tess;
+using namespace tess::test;
+
+namespace {
+
+const QStringList kFiles = {"chip.prj", "chip.wrl", "chip.PinList", "die.bmp"};
+
+// A design of `pads` pads, its net list and pin list of as many pins, and a die picture as wide
+// as its pads number tens of pixels: its files by name, for the folder given.
+std::map<QString, QByteArray> designFiles(const QString &folder, int pads)
+{
+    std::map<QString, QByteArray> out;
+    ProgramState d;
+    for (int i = 0; i < pads; ++i)
+        d.Pads.push_back(fixtures::samplePad(i));
+    d.DieWidth = QStringLiteral("1000");
+    d.DieHeight = QStringLiteral("500");
+    d.NLFiln = d.NetListPath = folder + "/chip.wrl";
+    d.PinList = folder + "/chip.PinList";
+    d.DieFileName = d.DiePicFile = folder + "/die.bmp";
+    QTemporaryDir scratch;
+    EXPECT_TRUE(WriteProjectFile(d, scratch.filePath("chip.prj")));
+    out["chip.prj"] = contents(scratch.filePath("chip.prj"));
+    QStringList netList = {"(PATH,board(MAINHIER)", "(COMPONENTS", "U1,DIE", ")", "(NODES"};
+    QStringList pins = {"Component  U1", "Part  DIE", "Die Width  1000", "Die Height  500", "Origin  LLC",
+                        "Technology Wire_Bond", "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape"};
+    for (int i = 1; i <= pads; ++i) {
+        netList << QStringLiteral("(NET%1").arg(i) << QStringLiteral("U1,%1").arg(i) << ")";
+        pins << QStringLiteral("%1  50  40  %2  100  A%1  SIG  NET%1  Rect").arg(i).arg(i * 20);
+    }
+    netList << ")";
+    out["chip.wrl"] = joinLinesCrLf(netList);
+    out["chip.PinList"] = joinLinesCrLf(pins);
+    QImage die(10 * pads, 50, QImage::Format_RGB32);
+    die.fill(Qt::gray);
+    QBuffer bmp(&out["die.bmp"]);
+    EXPECT_TRUE(bmp.open(QIODevice::WriteOnly) && die.save(&bmp, "BMP"));
+    return out;
+}
+
+// What the design holds of each file, by the number of pads it speaks of: one number where the
+// open read one set.
+QString padsOfEach(const ProgramState &s)
+{
+    QStringList seen = {QString::number(s.Pads.size()), QString::number(s.NetNodes.size()),
+                        QString::number(s.PinListPins.size()), QString::number(s.DiePicture.width() / 10)};
+    seen.removeDuplicates();
+    return seen.join('+');
+}
+
+} // namespace
+
+TEST(ProjectReadAsOneSet, TheProjectAndTheFilesItNamesAreOneSet)
+{
+    const QByteArray home = qgetenv("TESSALINE_HOME");
+    qputenv("TESSALINE_HOME", BIN_DIR);
+    struct Row {
+        const char *member;
+        int after;           // the file of kFiles the open had opened when the other set went in place
+        bool atEveryReading; // the other program puts a set in place at every reading
+    };
+    const Row rows[] = {
+        {"between the project and its net list (the issue's case)", 0, false},
+        {"between the net list and the pin list", 1, false},
+        {"between the pin list and the die picture", 2, false},
+        {"after the die picture, before the open looks again", 3, false},
+        {"a set at every reading", 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.member);
+        QTemporaryDir work;
+        const auto old = designFiles(work.path(), 3), fresh = designFiles(work.path(), 5);
+        for (const auto &[name, bytes] : old)
+            ASSERT_TRUE(SaveWholeFile(work.filePath(name), bytes));
+
+        Desk reader;
+        NetListController netList(reader.sv);
+        netList.InstallProjectHooks();
+        reader.state.ScriptRunning = true;
+        reader.state.LoadProjectCommand = true;
+        int opened = 0, sets = 0;
+        const ScopedAfterEachRead between([&](const QString &path) {
+            if (opened++ % 4 != row.after || (sets > 0 && !row.atEveryReading))
+                return;
+            EXPECT_EQ(QFileInfo(path).fileName(), kFiles[row.after]);
+            // Another program's load of a pin list there: its files go in place together.
+            ++sets;
+            Desk other;
+            KeptFiles command(other.sv);
+            for (const auto &[name, bytes] : fresh)
+                EXPECT_TRUE(SaveWholeFile(other.state, work.filePath(name), bytes));
+        });
+        reader.state.FilnFileName = work.filePath("chip.prj");
+        const bool opens = DoDoOpen(reader.sv);
+        EXPECT_EQ(opens, !row.atEveryReading) << reader.prompter.messages().join('\n').toStdString();
+        if (row.atEveryReading) {
+            EXPECT_EQ(sets, 10);
+            ASSERT_EQ(reader.prompter.shown.size(), 1u);
+            EXPECT_EQ(reader.prompter.shown.front().title, kChangingWhileReadTitle);
+            EXPECT_EQ(reader.prompter.shown.front().text.toStdString(),
+                      ChangingWhileReadMessage({work.filePath("chip.prj")}, 10).toStdString());
+            EXPECT_TRUE(reader.state.Pads.empty());
+            EXPECT_TRUE(reader.state.CommandHistory.empty());
+            continue;
+        }
+        EXPECT_EQ(sets, 1);
+        EXPECT_TRUE(reader.prompter.shown.empty()) << reader.prompter.messages().join('\n').toStdString();
+        // The new set whole, as the folder holds it.
+        EXPECT_EQ(padsOfEach(reader.state).toStdString(), "5");
+        EXPECT_EQ(reader.state.CommandHistory.size(), 1u);
+    }
+    qputenv("TESSALINE_HOME", home);
+}

@@ -378,8 +378,8 @@ bool ReadAsOneSet(Prompter &prompter, SetRead &set, const std::function<bool(Set
 
 QString ChangingWhileReadMessage(const QStringList &files, int readings)
 {
-    return QStringLiteral("The files %1 changed while they were read, at each of %2 readings: another program is "
-                          "writing them.\r\nThey were not read; try again once that program has ended.")
+    return QStringLiteral("Another program wrote these files while they were read, at each of %2 readings: %1."
+                          "\r\nThey were not read; try again once that program has ended.")
         .arg(files.join(QStringLiteral(", ")))
         .arg(readings);
 }

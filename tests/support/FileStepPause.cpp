@@ -5,7 +5,7 @@
 //   FILE_STEP_PAUSE_DIR=DIR (two FIFOs the test made: DIR/reached and DIR/go)
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
-// open that makes the file: O_CREAT with O_EXCL), "open" (an open without O_CREAT: a reader's),
+// open that makes the file: O_CREAT with O_EXCL), "read" (an open for reading alone: a reader's),
 // "rename" (the name renamed), "link" (the new name) or "unlink". Each step stops the program once, at its first match: the shim writes the
 // step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
 // test to be gone). The calls themselves are made as asked.
@@ -34,7 +34,7 @@
 
 namespace {
 
-enum class Call { Create, Open, Rename, Link, Unlink };
+enum class Call { Create, Read, Rename, Link, Unlink };
 
 struct Step {
     bool after = false;
@@ -64,11 +64,11 @@ F real(const char *name)
 
 Call callNamed(const std::string &c)
 {
-    return c == "rename" ? Call::Rename
-           : c == "link" ? Call::Link
-           : c == "unlink" ? Call::Unlink
-           : c == "open" ? Call::Open
-                         : Call::Create;
+    return c == "rename"   ? Call::Rename
+        : c == "link"     ? Call::Link
+        : c == "unlink"   ? Call::Unlink
+        : c == "read"     ? Call::Read
+                          : Call::Create;
 }
 
 int errorNamed(const std::string &e)
@@ -191,6 +191,11 @@ bool creates(int flags)
     return (flags & O_CREAT) && (flags & O_EXCL);
 }
 
+bool reads(int flags)
+{
+    return (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_CREAT | O_TRUNC));
+}
+
 mode_t modeOf(int flags, va_list args)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
@@ -200,18 +205,24 @@ template <typename F, typename... A>
 int openThrough(const char *name, const char *path, int flags, A... args)
 {
     static const F f = real<F>(name);
-    const Call call = creates(flags) ? Call::Create : Call::Open;
-    const bool counts = call == Call::Create || !(flags & O_CREAT);
-    if (counts) {
-        maybePause(false, call, path);
-        if (const int error = refused(call, path)) {
+    if (creates(flags)) {
+        maybePause(false, Call::Create, path);
+        if (const int error = refused(Call::Create, path)) {
+            errno = error;
+            return -1;
+        }
+    } else if (reads(flags)) {
+        maybePause(false, Call::Read, path);
+        if (const int error = refused(Call::Read, path)) {
             errno = error;
             return -1;
         }
     }
     const int fd = f(args...);
-    if (fd >= 0 && counts)
-        maybePause(true, call, path);
+    if (fd >= 0 && creates(flags))
+        maybePause(true, Call::Create, path);
+    else if (fd >= 0 && reads(flags))
+        maybePause(true, Call::Read, path);
     return fd;
 }
 

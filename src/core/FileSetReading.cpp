@@ -236,6 +236,7 @@ SetRead::Entry *SetRead::opened(Prompter &prompter, const QString &path)
     e.path = path;
     e.at = where_ ? where_(path) : path;
     FileRead &r = e.found;
+    r.at = e.at;
     struct stat st {};
     if (!ReadyToRead(prompter, {path})) {
         r.refused = true;

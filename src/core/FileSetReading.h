@@ -49,6 +49,7 @@ struct FileRead {
     QDateTime modified;
     QString error;    // why it is not open ("No such file or directory" where nothing stood there)
     QByteArray bytes; // read at once (SetRead::read): what it held
+    QString at;       // where it was opened (a command's own file, not yet in place, or the path)
 };
 
 // The files a reader reads as one set (a project and the net list, pin list and die picture it

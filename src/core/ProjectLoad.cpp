@@ -70,14 +70,14 @@ struct Loader {
     // files, which are not in place yet).
     bool exists(const QString &path) const
     {
-        if (const FileRead *found = FoundWithProject(s, path))
+        if (const FileRead *found = FoundWithItsSet(s, path))
             return found->exists;
         return FileExists(FileNow(s, path));
     }
 
     QDateTime modified(const QString &path) const
     {
-        if (const FileRead *found = FoundWithProject(s, SlashPath(path)))
+        if (const FileRead *found = FoundWithItsSet(s, SlashPath(path)))
             return found->exists ? found->modified : QDateTime();
         QFileInfo fi(FileNow(s, SlashPath(path)));
         return fi.exists() ? fi.lastModified() : QDateTime();
@@ -795,21 +795,26 @@ bool DoDoOpenText(Services &services, const QByteArray &data)
     return readProject(services, path, data, cutter, facts);
 }
 
-const FileRead *FoundWithProject(const ProgramState &state, const QString &path)
+const FileRead *FoundWithItsSet(const ProgramState &state, const QString &path)
 {
-    return state.FilesRead ? state.FilesRead->find(path) : nullptr;
+    const FileRead *found = state.FilesRead ? state.FilesRead->find(path) : nullptr;
+    if (!found)
+        return nullptr;
+    // A file the command itself wrote since it was opened is read as the command left it.
+    const QString now = FileNow(state, path);
+    return now == path || now == found->at ? found : nullptr;
 }
 
 bool ReadFileNow(const ProgramState &state, const QString &path, QByteArray &bytes, QString *why)
 {
-    if (FoundWithProject(state, path))
+    if (FoundWithItsSet(state, path))
         return state.FilesRead->bytes(path, bytes, why);
     return ReadFileBytes(FileNow(state, path), bytes, why);
 }
 
 QImage ReadPictureNow(const ProgramState &state, const QString &path)
 {
-    if (!FoundWithProject(state, path))
+    if (!FoundWithItsSet(state, path))
         return QImage(FileNow(state, path));
     const std::unique_ptr<QFile> file = state.FilesRead->device(path);
     if (!file)

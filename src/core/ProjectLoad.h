@@ -25,11 +25,12 @@ bool DoDoOpenText(Services &services, const QByteArray &data);
 
 // The open reads the project and the files it names (the net list, pin list and die picture) as
 // one set: it opens them all, looks that no other program's set went in place between, and its
-// steps read them from the files it opened (ProgramState::FilesRead). What it found at path, or
-// nullptr where no open runs or it did not open that name.
-const FileRead *FoundWithProject(const ProgramState &state, const QString &path);
-// The bytes of path for a step of the running command: from the file the open opened with its
-// project, else from where the command has them (FileNow). False with why.
+// steps read them from the files it opened (ProgramState::FilesRead); so does a pin list load
+// with the net list of its name. What the running read found at path, or nullptr where none
+// runs, it did not open that name, or the command has written the file since.
+const FileRead *FoundWithItsSet(const ProgramState &state, const QString &path);
+// The bytes of path for a step of the running command: from the file opened with its set, else
+// from where the command has them (FileNow). False with why.
 bool ReadFileNow(const ProgramState &state, const QString &path, QByteArray &bytes, QString *why = nullptr);
 // The same for a picture: a null image where it cannot be read as one.
 QImage ReadPictureNow(const ProgramState &state, const QString &path);

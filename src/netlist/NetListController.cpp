@@ -84,7 +84,7 @@ bool NetListController::WriteTextLines(ProgramState &state, const QString &path,
 
 QDateTime NetListController::fileTime(const QString &path) const
 {
-    if (const FileRead *found = FoundWithProject(s_, path))
+    if (const FileRead *found = FoundWithItsSet(s_, path))
         return found->modified;
     return QFileInfo(FileNow(s_, path)).lastModified();
 }
@@ -198,7 +198,7 @@ void NetListController::ShowDesignPutBack()
 bool NetListController::readNetList(ProgramState &into, const QString &path, QString *text)
 {
     // Inside a project's open, the net list it opened with the project.
-    const FileRead *found = FoundWithProject(s_, path);
+    const FileRead *found = FoundWithItsSet(s_, path);
     if (found ? found->refused : !ReadyToRead(sv_.prompter, {path}))
         return false;
     if (found ? !found->exists : !FileExists(FileNow(s_, path))) {
@@ -243,7 +243,7 @@ bool NetListController::DoDoLoadNetlist()
     // project's open, the one opened with the project).
     SetRead alone([this](const QString &p) { return FileNow(s_, p); });
     std::optional<ScopedValue<const SetRead *>> opened;
-    if (!s_.NetListPath.isEmpty() && !FoundWithProject(s_, s_.NetListPath)) {
+    if (!s_.NetListPath.isEmpty() && !FoundWithItsSet(s_, s_.NetListPath)) {
         alone.open(sv_.prompter, s_.NetListPath);
         opened.emplace(s_.FilesRead, &alone);
     }
@@ -536,7 +536,7 @@ void NetListController::InstallProjectHooks()
     s_.Hooks.loadNetList = [this](Services &) { return DoDoLoadNetlist(); };
     s_.Hooks.loadPinList = [this](Services &sv, const QString &path) {
         // The pin list the open opened with the project, else the file as it stands.
-        const FileRead *found = FoundWithProject(s_, path);
+        const FileRead *found = FoundWithItsSet(s_, path);
         if (found ? found->refused : !ReadyToRead(sv.prompter, {path}))
             return false;
         QByteArray bytes;
@@ -558,7 +558,7 @@ void NetListController::InstallProjectHooks()
     };
     if (!s_.Hooks.loadDiePicture)
         s_.Hooks.loadDiePicture = [this](Services &sv) {
-            const FileRead *found = FoundWithProject(s_, s_.DieFileName);
+            const FileRead *found = FoundWithItsSet(s_, s_.DieFileName);
             if (found ? found->refused : !ReadyToRead(sv.prompter, {s_.DieFileName}))
                 return false;
             const QImage img = ReadPictureNow(s_, s_.DieFileName);

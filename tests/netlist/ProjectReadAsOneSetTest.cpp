@@ -2,7 +2,8 @@
 // (a pin list loaded there again: a new project, net list, pin list and die picture): the open
 // reads the project and the files it names as one set, all old or all new, whichever of them it
 // had read when the other set went in place; where they change at every reading, it opens
-// nothing and says so.
+// nothing and says so. A pin list loaded with the net list of its name kept reads both as one
+// set the same way.
 #include "core/FileSetDesk.h"
 #include "core/FileSetReading.h"
 #include "core/KeptFiles.h"
@@ -11,6 +12,7 @@
 #include "core/ProjectSave.h"
 #include "core/SaveFile.h"
 #include "core/ProjectFixtures.h"
+#include "netlist/LoadAnswers.h"
 #include "netlist/NetListController.h"
 
 #include <QBuffer>
@@ -131,4 +133,39 @@ TEST(ProjectReadAsOneSet, TheProjectAndTheFilesItNamesAreOneSet)
         EXPECT_EQ(reader.state.CommandHistory.size(), 1u);
     }
     qputenv("TESSALINE_HOME", home);
+}
+
+// A pin list loaded with the net list of its name kept (NetList=Keep), while another program puts
+// both in place anew (an import of a KLD file as a pin list writes them together): the load reads
+// them as one set, the pins and the nets of one of them.
+TEST(ProjectReadAsOneSet, APinListAndTheNetListItKeepsAreOneSet)
+{
+    for (const int after : {0, 1}) {
+        SCOPED_TRACE(after == 0 ? "between the pin list and its net list" : "after both, before the look");
+        QTemporaryDir work;
+        const auto old = designFiles(work.path(), 3), fresh = designFiles(work.path(), 5);
+        for (const char *name : {"chip.PinList", "chip.wrl"})
+            ASSERT_TRUE(SaveWholeFile(work.filePath(name), old.at(name)));
+        Desk reader;
+        NetListController netList(reader.sv);
+        netList.InstallProjectHooks();
+        reader.state.ScriptRunning = true;
+        int opened = 0;
+        const ScopedAfterEachRead between([&](const QString &) {
+            if (opened++ != after)
+                return;
+            Desk other;
+            KeptFiles command(other.sv);
+            for (const char *name : {"chip.PinList", "chip.wrl"})
+                EXPECT_TRUE(SaveWholeFile(other.state, work.filePath(name), fresh.at(name)));
+        });
+        reader.state.FilnFileName = work.filePath("chip.PinList");
+        LoadAnswers taken;
+        EXPECT_TRUE(netList.LoadPinListCommand(
+            {.netList = LoadAnswers::NetList::Keep, .die = LoadAnswers::Die::None, .noSave = true}, taken))
+            << reader.prompter.messages().join('\n').toStdString();
+        EXPECT_EQ(taken.netList, LoadAnswers::NetList::Keep);
+        EXPECT_EQ(reader.state.PinListPins.size(), 5u);
+        EXPECT_EQ(reader.state.NetNodes.size(), 5u);
+    }
 }

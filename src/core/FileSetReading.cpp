@@ -319,7 +319,8 @@ bool SetRead::bytes(const QString &path, QByteArray &out, QString *error) const
         return false;
     }
     struct stat st {};
-    if (::fstat(e->fd, &st) != 0 || ::lseek(e->fd, 0, SEEK_SET) != 0 || !readOpenFile(e->fd, qsizetype(st.st_size), out, {})) {
+    if (::fstat(e->fd, &st) != 0 || ::lseek(e->fd, 0, SEEK_SET) != 0
+        || !readOpenFile(e->fd, qsizetype(st.st_size), out, {})) {
         if (error)
             *error = qt_error_string(errno);
         return false;
@@ -381,8 +382,7 @@ QString ChangingWhileReadMessage(const QStringList &files, int readings)
 {
     return QStringLiteral("Another program wrote these files while they were read, at each of %2 readings: %1."
                           "\r\nThey were not read; try again once that program has ended.")
-        .arg(files.join(QStringLiteral(", ")))
-        .arg(readings);
+        .arg(files.join(QStringLiteral(", ")), QString::number(readings));
 }
 
 QString BeingPlacedMessage(const FilesBeingPlaced &placing)

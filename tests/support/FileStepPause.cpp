@@ -6,9 +6,10 @@
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
 // open that makes the file: O_CREAT with O_EXCL), "read" (an open for reading alone: a reader's),
-// "rename" (the name renamed), "link" (the new name) or "unlink". Each step stops the program once, at its first match: the shim writes the
-// step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
-// test to be gone). The calls themselves are made as asked.
+// "rename" (the name renamed), "link" (the new name) or "unlink". Each step stops the program
+// once, at its first match: the shim writes the step's number and a line end into DIR/reached,
+// then waits for a byte from DIR/go (or for the test to be gone). The calls themselves are made
+// as asked.
 //
 //   FILE_STEP_REFUSE="rename Big.wrl EPERM;unlink /work/dir/* EROFS"
 //   FILE_STEP_REFUSE_WHILE=FILE (optional: the refusals hold only while FILE exists)

@@ -284,10 +284,10 @@ TEST(ViewerMain, TheKldFileAndItsPadTypesAreReadAsOneSet)
             // Both staged whole, then renamed into place, as a set puts them.
             write(dir.filePath(".new-1"), newKld);
             write(dir.filePath(".new-2"), newTypes);
-            for (const auto &[staged, target] : {std::pair{QString(".new-1"), kld}, std::pair{QString(".new-2"), types}})
-                ASSERT_EQ(std::rename(QFile::encodeName(dir.filePath(staged)).constData(),
-                                      QFile::encodeName(target).constData()),
-                          0);
+            const std::pair<QString, QString> renames[] = {{dir.filePath(".new-1"), kld},
+                                                           {dir.filePath(".new-2"), types}};
+            for (const auto &[staged, target] : renames)
+                ASSERT_EQ(std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()), 0);
         });
         tess::ScriptedPrompter p;
         ViewerController v(p);

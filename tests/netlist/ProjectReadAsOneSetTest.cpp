@@ -29,8 +29,9 @@ namespace {
 const QStringList kFiles = {"chip.prj", "chip.wrl", "chip.PinList", "die.bmp"};
 
 // A design of `pads` pads, its net list and pin list of as many pins, and a die picture as wide
-// as its pads number tens of pixels: its files by name, for the folder given.
-std::map<QString, QByteArray> designFiles(const QString &folder, int pads)
+// as its pads number tens of pixels: its files by their whole paths, in the folder given, the net
+// list in `netListFolder`.
+std::map<QString, QByteArray> designFiles(const QString &folder, const QString &netListFolder, int pads)
 {
     std::map<QString, QByteArray> out;
     ProgramState d;
@@ -38,12 +39,12 @@ std::map<QString, QByteArray> designFiles(const QString &folder, int pads)
         d.Pads.push_back(fixtures::samplePad(i));
     d.DieWidth = QStringLiteral("1000");
     d.DieHeight = QStringLiteral("500");
-    d.NLFiln = d.NetListPath = folder + "/chip.wrl";
+    d.NLFiln = d.NetListPath = netListFolder + "/chip.wrl";
     d.PinList = folder + "/chip.PinList";
     d.DieFileName = d.DiePicFile = folder + "/die.bmp";
     QTemporaryDir scratch;
     EXPECT_TRUE(WriteProjectFile(d, scratch.filePath("chip.prj")));
-    out["chip.prj"] = contents(scratch.filePath("chip.prj"));
+    out[folder + "/chip.prj"] = contents(scratch.filePath("chip.prj"));
     QStringList netList = {"(PATH,board(MAINHIER)", "(COMPONENTS", "U1,DIE", ")", "(NODES"};
     QStringList pins = {"Component  U1", "Part  DIE", "Die Width  1000", "Die Height  500", "Origin  LLC",
                         "Technology Wire_Bond", "Pin  Height  Width  X  Y  PkgPin  Type  Net  Shape"};
@@ -52,11 +53,11 @@ std::map<QString, QByteArray> designFiles(const QString &folder, int pads)
         pins << QStringLiteral("%1  50  40  %2  100  A%1  SIG  NET%1  Rect").arg(i).arg(i * 20);
     }
     netList << ")";
-    out["chip.wrl"] = joinLinesCrLf(netList);
-    out["chip.PinList"] = joinLinesCrLf(pins);
+    out[d.NLFiln] = joinLinesCrLf(netList);
+    out[d.PinList] = joinLinesCrLf(pins);
     QImage die(10 * pads, 50, QImage::Format_RGB32);
     die.fill(Qt::gray);
-    QBuffer bmp(&out["die.bmp"]);
+    QBuffer bmp(&out[d.DieFileName]);
     EXPECT_TRUE(bmp.open(QIODevice::WriteOnly) && die.save(&bmp, "BMP"));
     return out;
 }
@@ -81,20 +82,23 @@ TEST(ProjectReadAsOneSet, TheProjectAndTheFilesItNamesAreOneSet)
         const char *member;
         int after;           // the file of kFiles the open had opened when the other set went in place
         bool atEveryReading; // the other program puts a set in place at every reading
+        bool elsewhere;      // the net list in another folder
     };
     const Row rows[] = {
-        {"between the project and its net list (the issue's case)", 0, false},
-        {"between the net list and the pin list", 1, false},
-        {"between the pin list and the die picture", 2, false},
-        {"after the die picture, before the open looks again", 3, false},
-        {"a set at every reading", 0, true},
+        {"between the project and its net list (the issue's case)", 0, false, false},
+        {"between the net list and the pin list", 1, false, false},
+        {"between the pin list and the die picture", 2, false, false},
+        {"after the die picture, before the open looks again", 3, false, false},
+        {"a set at every reading", 0, true, false},
+        {"between the project and its net list in another folder", 0, false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.member);
-        QTemporaryDir work;
-        const auto old = designFiles(work.path(), 3), fresh = designFiles(work.path(), 5);
-        for (const auto &[name, bytes] : old)
-            ASSERT_TRUE(SaveWholeFile(work.filePath(name), bytes));
+        QTemporaryDir work, there;
+        const QString netListFolder = row.elsewhere ? there.path() : work.path();
+        const auto old = designFiles(work.path(), netListFolder, 3), fresh = designFiles(work.path(), netListFolder, 5);
+        for (const auto &[file, bytes] : old)
+            ASSERT_TRUE(SaveWholeFile(file, bytes));
 
         Desk reader;
         NetListController netList(reader.sv);
@@ -110,8 +114,8 @@ TEST(ProjectReadAsOneSet, TheProjectAndTheFilesItNamesAreOneSet)
             ++sets;
             Desk other;
             KeptFiles command(other.sv);
-            for (const auto &[name, bytes] : fresh)
-                EXPECT_TRUE(SaveWholeFile(other.state, work.filePath(name), bytes));
+            for (const auto &[file, bytes] : fresh)
+                EXPECT_TRUE(SaveWholeFile(other.state, file, bytes));
         });
         reader.state.FilnFileName = work.filePath("chip.prj");
         const bool opens = DoDoOpen(reader.sv);
@@ -143,9 +147,9 @@ TEST(ProjectReadAsOneSet, APinListAndTheNetListItKeepsAreOneSet)
     for (const int after : {0, 1}) {
         SCOPED_TRACE(after == 0 ? "between the pin list and its net list" : "after both, before the look");
         QTemporaryDir work;
-        const auto old = designFiles(work.path(), 3), fresh = designFiles(work.path(), 5);
+        const auto old = designFiles(work.path(), work.path(), 3), fresh = designFiles(work.path(), work.path(), 5);
         for (const char *name : {"chip.PinList", "chip.wrl"})
-            ASSERT_TRUE(SaveWholeFile(work.filePath(name), old.at(name)));
+            ASSERT_TRUE(SaveWholeFile(work.filePath(name), old.at(work.filePath(name))));
         Desk reader;
         NetListController netList(reader.sv);
         netList.InstallProjectHooks();
@@ -157,7 +161,7 @@ TEST(ProjectReadAsOneSet, APinListAndTheNetListItKeepsAreOneSet)
             Desk other;
             KeptFiles command(other.sv);
             for (const char *name : {"chip.PinList", "chip.wrl"})
-                EXPECT_TRUE(SaveWholeFile(other.state, work.filePath(name), fresh.at(name)));
+                EXPECT_TRUE(SaveWholeFile(other.state, work.filePath(name), fresh.at(work.filePath(name))));
         });
         reader.state.FilnFileName = work.filePath("chip.PinList");
         LoadAnswers taken;

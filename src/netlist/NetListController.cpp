@@ -197,7 +197,7 @@ void NetListController::ShowDesignPutBack()
 
 bool NetListController::readNetList(ProgramState &into, const QString &path, QString *text)
 {
-    // Inside a project's open, the net list it opened with the project.
+    // Inside a project's open (or a pin list load), the net list opened with its set.
     const FileRead *found = FoundWithItsSet(s_, path);
     if (found ? found->refused : !ReadyToRead(sv_.prompter, {path}))
         return false;

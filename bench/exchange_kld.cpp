@@ -1,9 +1,12 @@
 // Writing and reading the KLD file of a 5,000-pad wire-bond design (1,250 pads a side, every
-// pad on one of two ring tiers, a split gap), and reading it as a pin list.
+// pad on one of two ring tiers, a split gap), and reading it as a pin list; the spreadsheet's
+// table of that design coming back with one row edited, logged and read from its line.
 #include "core/ProgramState.h"
 #include "exchange/Columns.h"
+#include "exchange/DieDataTable.h"
 #include "exchange/KldReader.h"
 #include "exchange/KldWriter.h"
+#include "exchange/ReadBack.h"
 #include "netlist/PinListFile.h"
 
 #include <QFile>
@@ -131,5 +134,24 @@ void BM_KldAsPinList5000(benchmark::State &st)
     }
 }
 BENCHMARK(BM_KldAsPinList5000)->Unit(benchmark::kMillisecond);
+
+// The rows that came back in the hand-off's line: the word written for a table with one row
+// edited, and the table read again from it.
+void BM_ReadBackRows5000(benchmark::State &st)
+{
+    ProgramState s;
+    fillLargeDesign(s);
+    const QStringList handedOff = DieDataLines(s, true);
+    QStringList cameBack = handedOff;
+    cameBack[2500] += QStringLiteral("EDITED");
+    for (auto _ : st) {
+        const QString word = ReadBackWord(handedOff, cameBack);
+        const std::optional<QStringList> lines = ReadBackLines(QStringView(word).mid(5), handedOff);
+        if (!lines || lines->size() != cameBack.size())
+            st.SkipWithError("the rows did not read back");
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadBackRows5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,6 +29,7 @@ const std::vector<Target> &targets()
         {"kldpinlist", runKldPinList},
         {"diedata", runDieData},
         {"handoff", runHandOff},
+        {"readback", runReadBack},
         {"targetreport", runTargetReport},
         {"viewerkld", runViewerKld},
         {"helprtf", runHelpRtf},

@@ -46,6 +46,7 @@ void runKldImport(const QByteArray &data);
 void runKldPinList(const QByteArray &data);
 void runDieData(const QByteArray &data);
 void runHandOff(const QByteArray &data);
+void runReadBack(const QByteArray &data);
 void runTargetReport(const QByteArray &data);
 void runViewerKld(const QByteArray &data);
 void runHelpRtf(const QByteArray &data);

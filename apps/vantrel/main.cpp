@@ -1,9 +1,12 @@
 #include "core/Prompter.h"
 #include "core/StartReport.h"
+#include "core/WindowPlatform.h"
 #include "estimator/ui/QtPrompter.h"
 #include "viewer/ui/VantrelApp.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
@@ -18,7 +21,20 @@ public:
 int main(int argc, char **argv)
 {
     tess::StartReport report = tess::StartReport::take();
-    QApplication app(argc, argv);
+    // A platform that cannot start ends the viewer here with what is missing, not in Qt; the
+    // program that started it is told.
+    tess::WindowPlatform platform(argc, argv, tess::WindowPlatform::runOf(argc, argv, "--grab"));
+    QString missing = platform.why();
+    std::optional<QApplication> app;
+    if (missing.isEmpty()) {
+        app.emplace(platform.argc(), platform.argv());
+        missing = platform.screenMissing();
+    }
+    if (!missing.isEmpty()) {
+        vantrel::printError(missing);
+        report.ended(1, missing);
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     const QStringList args = QApplication::arguments().mid(1);
     if (!args.isEmpty() && args.first() == QLatin1String("--grab")) {
@@ -37,5 +53,5 @@ int main(int argc, char **argv)
     if (status != -1)
         return status;
     prompter.setOwner(viewer.window.get());
-    return app.exec();
+    return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "estimator/ZephController.h"
 #include "estimator/ui/ZephApp.h"
+#include "core/WindowPlatform.h"
 
 #include <QApplication>
 
@@ -27,6 +28,11 @@ int processWithoutWindow(const QString &setupPath)
     // Its KLD file was not read, and the person was told what to do: it is not waited for again.
     if (c.kldRefused)
         return 1;
+    // A value that is no number is not read as 0: there is no box here to mend it in.
+    if (!c.SetupFaults.isEmpty()) {
+        std::fprintf(stderr, "%s\n", c.SetupFaults.join(QLatin1Char('\n')).toLocal8Bit().constData());
+        return 1;
+    }
     QString fault;
     if (!c.processData(&fault)) {
         std::fprintf(stderr, "%s\n", fault.toLocal8Bit().constData());
@@ -54,7 +60,17 @@ int main(int argc, char **argv)
         return processWithoutWindow(raw.at(1));
     }
 
-    QApplication app(argc, argv);
+    // A platform that cannot start ends the estimator here with what is missing, not in Qt.
+    tess::WindowPlatform platform(argc, argv, tess::WindowPlatform::Run::Window);
+    if (!platform.ok()) {
+        std::fprintf(stderr, "Zeph: %s\n", platform.why().toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication app(platform.argc(), platform.argv());
+    if (const QString missing = platform.screenMissing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "Zeph: %s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Zeph"));
     zeph::ZephApp zeph;
     zeph.start(raw);

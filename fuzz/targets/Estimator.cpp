@@ -4,10 +4,13 @@
 #include "core/Prompter.h"
 #include "estimator/Electrical.h"
 #include "estimator/EstimatorKld.h"
+#include "estimator/EstimatorNumbers.h"
 #include "estimator/Report.h"
 #include "estimator/WireDistance.h"
 #include "estimator/WirePaths.h"
 #include "estimator/ZephController.h"
+
+#include <cstdlib>
 
 namespace tess::fuzz {
 
@@ -33,8 +36,8 @@ void runZephKld(const QByteArray &data)
     vals.StackLoopHeight = design.CompZ;
     vals.StackExtension = -1;
     vals.StichExtension = design.CompZ;
-    if (!design.HeightLineRead)
-        return; // the processing refuses a file without its CompZ line
+    if (!design.HeightLineRead || !design.NumberFault.isEmpty())
+        return; // the processing refuses a file without its CompZ line, or one of no number
     try {
         std::vector<zeph::WirePath> paths = zeph::buildWirePaths(design, vals, HarnessPointLimit);
         zeph::calcResistance(paths, vals);
@@ -57,7 +60,17 @@ void runZephSetup(const QByteArray &data)
     c.ReadLCRText(data);
     c.UpdateVals();
     QString fault;
-    c.processData(&fault);
+    const bool processed = c.processData(&fault);
+    // A box whose text holds no number is named and stops the run: it is never read as 0.
+    if (processed && !c.numberFault().isEmpty())
+        std::abort();
+    const QString typed = QString::fromLatin1(data.left(64)).section(QLatin1Char('\n'), 0, 0);
+    c.FQc_Change(typed);
+    const bool number = zeph::numberOf(QStringView(typed)).has_value();
+    if (number != c.numberFault().isEmpty() || (!number && c.CMDEnabled[2]))
+        std::abort();
+    if (number && zeph::numberOf(QStringView(typed)) != vantrel::TextToNumber(typed))
+        std::abort();
 }
 
 } // namespace tess::fuzz

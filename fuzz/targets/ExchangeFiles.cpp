@@ -14,6 +14,7 @@
 #include "exchange/DieDataTable.h"
 #include "exchange/HandOff.h"
 #include "exchange/KldReader.h"
+#include "exchange/ReadBack.h"
 #include "tiers/AssignListing.h"
 #include "tiers/Snap.h"
 
@@ -155,6 +156,29 @@ void runHandOff(const QByteArray &data)
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         if (name.endsWith(QLatin1String(".lock")))
             broken("a record was left after the hand-off ended", name);
+}
+
+void runReadBack(const QByteArray &data)
+{
+    // The table handed off, its lines up to the first NUL; then the words of a logged line that
+    // say what came back. Rows that read are logged again to the same rows.
+    const qsizetype nul = data.indexOf('\0');
+    const QStringList handedOff = nul < 0 ? QStringList() : splitLinesAnyEol(data.left(nul));
+    const QString words = QString::fromUtf8(nul < 0 ? data : data.mid(nul + 1));
+    std::optional<QString> items;
+    if (!ReadReadBackWords(words, &items) || !items)
+        return;
+    const std::optional<QStringList> lines = ReadBackLines(*items, handedOff);
+    if (!lines)
+        return;
+    const QString again = ReadBackWord(handedOff, *lines);
+    std::optional<QString> againItems;
+    if (again.isEmpty() ? *lines != handedOff
+                        : !ReadReadBackWords(again, &againItems) || !againItems
+                              || ReadBackLines(*againItems, handedOff) != lines) {
+        std::fprintf(stderr, "read-back: the rows do not read back as logged: %s\n", qPrintable(again.left(200)));
+        std::abort();
+    }
 }
 
 void runTargetReport(const QByteArray &data)

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace tess::fuzz {
 
 namespace {
@@ -22,7 +24,9 @@ void put(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-// "FOLDER" in the input stands for the folder the record lies in, as its paths name it.
+// "FOLDER" in the input stands for the folder the record lies in, as its paths name it. An
+// input of odd length is another user's record (where the harness may give files away), as a
+// program of a second user of a shared folder reads it.
 void runFileSetRecord(const QByteArray &data)
 {
     if (NamesOtherPlaces(data))
@@ -39,6 +43,11 @@ void runFileSetRecord(const QByteArray &data)
     put(whole + QStringLiteral("/.tessaline-0badc0de-3.old"), "old one held");
     put(whole + QStringLiteral("/.tessaline-0badc0de-1.set"), "tessaline files 1\n");
     put(whole + QStringLiteral("/chip.prj"), "old");
+    if (data.size() % 2 == 1 && ::geteuid() == 0)
+        for (const QString &name : QDir(whole).entryList(QDir::Files | QDir::Hidden))
+            if (name != QLatin1String("chip.prj") && ::chown(QFile::encodeName(whole + QLatin1Char('/') + name).constData(), 65534, 65534) != 0) {
+                // Left this user's: the input is read as one of its own.
+            }
     // As a reader sees it while the set's program may still run, then as the recovery does.
     for (const FilesBeingPlaced &placing : SetsBeingPlaced(folder))
         BeingPlacedMessage(placing);

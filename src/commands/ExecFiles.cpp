@@ -16,6 +16,7 @@
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "exchange/ExchangeController.h"
+#include "exchange/ReadBack.h"
 #include "netlist/LoadAnswers.h"
 
 #include <QFile>
@@ -245,7 +246,8 @@ bool ExecImportKLDAsPinListAuto(CommandContext &ctx, const CommandSplit &cmd)
     return importKLDAsPinList(ctx, cmd, true);
 }
 
-// FICSV: a die data table read onto the pads.
+// FICSV: a die data table read onto the pads. A line that carries the rows read (a table of
+// the program folder, which a replay in another one does not have) reads them, not the file.
 bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
 {
     ExchangeController *ex = ctx.get<ExchangeController>();
@@ -256,17 +258,29 @@ bool ExecImportDieCSV(CommandContext &ctx, const CommandSplit &cmd)
         ex->ImportDieCSVCommand();
         return true;
     }
-    const std::optional<QString> given = CommandFileName(cmd.args);
-    if (!given)
+    QString words;
+    const std::optional<QString> given = CommandFileName(cmd.args, nullptr, &words);
+    std::optional<QString> rows;
+    if (!given || !ReadReadBackWords(words, &rows))
         return false;
     const QString name = WholePath(*given);
-    if (!CommandFileUsable(ctx, *given, name) || !ReadyToRead(ctx.prompter, {name}) || !FileExists(*given))
+    if (!CommandFileUsable(ctx, *given, name))
         return false;
+    QStringList read;
+    if (rows) {
+        const std::optional<QStringList> lines = ReadBackLines(*rows, {});
+        if (!lines || !ex->ImportDieDataRows(name, *lines))
+            return false;
+        read = *lines;
+    } else {
+        if (!ReadyToRead(ctx.prompter, {name}) || !FileExists(*given))
+            return false;
+        // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
+        if (!ex->ImportDieDataFrom(name, &read))
+            return false;
+    }
     s.FilnFileName = name;
-    // Logged once the table was read onto the pads: a table that cannot be read logs nothing.
-    if (!ex->ImportDieDataFrom(name))
-        return false;
-    ctx.log(QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(name));
+    ctx.log(ex->dieDataImportLine(name, read, rows.has_value()));
     CkBPData(s);
     ctx.view.drawDieData();
     showSettingsInProperties(ctx);

@@ -148,22 +148,27 @@ Executor menuHandler(MainActions::Cmd MainActions::*handler, const char *item = 
 // FE2XL: the hand-off to the spreadsheet. Its line names the hand-off file (the run's own is
 // used, whatever folder the line names) and carries the answer to "Update Database?", alone
 // too (FE2XL=Update=No); a line without it asks, as the menu item does (a script answers Yes).
+// After the answer, the rows the spreadsheet gave back (Rows=...), which stand for it.
 // An unknown word fails the line.
 bool ExecExportToExcel(CommandContext &ctx, const CommandSplit &cmd)
 {
     ExchangeController *ex = ctx.get<ExchangeController>();
     if (!ex)
         return false;
-    std::optional<Answer> update = ReadHandOffAnswerWord(cmd.args);
-    if (!update && cmd.args.startsWith(QLatin1Char('"'))) {
-        QString words;
-        if (!CommandFileName(cmd.args, nullptr, &words))
-            return false;
-        if (!words.trimmed().isEmpty() && !(update = ReadHandOffAnswerWord(words.trimmed())))
-            return false;
+    std::optional<HandOffWords> words;
+    if (cmd.args.startsWith(QLatin1String("Update="), Qt::CaseInsensitive)) {
+        words = ReadHandOffWords(cmd.args);
+    } else if (cmd.args.startsWith(QLatin1Char('"'))) {
+        QString after;
+        if (CommandFileName(cmd.args, nullptr, &after))
+            words = ReadHandOffWords(after);
+    } else {
+        // Any other text is the file of an older line, which carried no answer.
+        words = HandOffWords();
     }
-    // Any other text is the file of an older line, which carried no answer.
-    const bool done = ex->ExportToExcelCommand(update);
+    if (!words)
+        return false;
+    const bool done = ex->ExportToExcelCommand(words->update, words->rows);
     if (MainController *mc = ctx.get<MainController>())
         mc->Refresh();
     return done;

@@ -150,7 +150,8 @@ std::vector<FilesBeingPlaced> beingPlaced(const QStringList &folders, const QSet
 void addFound(std::vector<CutShortFiles> &all, std::vector<CutShortFiles> found)
 {
     for (CutShortFiles &f : found) {
-        auto same = std::find_if(all.begin(), all.end(), [&](const CutShortFiles &a) { return a.folder == f.folder; });
+        auto same = std::find_if(all.begin(), all.end(),
+                                 [&](const CutShortFiles &a) { return a.folder == f.folder && a.user == f.user; });
         if (same == all.end()) {
             all.push_back(std::move(f));
             continue;
@@ -177,11 +178,19 @@ std::vector<FilesBeingPlaced> SetsBeingPlaced(const QString &folderGiven)
         if (!text.valid || !text.complete)
             continue;
         FilesBeingPlaced placing{folder, {}};
-        for (const RecordText::Put &put : text.puts)
-            if (TokenOfStaged(LeafOfPath(put.staged)) == token && PathTaken(put.staged))
+        qsizetype puts = 0;
+        for (const RecordText::Put &put : text.puts) {
+            if (TokenOfStaged(LeafOfPath(put.staged)) != token)
+                continue;
+            ++puts;
+            if (PathTaken(put.staged))
                 placing.files << put.target;
-        if (!placing.files.isEmpty())
-            out.push_back(std::move(placing));
+        }
+        if (placing.files.isEmpty())
+            continue;
+        placing.someInPlace = placing.files.size() < puts;
+        placing.ended = !RecordHeld(PathIn(folder, name));
+        out.push_back(std::move(placing));
     }
     return out;
 }
@@ -196,14 +205,32 @@ bool ReadyToRead(Prompter &prompter, const QStringList &files)
     for (;;) {
         // A set whose program is gone is finished or undone, also one whose program was killed
         // while this reader waited for it.
+        std::vector<CutShortFiles> now;
         for (const QString &folder : folders)
-            addFound(found, RecoverCutShortCommands(folder));
-        const std::vector<FilesBeingPlaced> placing = beingPlaced(folders, read);
+            for (CutShortFiles &f : RecoverCutShortCommands(folder))
+                now.push_back(std::move(f));
+        QSet<QString> notRead, standing;
+        for (const CutShortFiles &f : now) {
+            for (const QString &path : NotToBeRead(f, read))
+                notRead << path;
+            for (const QString &path : f.standing)
+                standing << path;
+        }
+        addFound(found, std::move(now));
+        std::vector<FilesBeingPlaced> placing = beingPlaced(folders, read);
+        // A set whose program has ended is not waited for: the recovery told of one it left as
+        // it stands. One it did not get to (another program finishing it then) is looked at
+        // again.
+        const auto told = [&](const FilesBeingPlaced &p) {
+            return p.ended
+                && std::any_of(p.files.begin(), p.files.end(), [&](const QString &f) { return standing.contains(f); });
+        };
+        placing.erase(std::remove_if(placing.begin(), placing.end(), told), placing.end());
         if (placing.empty() || bound.hasExpired()) {
-            TellCutShort(prompter, found);
+            TellCutShort(prompter, found, read);
             for (const FilesBeingPlaced &p : placing)
                 prompter.message(BeingPlacedMessage(p), kBeingPlacedTitle, MsgIcon::Warning);
-            return placing.empty();
+            return placing.empty() && notRead.isEmpty();
         }
         if (wait.atEachLook)
             wait.atEachLook();
@@ -350,11 +377,14 @@ bool SetRead::whole(QStringList *changed) const
     for (const auto &[key, e] : files_)
         paths << e.path;
     // The sets half in place first, then the files: a set that begins to go in place after this
-    // look renames a file opened before it, which then is another file at its name.
+    // look renames a file opened before it, which then is another file at its name. A set whose
+    // program has ended with none of its files in place yet (one that stands still) leaves the
+    // old files whole, and they are read as they stand.
     const std::vector<FilesBeingPlaced> placing = beingPlaced(FoldersOfFiles(paths), wholePaths(paths));
     QStringList out;
     for (const FilesBeingPlaced &p : placing)
-        out << p.files;
+        if (!p.ended || p.someInPlace)
+            out << p.files;
     for (const auto &[key, e] : files_)
         if (identityNow(e.at) != e.identity && !out.contains(e.path))
             out << e.path;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,8 +115,11 @@ RecordText ParseRecord(const QByteArray &bytes)
             r.home = pathOfField(w[1]);
         else if (w.size() == 2 && w[0] == "folder")
             r.folders << pathOfField(w[1]);
-        else if (w.size() == 3 && w[0] == "file")
+        else if ((w.size() == 3 || w.size() == 4) && w[0] == "file") {
             r.files.emplace_back(pathOfField(w[1]), pathOfField(w[2]));
+            if (w.size() == 4 && !r.found.contains(r.files.back().second))
+                r.found.insert(r.files.back().second, w[3]);
+        }
         else if (w.size() == 3 && w[0] == "kept")
             r.kept.emplace_back(pathOfField(w[1]), pathOfField(w[2]));
         else if (w.size() == 2 && w[0] == "made")
@@ -213,6 +218,35 @@ bool OwnPlainFile(const QString &path)
     return ::lstat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+bool PlainFileOfSet(const QString &path, uid_t owner, const QString &target)
+{
+    struct stat st {}, of {};
+    if (::lstat(NativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() || st.st_uid == owner
+        || (!target.isEmpty() && ::lstat(NativePath(target).constData(), &of) == 0 && of.st_uid == st.st_uid);
+}
+
+bool UserMayReplace(uid_t owner, const QString &path)
+{
+    struct stat file {}, folder {};
+    if (owner == 0 || ::lstat(NativePath(path).constData(), &file) != 0)
+        return true;
+    if (::stat(NativePath(FolderOfPath(path)).constData(), &folder) != 0 || !(folder.st_mode & S_ISVTX))
+        return true;
+    return file.st_uid == owner || folder.st_uid == owner;
+}
+
+QString UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(qulonglong(uid));
+}
+
 void SyncFolder(const QString &folder)
 {
     const int fd = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -261,9 +295,12 @@ bool RemoveFile(const QString &path)
 bool HoldOldFile(const QString &target, const QString &aside, QString *why)
 {
     const QByteArray from = NativePath(target), to = NativePath(aside);
-    if (::link(from.constData(), to.constData()) == 0)
+    // A second name is the old file's own, its owner's: in a folder with the sticky bit only
+    // that user (or the folder's) could remove it again.
+    const bool linkRemovable = UserMayReplace(::geteuid(), target);
+    if (linkRemovable && ::link(from.constData(), to.constData()) == 0)
         return true;
-    const int linkError = errno;
+    const int linkError = linkRemovable ? errno : EPERM;
     if (linkError == EEXIST || linkError == ENOENT || linkError == EROFS || linkError == ENOSPC) {
         tellError(why, linkError);
         return false;
@@ -325,7 +362,9 @@ bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &na
         *nameTaken = false;
     const QByteArray native = NativePath(record.path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        // Made as a new file of this program's is made here, to learn that mode and group; then
+        // its own user's alone until it names a file.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
         if (fd < 0) {
             const int error = errno;
             if (nameTaken)
@@ -333,6 +372,15 @@ bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &na
             tellError(why, error);
             return false;
         }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            record.newFiles = st.st_mode & 0666;
+            record.newGroup = record.group = st.st_gid;
+        }
+        if (::fchmod(fd, 0600) != 0) {
+            // A file system without modes: everyone reads what everyone reads.
+        }
+        record.mode = 0600;
         ReachSetMoment(SetMoment::RecordMade, record.path);
         // Only a recovery that took the empty file can hold it, for as long as it takes to remove
         // it: the lock waits for that. A file system without locks: the set still goes in place
@@ -352,6 +400,32 @@ bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &na
     }
     tellError(why, EBUSY);
     return false;
+}
+
+void ShareRecordWith(HeldRecord &record, const QString &target)
+{
+    if (record.fd < 0)
+        return;
+    struct stat st {};
+    mode_t readers = record.newFiles & 0044;
+    gid_t group = record.newGroup;
+    if (::stat(NativePath(target).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        readers = st.st_mode & 0044;
+        group = st.st_gid;
+    }
+    mode_t mode = record.mode | (readers & 0004);
+    if (readers & 0040) {
+        // A record has one group: the file's where it may, else everyone reads it.
+        if (group == record.group)
+            mode |= 0040;
+        else if (!(record.mode & 0040) && ::fchown(record.fd, uid_t(-1), group) == 0) {
+            record.group = group;
+            mode |= 0040;
+        } else
+            mode |= 0004;
+    }
+    if (mode != record.mode && ::fchmod(record.fd, mode) == 0)
+        record.mode = mode;
 }
 
 bool AppendToRecord(const HeldRecord &record, const QByteArray &lines, QString *why)
@@ -385,30 +459,52 @@ void LetGoRecord(HeldRecord &record, bool remove)
     record.fd = -1;
 }
 
-Hold HoldLeftRecord(const QString &path, int &fd)
+Hold HoldLeftRecord(const QString &path, LeftRecord &left)
 {
+    left = LeftRecord{};
     // Never blocks on what only bears a record's name (a pipe); appended to when the recovery
-    // puts a set back, so that a kill meanwhile is put back too.
+    // puts a set back, so that a kill meanwhile is put back too. Another user's record is read
+    // only: its lock is taken all the same.
     const QByteArray native = NativePath(path);
-    fd = ::open(native.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd = ::open(native.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    left.appendable = fd >= 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENOENT ? Hold::Absent : Hold::Busy;
+        return errno == ENOENT ? Hold::Absent : errno == EACCES || errno == EPERM ? Hold::Unreadable : Hold::Busy;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        fd = -1;
+        return Hold::Busy;
+    }
+    left.owner = st.st_uid;
+    // The program holds its record exclusively, and so does a recovery; a reader's look at a
+    // lock shares it for a moment, and is waited out.
+    bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool ended = false;
+    for (int look = 0; !taken && look < 1000 && errno == EWOULDBLOCK; ++look) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            break;
+        taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!taken)
+            ::sched_yield();
+    }
+    if (!taken && errno != EWOULDBLOCK) {
+        // A lock for writers only (a network file system, and a record this user may only
+        // read): a shared one still says whether its program lives.
+        ended = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    }
+    if (!taken && !ended) {
+        ::close(fd);
         return Hold::Busy;
     }
     // Removed while the lock was taken: finished by another program.
     if (!stillNamed(fd, path)) {
         ::close(fd);
-        fd = -1;
         return Hold::Absent;
     }
-    return Hold::Taken;
+    left.fd = fd;
+    return taken ? Hold::Taken : Hold::Ended;
 }
 
 QByteArray ReadRecord(int fd)
@@ -423,6 +519,17 @@ QByteArray ReadRecord(int fd)
             return out;
         out.append(buffer, n);
     }
+}
+
+bool RecordHeld(const QString &path)
+{
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT;
+    // A shared lock is refused only while a program holds it exclusively.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 void WatchSetMoments(SetMomentWatcher w)

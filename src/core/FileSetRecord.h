@@ -3,21 +3,27 @@
 // The record of a set of files (core/KeptFiles.h) and its lock: what a command that writes
 // several files leaves beside them, so that a kill at any moment can be finished or undone, and
 // the hidden names it gives them. Qt Core alone: every program that reads files a set covers
-// can finish or undo a set cut short (core/FileSetRecovery.h).
+// can finish or undo a set cut short (core/FileSetRecovery.h), whoever's set it is: a record
+// may be read by whoever may read the files it names.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace tess::sets {
 
 // A record: its first line, then one line a step. "folder F": the set has a record in F too
-// (the home's lines); "home H": the set's home record (the other records' lines); "file S T":
-// S is staged for T (written before S is made); "made T": T is held for a file the set makes;
+// (the home's lines); "home H": the set's home record (the other records' lines); "file S T I":
+// S is staged for T, which was I when the set first staged it (written before S is made; a
+// record of an earlier version leaves I out); "made T": T is held for a file the set makes;
 // "kept K T": K holds the old T under a second name (made after the line) until the set is
 // done with, so that a set that cannot be put in place whole can be put back; "put S T I N": at
 // completion, S goes onto T, which was I then, and is N itself; "end N": the completion of N
@@ -36,6 +42,9 @@ struct RecordText {
     QString home;
     QStringList folders;
     std::vector<std::pair<QString, QString>> files; // staged, target
+    // What stood at each target when the set first staged it (kAbsent: nothing); a target
+    // without one was named by an earlier version, which did not say.
+    QHash<QString, QByteArray> found;
     std::vector<std::pair<QString, QString>> kept;  // the old file's second name, target
     QStringList made;
     struct Put {
@@ -76,17 +85,28 @@ QString WholeFolder(const QString &folder);
 QByteArray FileIdentity(const QString &path);
 // Anything at path, a link too.
 bool PathTaken(const QString &path);
-// A plain file of this user's: only such a file is renamed or removed for a set found on disk.
+// A plain file of this user's.
 bool OwnPlainFile(const QString &path);
+// A plain file that a set of user `owner` may have left: that user's, this user's, or (a file
+// given the owner of the file it stands for, as a privileged save gives it) the owner's of
+// `target`. Only such a file is renamed or removed for a set found on disk.
+bool PlainFileOfSet(const QString &path, uid_t owner, const QString &target = {});
+// Whether user `owner` may remove or replace what stands at path: a folder with the sticky
+// bit lets only the file's owner, the folder's and the administrator do it. A set of another
+// user is finished or put back only as far as its own program could.
+bool UserMayReplace(uid_t owner, const QString &path);
+// A user's name, or the number when it has none.
+QString UserName(uid_t uid);
 void SyncFolder(const QString &folder);
 bool RenameOnto(const QString &from, const QString &to);
 // A rename that never takes the place of a file: for a file the set made, whose name another
 // program may have taken since outside the set's hold.
 bool RenameNoReplace(const QString &from, const QString &to);
 bool RemoveFile(const QString &path);
-// Keeps the old file at target under the second name aside: a hard link, else (a file system
-// without them, a file another user owns) a copy written whole and flushed. False with why
-// when neither can be made; nothing is left at aside then.
+// Keeps the old file at target under the second name aside, in a form this program can remove
+// again: a hard link, else (a file system without them, a file another user owns, a link this
+// user could not remove from a folder with the sticky bit) a copy written whole and flushed.
+// False with why when neither can be made; nothing is left at aside then.
 bool HoldOldFile(const QString &target, const QString &aside, QString *why);
 
 // A record the program whose set it is holds locked while it lives: the lock tells every other
@@ -95,6 +115,11 @@ struct HeldRecord {
     QString folder;
     QString path;
     int fd = -1;
+    // Its mode and group, and those a new file of this program gets in the folder.
+    mode_t mode = 0600;
+    gid_t group = gid_t(-1);
+    mode_t newFiles = 0600;
+    gid_t newGroup = gid_t(-1);
 };
 // Makes the record `name` in folder with its first lines `head`, held. A record is made and
 // locked in two steps; until it is held, another program's recovery may take the empty file for
@@ -103,6 +128,10 @@ struct HeldRecord {
 // into it before. False with why when it cannot be made; nameTaken then says the name was there.
 bool MakeHeldRecord(HeldRecord &record, const QString &folder, const QString &name, const QByteArray &head,
                     QString *why, bool *nameTaken = nullptr);
+// The record may be read by whoever may read the file at target, or the new file the set makes
+// there: called before the set names a file, so that no file of the set is readable by anyone
+// who may not read its record. Never writable by others.
+void ShareRecordWith(HeldRecord &record, const QString &target);
 // Appends whole lines or none: what a disk took of a write that stopped short is cut off again.
 bool AppendToRecord(const HeldRecord &record, const QByteArray &lines, QString *why);
 // Flushes the record to disk (a file system that keeps nothing to flush is no failure).
@@ -111,11 +140,21 @@ bool FlushRecord(const HeldRecord &record, QString *why);
 void LetGoRecord(HeldRecord &record, bool remove);
 
 // A record found on disk. Taken: its lock is now this program's, its program is gone, and fd is
-// open for reading and, where the file lets it, appending. Busy: its program lives, another
-// program is finishing it, or it is not this user's to touch.
-enum class Hold { Taken, Busy, Absent };
-Hold HoldLeftRecord(const QString &path, int &fd);
+// open for reading and, where the file lets it (its own user's), appending. Busy: its program
+// lives, another program is finishing it, or it is no plain file. Unreadable: this user may not
+// read it. Ended: its program is gone, but this user may not take its lock (a file system that
+// locks files open for writing only): fd is open to read it.
+enum class Hold { Taken, Busy, Absent, Unreadable, Ended };
+struct LeftRecord {
+    int fd = -1;
+    bool appendable = false;
+    uid_t owner = 0;
+};
+Hold HoldLeftRecord(const QString &path, LeftRecord &left);
 QByteArray ReadRecord(int fd);
+// Whether the record's program holds it still (or another program finishing it does): the lock
+// says it, whoever's the record is. A record that cannot be looked at is taken as held.
+bool RecordHeld(const QString &path);
 
 // For tests: the moments of a set at which another program may look at its folder. A watcher
 // set here is called at each, in the program whose set it is, with the file concerned.

@@ -113,8 +113,13 @@ bool KeptFiles::stage(const QString &target, bool made, const QByteArray &bytes,
     if (!record)
         return false;
     const QString staged = PathIn(record->folder, StagedName(r.token_, r.next_++));
+    // Whoever may read the file may read the record that names it, from before it is named.
+    ShareRecordWith(*record, target);
+    const Entry *outer = outer_ ? outer_->find(target) : nullptr;
+    const Entry *mine = findHere(target);
+    const QByteArray found = mine ? mine->found : outer ? outer->found : FileIdentity(target);
     // Named in the record before it is made, so that nothing of the set is ever left unnamed.
-    if (!AppendToRecord(*record, RecordLine("file", {staged, target}), why))
+    if (!AppendToRecord(*record, RecordLine("file", {staged, target}, found), why))
         return false;
     ReachSetMoment(SetMoment::StagedNamed, staged);
     const int fd = ::open(NativePath(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -137,8 +142,8 @@ bool KeptFiles::stage(const QString &target, bool made, const QByteArray &bytes,
             e.made = e.made || made;
             return true;
         }
-    const Entry *outer = outer_ ? outer_->find(target) : nullptr;
     entries_.push_back({target, staged, made || (outer && outer->made)});
+    entries_.back().found = found;
     return true;
 }
 

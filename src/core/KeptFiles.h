@@ -81,11 +81,17 @@ private:
         // until the set is done with (empty: none could be made).
         bool old = false;
         QString aside;
+        // What stood at the target when the set first staged it (kAbsent: nothing), and whether
+        // it stood there still when the old file was held: only then is a file put back what
+        // the command found.
+        QByteArray found;
+        bool foundAtHold = true;
     };
     // What a put-back left where.
     struct PutBackResult {
         QStringList asWere;  // the files there, as the command found them
         QStringList notMade; // the files that were not there, and are not
+        QStringList changed; // written by another program since the command began: as it left them
         QStringList stuck;   // still new: going back was refused (the next recovery retries)
         QString stuckWhy;
         QStringList lost;    // still new: their old bytes were never held

@@ -123,6 +123,7 @@ bool KeptFiles::cutShort(int step)
 bool KeptFiles::holdOldFiles(QString *why)
 {
     for (Entry &e : entries_) {
+        e.foundAtHold = FileIdentity(e.target) == e.found;
         e.old = !e.made && PathTaken(e.target);
         if (!e.old)
             continue;
@@ -251,12 +252,14 @@ QStringList KeptFiles::whereNow(const PutBackResult &r)
                                                   "disk are as they were: %1."));
     else {
         say(r.stuck,
-            QStringLiteral("These hold the new files, as they could not be put back (%2); the next command that "
-                           "writes in their folder puts them back: %1."),
+            QStringLiteral("These hold the new files, as they could not be put back (%2); once that is mended, the "
+                           "next program that opens or writes a file in their folder puts them back: %1."),
             r.stuckWhy);
         say(r.lost, QStringLiteral("These hold the new files, as their old ones could not be kept: %1."));
         say(r.asWere, QStringLiteral("These are as they were: %1."));
     }
+    say(r.changed, QStringLiteral("Written by another program since the command began, these are as it left them: "
+                                  "%1."));
     say(r.notMade, QStringLiteral("Not made: %1."));
     return said;
 }
@@ -273,9 +276,12 @@ KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
         ReachSetMoment(SetMoment::PuttingBack, home.path);
     }
     bool keepRecords = false;
-    std::vector<char> asWere(entries_.size(), 1);
+    // What stands at each target once it is back: what stood there when its old file was held
+    // (1), what stands there now (2), or still the set's (0).
+    std::vector<char> asWere(entries_.size(), 2);
     for (std::size_t i = placed; i-- > 0;) {
         Entry &e = entries_[i];
+        asWere[i] = 0;
         bool back = false;
         if (!e.aside.isEmpty())
             back = RenameOnto(e.aside, e.target);
@@ -283,16 +289,15 @@ KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
             back = RemoveFile(e.target);
         else {
             out.lost << e.target;
-            asWere[i] = 0;
             continue;
         }
         if (!back) {
             out.stuckWhy = qt_error_string(errno);
             out.stuck.prepend(e.target);
-            asWere[i] = 0;
             keepRecords = true;
             continue;
         }
+        asWere[i] = 1;
         e.aside.clear();
         out.wentBack = true;
         ReachSetMoment(SetMoment::PutBack, e.target);
@@ -300,9 +305,19 @@ KeptFiles::PutBackResult KeptFiles::putBackFiles(std::size_t placed)
     for (std::size_t i = placed; i < entries_.size(); ++i)
         if (!RemoveFile(entries_[i].staged) && PathTaken(entries_[i].staged))
             keepRecords = true;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (asWere[i])
-            (entries_[i].old ? out.asWere : out.notMade) << entries_[i].target;
+    // Only what stood there when the command began is as it found it: a file made meanwhile by
+    // another program, or written by one, is as that program left it.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &e = entries_[i];
+        if (!asWere[i])
+            continue;
+        const bool asFound = asWere[i] == 1 ? e.foundAtHold : FileIdentity(e.target) == e.found;
+        const bool absent = asWere[i] == 1 ? !e.old : !PathTaken(e.target);
+        if (asFound)
+            (absent ? out.notMade : out.asWere) << e.target;
+        else
+            out.changed << e.target;
+    }
     for (const HeldRecord &r : records_)
         SyncFolder(r.folder);
     // A file that could not go back, or a staged file that could not go: the records stay,

@@ -3,6 +3,7 @@
 #include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "core/NameIndex.h"
+#include "estimator/EstimatorNumbers.h"
 #include "viewer/ViewerText.h"
 
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace zeph {
-
-using vantrel::TextToNumber;
 
 void EstDesign::clearTables()
 {
@@ -25,6 +24,7 @@ void EstDesign::clearTables()
     EstTopPads.clear();
     HeightLineRead = false;
     RowsSkipped = {};
+    NumberFault.clear();
 }
 
 namespace {
@@ -71,9 +71,11 @@ public:
 
     void read(const std::vector<View> &lines)
     {
-        for (size_t n = 0; n < lines.size(); ++n)
+        for (size_t n = 0; n < lines.size(); ++n) {
+            lineNumber_ = int(n + 1);
             if (!line(lines[n]))
-                d_.RowsSkipped.skip(int(n + 1), lines[n].toString());
+                d_.RowsSkipped.skip(lineNumber_, lines[n].toString());
+        }
         d_.EstLeftPads = sortEdgePads(d_.EstLeftPads);
         d_.EstBottomPads = sortEdgePads(d_.EstBottomPads);
         d_.EstRightPads = sortEdgePads(d_.EstRightPads);
@@ -93,12 +95,53 @@ private:
         return t;
     }
 
-    EstPad padFromRow(const tess::KldColumns &c)
+    // The numbers of the row's words at `columns`, read into `into`; false where one holds no
+    // number (a word, or a number past a single's range), which makes the row one not read.
+    template <size_t N>
+    bool numbers(const int (&columns)[N], float *const (&into)[N]) const
+    {
+        float v[N];
+        for (size_t i = 0; i < N; ++i) {
+            const auto n = numberOf(f_[size_t(columns[i])]);
+            if (!n)
+                return false;
+            v[i] = *n;
+        }
+        for (size_t i = 0; i < N; ++i)
+            *into[i] = v[i];
+        return true;
+    }
+
+    // A die size of the head. A value left out reads 0, as before, and so does the "?" that the
+    // designer writes for a thickness it does not know; one that holds no number is not taken,
+    // and the first such is kept to be said.
+    bool headNumber(float &into)
+    {
+        const View v = f_[1];
+        if (v.isEmpty() || v == QLatin1String("?")) {
+            into = 0;
+            return true;
+        }
+        if (const auto n = numberOf(v)) {
+            into = *n;
+            return true;
+        }
+        if (d_.NumberFault.isEmpty()) {
+            const QString text = v.toString();
+            d_.NumberFault = QStringLiteral("%1 in line %2: %3")
+                                 .arg(f_[0].toString())
+                                 .arg(lineNumber_)
+                                 .arg(notANumber(text, numberTextOf(text)));
+        }
+        return false;
+    }
+
+    std::optional<EstPad> padFromRow(const tess::KldColumns &c)
     {
         EstPad p;
+        if (!numbers({2, 3}, {&p.X, &p.Y}))
+            return std::nullopt;
         p.Name = f_[1].toString();
-        p.X = vantrel::TextToNumber(f_[2]);
-        p.Y = vantrel::TextToNumber(f_[3]);
         // A pad without a side has no edge word, nor has a row cut short of it.
         if (const qsizetype edge = c.word(8); edge >= 0)
             p.Edge = text(f_[size_t(edge)]);
@@ -135,14 +178,16 @@ private:
 
         if (header_) {
             if (keyIs(key, QLatin1String("COMPL"))) {
-                d_.CompL = vantrel::TextToNumber(f_[1]);
+                headNumber(d_.CompL);
             } else if (keyIs(key, QLatin1String("COMPW"))) {
-                d_.CompW = vantrel::TextToNumber(f_[1]);
+                headNumber(d_.CompW);
             } else if (keyIs(key, QLatin1String("SD_COMPZ"))) {
-                d_.SDCompZ = vantrel::TextToNumber(f_[1]);
+                headNumber(d_.SDCompZ);
             } else if (keyIs(key, QLatin1String("COMPZ"))) {
-                d_.CompZ = vantrel::TextToNumber(f_[1]);
-                if (d_.CompZ == 0.0f)
+                // A height that is no number leaves the die without one: no design to show.
+                if (!headNumber(d_.CompZ))
+                    d_.CompZ = 0.0f;
+                else if (d_.CompZ == 0.0f)
                     d_.CompZ = 1.0f;
                 header_ = false;
                 d_.HeightLineRead = true;
@@ -154,54 +199,65 @@ private:
             const auto c = columns(tess::KldRow::Pad, kPad);
             if (!c)
                 return false;
+            auto p = padFromRow(*c);
+            if (!p)
+                return false;
             base_.addView(f_[1]);
-            d_.EstCBPs.push_back(padFromRow(*c));
-            const EstPad &p = d_.EstCBPs.back();
-            switch (sideOf(p.Edge).unicode()) {
-            case u'L': d_.EstLeftPads.push_back(p); break;
-            case u'B': d_.EstBottomPads.push_back(p); break;
-            case u'R': d_.EstRightPads.push_back(p); break;
-            case u'T': d_.EstTopPads.push_back(p); break;
+            d_.EstCBPs.push_back(std::move(*p));
+            const EstPad &added = d_.EstCBPs.back();
+            switch (sideOf(added.Edge).unicode()) {
+            case u'L': d_.EstLeftPads.push_back(added); break;
+            case u'B': d_.EstBottomPads.push_back(added); break;
+            case u'R': d_.EstRightPads.push_back(added); break;
+            case u'T': d_.EstTopPads.push_back(added); break;
             default: break;
             }
         } else if (keyIs(key, QLatin1String("SD_CBP"))) {
             const auto c = columns(tess::KldRow::Pad, kPad);
             if (!c)
                 return false;
+            auto p = padFromRow(*c);
+            if (!p)
+                return false;
             stacked_.addView(f_[1]);
-            d_.EstSDPads.push_back(padFromRow(*c));
+            d_.EstSDPads.push_back(std::move(*p));
         } else if (keyIs(key, QLatin1String("SBP"))) {
             if (tess::KldBondPadRowNotConnected(f_, count_))
                 return true;
             if (!columns(tess::KldRow::BondPad, kBondPad))
                 return false;
+            float x = 0, y = 0;
+            if (!numbers({2, 3}, {&x, &y}))
+                return false;
             if (EstPad *p = find(f_[1])) {
-                p->SBPX = vantrel::TextToNumber(f_[2]);
-                p->SBPY = vantrel::TextToNumber(f_[3]);
+                p->SBPX = x;
+                p->SBPY = y;
             }
         } else if (keyIs(key, QLatin1String("WB"))) {
             if (!columns(tess::KldRow::Wire, kWire))
                 return false;
+            // The pin's Z where the row holds it, 0 where it leaves it out.
+            float e[6] = {};
+            const bool pinZ = !f_[8].isEmpty();
+            if (pinZ ? !numbers({2, 3, 7, 5, 6, 8}, {&e[0], &e[1], &e[2], &e[3], &e[4], &e[5]})
+                     : !numbers({2, 3, 7, 5, 6}, {&e[0], &e[1], &e[2], &e[3], &e[4]}))
+                return false;
             if (EstPad *p = find(f_[1])) {
-                p->PadEndX = vantrel::TextToNumber(f_[2]);
-                p->PadEndY = vantrel::TextToNumber(f_[3]);
-                p->PadEndZ = vantrel::TextToNumber(f_[7]);
-                p->PinEndX = vantrel::TextToNumber(f_[5]);
-                p->PinEndY = vantrel::TextToNumber(f_[6]);
-                p->PinEndZ = vantrel::TextToNumber(f_[8]);
+                p->PadEndX = e[0];
+                p->PadEndY = e[1];
+                p->PadEndZ = e[2];
+                p->PinEndX = e[3];
+                p->PinEndY = e[4];
+                p->PinEndZ = e[5];
             }
         } else if (keyIs(key, QLatin1String("STCH"))) {
             if (!columns(tess::KldRow::Stitch, kStitch))
                 return false;
             EstStitch st;
+            if (!numbers({2, 5, 3, 6, 7, 8}, {&st.X1, &st.X2, &st.Y1, &st.Y2, &st.Z1, &st.Z2}))
+                return false;
             st.Pad1Name = f_[1].toString();
             st.Pad2Name = f_[4].toString();
-            st.X1 = vantrel::TextToNumber(f_[2]);
-            st.X2 = vantrel::TextToNumber(f_[5]);
-            st.Y1 = vantrel::TextToNumber(f_[3]);
-            st.Y2 = vantrel::TextToNumber(f_[6]);
-            st.Z1 = vantrel::TextToNumber(f_[7]);
-            st.Z2 = vantrel::TextToNumber(f_[8]);
             d_.EstStitches.push_back(st);
         }
         return true;
@@ -213,6 +269,7 @@ private:
     tess::WordCutter<View> cutter_;
     std::vector<View> f_;
     qsizetype count_ = 0;
+    int lineNumber_ = 0;
     tess::NameIndexOf<View> base_, stacked_;
     std::vector<QString> shared_;
 };

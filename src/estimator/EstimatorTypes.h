@@ -47,6 +47,9 @@ struct EstDesign {
     float CompL = 0, CompW = 0, CompZ = 0, SDCompZ = 0;
     bool HeightLineRead = false; // the last read met the CompZ line that opens the pad rows
     tess::SkippedRows RowsSkipped; // rows of the last read it could not take, read as nothing
+    // The first die size of the last read that holds no number, as `CompZ in line 22: "abc",
+    // which is not a number`: the design cannot be processed.
+    QString NumberFault;
 
     bool hasStackedDie() const { return !EstSDPads.empty(); }
     void clearTables();

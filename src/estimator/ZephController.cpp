@@ -102,6 +102,7 @@ void ZephController::readSetupLines(tess::LineReader &reader)
     QStringList lines;
     while (!reader.atEnd())
         lines << tess::ReadLineAnyEol(reader);
+    SetupFaults.clear();
     // The KLD file is read at the key's last copy only: a setup repeating the key thousands of
     // times reads the file once.
     qsizetype lastKld = -1;
@@ -111,6 +112,21 @@ void ZephController::readSetupLines(tess::LineReader &reader)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         auto valueAfter = [&](const char *key) { return line.mid(qsizetype(qstrlen(key))); };
+        // The number of a key's value; a value that holds none is named, and its box is given
+        // the text as it stands, where the window says it again until it is mended.
+        auto number = [&](const char *key, float &v) {
+            const QString text = valueAfter(key);
+            const NumberText kind = numberTextOf(text);
+            if (kind == NumberText::Number) {
+                v = TextToNumber(text);
+                return true;
+            }
+            SetupFaults << QStringLiteral("The setup file %1 gives %2 in line %3: %4.")
+                               .arg(SetupPath, line.left(qsizetype(qstrlen(key)) - 1))
+                               .arg(i + 1)
+                               .arg(notANumber(text, kind));
+            return false;
+        };
         if (matches(line, "KLDFILE=")) {
             if (i == lastKld) {
                 // A name is beside the setup; an absolute path is taken as it stands.
@@ -129,47 +145,72 @@ void ZephController::readSetupLines(tess::LineReader &reader)
                 M = 2;
         } else if (matches(line, "WIREDIAMETER=")) {
             WDc = valueAfter("WIREDIAMETER=");
-            vals.WireDiameter = TextToNumber(WDc);
-            const float presets[6] = {0.5f, 0.7f, 0.8f, 1.0f, 1.25f, 1.5f};
             WD = 6;
-            for (int i = 0; i < 6; ++i)
-                if (vals.WireDiameter == presets[i])
-                    WD = i;
+            if (number("WIREDIAMETER=", vals.WireDiameter)) {
+                const float presets[6] = {0.5f, 0.7f, 0.8f, 1.0f, 1.25f, 1.5f};
+                for (int k = 0; k < 6; ++k)
+                    if (vals.WireDiameter == presets[k])
+                        WD = k;
+            }
         } else if (matches(line, "FREQUENCY=")) {
-            const float f = TextToNumber(valueAfter("FREQUENCY="));
-            vals.Frequency = f;
-            if (f < 1000.0f) {
-                FQ = 3;
-                FQc = generalSingle(f);
-            } else if (f < 1000000.0f) {
-                FQ = 0;
-                FQc = generalSingle(f / 1000.0f);
-            } else if (f < 1000000000.0f) {
-                FQ = 1;
-                FQc = generalDouble(double(f) / 1000000.0);
+            float f = 0;
+            if (!number("FREQUENCY=", f)) {
+                FQc = valueAfter("FREQUENCY=");
             } else {
-                FQ = 2;
-                FQc = generalDouble(double(f) / 1000000000.0);
+                vals.Frequency = f;
+                if (f < 1000.0f) {
+                    FQ = 3;
+                    FQc = generalSingle(f);
+                } else if (f < 1000000.0f) {
+                    FQ = 0;
+                    FQc = generalSingle(f / 1000.0f);
+                } else if (f < 1000000000.0f) {
+                    FQ = 1;
+                    FQc = generalDouble(double(f) / 1000000.0);
+                } else {
+                    FQ = 2;
+                    FQc = generalDouble(double(f) / 1000000000.0);
+                }
             }
         } else if (matches(line, "BASELOOPHEIGHT=")) {
-            const float v = TextToNumber(valueAfter("BASELOOPHEIGHT="));
+            float v = 0;
+            if (!number("BASELOOPHEIGHT=", v)) {
+                LHc[0] = valueAfter("BASELOOPHEIGHT=");
+                selectLH(1);
+                continue;
+            }
             vals.BaseLoopHeight = v;
             LHc[0] = format000(v);
             selectLH(v == design.CompZ ? 0 : 1);
         } else if (matches(line, "BASEEXTENSION=")) {
-            const float v = TextToNumber(valueAfter("BASEEXTENSION="));
+            float v = 0;
+            if (!number("BASEEXTENSION=", v)) {
+                LEc[0] = valueAfter("BASEEXTENSION=");
+                selectLH(3);
+                continue;
+            }
             vals.BaseExtension = v;
             LEc[0] = format000(v);
             selectLH(v == design.CompZ ? 2 : 3);
         } else if (matches(line, "STACKLOOPHEIGHT=")) {
             // "Default to Die Height" takes the base die's height, so only a value equal to it
             // may select that choice; any other value stays as read, under "Custom".
-            const float v = TextToNumber(valueAfter("STACKLOOPHEIGHT="));
+            float v = 0;
+            if (!number("STACKLOOPHEIGHT=", v)) {
+                LHc[1] = valueAfter("STACKLOOPHEIGHT=");
+                selectLH(8);
+                continue;
+            }
             vals.StackLoopHeight = v;
             LHc[1] = format000(v);
             selectLH(v == design.CompZ ? 7 : 8);
         } else if (matches(line, "STACKEXTENSION=")) {
-            const float v = TextToNumber(valueAfter("STACKEXTENSION="));
+            float v = 0;
+            if (!number("STACKEXTENSION=", v)) {
+                LEc[1] = valueAfter("STACKEXTENSION=");
+                selectLH(6);
+                continue;
+            }
             vals.StackExtension = v;
             LEc[1] = format000(v);
             if (v == design.CompZ) {
@@ -181,7 +222,12 @@ void ZephController::readSetupLines(tess::LineReader &reader)
                 selectLH(6);
             }
         } else if (matches(line, "STICHEXTENSION=")) {
-            const float v = TextToNumber(valueAfter("STICHEXTENSION="));
+            float v = 0;
+            if (!number("STICHEXTENSION=", v)) {
+                LEc[2] = valueAfter("STICHEXTENSION=");
+                selectLH(10);
+                continue;
+            }
             vals.StichExtension = v;
             LEc[2] = format000(v);
             selectLH(v == design.CompZ ? 9 : 10);
@@ -230,9 +276,15 @@ bool ZephController::ReadEstimatorKLD()
 
 void ZephController::reportUnreadDesign()
 {
-    if (SetupPath.isEmpty() || KLDPath.isEmpty())
+    if (SetupPath.isEmpty())
+        return;
+    if (!SetupFaults.isEmpty())
+        prompter_.message(SetupFaults.join(QLatin1Char('\n')), Title, tess::MsgIcon::Warning);
+    if (KLDPath.isEmpty())
         return;
     if (designRead) {
+        if (!design.NumberFault.isEmpty())
+            prompter_.message(designNumberFault(), Title, tess::MsgIcon::Warning);
         if (design.RowsSkipped.skipped > 0)
             prompter_.message(tess::SkippedRowsMessage(design.RowsSkipped, KLDPath), Title, tess::MsgIcon::Warning);
         return;
@@ -252,8 +304,23 @@ void ZephController::EstimateWireDistance()
     }
 }
 
+void ZephController::readBox(const QString &text, const char *field, const char *key, float &value)
+{
+    const NumberText kind = numberTextOf(text);
+    if (kind == NumberText::Number) {
+        value = TextToNumber(text);
+        return;
+    }
+    const QString box = QString::fromLatin1(field);
+    QString said = text.trimmed().isEmpty()
+        ? QStringLiteral("The %1 box is empty.").arg(box)
+        : QStringLiteral("The %1 box holds %2.").arg(box, notANumber(text, kind));
+    boxFaults_.push_back({QString::fromLatin1(key), text, said});
+}
+
 void ZephController::UpdateVals()
 {
+    boxFaults_.clear();
     if (M >= 0 && M <= 2) {
         const char *names[3] = {"Au", "Al", "Cu"};
         vals.Material = QString::fromLatin1(names[M]);
@@ -262,34 +329,44 @@ void ZephController::UpdateVals()
     if (WD >= 0 && WD <= 5)
         vals.WireDiameter = diameters[WD];
     else if (WD == 6)
-        vals.WireDiameter = TextToNumber(WDc);
+        readBox(WDc, "Wire Diameter", "WireDiameter", vals.WireDiameter);
     const float compZ = design.CompZ;
     if (LH[0])
         vals.BaseLoopHeight = compZ;
     else if (LH[1])
-        vals.BaseLoopHeight = TextToNumber(LHc[0]);
+        readBox(LHc[0], "Base Loop Height", "BaseLoopHeight", vals.BaseLoopHeight);
     if (LH[2])
         vals.BaseExtension = compZ;
     else if (LH[3])
-        vals.BaseExtension = TextToNumber(LEc[0]);
+        readBox(LEc[0], "Base Loop Extension", "BaseExtension", vals.BaseExtension);
     if (LH[4])
         vals.StackExtension = compZ;
     else if (LH[5])
         vals.StackExtension = -1.0f;
     else if (LH[6])
-        vals.StackExtension = TextToNumber(LEc[1]);
+        readBox(LEc[1], "Stacked Loop Extension", "StackExtension", vals.StackExtension);
     if (LH[7])
         vals.StackLoopHeight = compZ;
     else if (LH[8])
-        vals.StackLoopHeight = TextToNumber(LHc[1]);
+        readBox(LHc[1], "Stack Loop Height", "StackLoopHeight", vals.StackLoopHeight);
     if (LH[9])
         vals.StichExtension = compZ;
     else if (LH[10])
-        vals.StichExtension = TextToNumber(LEc[2]);
+        readBox(LEc[2], "Stitch Loop Extension", "StichExtension", vals.StichExtension);
     const double units[4] = {1000.0, 1000000.0, 1000000000.0, 1.0};
-    if (FQ >= 0 && FQ <= 3)
-        vals.Frequency = float(double(TextToNumber(FQc)) * units[FQ]);
-    vals.WireDistance = TextToNumber(WtoW);
+    if (FQ >= 0 && FQ <= 3) {
+        float f = 0;
+        const std::size_t faults = boxFaults_.size();
+        readBox(FQc, "Frequency", "Frequency", f);
+        if (boxFaults_.size() == faults)
+            vals.Frequency = float(double(f) * units[FQ]);
+    }
+    // The program leaves the distance empty where the design gives no estimate: 0, which a run
+    // that needs the distance refuses.
+    if (WtoW.trimmed().isEmpty())
+        vals.WireDistance = 0;
+    else
+        readBox(WtoW, "Wire to Wire Distance", "WireDistance", vals.WireDistance);
     UpdatePic();
 }
 
@@ -349,17 +426,17 @@ void ZephController::UpdatePic()
 
         // Step 4: the profile to scale.
         const double kB = w.Die[0].height() / double(design.CompZ);
-        const double h = LH[0] ? double(vals.BaseLoopHeight) : double(TextToNumber(LHc[0]));
+        const double h = double(vals.BaseLoopHeight);
         const double top = w.Bbw[0].y1() - h * kB;
         w.Bbw[0].setP2(QPointF(w.Bbw[0].x2(), top));
         w.Bbw[1].setLine(w.Bbw[1].x1(), top, w.Bbw[1].x2(), top);
         w.Bbw[2].setP1(QPointF(w.Bbw[2].x1(), top));
-        const double e = LH[2] ? double(vals.BaseExtension) : double(TextToNumber(LEc[0]));
+        const double e = double(vals.BaseExtension);
         w.Bbw[1].setP2(QPointF(w.Bbw[1].x1() + e * kB, top));
         w.Bbw[2].setP1(QPointF(w.Bbw[1].x2(), top));
         if (F[8] && design.SDCompZ != 0.0f) {
             const double kS = w.Die[1].height() / double(design.SDCompZ);
-            const double hs = LH[7] ? double(vals.StackLoopHeight) : double(TextToNumber(LHc[1]));
+            const double hs = double(vals.StackLoopHeight);
             const double stop = w.sbw[0].y1() - hs * kS;
             w.sbw[0].setP2(QPointF(w.sbw[0].x2(), stop));
             w.sbw[1].setLine(w.sbw[1].x1(), stop, w.sbw[1].x2(), stop);
@@ -367,29 +444,56 @@ void ZephController::UpdatePic()
             w.sbw[3].setLine(w.sbw[3].x1(), stop, w.sbw[3].x2(), stop);
             w.sbw[4].setP1(QPointF(w.sbw[4].x1(), stop));
             double ex;
-            if (LH[4])
-                ex = w.sbw[1].x1() + double(vals.StackExtension) * kS;
-            else if (LH[5])
+            if (LH[5])
                 ex = w.Die[0].left() + w.Die[0].width();
             else
-                ex = w.sbw[1].x1() + double(TextToNumber(LEc[1])) * kS;
+                ex = w.sbw[1].x1() + double(vals.StackExtension) * kS;
             w.sbw[1].setP2(QPointF(ex, stop));
             w.sbw[2].setP1(QPointF(ex, stop));
-            const double se = LH[9] ? double(vals.StichExtension) : double(TextToNumber(LEc[2]));
+            const double se = double(vals.StichExtension);
             const double sx = w.sbw[1].x1() + se * kS;
             w.sbw[3].setP2(QPointF(sx, stop));
             w.sbw[4].setP1(QPointF(sx, stop));
         }
 
-        Vu = tess::joinLinesCrLfText(setupTextLines(KLDPath, vals, stacked));
+        // A box that holds no number gives its key its text as it stands, not a number it
+        // does not hold.
+        QStringList lines = setupTextLines(KLDPath, vals, stacked);
+        for (const BoxFault &f : boxFaults_)
+            for (QString &line : lines)
+                if (line.startsWith(f.key + QLatin1Char('=')))
+                    line = f.key + QLatin1Char('=') + f.text;
+        Vu = tess::joinLinesCrLfText(lines);
     }
 
-    CMDEnabled[2] = processBlocker().isEmpty();
+    const QString blocker = processBlocker();
+    CMDEnabled[2] = blocker.isEmpty();
+    Status = shownBlocker(blocker);
     CMDEnabled[4] = !SetupPath.isEmpty();
+}
+
+QString ZephController::designNumberFault() const
+{
+    return QStringLiteral("The KLD file %1 gives %2.").arg(KLDPath, design.NumberFault);
+}
+
+QString ZephController::shownBlocker(const QString &blocker) const
+{
+    if (blocker.isEmpty() || KLDPath.isEmpty())
+        return blocker;
+    // Without a design the die's height is 0, and so are the loop heights that take it, and the
+    // boxes are greyed: the design is the cause.
+    if (!designRead)
+        return QStringLiteral("The KLD file %1 was not found or could not be read.").arg(KLDPath);
+    if (!design.NumberFault.isEmpty())
+        return designNumberFault();
+    return blocker;
 }
 
 QString ZephController::processBlocker() const
 {
+    if (const QString fault = numberFault(); !fault.isEmpty())
+        return fault;
     if (KLDPath.isEmpty())
         return QStringLiteral("The setup names no KLD file.");
     if (!(vals.WireDiameter > 0.0f))
@@ -528,6 +632,12 @@ void ZephController::reset()
 void ZephController::save()
 {
     UpdateVals();
+    // The setup text holds what the boxes hold: a box without a number would store a setup
+    // that cannot be read back.
+    if (const QString fault = numberFault(); !fault.isEmpty()) {
+        prompter_.message(fault + QStringLiteral(" The setup was not saved."), Title, tess::MsgIcon::Warning);
+        return;
+    }
     QString name = prompter_.saveFile(QStringLiteral("Save Zeph File"), SetupPath,
                                       QStringLiteral("zeph files (*.zeph);;all files (*)"));
     if (name.isEmpty())
@@ -535,9 +645,18 @@ void ZephController::save()
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".zeph");
     QString error;
-    if (!writeTextFile(name, tess::EncodeText(Vu), &error))
+    if (!writeTextFile(name, tess::EncodeText(Vu), &error)) {
         prompter_.message(QStringLiteral("The setup file %1 could not be written: %2").arg(name, error), Title,
                           tess::MsgIcon::Warning);
+        return;
+    }
+    // The setup is the file just written: the caption names it, and the next report is made
+    // beside it and names it.
+    if (name != SetupPath) {
+        SetupPath = name;
+        Caption = captionFor(SetupPath);
+        L0 = vantrel::PathOnly(SetupPath);
+    }
 }
 
 void ZephController::processDataClick()
@@ -558,6 +677,8 @@ bool ZephController::processData(QString *faultText)
         return fail(QStringLiteral("The setup names no KLD file."));
     if (!ReadEstimatorKLD())
         return fail(QStringLiteral("The KLD file %1 was not found or could not be read.").arg(KLDPath));
+    if (!design.NumberFault.isEmpty())
+        return fail(designNumberFault());
     if (!design.HeightLineRead)
         return fail(QStringLiteral("The KLD file %1 has no CompZ line, so none of its pads were read.").arg(KLDPath));
     UpdateVals();

@@ -34,6 +34,9 @@ public:
     // place (the person was told what to do).
     bool kldRefused = false;
     std::vector<WirePath> WirePaths;
+    // The values of the setup file last read (at the start or by Load) that hold no number,
+    // each named by its line; the box it was meant for shows its text.
+    QStringList SetupFaults;
 
     // --- controls ---
     int M = 0;                 // Au, Al, Cu; -1 none
@@ -57,6 +60,7 @@ public:
     std::array<bool, 5> CMDEnabled{};
 
     QString Vu;                // the text view: setup text or report, CR-LF line ends
+    QString Status;            // why Process Data cannot run, beside it; empty when it can
     QString Caption = QStringLiteral("Zeph Estimator");
     QString L0;                // work path
     WireProfile Pic;
@@ -69,8 +73,9 @@ public:
     // it; false when the file is not there (the window then keeps its initial state).
     bool startUp(const QStringList &arguments);
 
-    // Tells the person when the setup just opened names a KLD file that could not be read: the
-    // window then shows no design and Process Data has nothing to work on.
+    // Tells the person what the setup just opened could not give: its values that hold no
+    // number, and a KLD file that could not be read (the window then shows no design and
+    // Process Data has nothing to work on) or gives a die size that is no number.
     void reportUnreadDesign();
 
     // --- handlers ---
@@ -99,6 +104,8 @@ public:
     size_t PointLimit = DesignPointLimit;
     // What keeps Process Data from running, or an empty text when nothing does.
     QString processBlocker() const;
+    // The first box in use whose text holds no number, said; empty when every one holds one.
+    QString numberFault() const { return boxFaults_.empty() ? QString() : boxFaults_.front().said; }
     QString reportPath() const { return SetupPath + QStringLiteral(".doc"); }
 
     // Selects one option of an LH frame, clearing the others of that frame.
@@ -121,6 +128,21 @@ private:
     // (file times are as coarse as two seconds on some file systems).
     static constexpr int kSettledSeconds = 2;
     std::optional<KldStamp> kldRead_;
+
+    // A box in use whose text holds no number: its value keeps the last number it held, and
+    // the setup text gives its key the box's text.
+    struct BoxFault {
+        QString key; // of the setup text: "Frequency"
+        QString text;
+        QString said;
+    };
+    std::vector<BoxFault> boxFaults_;
+    // Reads a box in use into `value`; one that holds no number is noted instead.
+    void readBox(const QString &text, const char *field, const char *key, float &value);
+    // The reason shown for a Process Data that cannot run: the design's where none was read.
+    QString shownBlocker(const QString &blocker) const;
+    // The die size of the KLD file that holds no number, said.
+    QString designNumberFault() const;
 
     void readSetupLines(tess::LineReader &reader);
     void setInitialStates();

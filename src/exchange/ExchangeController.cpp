@@ -16,6 +16,7 @@
 #include "core/ViewHooks.h"
 #include "editing/PadEdges.h"
 #include "exchange/KldWriter.h"
+#include "exchange/ReadBack.h"
 #include "netlist/PinListFile.h"
 
 #include <QFileInfo>
@@ -325,27 +326,46 @@ QString ExchangeController::dieDataExtension() const
 
 bool ExchangeController::ExportDieDataTo(const QString &path)
 {
+    const bool scaled = DieDataProblem(sv_.state).isEmpty();
+    return writeDieData(path, scaled ? DieDataLines(sv_.state, bondPadTab()) : QStringList());
+}
+
+bool ExchangeController::writeDieData(const QString &path, const QStringList &lines)
+{
     ProgramState &s = sv_.state;
     QString reason = DieDataProblem(s);
-    if (reason.isEmpty() && writeLines(s, path, DieDataLines(s, bondPadTab()), &reason))
+    if (reason.isEmpty() && writeLines(s, path, lines, &reason))
         return true;
     sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, reason),
                          QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()), MsgIcon::Warning);
     return false;
 }
 
-bool ExchangeController::ImportDieDataFrom(const QString &path)
+bool ExchangeController::ImportDieDataFrom(const QString &path, QStringList *read)
 {
     ProgramState &s = sv_.state;
-    const QString title = QStringLiteral("Import %1 Die Data").arg(dieDataExtension().toUpper());
     QStringList lines;
     QString reason;
-    if (!DieDataProblem(s).isEmpty()) {
-        // Without a die scale every pad would collapse onto the outline's corner.
-        reason = DieDataProblem(s);
-    } else if (!ReadyToRead(sv_.prompter, {path})) {
+    if (!DieDataProblem(s).isEmpty())
+        return ImportDieDataRows(path, lines); // said there
+    if (!ReadyToRead(sv_.prompter, {path}))
         return false;
-    } else if (readLines(path, lines, &reason)) {
+    if (readLines(path, lines, &reason)) {
+        if (read)
+            *read = lines;
+        return ImportDieDataRows(path, lines);
+    }
+    sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason),
+                         QStringLiteral("Import %1 Die Data").arg(dieDataExtension().toUpper()), MsgIcon::Warning);
+    return false;
+}
+
+bool ExchangeController::ImportDieDataRows(const QString &path, const QStringList &lines)
+{
+    ProgramState &s = sv_.state;
+    // Without a die scale every pad would collapse onto the outline's corner.
+    QString reason = DieDataProblem(s);
+    if (reason.isEmpty()) {
         const DieDataImport done = ImportDieDataLines(s, lines, bondPadTab(), [this](int pad) { snap(pad); });
         // A table none of whose rows names a pad (another design's, or no table at all) was not
         // taken: nothing of it is in the design.
@@ -353,9 +373,28 @@ bool ExchangeController::ImportDieDataFrom(const QString &path)
             return true;
         reason = QStringLiteral("No row of it names a pad of the design.");
     }
-    sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason), title,
-                         MsgIcon::Warning);
+    sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, reason),
+                         QStringLiteral("Import %1 Die Data").arg(dieDataExtension().toUpper()), MsgIcon::Warning);
     return false;
+}
+
+bool ExchangeController::inProgramFolder(const QString &path) const
+{
+    const QString folder = QFileInfo(folder_).canonicalFilePath();
+    const QString file = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && !file.isEmpty()
+           && (file == folder || file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
+}
+
+QString ExchangeController::dieDataImportLine(const QString &path, const QStringList &read, bool carried) const
+{
+    if (!carried && !inProgramFolder(path))
+        return QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(path);
+    // The spreadsheet's table left in the program folder, or any other table there: a replay
+    // runs in a program folder of its own, so the line carries the rows read.
+    const QString rows = ReadBackWord({}, read);
+    return QStringLiteral("FICSV>FileImportCSV=") + QuotedWord(path) + QLatin1Char(' ')
+           + (rows.isEmpty() ? QStringLiteral("Rows=") : rows);
 }
 
 void ExchangeController::ExportDieCSVCommand()
@@ -386,8 +425,9 @@ void ExchangeController::ImportDieCSVCommand()
                                                    QStringLiteral("%1 Files|*.%2|All Files|*.*").arg(upper, ext));
         // Logged once the table was read onto the pads, as its command logs it: a table that
         // cannot be read logs nothing, so the line replays.
-        if (!path.isEmpty() && FileExists(path) && ImportDieDataFrom(path))
-            LogCommand(sv_, QStringLiteral("FICSV>FileImportCSV=") + CommandFileArg(path));
+        QStringList read;
+        if (!path.isEmpty() && FileExists(path) && ImportDieDataFrom(path, &read))
+            LogCommand(sv_, dieDataImportLine(path, read));
     }
     CkBPData(s);
     sv_.view.drawDieData();
@@ -468,7 +508,24 @@ std::optional<Answer> ReadHandOffAnswerWord(QStringView word)
     return std::nullopt;
 }
 
-bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
+std::optional<HandOffWords> ReadHandOffWords(QStringView words)
+{
+    HandOffWords out;
+    qsizetype from = 0;
+    while (from < words.size() && words[from] == QLatin1Char(' '))
+        ++from;
+    if (from == words.size())
+        return out;
+    qsizetype end = from;
+    while (end < words.size() && words[end] != QLatin1Char(' '))
+        ++end;
+    out.update = ReadHandOffAnswerWord(words.mid(from, end - from));
+    if (!out.update || !ReadReadBackWords(words.mid(end), &out.rows))
+        return std::nullopt;
+    return out;
+}
+
+bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update, const std::optional<QString> &cameBack)
 {
     ProgramState &s = sv_.state;
     if (s.Pads.empty()) {
@@ -476,7 +533,11 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
                              MsgIcon::Warning);
         return false;
     }
-    if (s.ExcelPath.isEmpty() || s.ExcelPath == QLatin1String("NONE")) {
+    // A line that says what came back, or that answers for itself while a script runs, needs no
+    // spreadsheet: a script never starts one that a script named, and a person could not edit
+    // the table before its answer anyway. So a run log replays where there is none.
+    const bool spreadsheet = !cameBack && !(update && s.ScriptRunning);
+    if (spreadsheet && (s.ExcelPath.isEmpty() || s.ExcelPath == QLatin1String("NONE"))) {
         sv_.prompter.message(QStringLiteral("Excel Not Available."), QStringLiteral("Properties Error"),
                              MsgIcon::Warning);
         return false;
@@ -484,6 +545,12 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
     // The logged line names the hand-off file: a program folder whose name that line cannot
     // keep is refused before anything is written.
     if (!FileNameLoggable(sv_.prompter, folder_ + QStringLiteral("/DieData.") + dieDataExtension()))
+        return false;
+    // The table handed off, and what the line says came back: rows that name lines the table
+    // does not have fail the line before anything is written.
+    const QStringList handedOff = DieDataProblem(s).isEmpty() ? DieDataLines(s, bondPadTab()) : QStringList();
+    std::optional<QStringList> given;
+    if (cameBack && !handedOff.isEmpty() && !(given = ReadBackLines(*cameBack, handedOff)))
         return false;
 
     // Until the spreadsheet runs, a failure leaves the hand-off file as the command found it:
@@ -504,7 +571,7 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
             handOff_.record(before);
         tellLeftovers(found, false);
     };
-    if (!ExportDieDataTo(path)) {
+    if (!writeDieData(path, handedOff)) {
         undo();
         return false;
     }
@@ -518,7 +585,7 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
     }
     handOff_.record();
     QString reason;
-    if (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason)) {
+    if (spreadsheet && (!hooks.startProgram || !hooks.startProgram(s.ExcelPath, {path}, &reason))) {
         undo();
         if (reason.isEmpty())
             reason = QStringLiteral("No program starter is set.");
@@ -528,16 +595,51 @@ bool ExchangeController::ExportToExcelCommand(std::optional<Answer> update)
     }
     kept.reset();
     tellLeftovers(found, true);
+    // The rows a line gives are what the spreadsheet left in the file: they go into it, as it
+    // wrote them, so that the file is the same for the answer and after it.
+    if (given && *given != handedOff) {
+        if (QString why; !writeLines(s, path, *given, &why))
+            sv_.prompter.message(QStringLiteral("The die data file %1 was not written.\n%2").arg(path, why),
+                                 QStringLiteral("Export %1 Die Data").arg(dieDataExtension().toUpper()),
+                                 MsgIcon::Warning);
+    }
     // The answer goes into the line, so that a replay reads the table back, or leaves it, as the
     // person did: answered in the window, or given by the line itself.
-    const Answer answer =
+    Answer answer =
         update ? *update
                : sv_.prompter.question(QStringLiteral("Update Database?\nYes reads the die data file %1 back.").arg(path),
                                        QStringLiteral("Excel Return"), Buttons::YesNoCancel, MsgIcon::Question);
+    if (answer != Answer::Yes && answer != Answer::No)
+        answer = Answer::Cancel;
+    // What came back: the rows given, or the file as the spreadsheet left it. The line carries
+    // them, whatever the answer: No leaves an edited file in the program folder, and the replay
+    // leaves the same one. A file that is gone or cannot be read gave nothing back; one that
+    // Yes could not read onto the pads is logged so too, as it changed nothing.
+    QStringList back = handedOff;
+    if (given) {
+        back = *given;
+    } else if (spreadsheet && handOff_.stamp() != handOff_.recorded()) {
+        QString why;
+        if (answer == Answer::Yes && !ReadyToRead(sv_.prompter, {path}))
+            back.clear();
+        else if (!readLines(path, back, &why)) {
+            back = answer == Answer::Yes ? QStringList() : handedOff;
+            if (answer == Answer::Yes)
+                sv_.prompter.message(QStringLiteral("The die data file %1 was not read.\n%2").arg(path, why),
+                                     QStringLiteral("Import %1 Die Data").arg(dieDataExtension().toUpper()),
+                                     MsgIcon::Warning);
+        }
+    }
+    // A file saved again with the table as it went holds nothing of the person's: it goes with
+    // the run, as the replay's does.
+    if (!given && back == handedOff)
+        handOff_.record();
+    if (answer == Answer::Yes && !ImportDieDataRows(path, back))
+        back.clear();
+    const QString rows = ReadBackWord(handedOff, back);
     LogCommand(sv_, QStringLiteral("FE2XL>FileExportToExcel=") + QuotedWord(path) + QLatin1Char(' ')
-                        + HandOffAnswerWord(answer == Answer::Yes || answer == Answer::No ? answer : Answer::Cancel));
+                        + HandOffAnswerWord(answer) + (rows.isEmpty() ? QString() : QLatin1Char(' ') + rows));
     if (answer == Answer::Yes) {
-        ImportDieDataFrom(path);
         handOff_.record();
         CkBPData(s);
     }

@@ -31,6 +31,15 @@ struct ExchangeHooks {
 QString HandOffAnswerWord(Answer answer);
 // Reads such a word (its name and value in any case); nullopt for any other text.
 std::optional<Answer> ReadHandOffAnswerWord(QStringView word);
+// What the hand-off's line carries after the file: the answer and, where the table came back
+// otherwise than it was handed off, the rows that came back ("Rows=", exchange/ReadBack.h).
+struct HandOffWords {
+    std::optional<Answer> update;
+    std::optional<QString> rows; // the items after "Rows="
+};
+// Reads those words: nothing, or the answer and then, if any, the rows. Nullopt for any other
+// text, rows without an answer among it.
+std::optional<HandOffWords> ReadHandOffWords(QStringView words);
 
 class ExchangeController {
 public:
@@ -78,8 +87,15 @@ public:
     bool ExportDieDataTo(const QString &path);
     // File > Import > CSV ...
     void ImportDieCSVCommand();
-    // Reads a die data table onto the pads (FICSV); false, shown, when it cannot be read.
-    bool ImportDieDataFrom(const QString &path);
+    // Reads a die data table onto the pads (FICSV); false, shown, when it cannot be read. The
+    // lines read go into `read`.
+    bool ImportDieDataFrom(const QString &path, QStringList *read = nullptr);
+    // Reads lines of a die data table onto the pads as if read from `path`, which a failure names.
+    bool ImportDieDataRows(const QString &path, const QStringList &lines);
+    // The logged line of a die data table read from `path`. A file of the program folder, which
+    // no replay in another program folder has, is named with the rows read, so that its line
+    // replays without it; so is one whose rows a line gave (`carried`).
+    QString dieDataImportLine(const QString &path, const QStringList &read, bool carried = false) const;
     // The caption of the CSV items of the Export and Import menus: "CSV ..." or "TSV ...".
     QString dieDataCaption() const;
     // The die data file's extension by the separator: "csv" or "tsv".
@@ -89,8 +105,13 @@ public:
     // off (and logged); false, with nothing logged, the design and the hand-off file as they
     // were, after a refusal, a file that could not be written or a spreadsheet that could not
     // be started. The question "Update Database?" is asked unless `update` answers it; its
-    // answer is logged in the line (Update=Yes, No or Cancel), so that the line replays it.
-    bool ExportToExcelCommand(std::optional<Answer> update = std::nullopt);
+    // answer is logged in the line (Update=Yes, No or Cancel), and so are the rows of the table
+    // as the spreadsheet left it where they differ from those handed off (Rows=), so that the
+    // line replays both. Rows given (`cameBack`, the items of a logged line) stand for the
+    // spreadsheet: it is not started and the table comes back as they say. Nor is it started
+    // for a line that gives its answer while a script runs: no one could edit the table.
+    bool ExportToExcelCommand(std::optional<Answer> update = std::nullopt,
+                              const std::optional<QString> &cameBack = std::nullopt);
     // The run's own hand-off file in the program folder, empty before its first hand-off.
     const QString &handOffPath() const { return handOff_.path(); }
 
@@ -109,6 +130,8 @@ private:
     void snap(int pad);
     bool bondPadTab() const;
     void afterImport(bool padsRead);
+    bool writeDieData(const QString &path, const QStringList &lines);
+    bool inProgramFolder(const QString &path) const;
     bool takeHandOff(bool *taken, HandOffFile::Leftovers &found);
     // Tells what became of the files killed runs left, once the hand-off is done (handedOff) or
     // failed: a file it took over went with it then.

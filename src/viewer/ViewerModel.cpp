@@ -37,7 +37,9 @@ std::optional<RowKind> rowKind(const QString &key)
 {
     using tess::KldRow;
     // Pads and bond pads by name, centre and sizes; stitches by both ends in full, wires too but
-    // for the height of the substrate end, 0 where a row leaves it out (as the writer writes it).
+    // for the height of the substrate end, 0 where a row leaves it out (as the writer writes it);
+    // rings by their rectangle and width, a bulge left out a flat ring's 0; die attach shapes by
+    // their two points, a width left out 0 (as a rectangle's).
     if (key == QLatin1String("CBP") || key == QLatin1String("SD_CBP"))
         return RowKind{KldRow::Pad, {6, 9}};
     if (key == QLatin1String("SBP"))
@@ -47,11 +49,11 @@ std::optional<RowKind> rowKind(const QString &key)
     if (key == QLatin1String("STCH"))
         return RowKind{KldRow::Stitch, {8, 8}};
     if (key == QLatin1String("RING") || key == QLatin1String("SRING"))
-        return RowKind{KldRow::Ring, {8, 8}};
+        return RowKind{KldRow::Ring, {7, 8}};
     if (key == QLatin1String("SRSEG"))
         return RowKind{KldRow::RingSegment, {4, 4}};
     if (key == QLatin1String("DAP"))
-        return RowKind{KldRow::AttachPad, {6, 6}};
+        return RowKind{KldRow::AttachPad, {5, 6}};
     return std::nullopt;
 }
 

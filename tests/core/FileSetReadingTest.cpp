@@ -8,8 +8,11 @@
 #include "core/FileSetRecovery.h"
 #include "core/KeptFiles.h"
 #include "core/SaveFile.h"
+#include "support/ImmutableFolder.h"
 
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,74 @@ TEST(FileSetReading, AFileOpenedWithItsSetIsReadAsItWasOpened)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->readAll(), "old chip.prj");
     EXPECT_FALSE(set.whole());
+}
+
+// A set whose program has ended and that can be neither finished nor put back (its folder takes
+// no change): the lock says that no program is putting it in place, so the reader does not wait,
+// reads nothing of it while it is half in place, and says which files hold the new bytes, which
+// the old, and what stops it. Once the folder takes changes, the reader puts it back and reads.
+TEST(FileSetReading, ASetNoProgramIsPuttingInPlaceIsNotWaitedFor)
+{
+    HalfPlaced set(2);
+    set.letGo();
+    const std::vector<FilesBeingPlaced> placing = SetsBeingPlaced(set.dir.path());
+    ASSERT_EQ(placing.size(), 1u);
+    EXPECT_TRUE(placing.front().ended);
+    ImmutableFolder stuck(set.dir.path());
+    if (!stuck.why().isEmpty())
+        GTEST_SKIP() << "a folder that takes no change cannot be had: " << stuck.why().toStdString();
+    int looks = 0;
+    const ScopedReadWait wait(std::chrono::milliseconds(60000), [&] { ++looks; });
+    for (int reader = 0; reader < 2; ++reader) {
+        ScriptedPrompter prompter;
+        EXPECT_FALSE(ReadyToRead(prompter, {set.file(2)}));
+        ASSERT_EQ(prompter.shown.size(), 1u) << prompter.messages().join('\n').toStdString();
+        const ScriptedPrompter::Shown &said = prompter.shown.front();
+        EXPECT_EQ(said.title, kCutShortTitle);
+        EXPECT_EQ(said.icon, MsgIcon::Warning);
+        EXPECT_TRUE(said.text.contains("left them half in place, and they can be neither put in place nor put back now "
+                                       "(chip.wrl: Operation not permitted): these hold its new bytes: chip.wrl; these "
+                                       "hold what they held before it: chip.wrl_SBN, chip.prj."))
+            << said.text.toStdString();
+        EXPECT_TRUE(said.text.endsWith("These files were not read: chip.prj.")) << said.text.toStdString();
+    }
+    EXPECT_EQ(looks, 0);
+    EXPECT_EQ(set.version(), "new+old");
+    // A file of the folder outside the set is read.
+    ScriptedPrompter other;
+    EXPECT_TRUE(ReadyToRead(other, {set.dir.filePath("another.txt")}));
+    stuck.lift();
+    ScriptedPrompter reader;
+    EXPECT_TRUE(ReadyToRead(reader, {set.file(2)}));
+    EXPECT_EQ(set.version(), "old");
+    EXPECT_EQ(hiddenFiles(set.dir.path()), QStringList());
+}
+
+// A set that stands still with none of its files in place (its program ended, its folder takes no
+// change): its files are whole, the old ones, and a reader of two of them reads them as they
+// stand, at once; one killed with a file in place is finished first, then read.
+TEST(FileSetReading, ASetThatStandsStillIsReadAsOneSetAsItStands)
+{
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step == 1 ? "none of its files in place" : "its first file in place, then killed");
+        HalfPlaced set(step);
+        set.letGo();
+        std::optional<ImmutableFolder> stuck;
+        if (step == 1) {
+            stuck.emplace(set.dir.path());
+            if (!stuck->why().isEmpty())
+                GTEST_SKIP() << "a folder that takes no change cannot be had: " << stuck->why().toStdString();
+        }
+        ScriptedPrompter reader;
+        SetRead files;
+        int readings = 0;
+        EXPECT_TRUE(ReadAsOneSet(reader, files, [&](SetRead &s) {
+            ++readings;
+            return s.open(reader, set.file(2)).exists && s.open(reader, set.file(0)).exists;
+        }));
+        EXPECT_EQ(readings, 1);
+        EXPECT_EQ(versionsRead(files, {set.file(2), set.file(0)}), step == 1 ? "old" : "new");
+        EXPECT_EQ(reader.shown.size(), 1u) << reader.messages().join('\n').toStdString();
+        EXPECT_NE(reader.shown.front().title, kChangingWhileReadTitle);
+    }
 }

@@ -425,7 +425,13 @@ TEST(KeptFiles, ARefusedRenamePutsTheSetBackWhole)
                                                    : "The files written with it that had gone in place were put back; "
                                                      "the files on disk are as they were: "))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("Not made: %1.").arg(f.die()))) << told.toStdString();
+        // The blank die's name, taken by the folder put there since the command began, is no file
+        // the command found or did not make.
+        EXPECT_TRUE(told.contains(row.refused == 1 ? QStringLiteral("Written by another program since the command "
+                                                                    "began, these are as it left them: %1.")
+                                                         .arg(f.die())
+                                                   : QStringLiteral("Not made: %1.").arg(f.die())))
+            << told.toStdString();
         EXPECT_FALSE(told.contains(".tessaline-")) << told.toStdString();
     }
 }

@@ -104,7 +104,8 @@ TEST(RefusedRename, TheSetIsPutBackWholeAndTheCommandFailsLoggingNothing)
         {"a folder read-only after the first file went in place, the put-back refused", readOnly,
          "after rename .tessaline-*.new", Then::ReadOnlyFromThere,
          "could not be put in place: Read-only file system\r\nThese hold the new files, as they could not be put back "
-         "(Read-only file system); the next command that writes in their folder puts them back: %1/Big.wrl.\r\nThese "
+         "(Read-only file system); once that is mended, the next program that opens or writes a file in their folder "
+         "puts them back: %1/Big.wrl.\r\nThese "
          "are as they were: %1/Big.wrl_SBN, ",
          "Big.wrl", "", putBackNow},
         {"killed while it put the set back", "rename Big.prj EPERM", "before rename .tessaline-*.old", Then::KilledThere,
@@ -192,8 +193,10 @@ TEST(RefusedRename, TheSetIsPutBackWholeAndTheCommandFailsLoggingNothing)
 
 // The real case, where the test may start the program as another user: a shared folder with the
 // sticky bit, in which one file of the set belongs to someone else (who may read it, not the
-// program's user). The program may neither replace it nor give it a second name: it keeps a copy
-// of it until its set is done with.
+// program's user, or may change it too). The program may neither replace it nor remove a second
+// name of it: it keeps a copy of its own of it until its set is done with, and every try leaves
+// nothing hidden. What an earlier version left there (a second name of that file) goes with the
+// next program of a user who may remove it.
 TEST(RefusedRename, AnotherUsersFileInAStickyFolder)
 {
     if (::geteuid() != 0 || !QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
@@ -202,8 +205,13 @@ TEST(RefusedRename, AnotherUsersFileInAStickyFolder)
     const e2e::ScriptOptions asNobody{QProcessEnvironment(),
                                       {QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=65534"),
                                        QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}};
-    for (const char *owned : {"Big.wrl", "Big.prj"}) {
-        SCOPED_TRACE(owned);
+    const struct {
+        const char *owned;
+        mode_t mode;
+        int tries;
+    } rows[] = {{"Big.wrl", 0644, 1}, {"Big.prj", 0644, 1}, {"Big.wrl", 0666, 3}, {"Big.prj", 0666, 2}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.owned) + (row.mode == 0666 ? ", which the user may change" : ""));
         QTemporaryDir home, work;
         e2e::makeHome(home.path());
         prepare(work.path());
@@ -215,24 +223,46 @@ TEST(RefusedRename, AnotherUsersFileInAStickyFolder)
             ASSERT_EQ(::chown(QFile::encodeName(home.filePath(name)).constData(), nobody, nobody), 0);
         for (const QString &name : QDir(work.path()).entryList(QDir::Files)) {
             const QByteArray path = QFile::encodeName(work.filePath(name));
-            ASSERT_EQ(::chmod(path.constData(), 0644), 0);
-            if (name != QLatin1String(owned))
+            ASSERT_EQ(::chmod(path.constData(), name == QLatin1String(row.owned) ? row.mode : 0644), 0);
+            if (name != QLatin1String(row.owned))
                 ASSERT_EQ(::chown(path.constData(), nobody, nobody), 0);
         }
-        const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path(), asNobody);
-        if (r.err.contains("Permission denied") && !QFileInfo(home.path()).isWritable())
-            GTEST_SKIP() << r.err.toStdString();
-        EXPECT_EQ(r.status, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("The file %1 could not be put in place: Operation not permitted")
-                                       .arg(work.filePath(QLatin1String(owned)))))
-            << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("the files on disk are as they were")) << r.err.toStdString();
-        EXPECT_FALSE(logged(r, "FLPLA")) << r.log.join('\n').toStdString();
-        expectAllAsTheyWere(work.path());
-        EXPECT_EQ(hidden(work.path()), QStringList());
+        for (int attempt = 0; attempt < row.tries; ++attempt) {
+            const e2e::ScriptRun r = e2e::runScript(home.path(), script, work.path(), asNobody);
+            if (r.err.contains("Permission denied") && !QFileInfo(home.path()).isWritable())
+                GTEST_SKIP() << r.err.toStdString();
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("The file %1 could not be put in place: Operation not permitted")
+                                           .arg(work.filePath(QLatin1String(row.owned)))))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("the files on disk are as they were")) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("Cut Short")) << r.err.toStdString();
+            EXPECT_FALSE(logged(r, "FLPLA")) << r.log.join('\n').toStdString();
+            expectAllAsTheyWere(work.path());
+            EXPECT_EQ(hidden(work.path()), QStringList());
+            forgetRunLogs(home.path());
+        }
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(work.filePath(QLatin1String(owned))).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(work.filePath(QLatin1String(row.owned))).constData(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_nlink, 1u);
+
+        // A second name of that file an earlier version left, which this user cannot remove: the
+        // file's own user's program (root's here) removes it at its next look in the folder.
+        const QString leftover = work.filePath(".tessaline-0badc0de-8.old");
+        ASSERT_EQ(::link(QFile::encodeName(work.filePath(QLatin1String(row.owned))).constData(),
+                         QFile::encodeName(leftover).constData()),
+                  0);
+        const e2e::ScriptRun theirs = e2e::runScript(home.path(), script, work.path(), asNobody);
+        EXPECT_EQ(theirs.status, 1) << theirs.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+        forgetRunLogs(home.path());
+        const QString look = home.filePath("look.vud");
+        e2e::writeText(look, ("FLNL=" + work.filePath("Big.wrl") + "\r\n").toLocal8Bit());
+        const e2e::ScriptRun owners = e2e::runScript(home.path(), look, work.path());
+        EXPECT_TRUE(owners.err.contains("left 1 file(s) under hidden names")) << owners.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        forgetRunLogs(home.path());
     }
 }
 

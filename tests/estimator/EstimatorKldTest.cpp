@@ -226,6 +226,73 @@ TEST(EstimatorKld, RowsThatCannotBeReadAreNamed)
     EXPECT_TRUE(d.EstStitches.empty());
 }
 
+// A number the estimator reads that is none (a word, or past a single's range) is not read as
+// 0: its row is named and makes nothing. A die size of the head that is none is said, and its
+// value is not taken ("," as decimal point reads as ever).
+TEST(EstimatorKld, NumbersThatAreNoneAreNamedNotReadAsZero)
+{
+    const QByteArray small = readAll(fixture("small.kld"));
+    struct Case {
+        const char *what;
+        QByteArray from, to;
+    };
+    const Case rows[] = {
+        {"a pad's X", "CBP          T1           0.000", "CBP          T1           abc"},
+        {"a stacked pad's Y", "S1         100.000           0.000", "S1         100.000           1e99"},
+        {"a bond pad's X", "SBP          T1           0.000", "SBP          T1           x"},
+        {"a wire's pad Z", "900.000         200.000", "900.000         2OO.000"},
+        {"a wire's pin Z", "900.000         200.000           0.000", "900.000         200.000           -"},
+        {"a stitch's Z", "350.000         200.000", "350.000         z"},
+    };
+    EstDesign whole;
+    readEstimatorKldText(small, whole);
+    for (const Case &c : rows) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = small.indexOf(c.from);
+        ASSERT_GE(at, 0);
+        EstDesign d;
+        readEstimatorKldText(QByteArray(small).replace(at, c.from.size(), c.to), d);
+        EXPECT_EQ(d.RowsSkipped.skipped, 1);
+        EXPECT_EQ(d.RowsSkipped.firstSkippedLine, small.left(at).count('\n') + 1);
+        EXPECT_TRUE(d.RowsSkipped.firstSkipped.contains(QString::fromLatin1(c.to)));
+        EXPECT_TRUE(d.NumberFault.isEmpty());
+        EXPECT_NE(padTexts(d) + QStringList{QString::number(d.EstStitches.size())},
+                  padTexts(whole) + QStringList{QString::number(whole.EstStitches.size())})
+            << "the row made nothing";
+    }
+    EstDesign d;
+    readEstimatorKldText(QByteArray(small).replace("S1         700.000           0.000", "S1         700,5           0,000"), d);
+    EXPECT_EQ(d.RowsSkipped.skipped, 0);
+    EXPECT_FLOAT_EQ(d.EstSDPads[0].SBPX, 700.5f);
+
+    const struct {
+        const char *from, *to, *said;
+        float EstDesign::*size;
+    } heads[] = {
+        {"CompZ      200.000", "CompZ      two", "CompZ in line 25: \"two\", which is not a number", &EstDesign::CompZ},
+        {"CompL     1000.000", "CompL     1e40", "CompL in line 23: \"1e40\", a number too large", &EstDesign::CompL},
+        {"SD_CompZ      150.000", "SD_CompZ      -", "SD_CompZ in line 20: \"-\", which is not a number",
+         &EstDesign::SDCompZ},
+    };
+    for (const auto &h : heads) {
+        SCOPED_TRACE(h.from);
+        EstDesign e;
+        readEstimatorKldText(QByteArray(small).replace(h.from, h.to), e);
+        EXPECT_EQ(e.NumberFault, QString::fromLatin1(h.said));
+        EXPECT_EQ(e.*h.size, 0.0f) << "not taken";
+        EXPECT_TRUE(e.HeightLineRead);
+        EXPECT_EQ(e.EstCBPs.size(), whole.EstCBPs.size());
+    }
+    // A thickness the designer does not know it writes as "?": read as a blank one, as ever.
+    EstDesign unknown;
+    readEstimatorKldText(QByteArray(small).replace("CompZ      200.000", "CompZ        ?    ")
+                             .replace("SD_CompZ      150.000", "SD_CompZ        ?    "),
+                         unknown);
+    EXPECT_TRUE(unknown.NumberFault.isEmpty()) << unknown.NumberFault.toStdString();
+    EXPECT_FLOAT_EQ(unknown.CompZ, 1);
+    EXPECT_FLOAT_EQ(unknown.SDCompZ, 0);
+}
+
 // A file of another tool whose pad rows end after their edge and whose bond pad rows after their
 // centre (the last columns the estimator reads), and whose wire rows leave out the height 0 of
 // the substrate end, is read as the file written whole; a row cut before its edge has a pad

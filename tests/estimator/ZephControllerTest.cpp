@@ -133,11 +133,13 @@ TEST(ZephController, UpdateValsReadsTheControls)
     EXPECT_FLOAT_EQ(f.c.vals.Frequency, 2500);
     f.c.WD_Click(6);
     EXPECT_TRUE(f.c.WDcEnabled);
-    f.c.WDc_Change(QString());
-    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0);
+    f.c.WDc_Change(QString()); // an empty box holds no number: the diameter stays, the run waits
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 1);
     EXPECT_FALSE(f.c.CMDEnabled[2]);
+    f.c.WDc_Change(QStringLiteral("0,8"));
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0.8f);
     f.c.WD_Click(1); // keyboard: no update yet
-    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0);
+    EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0.8f);
     f.c.WD_MouseUp(1);
     EXPECT_FLOAT_EQ(f.c.vals.WireDiameter, 0.7f);
     f.c.LEc_Change(1, QStringLiteral("33"));
@@ -584,4 +586,226 @@ TEST(ZephController, SetupKldFileRelativeOrAbsolute)
     ASSERT_TRUE(f.start(SmallSetup));
     EXPECT_EQ(f.c.KLDPath, f.path("small.kld"));
     EXPECT_TRUE(f.c.designRead);
+}
+
+namespace {
+
+bool sameValues(const SetupValues &a, const SetupValues &b)
+{
+    return a.Material == b.Material && a.WireDiameter == b.WireDiameter && a.WireDistance == b.WireDistance &&
+           a.Frequency == b.Frequency && a.BaseLoopHeight == b.BaseLoopHeight &&
+           a.BaseExtension == b.BaseExtension && a.StackLoopHeight == b.StackLoopHeight &&
+           a.StackExtension == b.StackExtension && a.StichExtension == b.StichExtension;
+}
+
+} // namespace
+
+// A box in use whose text holds no number is named beside Process Data and in the setup text,
+// stops the run and the Save, and keeps the value it held: it is never read as 0.
+TEST(ZephController, ABoxWithoutANumberIsNamedNotReadAsZero)
+{
+    struct Case {
+        const char *box;
+        std::function<void(ZephController &)> choose; // the option that puts the box in use
+        std::function<void(ZephController &, const QString &)> type;
+        const char *key; // its line of the setup text
+        float unit;      // of the number it holds
+    };
+    const Case cases[] = {
+        {"Frequency", [](ZephController &c) { c.FQ_Click(2); },
+         [](ZephController &c, const QString &t) { c.FQc_Change(t); }, "Frequency", 1e9f},
+        {"Wire Diameter", [](ZephController &c) { c.WD_Click(6); },
+         [](ZephController &c, const QString &t) { c.WDc_Change(t); }, "WireDiameter", 1},
+        {"Base Loop Height", [](ZephController &c) { c.LH_Click(1); },
+         [](ZephController &c, const QString &t) { c.LHc_Change(0, t); }, "BaseLoopHeight", 1},
+        {"Base Loop Extension", [](ZephController &c) { c.LH_Click(3); },
+         [](ZephController &c, const QString &t) { c.LEc_Change(0, t); }, "BaseExtension", 1},
+        {"Stack Loop Height", [](ZephController &c) { c.LH_Click(8); },
+         [](ZephController &c, const QString &t) { c.LHc_Change(1, t); }, "StackLoopHeight", 1},
+        {"Stacked Loop Extension", [](ZephController &c) { c.LH_Click(6); },
+         [](ZephController &c, const QString &t) { c.LEc_Change(1, t); }, "StackExtension", 1},
+        {"Stitch Loop Extension", [](ZephController &c) { c.LH_Click(10); },
+         [](ZephController &c, const QString &t) { c.LEc_Change(2, t); }, "StichExtension", 1},
+        {"Wire to Wire Distance", [](ZephController &) {},
+         [](ZephController &c, const QString &t) {
+             c.WtoW = t;
+             c.UpdateVals();
+         },
+         "WireDistance", 1},
+    };
+    const struct {
+        const char *text;
+        const char *said;
+    } texts[] = {{"abc", "holds \"abc\", which is not a number."},
+                 {"1e99", "holds \"1e99\", a number too large."},
+                 {"", "is empty."}};
+    for (const Case &c : cases) {
+        for (const auto &t : texts) {
+            const QString typed = QString::fromLatin1(t.text);
+            // The distance box is empty where the design gives no estimate: 0, as before.
+            if (typed.isEmpty() && QLatin1String(c.key) == QLatin1String("WireDistance"))
+                continue;
+            SCOPED_TRACE(std::string(c.box) + ": " + t.text);
+            Fixture f;
+            ASSERT_TRUE(f.c.startUp({f.setup}));
+            c.choose(f.c);
+            const SetupValues before = f.c.vals;
+            c.type(f.c, typed);
+            const QString said = "The " + QString::fromLatin1(c.box) + " box " + QString::fromLatin1(t.said);
+            EXPECT_EQ(f.c.Status, said);
+            EXPECT_FALSE(f.c.CMDEnabled[2]);
+            EXPECT_TRUE(sameValues(f.c.vals, before)) << "the value is the one the box held last";
+            EXPECT_TRUE(f.c.Vu.contains("\r\n" + QString::fromLatin1(c.key) + "=" + typed + "\r\n"))
+                << f.c.Vu.toStdString();
+
+            // Neither Save nor the run takes it.
+            const QString other = f.path("other.zeph");
+            f.prompter.files.push_back(other);
+            f.c.CMD_Click(4);
+            EXPECT_EQ(f.prompter.messages(), QStringList{said + " The setup was not saved."});
+            EXPECT_FALSE(QFileInfo::exists(other));
+            // The run puts the estimate into the distance box before it reads it.
+            if (QLatin1String(c.key) != QLatin1String("WireDistance")) {
+                QString fault;
+                EXPECT_FALSE(f.c.processData(&fault));
+                EXPECT_EQ(fault, said);
+                EXPECT_FALSE(QFileInfo::exists(f.setup + ".doc"));
+            }
+
+            // A number mends it, "," as decimal point too.
+            c.type(f.c, QStringLiteral("2,5"));
+            EXPECT_TRUE(f.c.Status.isEmpty()) << f.c.Status.toStdString();
+            EXPECT_TRUE(f.c.CMDEnabled[2]);
+            EXPECT_FALSE(f.c.Vu.contains("=" + typed + "\r\n"));
+        }
+    }
+}
+
+// What stops Process Data is said where the button stands, as the run would say it.
+TEST(ZephController, TheReasonThatStopsProcessDataIsShown)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    EXPECT_TRUE(f.c.Status.isEmpty());
+    f.c.FQc_Change(QStringLiteral("-1"));
+    EXPECT_EQ(f.c.Status, "The frequency is below 0.");
+    f.c.FQc_Change(QStringLiteral("1"));
+    f.c.WD_Click(6);
+    f.c.WDc_Change(QStringLiteral("0"));
+    EXPECT_EQ(f.c.Status, "The wire diameter is 0 or less.");
+    f.c.WDc_Change(QStringLiteral("1"));
+    f.c.LH_Click(1);
+    f.c.LHc_Change(0, QStringLiteral("-5"));
+    EXPECT_EQ(f.c.Status, "The base loop height is 0 or less.");
+    f.c.LHc_Change(0, QStringLiteral("5"));
+    EXPECT_TRUE(f.c.Status.isEmpty());
+    EXPECT_TRUE(f.c.CMDEnabled[2]);
+
+    // Without a design the loop heights that take the die's height are 0: the design is the cause.
+    Fixture g;
+    QFile::remove(g.path("small.kld"));
+    ASSERT_TRUE(g.start("KLDFile=small.kld\r\nWireDiameter=1.000\r\n"));
+    EXPECT_FALSE(g.c.CMDEnabled[2]);
+    EXPECT_EQ(g.c.Status, "The KLD file " + g.path("small.kld") + " was not found or could not be read.");
+
+    // A die height that is no number: no design to show, said when the setup opens and by the run,
+    // which the custom heights of this setup leave open as for a KLD file that is missing.
+    Fixture h;
+    writeFile(h.path("small.kld"), readAll(fixture("small.kld")).replace("CompZ      200.000", "CompZ      two"));
+    ASSERT_TRUE(h.c.startUp({h.setup}));
+    const QString said = "The KLD file " + h.path("small.kld") + " gives CompZ in line 25: \"two\", which is not a number.";
+    EXPECT_TRUE(h.c.Pic.DieColor[0] == GreyedColor);
+    h.c.reportUnreadDesign();
+    EXPECT_EQ(h.prompter.messages(), QStringList{said});
+    QString fault;
+    EXPECT_FALSE(h.c.processData(&fault));
+    EXPECT_EQ(fault, said);
+    EXPECT_FALSE(QFileInfo::exists(h.setup + ".doc"));
+}
+
+// A value of the setup file that holds no number is named with its line when the setup opens;
+// its box shows the text as it stands, and the run waits until the box holds a number.
+TEST(ZephController, ASetupValueWithoutANumberIsNamedWhenOpened)
+{
+    struct Case {
+        const char *line;
+        int option; // the LH or WD option that puts the box in use, -1 for the frequency
+        std::function<QString(const ZephController &)> box;
+    };
+    const Case cases[] = {
+        {"WireDiameter=abc", 6, [](const ZephController &c) { return c.WD == 6 ? c.WDc : QString(); }},
+        {"Frequency=abc", -1, [](const ZephController &c) { return c.FQc; }},
+        {"FREQUENCY=", -1, [](const ZephController &c) { return c.FQc; }},
+        {"BaseLoopHeight=1e99", 1, [](const ZephController &c) { return c.LH[1] ? c.LHc[0] : QString(); }},
+        {"BaseExtension=-", 3, [](const ZephController &c) { return c.LH[3] ? c.LEc[0] : QString(); }},
+        {"StackLoopHeight=x1", 8, [](const ZephController &c) { return c.LH[8] ? c.LHc[1] : QString(); }},
+        {"StackExtension=abc", 6, [](const ZephController &c) { return c.LH[6] ? c.LEc[1] : QString(); }},
+        {"StichExtension=abc", 10, [](const ZephController &c) { return c.LH[10] ? c.LEc[2] : QString(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray line(c.line);
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        QByteArray text = SmallSetup;
+        const qsizetype at = text.toUpper().indexOf(key.toUpper());
+        ASSERT_GE(at, 0);
+        text.replace(at, text.indexOf("\r\n", at) - at, line);
+        const int lineNumber = int(text.left(at).count("\r\n")) + 1;
+        Fixture f;
+        ASSERT_TRUE(f.start(text));
+        const QString value = QString::fromLatin1(line.mid(key.size()));
+        const QString said = QStringLiteral("The setup file %1 gives %2 in line %3: \"%4\"")
+                                 .arg(f.setup, QString::fromLatin1(key.chopped(1)))
+                                 .arg(lineNumber)
+                                 .arg(value);
+        ASSERT_EQ(f.c.SetupFaults.size(), 1);
+        EXPECT_TRUE(f.c.SetupFaults.first().startsWith(said)) << f.c.SetupFaults.first().toStdString();
+        EXPECT_EQ(c.box(f.c), value);
+        EXPECT_FALSE(f.c.CMDEnabled[2]);
+        EXPECT_TRUE(f.c.Status.contains("\"" + value + "\"") || (value.isEmpty() && f.c.Status.contains("empty")))
+            << f.c.Status.toStdString();
+        f.c.reportUnreadDesign();
+        EXPECT_EQ(f.prompter.messages(), QStringList{f.c.SetupFaults.first()});
+        QString fault;
+        EXPECT_FALSE(f.c.processData(&fault));
+        EXPECT_FALSE(QFileInfo::exists(f.setup + ".doc"));
+    }
+
+    // A file the suite writes says nothing; a later line of a key holding a number fills the box,
+    // and the line before it stays named.
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    EXPECT_TRUE(f.c.SetupFaults.isEmpty());
+    Fixture g;
+    ASSERT_TRUE(g.start(SmallSetup + "Frequency=abc\r\nFrequency=2500\r\n"));
+    EXPECT_EQ(g.c.SetupFaults.size(), 1);
+    EXPECT_EQ(g.c.FQc, "2.5");
+    EXPECT_TRUE(g.c.CMDEnabled[2]);
+}
+
+// Save under another name makes that file the setup: the caption names it, the work path is its
+// folder, and the next report goes beside it and names it.
+TEST(ZephController, SaveUnderANewNameIsTheSetupFromThen)
+{
+    Fixture f;
+    ASSERT_TRUE(f.c.startUp({f.setup}));
+    ASSERT_TRUE(QDir(f.dir.path()).mkdir(QStringLiteral("other")));
+    const QString renamed = f.path("other/Renamed.zeph");
+    f.prompter.files.push_back(renamed);
+    f.c.CMD_Click(4);
+    EXPECT_EQ(readAll(renamed), SmallSetup);
+    EXPECT_EQ(f.c.SetupPath, renamed);
+    EXPECT_TRUE(f.c.Caption.endsWith(" - Renamed.zeph")) << f.c.Caption.toStdString();
+    EXPECT_EQ(f.c.L0, f.path("other") + "/");
+    QString fault;
+    ASSERT_TRUE(f.c.processData(&fault)) << fault.toStdString();
+    EXPECT_TRUE(readAll(renamed + ".doc").startsWith("*Input File: Renamed.zeph\r\n*Output File: Renamed.zeph.doc\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(f.setup + ".doc"));
+
+    // A Save that fails leaves the setup where it was.
+    f.prompter.files.push_back(f.path("no folder/x.zeph"));
+    f.c.CMD_Click(4);
+    EXPECT_EQ(f.prompter.messages().size(), 1);
+    EXPECT_EQ(f.c.SetupPath, renamed);
+    EXPECT_TRUE(f.c.Caption.endsWith(" - Renamed.zeph"));
 }

@@ -65,3 +65,50 @@ TEST(ZephProcess, FailuresSayWhyAndExitOne)
     EXPECT_TRUE(r.errors.contains(QStringLiteral("The first is line 30:"))) << r.errors.toStdString();
     EXPECT_TRUE(QFile::exists(setup + ".doc"));
 }
+
+// A value of the setup, or a die size of its KLD file, that holds no number is named and no
+// report is written: it is not read as 0. A row of the KLD file with such a number is named and
+// read as nothing. A setup written with "," as decimal point reads as ever.
+TEST(ZephProcess, NumbersThatAreNoneAreNamedNotReadAsZero)
+{
+    const struct {
+        const char *file, *from, *to, *said;
+    } cases[] = {
+        {"small.zeph", "Frequency=1000000.000", "Frequency=abc",
+         "small.zeph gives Frequency in line 5: \"abc\", which is not a number."},
+        {"small.zeph", "WireDiameter=1.000", "WireDiameter=", "small.zeph gives WireDiameter in line 3: \"\""},
+        {"small.zeph", "StichExtension=50.000", "StichExtension=1e99", "\"1e99\", a number too large."},
+        {"small.kld", "CompZ      200.000", "CompZ      two",
+         "small.kld gives CompZ in line 25: \"two\", which is not a number."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        QTemporaryDir dir;
+        const QString setup = copySmall(dir);
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        const QByteArray text = readAll(file);
+        ASSERT_TRUE(text.contains(c.from));
+        writeFile(file, QByteArray(text).replace(c.from, c.to));
+        const ZephRun r = runZeph({QStringLiteral("--process"), setup});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.said))) << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(setup + ".doc"));
+    }
+
+    QTemporaryDir dir;
+    const QString setup = copySmall(dir);
+    const QString kld = dir.filePath(QStringLiteral("small.kld"));
+    writeFile(kld, readAll(kld).replace("900.000         200.000", "900.000         2OO.000"));
+    ZephRun r = runZeph({QStringLiteral("--process"), setup});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The first is line 63:"))) << r.errors.toStdString();
+    EXPECT_FALSE(readAll(setup + ".doc").contains("Pad: T1\r\n")) << "T1's wire row made no wire";
+
+    QFile::copy(fixture("small.kld"), dir.filePath(QStringLiteral("comma.kld")));
+    writeFile(dir.filePath(QStringLiteral("comma.zeph")),
+              readAll(setup).replace(".000", ",000").replace("small.kld", "comma.kld"));
+    r = runZeph({QStringLiteral("--process"), dir.filePath(QStringLiteral("comma.zeph"))});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("comma.zeph.doc"))),
+              readAll(fixture("small.zeph.doc")).replace("small.zeph", "comma.zeph"));
+}

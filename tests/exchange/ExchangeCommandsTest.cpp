@@ -2,7 +2,9 @@
 #include "exchange/ExchangeFixture.h"
 
 #include "core/ScopedValue.h"
+#include "exchange/Columns.h"
 #include "exchange/ExchangeController.h"
+#include "exchange/ReadBack.h"
 #include "netlist/NetListController.h"
 #include "paddialogs/InputDatController.h"
 #include "support/BlockedName.h"
@@ -223,7 +225,9 @@ TEST_F(ExchangeCommands, DieDataExportAndImportByName)
     ASSERT_TRUE(run(QStringLiteral("FICSV=") + csv));
     EXPECT_EQ(state.Pads[0].Net, before[0].Net);
     EXPECT_NEAR(state.Pads[0].X1 / 10, before[0].X1 / 10, 0.001);
-    EXPECT_EQ(history().last(), QStringLiteral("FICSV>FileImportCSV=") + csv);
+    // The fixture's work folder is its program folder too: the line carries the rows read.
+    EXPECT_TRUE(history().last().startsWith("FICSV>FileImportCSV=\"" + csv + "\" Rows=\"*DiePad,"))
+        << history().last().toStdString();
     EXPECT_FALSE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("none.csv"))));
 
     // A table none of whose rows names a pad (another design's, or no table at all) cannot be
@@ -263,7 +267,8 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
     exchange.ExportToExcelCommand();
     EXPECT_EQ(started, QStringList({"/opt/sheet/bin/sheet " + handOff}));
     EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_EDITED"));
-    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + handOff + "\" Update=Yes");
+    EXPECT_TRUE(history().last().startsWith("FE2XL>FileExportToExcel=\"" + handOff + "\" Update=Yes Rows=1 \""))
+        << history().last().toStdString();
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("Excel Return"));
     EXPECT_EQ(prompter.shown.back().text, "Update Database?\nYes reads the die data file " + handOff + " back.");
 
@@ -303,7 +308,11 @@ TEST_F(ExchangeCommands, SpreadsheetHandOff)
 TEST_F(ExchangeCommands, TheHandOffLineCarriesItsAnswer)
 {
     state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
-    // The person's edit in the spreadsheet, which only Yes reads back.
+    // The person's edit in the spreadsheet, which only Yes reads back; the line carries it
+    // whatever the answer, where the spreadsheet was started.
+    const QStringList table = exchangeFileLines(exportedTable());
+    const QString edit = ReadBackWord(table, exchangeFileLines(exportedTable().replace("VDD", "VDD_EDITED")));
+    ASSERT_TRUE(edit.startsWith("Rows=1 \"")) << edit.toStdString();
     editInTheSpreadsheet();
     const QString handOff = "\"" + dir.filePath(QStringLiteral("DieData.csv")) + "\"";
     const struct {
@@ -337,7 +346,7 @@ TEST_F(ExchangeCommands, TheHandOffLineCarriesItsAnswer)
         EXPECT_EQ(prompter.count(QStringLiteral("question")), c.asked ? 1 : 0);
         if (c.logged)
             EXPECT_EQ(history().mid(before.size()),
-                      QStringList{"FE2XL>FileExportToExcel=" + handOff + " " + QLatin1String(c.logged)});
+                      QStringList{"FE2XL>FileExportToExcel=" + handOff + " " + QLatin1String(c.logged) + " " + edit});
         else
             EXPECT_EQ(history(), before);
         bool edited = false;
@@ -345,14 +354,189 @@ TEST_F(ExchangeCommands, TheHandOffLineCarriesItsAnswer)
             edited = edited || p.Net == QLatin1String("VDD_EDITED");
         EXPECT_EQ(edited, c.readBack);
     }
-    // A line logged so replays so: the answer No leaves the edit in the spreadsheet.
-    const QString logged = history().value(0);
+    // A line logged so replays so, with no spreadsheet: the answer No leaves the edit in the
+    // hand-off file, and Yes reads it onto the pads.
+    for (const int at : {0, 1}) {
+        const QString logged = history().value(at);
+        for (DiePad &p : state.Pads)
+            p.Net.replace(QStringLiteral("VDD_EDITED"), QStringLiteral("VDD"));
+        prompter.shown.clear();
+        started.clear();
+        ASSERT_TRUE(run(logged));
+        EXPECT_EQ(prompter.count(QStringLiteral("question")), 0);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(history().last(), logged);
+        EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("DieData.csv"))).contains("VDD_EDITED"));
+        EXPECT_EQ(state.Pads[0].Net == QLatin1String("VDD_EDITED"), at == 1);
+    }
+}
+
+// A session's log replays in another program folder, where no spreadsheet is or may be started
+// (a script never starts one a command named): the line that gives its answer needs none while a
+// script runs, and the rows it carries are what the spreadsheet left in the table. The replay
+// reads back the same rows and leaves the same file; the session starts its spreadsheet once.
+TEST_F(ExchangeCommands, ASessionsHandOffsReplayWithoutTheSpreadsheet)
+{
+    const QString session = dir.filePath(QStringLiteral("session")), replay = dir.filePath(QStringLiteral("replay"));
+    ASSERT_TRUE(QDir().mkpath(session) && QDir().mkpath(replay));
+    state.ExcelPath = QStringLiteral("/opt/sheet/bin/sheet");
+    const std::vector<DiePad> design = state.Pads;
+    const qsizetype tableLines = exchangeFileLines(exportedTable()).size();
+    QString backwards = QStringLiteral(" Rows=1");
+    for (qsizetype k = tableLines; k >= 2; --k)
+        backwards += QLatin1Char(' ') + QString::number(k);
+    struct Case {
+        const char *what;
+        Answer answer;
+        QByteArray (*edit)(QByteArray);
+        QString words; // what the line carries after the file
+    };
+    const Case cases[] = {
+        {"a row edited, Yes", Answer::Yes, [](QByteArray t) { return t.replace("VDD", "VDD_EDITED"); },
+         QStringLiteral("Update=Yes Rows=1 \"")},
+        {"a row edited, No", Answer::No, [](QByteArray t) { return t.replace("VDD", "VDD_EDITED"); },
+         QStringLiteral("Update=No Rows=1 \"")},
+        {"rows sorted backwards, Yes", Answer::Yes,
+         [](QByteArray t) {
+             QList<QByteArray> rows = t.split('\n');
+             std::reverse(rows.begin() + 1, rows.end() - 1); // the header first, the last line end last
+             return rows.join('\n');
+         },
+         QStringLiteral("Update=Yes") + backwards},
+        {"the file removed, Yes", Answer::Yes, [](QByteArray) { return QByteArray(); }, QStringLiteral("Update=Yes Rows=")},
+        {"another program's table, Yes", Answer::Yes, [](QByteArray) { return QByteArray("Z9,P,T,1,1,1,1,L,N\r\n"); },
+         QStringLiteral("Update=Yes Rows=")},
+        {"unchanged, Cancel", Answer::Cancel, [](QByteArray t) { return t; }, QStringLiteral("Update=Cancel")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Pads = design;
+        const QString line = [&] {
+            ExchangeController person{Services{state, prompter, view}, session};
+            person.hooks.startProgram = [&](const QString &, const QStringList &args, QString *) {
+                QFile f(args.value(0));
+                const QByteArray edited = f.open(QIODevice::ReadOnly) ? c.edit(f.readAll()) : QByteArray();
+                f.close();
+                if (edited.isEmpty())
+                    f.remove();
+                else if (f.open(QIODevice::WriteOnly))
+                    f.write(edited);
+                return true;
+            };
+            prompter.answers.push_back(c.answer);
+            EXPECT_TRUE(person.ExportToExcelCommand());
+            return history().last();
+        }();
+        const QString file = "\"" + session + "/DieData.csv\" ";
+        EXPECT_TRUE(line.startsWith("FE2XL>FileExportToExcel=" + file + c.words)) << line.toStdString();
+        EXPECT_TRUE(line.size() == QString("FE2XL>FileExportToExcel=" + file + c.words).size()
+                    || c.words.endsWith(QLatin1Char('"')))
+            << line.toStdString();
+        const std::vector<DiePad> read = state.Pads;
+        const QByteArray left = readFile(session + QStringLiteral("/DieData.csv"));
+
+        // The replay: a script in another program folder, with no spreadsheet to start.
+        state.Pads = design;
+        {
+            ExchangeController again{Services{state, prompter, view}, replay};
+            interp.context().provide<ExchangeController>(&again);
+            again.hooks.startProgram = [&](const QString &, const QStringList &, QString *) {
+                ADD_FAILURE() << "the replay started the spreadsheet";
+                return false;
+            };
+            ScopedValue<bool> script(state.ScriptRunning, true);
+            EXPECT_TRUE(run(line)) << line.toStdString();
+            EXPECT_EQ(history().last(), QString(line).replace(session, replay));
+            interp.context().provide<ExchangeController>(&exchange);
+        }
+        ASSERT_EQ(state.Pads.size(), read.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(state.Pads[i].Net, read[i].Net) << i;
+            EXPECT_EQ(state.Pads[i].X, read[i].X) << i;
+            EXPECT_EQ(state.Pads[i].WBPX, read[i].WBPX) << i;
+        }
+        // Both runs ended: the file an answer No left edited stays, alike; one read back goes.
+        EXPECT_EQ(readFile(replay + QStringLiteral("/DieData.csv")), left);
+        EXPECT_EQ(QFileInfo::exists(replay + QStringLiteral("/DieData.csv")),
+                  QFileInfo::exists(session + QStringLiteral("/DieData.csv")));
+        EXPECT_EQ(QFileInfo::exists(session + QStringLiteral("/DieData.csv")), c.answer == Answer::No);
+        QFile::remove(session + QStringLiteral("/DieData.csv"));
+        QFile::remove(replay + QStringLiteral("/DieData.csv"));
+    }
+}
+
+// A line that gives its answer while a script runs needs no spreadsheet; one without an answer
+// still starts it, and fails where none is set. Rows that name lines the table does not have
+// fail the line before anything is written or logged. An older line with only "Update=Yes"
+// reads back the table as it was handed off.
+TEST_F(ExchangeCommands, HandOffLinesInAScript)
+{
+    state.ExcelPath = QStringLiteral("NONE");
+    ScopedValue<bool> script(state.ScriptRunning, true);
+    EXPECT_FALSE(run(QStringLiteral("FE2XL")));
+    EXPECT_EQ(prompter.messages().last(), QStringLiteral("Excel Not Available."));
+    EXPECT_TRUE(history().isEmpty());
+
+    const std::vector<DiePad> before = state.Pads;
     for (DiePad &p : state.Pads)
-        p.Net.replace(QStringLiteral("VDD_EDITED"), QStringLiteral("VDD"));
-    prompter.shown.clear();
-    ASSERT_TRUE(run(logged));
-    EXPECT_EQ(prompter.count(QStringLiteral("question")), 0);
-    EXPECT_EQ(history().last(), logged);
+        p.X += 0.123f; // off the table's grid of one decimal: reading it back moves the pads
+    state.DiePrecision = QStringLiteral("0.0");
+    const std::vector<DiePad> offGrid = state.Pads;
+    ASSERT_TRUE(run(QStringLiteral("FE2XL=\"/elsewhere/DieData.csv\" Update=Yes")));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(history().last(), "FE2XL>FileExportToExcel=\"" + dir.filePath(QStringLiteral("DieData.csv")) + "\" Update=Yes");
+    EXPECT_NE(state.Pads[0].X, offGrid[0].X);
+
+    const QStringList logged = history();
+    const QByteArray file = readFile(dir.filePath(QStringLiteral("DieData.csv")));
+    for (const char *line : {"FE2XL=Update=Yes Rows=0", "FE2XL=Update=Yes Rows=1-99", "FE2XL=Update=No Rows=\"open",
+                             "FE2XL=Rows=1", "FE2XL=Update=Yes Save=No", "FE2XL=Update=Maybe"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(run(QString::fromLatin1(line)));
+    }
+    EXPECT_EQ(history(), logged);
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("DieData.csv"))), file);
+    EXPECT_TRUE(started.isEmpty());
+}
+
+// A die data table read from the program folder (the spreadsheet's table left there, say) is
+// logged with the rows read: a replay runs in another program folder. Its line replays without
+// the file; a table of any other folder is named as before.
+TEST_F(ExchangeCommands, ATableOfTheProgramFolderIsLoggedWithItsRows)
+{
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ExchangeController inHome{Services{state, prompter, view}, home};
+    interp.context().provide<ExchangeController>(&inHome);
+    const QByteArray table = exportedTable();
+    writeFile(QStringLiteral("home/DieData.csv"), QByteArray(table).replace("VDD", "VDD_KEPT"));
+    writeFile(QStringLiteral("table.csv"), table);
+    const std::vector<DiePad> before = state.Pads;
+
+    ASSERT_TRUE(run("FICSV=" + home + "/DieData.csv"));
+    const QString line = history().last();
+    EXPECT_TRUE(line.startsWith("FICSV>FileImportCSV=\"" + home + "/DieData.csv\" Rows=\"*DiePad,")) << line.toStdString();
+    EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_KEPT"));
+
+    // The menu logs it alike.
+    state.Pads = before;
+    prompter.files.push_back(home + "/DieData.csv");
+    inHome.ImportDieCSVCommand();
+    EXPECT_EQ(history().last(), line);
+
+    // Replayed where the file is gone: the rows are read from the line.
+    state.Pads = before;
+    ASSERT_TRUE(QFile::remove(home + "/DieData.csv"));
+    ASSERT_TRUE(run(line));
+    EXPECT_EQ(state.Pads[0].Net, QStringLiteral("VDD_KEPT"));
+    EXPECT_EQ(history().last(), line);
+    EXPECT_FALSE(run("FICSV=\"" + home + "/DieData.csv\" Rows=1"));
+    EXPECT_FALSE(run("FICSV=\"" + home + "/DieData.csv\" Update=Yes"));
+
+    ASSERT_TRUE(run(QStringLiteral("FICSV=") + dir.filePath(QStringLiteral("table.csv"))));
+    EXPECT_EQ(history().last(), QStringLiteral("FICSV>FileImportCSV=") + dir.filePath(QStringLiteral("table.csv")));
+    EXPECT_EQ(state.Pads[0].Net, before[0].Net);
+    interp.context().provide<ExchangeController>(&exchange);
 }
 
 // Two programs on one program folder: while the first waits for the person's answer, the

@@ -2,6 +2,7 @@
 #include "core/FileSetReading.h"
 #include "core/FileSetRecovery.h"
 #include "core/KeptFiles.h"
+#include "support/ImmutableFolder.h"
 #include "support/JourneyDriver.h"
 
 #include <QDir>
@@ -88,6 +89,50 @@ TEST_F(KilledCommandJourney, AProjectAnotherProgramIsPuttingInPlaceIsNotOpenedHa
     ::close(held);
     d.answerFile(d.work("Chip328.prj"));
     d.answerMessage("Chip328.wrl, Chip328.prj");
+    d.menu({"File", "Open Project"});
+    d.expectDialogsAnswered();
+    EXPECT_EQ(d.state().Pads.size(), 328u);
+    EXPECT_EQ(hiddenFiles(d.work()), QStringList());
+    d.finishAndReplay();
+}
+
+// A command that wrote the project and its net list anew was killed between its renames, and
+// its folder takes no change since: File > Open Project does not wait for a program that is
+// not running; it says which file holds the new bytes and which the old, what stops the set,
+// and opens nothing. Once the folder takes changes again, the open puts the set back (it was
+// being put back when the folder refused it) and opens the project.
+TEST_F(KilledCommandJourney, AProjectHalfInPlaceThatNoProgramCanFinishIsNotOpened)
+{
+    d.start(QString());
+    const QStringList logged = d.runLog();
+    commandCutShort(d, 2);
+    ImmutableFolder stuck(d.work());
+    if (!stuck.why().isEmpty())
+        GTEST_SKIP() << "a folder that takes no change cannot be had: " << stuck.why().toStdString();
+    {
+        // Were it waited for, the journey would sit out the whole bound.
+        const ScopedReadWait longWait(std::chrono::minutes(10), [] { FAIL() << "waited for a program that has ended"; });
+        d.answerFile(d.work("Chip328.prj"));
+        d.onDialog("the message of the set half in place", [&](QWidget *box) {
+            EXPECT_EQ(box->windowTitle(), kCutShortTitle);
+            const QString text = JourneyDriver::dialogText(box);
+            EXPECT_TRUE(text.contains("left them half in place, and they can be neither put in place nor put back now "
+                                      "(Chip328.wrl: Operation not permitted): these hold its new bytes: Chip328.wrl; "
+                                      "these hold what they held before it: Chip328.prj.")
+                        && text.contains("These files were not read: Chip328.prj."))
+                << text.toStdString();
+            d.screenshot(box, "half-in-place");
+            d.click(box, "OK");
+        });
+        d.menu({"File", "Open Project"});
+        d.expectDialogsAnswered();
+    }
+    EXPECT_TRUE(d.state().Pads.empty());
+    EXPECT_EQ(d.runLog(), logged);
+
+    stuck.lift();
+    d.answerFile(d.work("Chip328.prj"));
+    d.answerMessage("they are put back now");
     d.menu({"File", "Open Project"});
     d.expectDialogsAnswered();
     EXPECT_EQ(d.state().Pads.size(), 328u);

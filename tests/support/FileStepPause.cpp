@@ -5,11 +5,11 @@
 //   FILE_STEP_PAUSE_DIR=DIR (two FIFOs the test made: DIR/reached and DIR/go)
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
-// open that makes the file: O_CREAT with O_EXCL), "read" (an open for reading alone: a reader's),
-// "rename" (the name renamed), "link" (the new name) or "unlink". Each step stops the program
-// once, at its first match: the shim writes the step's number and a line end into DIR/reached,
-// then waits for a byte from DIR/go (or for the test to be gone). The calls themselves are made
-// as asked.
+// open that makes the file: O_CREAT with O_EXCL), "write" (any other open for writing), "read"
+// (an open for reading alone: a reader's), "rename" (the name renamed), "link" (the new name) or
+// "unlink". Each step stops the program once, at its first match: the shim writes the step's
+// number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the test to
+// be gone). The calls themselves are made as asked.
 //
 //   FILE_STEP_REFUSE="rename Big.wrl EPERM;unlink /work/dir/* EROFS"
 //   FILE_STEP_REFUSE_WHILE=FILE (optional: the refusals hold only while FILE exists)
@@ -18,7 +18,8 @@
 // made, every time it matches. "rename" matches the name renamed onto; a pattern holding a "/"
 // is matched against the whole path, else against the file's name. So a test makes another
 // user's file that may not be replaced (EPERM), or a folder that turns read-only at a step it
-// paused at (EROFS for every call in it, the paused call too, once the test creates FILE).
+// paused at (EROFS for every call in it, the paused call too, once the test creates FILE; a
+// "write" refusal refuses what a read-only file system refuses of an open for writing).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -35,7 +36,7 @@
 
 namespace {
 
-enum class Call { Create, Read, Rename, Link, Unlink };
+enum class Call { Create, Write, Read, Rename, Link, Unlink };
 
 struct Step {
     bool after = false;
@@ -68,6 +69,7 @@ Call callNamed(const std::string &c)
     return c == "rename"   ? Call::Rename
         : c == "link"     ? Call::Link
         : c == "unlink"   ? Call::Unlink
+        : c == "write"    ? Call::Write
         : c == "read"     ? Call::Read
                           : Call::Create;
 }
@@ -192,9 +194,14 @@ bool creates(int flags)
     return (flags & O_CREAT) && (flags & O_EXCL);
 }
 
+bool writes(int flags)
+{
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) || (flags & O_CREAT);
+}
+
 bool reads(int flags)
 {
-    return (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_CREAT | O_TRUNC));
+    return !writes(flags);
 }
 
 mode_t modeOf(int flags, va_list args)
@@ -209,6 +216,12 @@ int openThrough(const char *name, const char *path, int flags, A... args)
     if (creates(flags)) {
         maybePause(false, Call::Create, path);
         if (const int error = refused(Call::Create, path)) {
+            errno = error;
+            return -1;
+        }
+    } else if (writes(flags)) {
+        maybePause(false, Call::Write, path);
+        if (const int error = refused(Call::Write, path)) {
             errno = error;
             return -1;
         }

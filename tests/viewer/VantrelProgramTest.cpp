@@ -2,6 +2,7 @@
 #include "support/XvfbServer.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,4 +109,59 @@ TEST(VantrelProgram, WithoutOpenGlEndsWithItsMessage)
     e = runVantrel({QStringLiteral("--grab"), png, Sample}, x.environment());
     EXPECT_EQ(e.code, 0) << e.errors.toStdString();
     EXPECT_TRUE(QFile::exists(png));
+}
+
+// A flat ring or split ring written without its bulge 0 (and its net), and a die attach line
+// without its width, are drawn as the rows written whole: nothing is skipped, no ring vanishes.
+TEST(VantrelProgram, RingsWithoutTheirBulgeAndLinesWithoutTheirWidthAreDrawn)
+{
+    tess::test::XvfbServer x;
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
+    QFile sample(Sample);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    // whole: the lines' widths 0 as the short rows read them; cut: the short rows; bare: no
+    // flat ring at all.
+    QByteArray whole, cut, bare;
+    int cutRows = 0;
+    for (const QByteArray &line : sample.readAll().split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        const bool flatRing = (w[0] == "RING" || w[0] == "SRING") && w.size() == 10 && w[8] == "0.000";
+        const bool attachLine = w[0] == "DAP" && w.value(1) == "Line" && w.size() == 7;
+        if (flatRing) {
+            whole += line + '\n';
+            cut += w.mid(0, 8).join(' ') + "\r\n";
+            ++cutRows;
+        } else if (attachLine) {
+            whole += w.mid(0, 6).join(' ') + " 0.000\r\n";
+            cut += w.mid(0, 6).join(' ') + "\r\n";
+            bare += w.mid(0, 6).join(' ') + " 0.000\r\n";
+            ++cutRows;
+            continue;
+        } else {
+            whole += line + '\n';
+            cut += line + '\n';
+        }
+        if (!flatRing)
+            bare += line + '\n';
+    }
+    ASSERT_EQ(cutRows, 6) << "two flat rings, four lines";
+
+    QTemporaryDir dir;
+    QImage pictures[3];
+    const QByteArray *texts[3] = {&whole, &cut, &bare};
+    for (int k = 0; k < 3; ++k) {
+        const QString kld = dir.filePath(QStringLiteral("%1.kld").arg(k)), png = dir.filePath(QStringLiteral("%1.png").arg(k));
+        QFile f(kld);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*texts[k]);
+        f.close();
+        const Ended e = runVantrel({QStringLiteral("--grab"), png, kld}, x.environment());
+        EXPECT_EQ(e.code, 0) << e.errors.toStdString();
+        EXPECT_FALSE(e.errors.contains(QStringLiteral("could not be read"))) << e.errors.toStdString();
+        pictures[k] = QImage(png);
+        ASSERT_FALSE(pictures[k].isNull());
+    }
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "the short rows draw as the whole ones";
+    EXPECT_FALSE(pictures[1] == pictures[2]) << "the flat rings are drawn";
 }

@@ -187,7 +187,7 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
                            "STCH S1 1 2\n"
                            "RING 1 Flat 0 0 1 1 1 0 Sig nal\n"
                            "SRSEG 1 T 0\n"
-                           "DAP Line 0 0 1 1\n"
+                           "DAP Line 0 0 1\n"
                            "SBP A2 NC\n";
     const ViewModel m = read(kld);
     ASSERT_EQ(m.ViewPads.size(), 1u);
@@ -210,8 +210,9 @@ TEST(ViewerKld, QuotedNamesReadWholeAndRowsThatCannotBeReadDrawNothing)
 }
 
 // A file of another tool whose rows leave out the columns the viewer does not read (a ring's net),
-// the shape of a rectangle or the height 0 of a wire's substrate end, or add columns at the end where no name can have moved them (split
-// ring segments, die attach lines), is drawn as the file written whole.
+// the shape of a rectangle, the height 0 of a wire's substrate end, the bulge 0 of a flat ring or
+// the width 0 of a die attach line, or add columns at the end where no name can have moved them
+// (split ring segments, die attach lines), is drawn as the file written whole.
 TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
 {
     const char *const rows[][2] = {
@@ -224,10 +225,14 @@ TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
         {"WB A1 1 2 A1 11 12 2 0", "WB A1 1 2 A1 11 12 2"}, // the substrate end at 0
         {"STCH S1 7 8 A1 1 2 3 2", nullptr},
         {"RING 1 Flat 0 0 1 1 1 0 Signal", "RING 1 Flat 0 0 1 1 1 0"},
+        {"RING 3 Flat 0 0 2 2 0.5 0 Signal", "RING 3 Flat 0 0 2 2 0.5"},
         {"SRING 2 Arc 0 0 1 1 1 0.5 Power", "SRING 2 Arc 0 0 1 1 1 0.5"},
+        {"SRING 4 Flat 0 0 3 3 0.5 0 Power", "SRING 4 Flat 0 0 3 3 0.5"},
+        {"SRSEG 4 L 3 0", nullptr},
         {"SRSEG 2 T 0 1", "SRSEG 2 T 0 1 9"},
         {"DAP Rectangle 0 0 1 1", nullptr},
         {"DAP Line 0 0 1 1 0.2", "DAP Line 0 0 1 1 0.2 9"},
+        {"DAP Line 0 1 1 1 0", "DAP Line 0 1 1 1"},
     };
     QByteArray whole = "CompL 10\nCompW 10\nCompZ 2\n", cut = whole;
     for (const auto &row : rows) {
@@ -238,6 +243,30 @@ TEST(ViewerKld, RowsWithoutTheirTrailingColumnsReadAsWhole)
     EXPECT_EQ(b.RowsSkipped.skipped, 0) << b.RowsSkipped.firstSkipped.toStdString();
     EXPECT_EQ(a.ViewPads.size(), 3u);
     EXPECT_EQ(drawn(b), drawn(a));
+}
+
+// Each row kind is read down to the last column that places its object, and refused one column
+// short of it: a pad by its sizes, a wire and a stitch by the heights of their die ends, a ring by
+// its width, a split ring's segment by its end, a die attach shape by its second point.
+TEST(ViewerKld, ARowIsRefusedOnlyWhereAColumnThatPlacesItsObjectIsMissing)
+{
+    const char *const rows[] = {
+        "CBP A1 1 2 CBP-NS 80 60",  "SD_CBP S1 7 8 CBP-NS 80 60", "SBP A1 11 12 SBP-NS 40 20", "WB A1 1 2 A1 11 12 2",
+        "STCH S1 7 8 A1 1 2 3 2",   "RING 1 Flat 0 0 1 1 1",      "SRING 2 Arc 0 0 1 1 1",     "SRSEG 2 T 0 1",
+        "DAP Line 0 0 1 1",         "DAP Rectangle 0 0 1 1",
+    };
+    const QByteArray head = "CompL 10\nCompW 10\nCompZ 2\nCBP A1 1 2 CBP-NS 80 60\nSD_CBP S1 7 8 CBP-NS 80 60\n"
+                            "SRING 2 Arc 0 0 1 1 1 0.5\n";
+    for (const char *row : rows) {
+        SCOPED_TRACE(row);
+        QByteArray shorter(row);
+        shorter.truncate(shorter.lastIndexOf(' '));
+        const ViewModel whole = read(head + row + '\n'), cut = read(head + shorter + '\n');
+        EXPECT_EQ(whole.RowsSkipped.skipped, 0) << whole.RowsSkipped.firstSkipped.toStdString();
+        EXPECT_EQ(cut.RowsSkipped.skipped, 1);
+        EXPECT_EQ(cut.RowsSkipped.firstSkipped, QString::fromLatin1(shorter));
+        EXPECT_NE(drawn(whole), drawn(cut)) << "the whole row draws what the cut one does not";
+    }
 }
 
 // A file whose pad rows are all cut is refused by name, as one without a package is.

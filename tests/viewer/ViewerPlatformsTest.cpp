@@ -1,8 +1,12 @@
 // The built viewer on the platforms and OpenGL settings a desktop may give it, each run as a
 // real process on the display this test runs on (Xvfb, see tests/CMakeLists.txt): where its
 // view can draw it draws the same scene as on X with OpenGL; where it cannot it ends with its
-// message and status 1, writes no picture, and tells the program that started it so.
+// message and status 1, writes no picture, and tells the program that started it so. Where no
+// platform can start (no display, one that is not there, the EGL platforms without a graphics
+// device, the frame buffer platform without a frame buffer) it says what is missing and ends
+// the same way: no abort, no core dump.
 #include "core/StartReport.h"
+#include "support/NoDisplay.h"
 
 #include <QFile>
 #include <QImage>
@@ -25,10 +29,21 @@ const int Bound = 60000; // each run ends, or says its window is up, well within
 
 struct Platform {
     const char *name;
-    QStringList settings; // NAME=VALUE, on top of QT_QPA_PLATFORM=xcb and the display
+    // NAME=VALUE, on top of QT_QPA_PLATFORM=xcb and the display; "NAME=" takes the name away,
+    // "DISPLAY=absent" names a display that is not there.
+    QStringList settings;
     bool withoutDisplay;
     bool draws;
+    // Where the viewer cannot start at all, what it says of what is missing (--grab, the
+    // window) in place of the pixel format's message.
+    const char *grabSays = nullptr;
+    const char *windowSays = nullptr;
+    // Whether the machine is one this row is about (no such device): else it is passed over.
+    bool (*applies)() = nullptr;
 };
+
+bool noGraphicsDevice() { return !tess::test::hasGraphicsDevice(); }
+bool noFrameBuffer() { return !tess::test::hasFrameBuffer(); }
 
 const Platform Platforms[] = {
     {"X with OpenGL", {}, false, true},
@@ -42,6 +57,23 @@ const Platform Platforms[] = {
     {"X without Qt's OpenGL integration", {"QT_XCB_GL_INTEGRATION=none"}, false, false},
     {"X with OpenGL 1.1", {"MESA_GL_VERSION_OVERRIDE=1.1"}, false, false},
     {"X with OpenGL 2.0", {"MESA_GL_VERSION_OVERRIDE=2.0"}, false, false},
+    // No platform chosen: offscreen for --grab, where OpenGL has no display either.
+    {"no platform, no display", {"QT_QPA_PLATFORM="}, true, false, "no display to draw on: DISPLAY is not set",
+     "no display to show the window on: DISPLAY is not set"},
+    {"no platform, a display that is not there", {"QT_QPA_PLATFORM=", "DISPLAY=absent"}, false, false,
+     "no display to draw on: the X display \"", "no display to show the window on: the X display \""},
+    {"eglfs without a graphics device", {"QT_QPA_PLATFORM=eglfs"}, false, false,
+     "the window platform \"eglfs\" (QT_QPA_PLATFORM) cannot start here",
+     "the window platform \"eglfs\" (QT_QPA_PLATFORM) cannot start here", noGraphicsDevice},
+    {"minimalegl without a graphics device", {"QT_QPA_PLATFORM=minimalegl"}, false, false,
+     "the window platform \"minimalegl\" (QT_QPA_PLATFORM) cannot start here",
+     "the window platform \"minimalegl\" (QT_QPA_PLATFORM) cannot start here", noGraphicsDevice},
+    {"linuxfb without a frame buffer", {"QT_QPA_PLATFORM=linuxfb"}, false, false,
+     "the window platform \"linuxfb\" (QT_QPA_PLATFORM) has no screen here",
+     "the window platform \"linuxfb\" (QT_QPA_PLATFORM) has no screen here", noFrameBuffer},
+    // Vulkan windows alone: no OpenGL for --grab, and none of the viewer's windows.
+    {"vkkhrdisplay", {"QT_QPA_PLATFORM=vkkhrdisplay"}, false, false, nullptr,
+     "the window platform \"vkkhrdisplay\" (QT_QPA_PLATFORM) shows Vulkan windows only, not the program's"},
 };
 
 QProcessEnvironment environment(const Platform &p)
@@ -53,8 +85,13 @@ QProcessEnvironment environment(const Platform &p)
         env.remove(name);
     if (p.withoutDisplay)
         env.remove("DISPLAY");
-    for (const QString &s : p.settings)
-        env.insert(s.section('=', 0, 0), s.section('=', 1));
+    for (const QString &s : p.settings) {
+        const QString name = s.section('=', 0, 0), value = s.section('=', 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value == QLatin1String("absent") ? tess::test::absentDisplay() : value);
+    }
     return env;
 }
 
@@ -84,21 +121,26 @@ protected:
 TEST_F(ViewerPlatforms, GrabDrawsTheSceneOrEndsWithItsMessage)
 {
     QTemporaryDir dir;
+    const tess::test::CoresKept cores;
     QImage control;
     for (const Platform &p : Platforms) {
         SCOPED_TRACE(p.name);
+        if (p.applies && !p.applies())
+            continue;
         // A row that fails ends itself, not the rows after it.
         [&] {
             const QString png = dir.filePath(QStringLiteral("%1.png").arg(&p - Platforms));
             QProcess run;
             run.setProcessEnvironment(environment(p));
+            run.setWorkingDirectory(dir.path());
             run.start(Viewer, {"--grab", png, Sample});
             ASSERT_TRUE(endedWithin(run, Bound)) << "the viewer did not end";
             const std::string err = run.readAllStandardError().toStdString();
             ASSERT_EQ(run.exitStatus(), QProcess::NormalExit) << err;
             if (!p.draws) {
                 EXPECT_EQ(run.exitCode(), 1) << err;
-                EXPECT_NE(err.find(std::string("vantrel: ") + FatalText), std::string::npos) << err;
+                const char *says = p.grabSays ? p.grabSays : FatalText;
+                EXPECT_NE(err.find(std::string("vantrel: ") + says), std::string::npos) << err;
                 EXPECT_FALSE(QFile::exists(png)) << "a picture where nothing could be drawn";
                 return;
             }
@@ -115,14 +157,19 @@ TEST_F(ViewerPlatforms, GrabDrawsTheSceneOrEndsWithItsMessage)
             EXPECT_TRUE(scene(picture) == control) << "the scene differs from the one drawn on X with OpenGL";
         }();
     }
+    EXPECT_EQ(tess::test::CoresKept::in(dir.path()), QStringList()) << "a core dump";
 }
 
 // The window, started as Tessaline starts it (waiting for the start's report): up, or ended at
 // once with status 1 and its message in the report, where no box could be answered.
 TEST_F(ViewerPlatforms, WindowComesUpOrReportsThatItEnded)
 {
+    QTemporaryDir dir;
+    const tess::test::CoresKept cores;
     for (const Platform &p : Platforms) {
         SCOPED_TRACE(p.name);
+        if (p.applies && !p.applies())
+            continue;
         [&] {
             int ends[2];
             ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
@@ -131,6 +178,7 @@ TEST_F(ViewerPlatforms, WindowComesUpOrReportsThatItEnded)
             env.insert(tess::kStartReportVariable, QString::number(ends[1]));
             QProcess run;
             run.setProcessEnvironment(env);
+            run.setWorkingDirectory(dir.path());
             run.start(Viewer, {Sample});
             ::close(ends[1]);
             const bool started = run.waitForStarted(Bound);
@@ -149,9 +197,13 @@ TEST_F(ViewerPlatforms, WindowComesUpOrReportsThatItEnded)
             EXPECT_EQ(run.exitCode(), 1);
             EXPECT_EQ(report.kind, tess::StartOutcome::Ended);
             EXPECT_EQ(report.status, 1);
-            EXPECT_EQ(report.message, FatalText);
+            if (p.windowSays)
+                EXPECT_TRUE(report.message.startsWith(QLatin1String(p.windowSays))) << report.message.toStdString();
+            else
+                EXPECT_EQ(report.message, FatalText);
         }();
     }
+    EXPECT_EQ(tess::test::CoresKept::in(dir.path()), QStringList()) << "a core dump";
 }
 
 } // namespace

@@ -58,7 +58,8 @@ ZephWindow::ZephWindow(ZephController &controller, QWidget *parent) : QWidget(pa
 void ZephWindow::build()
 {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(7230), px(7125));
+    // One line more than the form's 7125 twips: the status line under the text view.
+    setFixedSize(px(7230), px(7425));
     QFont small = font();
     small.setPixelSize(10);
     setFont(small);
@@ -162,6 +163,13 @@ void ZephWindow::build()
     Vu->setFont(fixed);
     Vu->setLineWrapMode(QPlainTextEdit::NoWrap);
 
+    Status = new QLabel(this);
+    Status->setGeometry(box(60, 7095, 7095, 255));
+    Status->setTextFormat(Qt::PlainText);
+    QPalette warning = Status->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    Status->setPalette(warning);
+
     // The controls by their form names: several options share a caption.
     setObjectName(QStringLiteral("Main"));
     auto name = [](auto &controls, const char *prefix) {
@@ -182,6 +190,7 @@ void ZephWindow::build()
     WtoW->setObjectName(QStringLiteral("WtoW"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     L0->setObjectName(QStringLiteral("L0"));
+    Status->setObjectName(QStringLiteral("Status"));
     Vu->setObjectName(QStringLiteral("Vu"));
     Pic->setObjectName(QStringLiteral("Pic"));
 }
@@ -280,6 +289,12 @@ void ZephWindow::refresh()
     }
     for (size_t i = 0; i < 5; ++i)
         CMD[i]->setEnabled(c_.CMDEnabled[i]);
+    // The whole reason in the tool tip too: a long path may not fit the line.
+    if (Status->text() != c_.Status) {
+        Status->setText(c_.Status);
+        Status->setToolTip(c_.Status);
+        CMD[2]->setToolTip(c_.Status);
+    }
     QString shown = c_.Vu;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (Vu->toPlainText() != shown)

@@ -48,6 +48,8 @@ public:
     std::array<QGroupBox *, 10> F{};
     QGroupBox *Frame1 = nullptr;
     QLabel *L0 = nullptr;
+    // Why Process Data cannot run, under the text view.
+    QLabel *Status = nullptr;
     std::array<QPushButton *, 5> CMD{};
     QPlainTextEdit *Vu = nullptr;
     ProfileBox *Pic = nullptr;

@@ -4,9 +4,11 @@
 #include "core/Prompter.h"
 #include "core/SaveImage.h"
 #include "core/StartReport.h"
+#include "core/WindowPlatform.h"
 #include "viewer/ui/SceneView.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <utility>
@@ -40,8 +42,13 @@ bool VantrelApp::windowThatDrawsOrFatal(bool box)
     const QString message = QStringLiteral("Could not retrieve pixel format!");
     printError(ViewerController::fatalErrorText(message));
     printError(why);
+    // Offscreen for want of a display: that is what the picture is missing.
+    if (const QString display = tess::WindowPlatform::missingDisplay(); !display.isEmpty())
+        printError(QStringLiteral("no display to draw on: ") + display);
     const QString platform = QGuiApplication::platformName();
-    if (box && (startPrompter_.keeping || (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))))
+    // A platform without a screen can show no box: making one would end the viewer.
+    const bool screen = QGuiApplication::primaryScreen() != nullptr;
+    if (box && (startPrompter_.keeping || (screen && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))))
         viewer.FatalError(message);
     return false;
 }

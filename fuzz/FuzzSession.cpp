@@ -19,7 +19,8 @@ void InstallDiePictureHook(ProgramState &state)
     state.Hooks.loadDiePicture = [&state](Services &sv) {
         if (!state.DieFileName.startsWith(FuzzFolder()))
             return false;
-        const QImage img(state.DieFileName);
+        // As the open found it with its project, as the program reads it.
+        const QImage img = ReadPictureNow(state, state.DieFileName);
         if (img.isNull())
             return false;
         TakeDiePicture(state, img, state.DieFileName, false);

@@ -18,6 +18,7 @@
 #include "netlist/PinListFile.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -39,6 +40,20 @@ void runProject(const QByteArray &data)
     DoDoOpenText(sv, data);
     // What was read is saved again as it stands.
     ProjectFileBytes(s);
+    // Opened from a file, with the files it names opened as one set with it: only a project
+    // naming files in the fuzzing folder.
+    if (NamesOtherPlaces(data))
+        return;
+    const QString file = FuzzFolder() + QStringLiteral("fuzz-open.prj");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        return;
+    out.close();
+    ProgramState opened;
+    Services osv{opened, prompter, view};
+    InstallDiePictureHook(opened);
+    opened.FilnFileName = file;
+    DoDoOpen(osv);
 }
 
 void runPinList(const QByteArray &data)

@@ -56,6 +56,15 @@ void runFileSetRecord(const QByteArray &data)
     const ScopedReadWait noWait(std::chrono::milliseconds(0), {});
     ScriptedPrompter reader;
     ReadyToRead(reader, {whole + QStringLiteral("/chip.prj")});
+    // A reader of two files of a set, which looks at the records again once both are open.
+    SetRead set;
+    ReadAsOneSet(reader, set, [&](SetRead &files) {
+        files.open(reader, whole + QStringLiteral("/chip.prj"));
+        files.open(reader, whole + QStringLiteral("/chip.wrl"));
+        return true;
+    });
+    QByteArray bytes;
+    set.bytes(whole + QStringLiteral("/chip.prj"), bytes);
 }
 
 } // namespace tess::fuzz

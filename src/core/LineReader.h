@@ -74,6 +74,12 @@ public:
     qsizetype bytesSearched() const { return bytesSearched_; }
     // The lines cut so far, as views into the bytes at d.
     std::vector<QLatin1StringView> lines(const char *d) const;
+    // One of them.
+    QLatin1StringView line(const char *d, qsizetype index) const
+    {
+        const auto &[start, length] = spans_[size_t(index)];
+        return QLatin1StringView(d + start, length);
+    }
 
 private:
     void checkAscii(const char *d, qsizetype available);

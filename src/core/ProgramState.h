@@ -38,6 +38,7 @@ class QFile;
 namespace tess {
 
 class KeptFiles;
+class SetRead;
 
 // The largest label size in points (at zoom 1) that the Properties window and PROPFS take and a
 // project keeps: the drawing turns it, times the zoom, into pixels.
@@ -228,6 +229,9 @@ struct ProgramState {
     // The files the running command writes, staged until it ends and then put in place
     // together (core/KeptFiles.h): the innermost set open, or none.
     KeptFiles *CommandFiles = nullptr;
+    // While a project is opened (or a net list loaded): the files it reads, opened as one set
+    // (core/FileSetReading.h), which its steps read them from.
+    const SetRead *FilesRead = nullptr;
     bool LogHeld = false;         // lines are not logged: the undoing of a failed line, which logs nothing
     bool Closing = false;
     QString PendingPinList;

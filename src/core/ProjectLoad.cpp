@@ -1,6 +1,7 @@
 #include "core/ProjectLoad.h"
 
 #include "core/CommandLog.h"
+#include "core/FileSetReading.h"
 #include "core/KeptFiles.h"
 #include "core/LineReader.h"
 #include "core/NameIndex.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -63,12 +65,20 @@ struct Loader {
 
     explicit Loader(Services &services) : svc(services), s(services.state) {}
 
-    // The files a project names are read as the command that runs left them (a project opened
-    // again inside a command that wrote it and its files, which are not in place yet).
-    bool exists(const QString &path) const { return FileExists(FileNow(s, path)); }
+    // The files a project names are read as the open found them with the project, else as the
+    // command that runs left them (a project opened again inside a command that wrote it and its
+    // files, which are not in place yet).
+    bool exists(const QString &path) const
+    {
+        if (const FileRead *found = FoundWithItsSet(s, path))
+            return found->exists;
+        return FileExists(FileNow(s, path));
+    }
 
     QDateTime modified(const QString &path) const
     {
+        if (const FileRead *found = FoundWithItsSet(s, SlashPath(path)))
+            return found->exists ? found->modified : QDateTime();
         QFileInfo fi(FileNow(s, SlashPath(path)));
         return fi.exists() ? fi.lastModified() : QDateTime();
     }
@@ -702,23 +712,75 @@ bool RefusedAsNoProject(Services &services, const QString &path)
     return true;
 }
 
+namespace {
+
+// Opens the files a project names where its loader looks for them (Loader::refound): for the
+// last copy of each file key, in the project's folder, else where the line names it; in the
+// order of their lines.
+void openNamedFiles(Services &services, SetRead &set, const QByteArray &bytes, const ByteLineCutter &cutter,
+                    const LineFacts &facts)
+{
+    std::vector<std::pair<qsizetype, int>> keys;
+    for (int k = 0; k < 3; ++k)
+        if (facts.lastCopy[k] >= 0)
+            keys.emplace_back(facts.lastCopy[k], k);
+    if (keys.empty())
+        return;
+    std::sort(keys.begin(), keys.end());
+    const bool latin1 = cutter.ascii() || ReadsAsLatin1(bytes);
+    for (const auto &[index, k] : keys) {
+        const QLatin1StringView line = cutter.line(bytes.constData(), index);
+        // "DieFileName" is matched without its "=": its value starts one character after it.
+        const QLatin1StringView raw = line.sliced(std::min(line.size(), kFileKeys[k].size() + (k == 2 ? 1 : 0)));
+        const QString value = latin1 ? QString(raw) : QString::fromUtf8(raw.data(), raw.size());
+        const QString name = FileNameOnly(value);
+        // A name the loader finds by a pattern, or no name, it looks for itself.
+        if (name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+            continue;
+        if (!set.open(services.prompter, services.state.WorkFolder + name).exists)
+            set.open(services.prompter, SlashPath(value));
+    }
+}
+
+} // namespace
+
 bool DoDoOpen(Services &services)
 {
-    const QString path = services.state.FilnFileName;
+    ProgramState &s = services.state;
+    const QString path = s.FilnFileName;
     prepareOpen(services, path);
 
-    QByteArray bytes;
+    // The project and the files it names, opened as one set: never the project from before
+    // another program's set went in place and its net list from after.
+    SetRead files([&s](const QString &p) { return FileNow(s, p); });
     ByteLineCutter cutter;
     LineFacts facts;
-    QString error;
-    if (!ReadFileCutting(FileNow(services.state, SlashPath(path)), bytes, cutter,
-                         [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); }, &error)) {
+    const FileRead *project = nullptr;
+    const bool read = ReadAsOneSet(services.prompter, files, [&](SetRead &set) {
+        cutter = ByteLineCutter();
+        facts = LineFacts();
+        project = &set.read(services.prompter, SlashPath(path), [&](const char *d, qsizetype available, bool atEnd) {
+            cutter.feed(d, available, atEnd,
+                        [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); });
+        });
+        if (project->exists && project->error.isEmpty())
+            openNamedFiles(services, set, project->bytes, cutter, facts);
+        return true;
+    });
+    if (!read || project->refused) {
+        // The person was told why.
+        DoNewX(services);
+        return false;
+    }
+    if (!project->exists || !project->error.isEmpty()) {
         // Leave a consistent empty design rather than half a project.
-        services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, error),
+        services.prompter.message(QStringLiteral("The project file %1 cannot be read: %2").arg(path, project->error),
                                   QStringLiteral("File access error"), MsgIcon::Warning);
         DoNewX(services);
         return false;
     }
+    const QByteArray bytes = project->bytes;
+    ScopedValue<const SetRead *> named(s.FilesRead, &files);
     return readProject(services, path, bytes, cutter, facts);
 }
 
@@ -731,6 +793,35 @@ bool DoDoOpenText(Services &services, const QByteArray &data)
     cutter.feed(data.constData(), data.size(), true,
                 [&facts](QLatin1StringView line, qsizetype index) { facts.note(line, index); });
     return readProject(services, path, data, cutter, facts);
+}
+
+const FileRead *FoundWithItsSet(const ProgramState &state, const QString &path)
+{
+    const FileRead *found = state.FilesRead ? state.FilesRead->find(path) : nullptr;
+    if (!found)
+        return nullptr;
+    // A file the command itself wrote since it was opened is read as the command left it.
+    const QString now = FileNow(state, path);
+    return now == path || now == found->at ? found : nullptr;
+}
+
+bool ReadFileNow(const ProgramState &state, const QString &path, QByteArray &bytes, QString *why)
+{
+    if (FoundWithItsSet(state, path))
+        return state.FilesRead->bytes(path, bytes, why);
+    return ReadFileBytes(FileNow(state, path), bytes, why);
+}
+
+QImage ReadPictureNow(const ProgramState &state, const QString &path)
+{
+    if (!FoundWithItsSet(state, path))
+        return QImage(FileNow(state, path));
+    const std::unique_ptr<QFile> file = state.FilesRead->device(path);
+    if (!file)
+        return QImage();
+    // Its format by its name first, then by what it holds, as a picture read by its name.
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
+    return reader.read();
 }
 
 } // namespace tess

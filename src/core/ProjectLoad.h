@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace tess {
 
+struct FileRead;
+struct ProgramState;
 struct Services;
 
 // Reads the project file named in FilnFileName into the design (the caller has reset it
@@ -19,5 +22,17 @@ bool DoDoOpen(Services &services);
 bool RefusedAsNoProject(Services &services, const QString &path);
 // The same over the file's bytes already read (FilnFileName still names the project).
 bool DoDoOpenText(Services &services, const QByteArray &data);
+
+// The open reads the project and the files it names (the net list, pin list and die picture) as
+// one set: it opens them all, looks that no other program's set went in place between, and its
+// steps read them from the files it opened (ProgramState::FilesRead); so does a pin list load
+// with the net list of its name. What the running read found at path, or nullptr where none
+// runs, it did not open that name, or the command has written the file since.
+const FileRead *FoundWithItsSet(const ProgramState &state, const QString &path);
+// The bytes of path for a step of the running command: from the file opened with its set, else
+// from where the command has them (FileNow). False with why.
+bool ReadFileNow(const ProgramState &state, const QString &path, QByteArray &bytes, QString *why = nullptr);
+// The same for a picture: a null image where it cannot be read as one.
+QImage ReadPictureNow(const ProgramState &state, const QString &path);
 
 } // namespace tess

@@ -12,6 +12,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ShownText.h"
+#include "core/ProjectLoad.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
 #include "core/SaveFile.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tess {
 
@@ -82,19 +84,26 @@ bool NetListController::WriteTextLines(ProgramState &state, const QString &path,
 
 QDateTime NetListController::fileTime(const QString &path) const
 {
+    if (const FileRead *found = FoundWithItsSet(s_, path))
+        return found->modified;
     return QFileInfo(FileNow(s_, path)).lastModified();
 }
 
 bool NetListController::showFileInView(const QString &path)
 {
-    QString text;
-    if (!ReadTextFile(FileNow(s_, path), text))
+    QByteArray bytes;
+    if (!ReadFileNow(s_, path, bytes))
         return false;
+    showTextInView(DecodeText(bytes));
+    return true;
+}
+
+void NetListController::showTextInView(const QString &text)
+{
     s_.NetListTab.Text = text;
     s_.NetListTab.SelStart = 0;
     s_.NetListTab.SelLength = 0;
     changed();
-    return true;
 }
 
 bool NetListController::writeReport(const QString &path, const QStringList &lines)
@@ -186,22 +195,26 @@ void NetListController::ShowDesignPutBack()
     sv_.view.updateMenus();
 }
 
-bool NetListController::readNetList(ProgramState &into, const QString &path)
+bool NetListController::readNetList(ProgramState &into, const QString &path, QString *text)
 {
-    if (!ReadyToRead(sv_.prompter, {path}))
+    // Inside a project's open (or a pin list load), the net list opened with its set.
+    const FileRead *found = FoundWithItsSet(s_, path);
+    if (found ? found->refused : !ReadyToRead(sv_.prompter, {path}))
         return false;
-    const QString now = FileNow(s_, path);
-    if (!FileExists(now)) {
+    if (found ? !found->exists : !FileExists(FileNow(s_, path))) {
         ReportFileNotFound(sv_.prompter, path);
         return false;
     }
-    QStringList lines;
+    QByteArray bytes;
     QString error;
-    if (!ReadTextLines(now, lines, &error)) {
+    if (!ReadFileNow(s_, path, bytes, &error)) {
         sv_.prompter.message(QStringLiteral("The net list ") + path + QStringLiteral(" cannot be read: ") + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
+    const QStringList lines = splitLinesAnyEol(bytes);
+    if (text)
+        *text = DecodeText(bytes);
     const NetListReadResult r = ReadEdWinXP(into, lines);
     if (!r.ok) {
         sv_.prompter.message(QStringLiteral("Format error in line %1 of the net list %2:\r\n%3")
@@ -226,7 +239,16 @@ bool NetListController::DoDoLoadNetlist()
     s_.NetNodes.clear();
     s_.SingleNodeNets.clear();
     s_.NetSection = 0;
-    if (!readNetList(s_, s_.NetListPath))
+    // The net list, the text the page shows of it and its date, from one opening of it (in a
+    // project's open, the one opened with the project).
+    SetRead alone([this](const QString &p) { return FileNow(s_, p); });
+    std::optional<ScopedValue<const SetRead *>> opened;
+    if (!s_.NetListPath.isEmpty() && !FoundWithItsSet(s_, s_.NetListPath)) {
+        alone.open(sv_.prompter, s_.NetListPath);
+        opened.emplace(s_.FilesRead, &alone);
+    }
+    QString text;
+    if (!readNetList(s_, s_.NetListPath, &text))
         return false;
     BuildSortData(s_);
     const QDateTime now = QDateTime::currentDateTime();
@@ -235,7 +257,7 @@ bool NetListController::DoDoLoadNetlist()
         return false;
 
     s_.NetListTab.View = 0;
-    showFileInView(s_.NetListPath);
+    showTextInView(text);
     QStringList parts;
     parts.reserve(int(s_.Components.size()));
     for (const NamePair &c : s_.Components)
@@ -513,16 +535,19 @@ void NetListController::InstallProjectHooks()
 {
     s_.Hooks.loadNetList = [this](Services &) { return DoDoLoadNetlist(); };
     s_.Hooks.loadPinList = [this](Services &sv, const QString &path) {
-        QStringList lines;
-        QString error;
-        if (!ReadyToRead(sv.prompter, {path}))
+        // The pin list the open opened with the project, else the file as it stands.
+        const FileRead *found = FoundWithItsSet(s_, path);
+        if (found ? found->refused : !ReadyToRead(sv.prompter, {path}))
             return false;
-        if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
+        QByteArray bytes;
+        QString error;
+        if (!ReadFileNow(s_, path, bytes, &error)) {
             sv.prompter.message(QStringLiteral("The pin list ") + path
                                     + QStringLiteral(" cannot be read: ") + error,
                                 QStringLiteral("File access error"), MsgIcon::Warning);
             return false;
         }
+        const QStringList lines = splitLinesAnyEol(bytes);
         // The rows a project's pin list skips were named when it was loaded and made the pads;
         // here they make nothing, as the pads come from the project, so they are not named again
         // at every opening (a save-as reads the project back).
@@ -533,9 +558,10 @@ void NetListController::InstallProjectHooks()
     };
     if (!s_.Hooks.loadDiePicture)
         s_.Hooks.loadDiePicture = [this](Services &sv) {
-            if (!ReadyToRead(sv.prompter, {s_.DieFileName}))
+            const FileRead *found = FoundWithItsSet(s_, s_.DieFileName);
+            if (found ? found->refused : !ReadyToRead(sv.prompter, {s_.DieFileName}))
                 return false;
-            QImage img(FileNow(s_, s_.DieFileName));
+            const QImage img = ReadPictureNow(s_, s_.DieFileName);
             if (img.isNull()) {
                 sv.prompter.message(QStringLiteral("The file ") + s_.DieFileName
                                         + QStringLiteral(" is not a readable picture."),

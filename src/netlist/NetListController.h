@@ -127,8 +127,10 @@ public:
 private:
     void changed();
     bool showFileInView(const QString &path);
-    // Reads and parses a net list file into a state's net list tables; says why not.
-    bool readNetList(ProgramState &into, const QString &path);
+    void showTextInView(const QString &text);
+    // Reads and parses a net list file into a state's net list tables; says why not. `text`
+    // gets the text read, so that the view shows the very net list read.
+    bool readNetList(ProgramState &into, const QString &path, QString *text = nullptr);
     bool writeReport(const QString &path, const QStringList &lines);
     // The three sorted reports of a net list, put in place together.
     bool writeReports(const QString &netList, const QDateTime &now);

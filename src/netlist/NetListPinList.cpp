@@ -11,6 +11,7 @@
 #include "core/NewProject.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/ProjectLoad.h"
 #include "core/ShownText.h"
 #include "core/ProjectSave.h"
 #include "core/Prompter.h"
@@ -225,16 +226,27 @@ bool NetListController::loadPinList(const QString &path, const LoadAnswers &give
         return sv_.prompter.question(text, title, buttons);
     };
 
-    QStringList lines;
-    QString error;
-    if (!ReadyToRead(sv_.prompter, {path}))
+    // The pin list and the net list of its name, which the load may keep, are read as one set (an
+    // import of a KLD file as a pin list writes both together).
+    SetRead pinsAndNets([this](const QString &p) { return FileNow(s_, p); });
+    const QString ownNetList = StripExtension(path) + QStringLiteral("wrl");
+    const bool read = ReadAsOneSet(sv_.prompter, pinsAndNets, [&](SetRead &set) {
+        if (!set.open(sv_.prompter, path).refused && FileExists(FileNow(s_, ownNetList)))
+            set.open(sv_.prompter, ownNetList);
+        return true;
+    });
+    if (!read || pinsAndNets.find(path)->refused)
         return false;
-    if (!ReadTextLines(FileNow(s_, path), lines, &error)) {
+    ScopedValue<const SetRead *> opened(s_.FilesRead, &pinsAndNets);
+    QByteArray bytes;
+    QString error;
+    if (!ReadFileNow(s_, path, bytes, &error)) {
         sv_.prompter.message(QStringLiteral("The pin list ") + path + QStringLiteral(" cannot be read: ")
                                  + error,
                              QStringLiteral("File access error"), MsgIcon::Warning);
         return false;
     }
+    const QStringList lines = splitLinesAnyEol(bytes);
     s_.PinListShown = path;
     s_.PinList = path;
     s_.PinListDateTime = fileTime(path);

@@ -57,14 +57,22 @@ ReadResult ViewerController::Form_Load()
     DoNavHelpEnabled = FileExists(navHelpPath());
     DoViewHelpEnabled = FileExists(viewHelpPath());
     // The file and its pad-type list are never read half in place: what a command cut short
-    // left is finished or undone first, and a set being put in place waited for.
+    // left is finished or undone first, and a set being put in place waited for. They are read
+    // as one set: both opened, and opened again where another program put its set in place
+    // between the two.
     const QStringList read = KLDPath.isEmpty() ? QStringList() : QStringList{KLDPath, KLDPath + QStringLiteral(".vu")};
-    if (!tess::ReadyToRead(prompter_, read)) {
+    tess::SetRead files;
+    const auto openBoth = [&](tess::SetRead &set) {
+        for (const QString &file : read)
+            set.open(prompter_, file);
+        return true;
+    };
+    if (!tess::ReadyToRead(prompter_, read) || !tess::ReadAsOneSet(prompter_, files, openBoth) || files.anyRefused()) {
         lastFailure_.clear();
         return ReadResult::Unreadable;
     }
     tess::SkippedRows skipped;
-    const ReadResult r = ReadKLDFile(KLDPath, model, &skipped);
+    const ReadResult r = ReadKLDFile(KLDPath, model, &skipped, read.isEmpty() ? nullptr : &files);
     if (r != ReadResult::Ok) {
         QString text = readFailure(r) + KLDPath;
         if (r == ReadResult::Unusable)

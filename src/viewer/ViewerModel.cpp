@@ -1,11 +1,13 @@
 #include "viewer/ViewerModel.h"
 
+#include "core/FileSetReading.h"
 #include "core/KldRows.h"
 #include "core/LineReader.h"
 #include "core/QuotedText.h"
 #include "viewer/ViewerText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <optional>
@@ -293,28 +295,43 @@ void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &m
     SetSetupDefaults(model);
 }
 
-ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped)
+namespace {
+
+// Whether the file stands there, as the viewer looks for one (a hidden file is none): as it was
+// opened with its set, else as it stands.
+bool found(const QString &path, const tess::SetRead *opened)
 {
-    if (kldPath.isEmpty() || !FileExists(kldPath))
-        return ReadResult::Missing;
-    QFile f(kldPath);
+    if (!opened)
+        return FileExists(path);
+    const tess::FileRead *f = opened->find(path);
+    return f && f->exists && !QFileInfo(path).isHidden();
+}
+
+bool readWhole(const QString &path, const tess::SetRead *opened, QByteArray &bytes)
+{
+    if (opened)
+        return opened->bytes(path, bytes);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFile::NoError;
+}
+
+} // namespace
+
+ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped,
+                       const tess::SetRead *opened)
+{
+    if (kldPath.isEmpty() || !found(kldPath, opened))
+        return ReadResult::Missing;
+    QByteArray kld;
+    if (!readWhole(kldPath, opened, kld))
         return ReadResult::Unreadable;
-    const QByteArray kld = f.readAll();
-    if (f.error() != QFile::NoError)
-        return ReadResult::Unreadable;
-    f.close();
 
     QByteArray types;
-    bool haveTypes = false;
     const QString listPath = kldPath + QStringLiteral(".vu");
-    if (FileExists(listPath)) {
-        QFile l(listPath);
-        if (l.open(QIODevice::ReadOnly)) {
-            types = l.readAll();
-            haveTypes = true;
-        }
-    }
+    const bool haveTypes = found(listPath, opened) && readWhole(listPath, opened, types);
     if (kld.trimmed().isEmpty())
         return ReadResult::Empty;
     ViewModel read;

@@ -8,6 +8,10 @@
 #include <array>
 #include <vector>
 
+namespace tess {
+class SetRead;
+}
+
 namespace vantrel {
 
 // One die pad with its substrate bond pad and its bond wire. Lengths are in view units
@@ -122,8 +126,10 @@ enum class ReadResult { Ok, Missing, Unreadable, Empty, NoPackage, Unusable };
 // Reads a KLD file, and the pad-type list beside it (the path with ".vu" added), into the model,
 // which is emptied first. The set-up values keep what the model held and only get defaults
 // where they are unset. On any result but Ok the model is left as it was. `skipped` gets the
-// rows that could not be read, whatever the result.
-ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped = nullptr);
+// rows that could not be read, whatever the result. With `opened`, both are read from the files
+// opened there as one set (core/FileSetReading.h).
+ReadResult ReadKLDFile(const QString &kldPath, ViewModel &model, tess::SkippedRows *skipped = nullptr,
+                       const tess::SetRead *opened = nullptr);
 // The same on the bytes of a KLD file and of its pad-type list (empty: no list).
 void ReadKLDText(const QByteArray &kld, const QByteArray *padTypes, ViewModel &model);
 

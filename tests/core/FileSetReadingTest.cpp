@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -30,10 +32,16 @@ struct HalfPlaced {
     QTemporaryDir dir;
     int held = -1;
 
+    // Step 0: the old files alone, until placeHalf.
     explicit HalfPlaced(int step)
     {
         for (const QString &name : kNames)
             EXPECT_TRUE(SaveWholeFile(dir.filePath(name), "old " + name.toLatin1()));
+        if (step > 0)
+            placeHalf(step);
+    }
+    void placeHalf(int step)
+    {
         Desk program;
         {
             KeptFiles command(program.sv);
@@ -154,6 +162,118 @@ TEST(FileSetReading, AFileInPlaceOrOutsideTheSetIsReadAtOnce)
     EXPECT_EQ(reader.count("message"), 1);
 }
 
+namespace {
+
+// Another program's whole command: every file of the set new, renamed into place together.
+void anotherWholeSet(const QString &folder, const QByteArray &version)
+{
+    Desk other;
+    KeptFiles command(other.sv);
+    for (const QString &name : kNames)
+        EXPECT_TRUE(SaveWholeFile(other.state, folder + '/' + name, version + ' ' + name.toLatin1()));
+}
+
+// The versions a reader read of the files it opened, "old", or "new+old" where it read a mix.
+QString versionsRead(const SetRead &set, const QStringList &files)
+{
+    QStringList seen;
+    for (const QString &file : files) {
+        QByteArray bytes;
+        EXPECT_TRUE(set.bytes(file, bytes)) << file.toStdString();
+        seen << QString::fromLatin1(bytes.left(bytes.indexOf(' ')));
+    }
+    seen.removeDuplicates();
+    return seen.join('+');
+}
+
+} // namespace
+
+// A reader of two files of a set, while another program puts its set in place between its
+// reads: it reads them as one set, all old or all new, never the one from before and the other
+// from after; where they change at every reading it reads nothing and says so.
+TEST(FileSetReading, FilesReadAsOneSetAreOneStateOfTheFolder)
+{
+    enum class Meanwhile { WholeSet, HalfPlaced, AtEveryReading };
+    struct Row {
+        const char *member;
+        int after;            // the file opened (0, 1) after which the other program works
+        Meanwhile meanwhile;
+        const char *read;     // the versions read, or nothing
+        int readings;
+    };
+    const Row rows[] = {
+        {"another program's set goes in place between the two reads", 0, Meanwhile::WholeSet, "new", 2},
+        {"the same after the last read, before the look", 1, Meanwhile::WholeSet, "new", 2},
+        // Its first rename made, the project not yet in place: the files read are unchanged, but
+        // the set is half in place over them; the next reading waits for it.
+        {"a set half in place after the first read, its program alive", 0, Meanwhile::HalfPlaced, "new", 2},
+        {"another program's set going in place at every reading", 0, Meanwhile::AtEveryReading, nullptr, 10},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.member);
+        HalfPlaced folder(0);
+        // The project first, then the net list, which that set renames first.
+        const QStringList files = {folder.file(2), folder.file(0)};
+        int opened = 0, readings = 0, sets = 0;
+        const ScopedAfterEachRead between([&](const QString &path) {
+            const bool spoils = row.meanwhile == Meanwhile::AtEveryReading || sets == 0;
+            if (opened++ % 2 != row.after || !spoils)
+                return;
+            ++sets;
+            if (row.meanwhile == Meanwhile::HalfPlaced)
+                folder.placeHalf(2);
+            else
+                anotherWholeSet(folder.dir.path(), "new");
+            EXPECT_EQ(path, files[row.after]);
+        });
+        const ScopedReadWait wait(std::chrono::milliseconds(60000), [&] {
+            if (folder.held >= 0)
+                folder.putTheRestInPlace();
+        });
+        ScriptedPrompter reader;
+        SetRead set;
+        const bool read = ReadAsOneSet(reader, set, [&](SetRead &s) {
+            ++readings;
+            for (const QString &file : files)
+                EXPECT_TRUE(s.open(reader, file).exists);
+            return true;
+        });
+        EXPECT_EQ(readings, row.readings);
+        EXPECT_EQ(read, row.read != nullptr);
+        if (!row.read) {
+            ASSERT_EQ(reader.shown.size(), 1u) << reader.messages().join('\n').toStdString();
+            EXPECT_EQ(reader.shown.front().title, kChangingWhileReadTitle);
+            // The project, which changed after it was opened; not the net list, opened after.
+            EXPECT_EQ(reader.shown.front().text.toStdString(),
+                      ChangingWhileReadMessage({folder.file(2)}, 10).toStdString());
+            EXPECT_EQ(set.find(folder.file(2)), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(reader.shown.empty()) << reader.messages().join('\n').toStdString();
+        EXPECT_EQ(versionsRead(set, files), row.read);
+        EXPECT_EQ(folder.version(), "new");
+    }
+}
+
+// The files a reader opened stay what it read, whatever goes in place at their names since.
+TEST(FileSetReading, AFileOpenedWithItsSetIsReadAsItWasOpened)
+{
+    HalfPlaced folder(0);
+    ScriptedPrompter reader;
+    SetRead set;
+    ASSERT_TRUE(ReadAsOneSet(reader, set, [&](SetRead &s) { return s.open(reader, folder.file(2)).exists; }));
+    anotherWholeSet(folder.dir.path(), "new");
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(versionsRead(set, {folder.file(2)}), "old");
+    // By another name of it, and not a file it did not open.
+    EXPECT_NE(set.find(folder.dir.path() + "/./" + kNames[2]), nullptr);
+    EXPECT_EQ(set.find(folder.file(0)), nullptr);
+    const auto device = set.device(folder.file(2));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->readAll(), "old chip.prj");
+    EXPECT_FALSE(set.whole());
+}
+
 // A set whose program has ended and that can be neither finished nor put back (its folder takes
 // no change): the lock says that no program is putting it in place, so the reader does not wait,
 // reads nothing of it while it is half in place, and says which files hold the new bytes, which
@@ -193,4 +313,33 @@ TEST(FileSetReading, ASetNoProgramIsPuttingInPlaceIsNotWaitedFor)
     EXPECT_TRUE(ReadyToRead(reader, {set.file(2)}));
     EXPECT_EQ(set.version(), "old");
     EXPECT_EQ(hiddenFiles(set.dir.path()), QStringList());
+}
+
+// A set that stands still with none of its files in place (its program ended, its folder takes no
+// change): its files are whole, the old ones, and a reader of two of them reads them as they
+// stand, at once; one killed with a file in place is finished first, then read.
+TEST(FileSetReading, ASetThatStandsStillIsReadAsOneSetAsItStands)
+{
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step == 1 ? "none of its files in place" : "its first file in place, then killed");
+        HalfPlaced set(step);
+        set.letGo();
+        std::optional<ImmutableFolder> stuck;
+        if (step == 1) {
+            stuck.emplace(set.dir.path());
+            if (!stuck->why().isEmpty())
+                GTEST_SKIP() << "a folder that takes no change cannot be had: " << stuck->why().toStdString();
+        }
+        ScriptedPrompter reader;
+        SetRead files;
+        int readings = 0;
+        EXPECT_TRUE(ReadAsOneSet(reader, files, [&](SetRead &s) {
+            ++readings;
+            return s.open(reader, set.file(2)).exists && s.open(reader, set.file(0)).exists;
+        }));
+        EXPECT_EQ(readings, 1);
+        EXPECT_EQ(versionsRead(files, {set.file(2), set.file(0)}), step == 1 ? "old" : "new");
+        EXPECT_EQ(reader.shown.size(), 1u) << reader.messages().join('\n').toStdString();
+        EXPECT_NE(reader.shown.front().title, kChangingWhileReadTitle);
+    }
 }

@@ -5,10 +5,11 @@
 //   FILE_STEP_PAUSE_DIR=DIR (two FIFOs the test made: DIR/reached and DIR/go)
 //
 // Each step is "before" or "after", a call and a pattern of file names (fnmatch): "create" (an
-// open that makes the file: O_CREAT with O_EXCL), "write" (any other open for writing), "rename"
-// (the name renamed), "link" (the new name) or "unlink". Each step stops the program once, at its first match: the shim writes the
-// step's number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the
-// test to be gone). The calls themselves are made as asked.
+// open that makes the file: O_CREAT with O_EXCL), "write" (any other open for writing), "read"
+// (an open for reading alone: a reader's), "rename" (the name renamed), "link" (the new name) or
+// "unlink". Each step stops the program once, at its first match: the shim writes the step's
+// number and a line end into DIR/reached, then waits for a byte from DIR/go (or for the test to
+// be gone). The calls themselves are made as asked.
 //
 //   FILE_STEP_REFUSE="rename Big.wrl EPERM;unlink /work/dir/* EROFS"
 //   FILE_STEP_REFUSE_WHILE=FILE (optional: the refusals hold only while FILE exists)
@@ -35,7 +36,7 @@
 
 namespace {
 
-enum class Call { Create, Write, Rename, Link, Unlink };
+enum class Call { Create, Write, Read, Rename, Link, Unlink };
 
 struct Step {
     bool after = false;
@@ -69,6 +70,7 @@ Call callNamed(const std::string &c)
         : c == "link"     ? Call::Link
         : c == "unlink"   ? Call::Unlink
         : c == "write"    ? Call::Write
+        : c == "read"     ? Call::Read
                           : Call::Create;
 }
 
@@ -197,6 +199,11 @@ bool writes(int flags)
     return (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) || (flags & O_CREAT);
 }
 
+bool reads(int flags)
+{
+    return !writes(flags);
+}
+
 mode_t modeOf(int flags, va_list args)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
@@ -218,10 +225,18 @@ int openThrough(const char *name, const char *path, int flags, A... args)
             errno = error;
             return -1;
         }
+    } else if (reads(flags)) {
+        maybePause(false, Call::Read, path);
+        if (const int error = refused(Call::Read, path)) {
+            errno = error;
+            return -1;
+        }
     }
     const int fd = f(args...);
     if (fd >= 0 && creates(flags))
         maybePause(true, Call::Create, path);
+    else if (fd >= 0 && reads(flags))
+        maybePause(true, Call::Read, path);
     return fd;
 }
 

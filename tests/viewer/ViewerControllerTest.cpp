@@ -1,9 +1,13 @@
 #include "viewer/ViewerController.h"
 
+#include "core/FileSetReading.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace vantrel;
 
@@ -237,4 +241,66 @@ TEST(ViewerMain, TheEstimatorIsLookedForBesideTheRunningViewer)
     else
         qputenv("TESSALINE_HOME", before);
     EXPECT_EQ(v.setup.zephProgram, QCoreApplication::applicationDirPath() + "/zeph");
+}
+
+// The KLD file and its pad-type list, read while another program puts both in place together (a
+// viewer started again from Tessaline): the viewer reads them as one set, never the old file with
+// the new list.
+TEST(ViewerMain, TheKldFileAndItsPadTypesAreReadAsOneSet)
+{
+    QFile sampleFile(Sample);
+    ASSERT_TRUE(sampleFile.open(QIODevice::ReadOnly));
+    const QByteArray sample = sampleFile.readAll();
+    ViewModel names;
+    ASSERT_EQ(ReadKLDFile(Sample, names), ReadResult::Ok);
+    // A version: the die's thickness, and the type of every pad.
+    const auto version = [&](const char *thickness, const char *type) {
+        QByteArray kld = sample, types;
+        kld.replace("CompZ      500.000", QByteArray("CompZ      ") + thickness);
+        for (const WireListEntry &e : names.WireList)
+            types += e.PadName.toLatin1() + ' ' + type + "\r\n";
+        return std::pair{kld, types};
+    };
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    for (const int after : {0, 1}) {
+        SCOPED_TRACE(after == 0 ? "between the file and its list" : "after both, before the look");
+        QTemporaryDir dir;
+        const QString kld = dir.filePath("chip.kld"), types = kld + ".vu";
+        const auto [oldKld, oldTypes] = version("500.000", "P");
+        const auto [newKld, newTypes] = version("600.000", "G");
+        write(kld, oldKld);
+        write(types, oldTypes);
+        ViewModel expected;
+        write(dir.filePath("new.kld"), newKld);
+        ASSERT_EQ(ReadKLDFile(dir.filePath("new.kld"), expected), ReadResult::Ok);
+        int opened = 0;
+        const tess::ScopedAfterEachRead between([&](const QString &) {
+            if (opened++ != after)
+                return;
+            // Both staged whole, then renamed into place, as a set puts them.
+            write(dir.filePath(".new-1"), newKld);
+            write(dir.filePath(".new-2"), newTypes);
+            const std::pair<QString, QString> renames[] = {{dir.filePath(".new-1"), kld},
+                                                           {dir.filePath(".new-2"), types}};
+            for (const auto &[staged, target] : renames)
+                ASSERT_EQ(std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()), 0);
+        });
+        tess::ScriptedPrompter p;
+        ViewerController v(p);
+        v.KLDPath = kld;
+        ASSERT_EQ(v.Form_Load(), ReadResult::Ok) << p.messages().join('\n').toStdString();
+        EXPECT_EQ(opened, 4);
+        EXPECT_TRUE(p.shown.empty()) << p.messages().join('\n').toStdString();
+        EXPECT_EQ(v.model.CompZ, expected.CompZ);
+        EXPECT_NE(v.model.CompZ, 0.0f);
+        QStringList typed;
+        for (const WireListEntry &e : v.model.WireList)
+            if (!e.PadType.isEmpty() && !typed.contains(e.PadType))
+                typed << e.PadType;
+        EXPECT_EQ(typed, QStringList{"G"});
+    }
 }

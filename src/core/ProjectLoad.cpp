@@ -162,8 +162,9 @@ struct Loader {
         const QDateTime d = modified(s.PinList);
         if (d.isValid())
             s.PinListDateTime = d;
+        // A copy: a box on the way lets other steps run, which may name another pin list.
         if (s.Hooks.loadPinList)
-            s.Hooks.loadPinList(svc, s.PinList);
+            s.Hooks.loadPinList(svc, QString(s.PinList));
         else
             unavailable << QStringLiteral("the pin list ") + s.PinList;
     }

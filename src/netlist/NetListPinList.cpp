@@ -187,7 +187,9 @@ bool NetListController::loadPinListLogged(const QString &path, const QString &na
 
 bool NetListController::LoadPinListCommand(const LoadAnswers &given, LoadAnswers &taken)
 {
-    return loadPinList(s_.FilnFileName, given, taken);
+    // A copy: the load names other files in FilnFileName on its way.
+    const QString path = s_.FilnFileName;
+    return loadPinList(path, given, taken);
 }
 
 bool NetListController::LoadPinListAtStart(const QString &pinList, const QString &given, const QString &copyInto)
